@@ -13,7 +13,12 @@
 //     second beside the reports over the largest file, its slowest unit under 0.5 s and the
 //     reports within 1.5x of the report alone; a report over a twelfth of the file copying at most
 //     a quarter of its bytes, and no report using more of the temporary folder than 1.2 times the
-//     file;
+//     file; the reports beside the writer each run in a process of their own that opens the file;
+//   - over a million records of each of four shapes of key (evenly spread, a long shared text
+//     prefix, unpadded numbers, rows bunched at the end), each shape in processes of its own: a
+//     report over a twelfth copying at most a quarter of the file, the writer's slowest unit beside
+//     it no more than the lesser of the same beside the twelfth held to its end and copied, and
+//     beside the whole file no more than beside it held;
 //   - a durable put beside another process's slow scan within 3x of one beside an idle reader;
 //   - a unit over four files within 1.5x of four transactions;
 //   - with page checksums, a durable put within 1.05x and a scan from the opening within 1.10x of
@@ -68,14 +73,38 @@ struct WithoutChecksums {
   ~WithoutChecksums() { isam::detail::setPageChecksums(true); }
 };
 
-std::string populate(const std::string& name, int records = kRecords) {
+// The shapes of key the reports are measured over: numbers of one width spread evenly (key8), one
+// long text prefix every key shares, numbers written to no width (ordered by their values), and
+// rows bunched at the end of the key's values (the first hundredth spread over nine tenths of them).
+enum class KeyShape { Even, SharedPrefix, Unpadded, Bunched };
+constexpr KeyShape kShapes[] = {KeyShape::Even, KeyShape::SharedPrefix, KeyShape::Unpadded, KeyShape::Bunched};
+std::string shapedKey(KeyShape shape, int i, int records) {
+  char b[40];
+  const long long sparse = records / 100;
+  switch (shape) {
+  case KeyShape::Even:
+    return key8(i);
+  case KeyShape::SharedPrefix:
+    std::snprintf(b, sizeof b, "ANAGRAFICA-CLIENTI-%08d", i);
+    break;
+  case KeyShape::Unpadded:
+    std::snprintf(b, sizeof b, "%d", i);
+    break;
+  case KeyShape::Bunched:
+    std::snprintf(b, sizeof b, "%012lld", i <= sparse ? i * 1000LL : sparse * 1000 + i);
+    break;
+  }
+  return b;
+}
+
+std::string populate(const std::string& name, int records = kRecords, KeyShape shape = KeyShape::Even) {
   std::string p = dir() + "/" + name;
   VmxKill(p);
-  VmxCreate(p, 8, 0, 0, 0, kTemplate);
+  VmxCreate(p, shape == KeyShape::Even ? 8 : 32, 0, 0, 0, kTemplate);
   int32_t h;
   VmxOpen(p, 0, 3, h, "");
   isam::beginTransaction(h);
-  for (int i = 1; i <= records; ++i) zenfo::bench::mustWrite(VmxPut(h, key8(i), makeRecord(i), 1));
+  for (int i = 1; i <= records; ++i) zenfo::bench::mustWrite(VmxPut(h, shapedKey(shape, i, records), makeRecord(i), 1));
   isam::commitTransaction(h);
   VmxClose(h);
   return p;
@@ -383,8 +412,8 @@ std::atomic<int>* sharedReportCount() {
 // with nobody reading and answers 'a'; 'g' goes on with units `pauseMs` apart (0: flat out) until
 // 'p', after which it answers with that round's figures (the median and the slowest unit idle,
 // the same over its units beside a report, and whether every unit committed); 's' stops it.
-[[noreturn]] void writeUnits(const std::string& path, int records, int firstNew, int pauseMs, int idleUnits, int told,
-                             int answer) {
+[[noreturn]] void writeUnits(const std::string& path, int records, KeyShape shape, int firstNew, int pauseMs,
+                             int idleUnits, int told, int answer) {
   int32_t w;
   if (VmxOpen(path, 0, 3, w, "")) _exit(1);
   std::mt19937 random(11);
@@ -401,14 +430,14 @@ std::atomic<int>* sharedReportCount() {
     }
     int16_t st = 0;
     for (int i : {int(random() % records) + 1, int(random() % records) + 1}) {
-      if (!st) st = VmxGet(w, 0, isam::Find, key8(i), k2, k3, r);
+      if (!st) st = VmxGet(w, 0, isam::Find, shapedKey(shape, i, records), k2, k3, r);
       if (!st) {
         r[5] = std::get<double>(r[5]) + 1;
-        st = VmxPut(w, key8(i), r, isam::Rewrite);
+        st = VmxPut(w, shapedKey(shape, i, records), r, isam::Rewrite);
       }
     }
     ++next;
-    if (!st) st = VmxPut(w, key8(next), makeRecord(next), isam::InsertOnly);
+    if (!st) st = VmxPut(w, shapedKey(shape, next, records), makeRecord(next), isam::InsertOnly);
     const int16_t end = st ? isam::rollbackUnit() : isam::commitUnit();
     failed = failed || st || end;
     return secondsSince(start);
@@ -440,13 +469,13 @@ std::atomic<int>* sharedReportCount() {
 // it failed; `used` the most of the temporary folder it held at once (a copy of the file, or the
 // rows it spilled, which go when it copies; rows spilled again after a start count again, so
 // this may say more than it held), `copied` the bytes of a copy of the file.
-double report(int32_t h, int to, size_t& used, size_t& copied) {
+double report(int32_t h, const std::string& from, const std::string& to, size_t& used, size_t& copied) {
   std::atomic<int>* const reporting = sharedReportCount();
   const isam::detail::ScanTemporaryUse before = isam::detail::scanTemporaryUse();
   reporting->fetch_add(1);
   const auto start = std::chrono::steady_clock::now();
   double total = 0;
-  const int16_t status = isam::scan(h, {0, key8(1), key8(to), false}, [&](const std::string&, const isam::Record& r) {
+  const int16_t status = isam::scan(h, {0, from, to, false}, [&](const std::string&, const isam::Record& r) {
     total += std::get<double>(r[4]);
     return true;
   });
@@ -459,8 +488,34 @@ double report(int32_t h, int to, size_t& used, size_t& copied) {
   return status ? -1 : took;
 }
 
+// The same report in a process of its own that opens the file for it, as a workstation's report
+// does: nothing of this process's earlier scans (its handle's cache, its pieces' memory) helps it.
+double freshReport(const std::string& path, const std::string& from, const std::string& to, size_t& used,
+                   size_t& copied) {
+  int answer[2];
+  if (::pipe(answer)) return -1;
+  double figures[3] = {-1, 0, 0};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    int32_t h;
+    size_t u = 0, c = 0;
+    if (VmxOpen(path, 0, 3, h, "") == 0) figures[0] = report(h, from, to, u, c);
+    figures[1] = double(u);
+    figures[2] = double(c);
+    _exit(::write(answer[1], figures, sizeof figures) == ssize_t(sizeof figures) ? 0 : 1);
+  }
+  const bool told = pid > 0 && ::read(answer[0], figures, sizeof figures) == ssize_t(sizeof figures);
+  if (pid > 0) ::waitpid(pid, nullptr, 0);
+  ::close(answer[0]);
+  ::close(answer[1]);
+  used = size_t(figures[1]);
+  copied = size_t(figures[2]);
+  return told ? figures[0] : -1;
+}
+
 // Processes reporting back to back beside this one, `count` reports each, until they are done.
-std::vector<pid_t> reportersBeside(const std::string& path, int others, int count, int to) {
+std::vector<pid_t> reportersBeside(const std::string& path, int others, int count, const std::string& from,
+                                   const std::string& to) {
   std::vector<pid_t> pids;
   for (int n = 0; n < others; ++n) {
     const pid_t pid = ::fork();
@@ -469,7 +524,7 @@ std::vector<pid_t> reportersBeside(const std::string& path, int others, int coun
       if (VmxOpen(path, 0, 3, h, "")) _exit(1);
       size_t used, copied;
       for (int i = 0; i < count; ++i)
-        if (report(h, to, used, copied) < 0) _exit(1);
+        if (report(h, from, to, used, copied) < 0) _exit(1);
       _exit(0);
     }
     pids.push_back(pid);
@@ -486,21 +541,36 @@ bool allEnded(const std::vector<pid_t>& pids) {
   return ok;
 }
 
-// The file of `records` records the contention is measured on, made once for each size.
-std::string reportFile(int records) {
-  static std::map<int, std::string> made;
-  auto found = made.find(records);
-  if (found == made.end()) found = made.emplace(records, populate("report" + std::to_string(records), records)).first;
+// The file of `records` records of keys of `shape` the contention is measured on, made once for each.
+std::string reportFile(int records, KeyShape shape) {
+  static std::map<std::pair<int, KeyShape>, std::string> made;
+  const auto key = std::pair{records, shape};
+  auto found = made.find(key);
+  if (found == made.end())
+    found = made.emplace(key, populate("report" + std::to_string(records) + "-" + std::to_string(int(shape)), records, shape))
+                .first;
   return found->second;
 }
 
-Contention measureContention(int records, int pauseMs, int reporters, int share) {
+// What a measurement sets beside the writer: how many reports at once, over which share of the
+// file, on keys of which shape, and how their takes keep one state (copyAfterRows as the scans'
+// seam takes it: 0 as they judge, 1 copying the file as soon as they go whole, SIZE_MAX holding
+// the range to its end).
+struct Beside {
+  int reporters = 1, share = 1;
+  KeyShape shape = KeyShape::Even;
+  size_t copyAfterRows = 0;
+};
+
+Contention measureContention(int records, int pauseMs, Beside beside) {
   Contention out;
-  const std::string path = reportFile(records);
-  const int to = records / share;
+  const int reporters = beside.reporters;
+  const std::string path = reportFile(records, beside.shape);
+  const std::string from = shapedKey(beside.shape, 1, records), to = shapedKey(beside.shape, records / beside.share, records);
+  const isam::detail::ScanTakeSettings oldSettings = isam::detail::setScanTakeSettings({0, {}, beside.copyAfterRows, {}});
   // Fewer reports over the larger ranges, each of which takes seconds; three a round at least.
   // Beside a writer that pauses, enough of them for a dozen of its units to meet them.
-  const int perRound = zenfo::bench::sized(pauseMs ? 4 : std::clamp(500000 / to, 3, 5), 1);
+  const int perRound = zenfo::bench::sized(pauseMs ? 4 : std::clamp(500000 * beside.share / records, 3, 5), 1);
   constexpr int kRounds = 3;
   int told[2], answer[2];
   if (!sharedReportCount() || ::pipe(told) || ::pipe(answer)) {
@@ -513,7 +583,8 @@ Contention measureContention(int records, int pauseMs, int reporters, int share)
   static std::map<int, int> measurements;
   const int firstNew = records * (2 + measurements[records]++);
   const pid_t writer = ::fork();
-  if (writer == 0) writeUnits(path, records, firstNew, pauseMs, zenfo::bench::sized(30, 5), told[0], answer[1]);
+  if (writer == 0)
+    writeUnits(path, records, beside.shape, firstNew, pauseMs, zenfo::bench::sized(30, 5), told[0], answer[1]);
   int32_t h = 0;
   if (writer < 0 || VmxOpen(path, 0, 3, h, "")) out.failed = true;
   const double fileBytes = double(std::filesystem::file_size(path + ".ISD"));
@@ -528,8 +599,8 @@ Contention measureContention(int records, int pauseMs, int reporters, int share)
     std::vector<double> aloneThisRound, besideThisRound;
     size_t used = 0, copied = 0;
     {
-      const std::vector<pid_t> others = reportersBeside(path, reporters - 1, perRound, to);
-      for (int n = 0; n < perRound && !out.failed; ++n) aloneThisRound.push_back(report(h, to, used, copied));
+      const std::vector<pid_t> others = reportersBeside(path, reporters - 1, perRound, from, to);
+      for (int n = 0; n < perRound && !out.failed; ++n) aloneThisRound.push_back(report(h, from, to, used, copied));
       out.failed = !allEnded(others) || out.failed;
     }
     if (out.failed || ::write(told[1], "g", 1) != 1) {
@@ -537,9 +608,9 @@ Contention measureContention(int records, int pauseMs, int reporters, int share)
       break;
     }
     {
-      const std::vector<pid_t> others = reportersBeside(path, reporters - 1, perRound, to);
+      const std::vector<pid_t> others = reportersBeside(path, reporters - 1, perRound, from, to);
       for (int n = 0; n < perRound && !out.failed; ++n) {
-        besideThisRound.push_back(report(h, to, used, copied));
+        besideThisRound.push_back(freshReport(path, from, to, used, copied));
         ++besideReports;
         copiedReports += copied > 0;
         out.temporaryShare = std::max(out.temporaryShare, double(used) / fileBytes);
@@ -566,6 +637,7 @@ Contention measureContention(int records, int pauseMs, int reporters, int share)
   }
   for (int fd : {told[0], told[1], answer[0], answer[1]}) ::close(fd);
   if (h) VmxClose(h);
+  isam::detail::setScanTakeSettings(oldSettings);
   out.reportAlone = median(alone);
   out.reportBeside = median(besideRound);
   out.writerIdle = median(idleRound);
@@ -579,17 +651,11 @@ Contention measureContention(int records, int pauseMs, int reporters, int share)
   return out;
 }
 
-// What a measurement sets beside the writer: how many reports at once, over which share of the file.
-struct Beside {
-  int reporters = 1, share = 1;
-};
-
 const Contention& contention(int records, int pauseMs, Beside beside) {
-  static std::map<std::tuple<int, int, int, int>, Contention> measured;
-  const auto key = std::tuple{records, pauseMs, beside.reporters, beside.share};
+  static std::map<std::tuple<int, int, int, int, KeyShape, size_t>, Contention> measured;
+  const auto key = std::tuple{records, pauseMs, beside.reporters, beside.share, beside.shape, beside.copyAfterRows};
   auto found = measured.find(key);
-  if (found == measured.end())
-    found = measured.emplace(key, measureContention(records, pauseMs, beside.reporters, beside.share)).first;
+  if (found == measured.end()) found = measured.emplace(key, measureContention(records, pauseMs, beside)).first;
   return found->second;
 }
 
@@ -651,11 +717,39 @@ const ContentionFigure kContentionFigures[] = {
      kSavePauseMs, kOne},
     {"Report_BesidePacedWriter", &Contention::reportBeside, &Contention::worstReportBeside, kSavePauseMs, kOne},
 };
+
+// Over a million records of each shape of key (the shape the second argument, KeyShape's order):
+// the report over a twelfth as the take judges, holding it to its end and copying the file as soon
+// as it goes whole; the report over the whole file as the take judges and holding it. scripts/bench
+// runs each shape in processes of its own, several times, and judges the median.
+constexpr size_t kHold = SIZE_MAX, kCopy = 1;
+const ContentionFigure kShapeFigures[] = {
+    {"Shape_TwelfthCopiedShareOfFile", &Contention::copiedBytesShare, nullptr, 0, {1, 12}},
+    {"Shape_WriterSlowestBesideTwelfth", &Contention::writerSlowestBeside, nullptr, 0, {1, 12}},
+    {"Shape_WriterSlowestBesideTwelfthHeld", &Contention::writerSlowestBeside, nullptr, 0, {1, 12, {}, kHold}},
+    {"Shape_WriterSlowestBesideTwelfthCopied", &Contention::writerSlowestBeside, nullptr, 0, {1, 12, {}, kCopy}},
+    {"Shape_WholeCopiedShareOfReports", &Contention::copiedShare, nullptr, 0, {1, 1}},
+    {"Shape_WriterSlowestBesideWhole", &Contention::writerSlowestBeside, nullptr, 0, {1, 1}},
+    {"Shape_WriterSlowestBesideWholeHeld", &Contention::writerSlowestBeside, nullptr, 0, {1, 1, {}, kHold}},
+    {"Shape_ReportBesideWriter", &Contention::reportBeside, nullptr, 0, {1, 1}},
+    {"Shape_ReportAlone", &Contention::reportAlone, nullptr, 0, {1, 1}},
+};
+void shapeSizes(benchmark::internal::Benchmark* b) {
+  for (KeyShape shape : kShapes) b->Args({zenfo::bench::sized(1000000, 1000), int(shape)});
+  b->ArgNames({"records", "shape"})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+
 const bool contentionRegistered = [] {
   for (const ContentionFigure& f : kContentionFigures)
     benchmark::RegisterBenchmark(f.name, [f](benchmark::State& state) {
       reportFigure(state, f.figure, f.worst, f.pauseMs, f.beside);
     })->Apply(f.pauseMs ? pacedSize : contentionSizes);
+  for (const ContentionFigure& f : kShapeFigures)
+    benchmark::RegisterBenchmark(f.name, [f](benchmark::State& state) {
+      Beside beside = f.beside;
+      beside.shape = KeyShape(state.range(1));
+      reportFigure(state, f.figure, f.worst, f.pauseMs, beside);
+    })->Apply(shapeSizes);
   return true;
 }();
 

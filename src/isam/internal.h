@@ -105,10 +105,12 @@ int16_t stepRecords(sqlite3* db, sqlite3_stmt* st, const Template& tmpl, const S
                     const std::function<bool(std::string_view key)>& wanted = {});
 
 // How far a scan standing at order value `at` has gone from `first` towards `last`, from 0 to 1:
-// the characters after the prefix the two ends share read as one number, each a decimal digit
-// where all three hold a digit there (the usual keys are numbers written to one width, where bytes
-// would put "0999" next to "0000"), else a byte. -1 when the ends do not differ. An estimate: keys
-// spread unevenly over their values make it wrong by as much.
+// three numbers (all digits after their blanks) by their values, as the collation orders them;
+// else the characters after the prefix the two ends share read as one number, each a decimal digit
+// where all three hold a digit there (numbers written to one width inside a text), else a byte,
+// as many as a double holds exactly. -1 when the ends do not differ. It reads the values, not the
+// rows: rows spread unevenly over the values make it wrong by as much, and texts that differ only
+// past those fifteen digits' worth of characters read as one.
 double progressBetween(std::string_view first, std::string_view last, std::string_view at);
 
 // Records travel as a compact blob: a format byte, the value count, then each value.

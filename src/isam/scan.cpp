@@ -145,11 +145,12 @@ struct RangeRead {
       order += (order.empty() ? " ORDER BY " : ", ") + c + (range->backward ? " DESC" : "");
     return select + " " + source + whereSql(all) + order;
   }
-  // The order value of the range's first row, or its last: one seek from that end.
+  // The order value and the key of the range's first row, or its last: one seek from that end.
   std::string endSql(bool last) const {
     const std::string& column = orderColumns.front();
-    return "SELECT " + column + " " + source + whereSql(conditions) + " ORDER BY " + column +
-           (last != range->backward ? " DESC" : "") + " LIMIT 1";
+    const char* way = last != range->backward ? " DESC" : "";
+    return "SELECT " + column + ", k " + source + whereSql(conditions) + " ORDER BY " + column + way + ", k" + way +
+           " LIMIT 1";
   }
   void bind(sqlite3_stmt* st) const {
     bindRange(st, *range, length);
@@ -424,23 +425,32 @@ struct TakeTransactionEnd {
   }
 };
 
-// Copies the pages of the data file `schema` names on `db` into `fd`, `blockSize` bytes at a time
-// through `block`: as many as its header counts (as many as its size holds when that count is
-// stale, as SQLite counts them), as the read transaction open on `db` sees them. The first page
-// is read whole and checked, as SQLite reads it; the others pass unchecked, to be checked as the
-// copy is read; `copied` the copy's size. False when a read comes short or fails, or a write fails.
-bool copyPages(sqlite3* db, const char* schema, int fd, char* block, size_t blockSize, size_t& copied) {
-  sqlite3_file* const file = openFileOf(db, schema);
-  if (!file) return false;
+// The pages of the data file `schema` names on `db`, as the read transaction open on it sees them:
+// as many as its header counts (as many as its size holds when that count is stale, as SQLite
+// counts them), and their size; 0 when its first page does not read as a database header.
+uint64_t pagesOf(sqlite3* db, const char* schema, sqlite3_file*& file, uint32_t& pageSize) {
+  file = openFileOf(db, schema);
   unsigned char bytes[DatabaseHeader::kSize];
   sqlite3_int64 size = 0;
-  if (file->pMethods->xRead(file, bytes, sizeof bytes, 0) != SQLITE_OK || file->pMethods->xFileSize(file, &size) != SQLITE_OK)
-    return false;
+  if (!file || file->pMethods->xRead(file, bytes, sizeof bytes, 0) != SQLITE_OK ||
+      file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+    return 0;
   const DatabaseHeader header = DatabaseHeader::parse(bytes);
-  if (!header.valid() || blockSize < header.pageSize) return false;
-  const uint64_t pages = header.believedPageCount() ? header.believedPageCount() : uint64_t(size) / header.pageSize;
-  copied = size_t(pages * header.pageSize);
-  return copyFileBytes(file, copied, header.pageSize, blockSize, reinterpret_cast<unsigned char*>(block), fd) == Ok;
+  if (!header.valid()) return 0;
+  pageSize = header.pageSize;
+  return header.believedPageCount() ? header.believedPageCount() : uint64_t(size) / header.pageSize;
+}
+
+// Copies the pages of that file into `fd`, `blockSize` bytes at a time through `block`. The first
+// page is read whole and checked, as SQLite reads it; the others pass unchecked, to be checked as
+// the copy is read; `copied` the copy's size. False when a read comes short or fails, or a write
+// fails.
+bool copyPages(sqlite3* db, const char* schema, int fd, char* block, size_t blockSize, size_t& copied) {
+  sqlite3_file* file = nullptr;
+  uint32_t pageSize = 0;
+  copied = size_t(pagesOf(db, schema, file, pageSize) * pageSize);
+  return copied && blockSize >= pageSize &&
+         copyFileBytes(file, copied, pageSize, blockSize, reinterpret_cast<unsigned char*>(block), fd) == Ok;
 }
 
 // A copy of a data file, made under a take's read transaction, that the take goes on in with no
@@ -488,8 +498,9 @@ class FileCopy {
 
 // Where a take stands (scan.h): the change counter of the state its rows come from, the last row
 // it stepped (resume Start: none yet), its starts so far, whether a gap since the last one passed
-// with no commit, whether it has gone whole; once whole, since when, what a copy of the file would
-// take, the order values of the range's ends, and the copy.
+// with no commit, whether it has gone whole; once whole, since when, the copy's price in pages read
+// (0: none, it holds to its end), the pages read and how far it had got at its last look, the
+// range's first and last rows (order value and key), and the copy.
 struct TakePosition {
   std::optional<uint32_t> state;
   RangeRead::Resume resume = RangeRead::Start;
@@ -497,38 +508,53 @@ struct TakePosition {
   int restarts = 0;
   bool quietGap = false, whole = false;
   std::chrono::steady_clock::time_point wholeSince;
-  std::chrono::microseconds copyCost{};
-  std::string first, last;
+  int64_t copyPrice = 0, readAtLook = -1;
+  double doneAtLook = 0;
+  std::string first[2], last[2];
   FileCopy copy;
 };
 
-// What a copy of the file `r` reads would take (scan.h).
-std::chrono::microseconds copyCost(const RangeRead& r) {
-  sqlite3_int64 size = 0;
-  if (sqlite3_file* file = openFileOf(r.f->db, r.f->schema.c_str())) file->pMethods->xFileSize(file, &size);
-  return std::chrono::microseconds{size * 1000 / sqlite3_int64(kScanCopyBytesPerMs)};
+// The pages the connection has read from its files since the count was last reset (`reset`: now).
+int64_t pagesRead(sqlite3* db, bool reset = false) {
+  int now = 0, highest = 0;
+  sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &now, &highest, reset);
+  return now;
 }
 
-// The order value of the range's first row or its last, as the take's read transaction sees it;
-// empty when it cannot be read (a take gone whole then copies by time alone).
-std::string endOfRange(const RangeRead& r, bool last) {
+// The order value and the key of the range's first row or its last, as the take's read
+// transaction sees them; left empty when they cannot be read (the take then copies at the latest).
+void endOfRange(const RangeRead& r, bool last, std::string (&end)[2]) {
   sqlite3_stmt* st = nullptr;
   bool own = false;
-  if (statementFor(r.handle, *r.f, r.endSql(last), st, own) != Ok) return {};
+  if (statementFor(r.handle, *r.f, r.endSql(last), st, own) != Ok) return;
   const Reset reset{st, own};
   r.bind(st);
-  return sqlite3_step(st) == SQLITE_ROW ? std::string(columnView(st, 0)) : std::string();
+  if (sqlite3_step(st) != SQLITE_ROW) return;
+  for (int i = 0; i < 2; ++i) end[i].assign(columnView(st, i));
 }
 
-// Whether a take gone whole copies the file now, standing at order value `at` (scan.h): not before
-// it has taken for kScanTakePartTime; then once the rest of the range, at the pace taken so far,
-// would hold the lock longer than the copy would take; at the latest once it has held it that long.
-bool copyNow(const TakePosition& take, std::string_view at) {
-  const auto held = std::chrono::steady_clock::now() - take.wholeSince;
-  if (held < kScanTakePartTime) return false;
-  if (held >= take.copyCost) return true;
-  const double done = take.first.empty() || take.last.empty() ? -1 : progressBetween(take.first, take.last, at);
-  return done > 0 && held * ((1 - done) / done) > take.copyCost;
+// Whether a take gone whole copies the file now, on connection `db`, standing at order value
+// `value` and key `key` (scan.h): not before it has taken for kScanTakePartTime; then once the
+// rest of the range, at the pace of its last reads, would read more pages than the copy costs; at
+// the latest once it has read that many. How far it has got is read on the order values, or on the
+// keys where the range's ends share their value.
+bool copyNow(TakePosition& take, sqlite3* db, std::string_view value, std::string_view key) {
+  if (std::chrono::steady_clock::now() - take.wholeSince < kScanTakePartTime) return false;
+  const int64_t read = pagesRead(db);
+  if (read >= take.copyPrice) return true;
+  const bool byKey = take.first[0] == take.last[0];
+  const double done = take.first[0].empty() || take.last[0].empty()
+                          ? -1
+                          : progressBetween(take.first[byKey], take.last[byKey], byKey ? key : value);
+  // Each judgement on the pace of the last few dozen pages read, so that a take past a few rows
+  // spread over most of the values judges the bunch after them at the bunch's own pace.
+  const int64_t since = read - take.readAtLook;
+  if (take.readAtLook >= 0 && since < 64) return false;
+  const bool copy = take.readAtLook >= 0 && take.doneAtLook >= 0 && done > take.doneAtLook &&
+                    double(since) * (1 - done) / (done - take.doneAtLook) > double(take.copyPrice);
+  take.readAtLook = read;
+  take.doneAtLook = done;
+  return copy;
 }
 
 // One part of a take, under its own read transaction (scan.h): the range from where the take
@@ -580,8 +606,10 @@ int16_t takePart(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_
           if (take.whole) {
             // A take goes whole in the part whose first step saw the counter move: every row this
             // part stepped is the whole take's.
-            copying = settings.copyAfterRows ? stepped >= settings.copyAfterRows
-                                             : lookAtClock && copyNow(take, columnView(st, r.resumesByIndex() ? 2 : 0));
+            copying = take.copyPrice > 0 &&
+                      (settings.copyAfterRows ? stepped >= settings.copyAfterRows
+                                              : lookAtClock && copyNow(take, r.f->db, columnView(st, r.resumesByIndex() ? 2 : 0),
+                                                                       columnView(st, 0)));
             if (!copying) return true;
           } else if (settings.partRows ? stepped < settings.partRows
                                        : !lookAtClock || std::chrono::steady_clock::now() < until) {
@@ -601,9 +629,12 @@ int16_t takePart(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_
       take.whole = ++take.restarts >= kScanTakeRestarts || afterQuietGap;
       if (take.whole) {
         take.wholeSince = std::chrono::steady_clock::now();
-        take.copyCost = copyCost(r);
-        take.first = endOfRange(r, false);
-        take.last = endOfRange(r, true);
+        sqlite3_file* file = nullptr;
+        uint32_t pageSize = 0;
+        take.copyPrice = int64_t(pagesOf(r.f->db, r.f->schema.c_str(), file, pageSize) / kScanCopyPagesPerPageRead);
+        endOfRange(r, false, take.first);
+        endOfRange(r, true, take.last);
+        pagesRead(r.f->db, true);
       }
       continue;
     }
@@ -613,13 +644,12 @@ int16_t takePart(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_
       take.resume = RangeRead::Same;
       size_t blockSize = 0;
       char* block = copying ? rows.scratch(blockSize) : nullptr;
-      if (copying && block && take.copy.make(r.f->db, r.f->schema.c_str(), block, blockSize)) {
-        rows.clear();
-      } else if (copying) {
-        // The writer has its turn all the same, and the take goes on in parts (scan.h).
-        take.restarts = 0;
-        take.whole = false;
+      if (copying && !(block && take.copy.make(r.f->db, r.f->schema.c_str(), block, blockSize))) {
+        // No copy: the take holds the rest of its range (scan.h).
+        take.copyPrice = 0;
+        continue;
       }
+      if (copying) rows.clear();
       more = true;
       return Ok;
     }
@@ -836,15 +866,24 @@ namespace isam {
 namespace detail {
 
 double progressBetween(std::string_view first, std::string_view last, std::string_view at) {
+  // Numbers (all digits after their blanks) are ordered by their values: they are read right-aligned.
+  std::string texts[3] = {std::string(first), std::string(last), std::string(at)};
+  if (std::all_of(std::begin(texts), std::end(texts), [](const std::string& s) {
+        const size_t digits = s.find_first_not_of(' ');
+        return digits != std::string::npos && s.find_first_not_of("0123456789", digits) == std::string::npos;
+      })) {
+    size_t width = 0;
+    for (std::string& s : texts) width = std::max(width, (s = s.substr(s.find_first_not_of(' '))).size());
+    for (std::string& s : texts) s.insert(0, width - s.size(), '0');
+  }
   size_t common = 0;
-  while (common < first.size() && common < last.size() && first[common] == last[common]) ++common;
+  while (common < texts[0].size() && common < texts[1].size() && texts[0][common] == texts[1][common]) ++common;
   // Each character after the shared prefix a digit of one number: of ten values where all three
   // hold a digit there, else of 256; as many as a double holds exactly.
-  const std::string_view texts[3] = {first, last, at};
   double values[3] = {0, 0, 0}, scale = 1;
   for (size_t i = common; scale < 1e15; ++i) {
-    const auto character = [&](std::string_view s) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0; };
-    const bool digits = std::all_of(std::begin(texts), std::end(texts), [&](std::string_view s) {
+    const auto character = [&](const std::string& s) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0; };
+    const bool digits = std::all_of(std::begin(texts), std::end(texts), [&](const std::string& s) {
       return character(s) >= '0' && character(s) <= '9';
     });
     for (int t = 0; t < 3; ++t) values[t] = values[t] * (digits ? 10 : 256) + (digits ? character(texts[t]) - '0' : character(texts[t]));

@@ -19,36 +19,40 @@
 // passed with no commit came before (a workstation saving now and then: another try would most
 // likely be thrown away at its next save, after as much taking).
 //
-// A whole take copies the file, after kScanTakePartTime of taking, once the rest of its range at
-// the pace taken so far would hold the lock longer than the copy would take (the file's size at
-// kScanCopyBytesPerMs, a copy from the system's cache); at the latest once it has held the lock
-// that long. How far it has gone is judged on the order value of the row under way between those of
-// the range's first and last rows (a seek to each as it goes whole): a short range of a large file
-// never copies it, and a long one copies at once rather than hold the lock first for as long as the
-// copy. It copies every page up to the count the header gives, a committed state under the lock,
+// A whole take copies the file once the rest of its range would cost it more than the copy, and at
+// the latest once it has cost that much, both counted in pages the take reads (its connection's
+// cache misses: the commit that sent it whole emptied the cache). The copy costs the file's pages
+// over kScanCopyPagesPerPageRead, the pages a copy goes through while a cold take reads one (7-9
+// here, at loads 3 to 30): a load slows both sides alike, where a price in milliseconds is wrong by
+// the load and a rate from the last copy by the chance that copy met. The rest is judged, from
+// kScanTakePartTime on, at the pace of its last few dozen pages' reads and on how far the row under
+// way lies between the range's first and last rows (a seek to each as it goes whole; their order
+// values, numbers by value, or their keys where the values are one: progressBetween): rows bunched
+// at the end are judged at the bunch's pace. Rows bunched ahead, or parted only past fifteen
+// digits' worth of characters after the ends' shared prefix, are misjudged, and copy at the latest.
+// It copies every page up to the count the header gives, a committed state under the lock,
 // into a temporary file that never has a name (SQLite opens it through its descriptor's path in
 // /proc, vfs.cpp), so that it goes with the take or with a killed process. The lock then goes, the
 // rows taken so far are dropped (the copy holds the state they came from), and the whole range is
 // handed over straight from the copy as it is read: the copy is the scan's alone and locks nothing,
 // so the visitor may work meanwhile. It is opened read-only and immutable through the engine's VFS
 // (a page whose sum fails ends the scan as in the file). Where no copy can be made (no temporary
-// folder, a full disk, a read that fails) the part ends all the same and the take goes on in parts,
-// starting again as before: beside a writer that never pauses, such a report waits for it to pause.
+// folder, a full disk, a read that fails) the take holds the rest of its range: a report ends.
 //
-// The bound. A save waits for one part of another process's take, and for a take gone whole for
-// kScanTakePartTime and then the lesser of the rest of its range and the copy, as far as the order
-// values are spread evenly and kScanCopyBytesPerMs is the copy's real rate; however they are
-// spread, for the copy's time at that rate (kScanTakePartTime at least) and then the copy. Nothing
-// bounds it by a constant in rollback-journal mode: a reader's one state is either held under its
-// lock or copied under it, and both grow with what is read. What it costs: room in the temporary
-// folder for a copy of the file while such a scan lasts (the rows it spilled before go when the
-// copy is made, so a scan holds there at most the larger of the two); on a shared folder the copy
-// is a read of the whole file over the network under the lock (a block at a time, where the take
-// reads page by page). Every row comes from one state, so a scan hands over the file exactly as one
-// commit left it, whatever other processes commit while its visitor works. A take goes on after the
-// last row it stepped through statements the index seeks to it, so a scan not started again costs
-// in proportion to its range. A scan ends with Busy (7) only when another process keeps the file
-// locked beyond the engine's usual wait, and then it hands over nothing.
+// The bound. A save waits for one part of another process's take; for a take gone whole, for
+// kScanTakePartTime and then the lesser of the rest and the copy as far as they are judged right;
+// however the rows are spread, for the copy's price in reads and then the copy; without a copy,
+// for the rest. A take steps at most kScanTakeRestarts parts' rows more than its range, however
+// often others commit. Nothing bounds the wait by a constant in rollback-journal mode: a reader's
+// one state is held under its lock or copied under it, and both grow with what is read. What it
+// costs: room in the temporary folder for a copy of the file while such a scan lasts (the rows it
+// spilled before go when the copy is made, so a scan holds there at most the larger of the two); on
+// a shared folder the copy is a read of the whole file over the network under the lock (a block at
+// a time, where the take reads page by page). Every row comes from one state, so a scan hands over
+// the file exactly as one commit left it, whatever other processes commit while its visitor works.
+// A take goes on after the last row it stepped through statements the index seeks to it, so a scan
+// not started again costs in proportion to its range. A scan ends with Busy (7) only when another
+// process keeps the file locked beyond the engine's usual wait, and then it hands over nothing.
 //
 // Memory: the rows are copied into pieces of kScanPieceBytes (a row larger than that gets a piece
 // of its own). Up to kScanMemoryBytes of pieces stay in memory; past that bound each piece that
@@ -79,7 +83,7 @@ inline constexpr size_t kScanMemoryBytes = size_t(16) << 20;
 inline constexpr size_t kScanPieceBytes = size_t(1) << 20;
 inline constexpr std::chrono::milliseconds kScanTakePartTime{5};
 inline constexpr int kScanTakeRestarts = 3;
-inline constexpr size_t kScanCopyBytesPerMs = size_t(3) << 20;
+inline constexpr int kScanCopyPagesPerPageRead = 8;
 
 namespace detail {
 

@@ -734,6 +734,11 @@ TEST(TakenScan, JudgesHowFarATakeHasGoneOnTheOrderValues) {
       {"00250000", "00000001", "00200000", 0.2},
       {"AAAA", "CAAA", "BAAA", 0.5},
       {"2026/03/01-0001", "2026/03/31-9999", "2026/03/16-0000", 0.5},
+      {"1", "100000", "50000", 0.5},
+      {"  9", "1009", "509", 0.5},
+      {"1000", "1", "251", 0.75},
+      {"ANAGRAFICA-CLIENTI-000001", "ANAGRAFICA-CLIENTI-100000", "ANAGRAFICA-CLIENTI-075000", 0.75},
+      {"ANAGRAFICA-CLIENTI-ROSSI", "ANAGRAFICA-CLIENTI-VERDI", "ANAGRAFICA-CLIENTI-TOSI", 0.5},
       {"00000001", "00250000", "00300000", 1.0},
       {"00000001", "00250000", "", 0.0},
       {"0042", "0042", "0042", -1.0},
@@ -1002,10 +1007,12 @@ struct FileSizeLimit {
 };
 
 // With no temporary folder to copy the file into, or too little room for the whole copy, a take
-// gone whole that would go on in a copy lets the writer commit all the same and goes on in parts:
-// beside commits at its first gaps it starts again after them, hands over the state the last one
-// left, and leaves nothing in the folder.
-TEST(TakenScan, ATakeThatCannotCopyTheFileLetsTheWriterCommitAndGoesOnInParts) {
+// gone whole that would go on in a copy holds the rest of its range instead, however often another
+// connection would commit: beside commits at every gap between parts it goes whole after its
+// starts, lets nobody commit until it ends, steps no more rows than its range and the parts its
+// starts threw away, hands over the state the last commit left, and leaves nothing in the folder.
+// The writer then commits at once.
+TEST(TakenScan, ATakeThatCannotCopyTheFileHoldsTheRestOfItsRangeBesideCommitsAtEveryGap) {
   BigFile f;
   Committer other(f.path);
   TempDir folder;
@@ -1020,32 +1027,37 @@ TEST(TakenScan, ATakeThatCannotCopyTheFileLetsTheWriterCommitAndGoesOnInParts) {
       {"room for a part of the copy", folder.path.string(), 64 << 10},
   };
   ASSERT_GT(std::filesystem::file_size(f.path + ".ISD"), uintmax_t(4 * cases[1].room));
-  constexpr int kCommitted = isam::kScanTakeRestarts + 2;
+  constexpr size_t kPartRows = 300;
+  // Far more gaps than a take that holds gives: one that went on in parts would meet them all.
+  constexpr int kMostCommits = 40;
   int commits = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const TempFolderSetting temporary(c.folder);
-    int copies = 0, calls = 0;
+    int copies = 0, gaps = 0;
+    size_t stepped = 0;
     const int before = commits;
-    // The other connection commits at the take's first gaps, with all the room it needs.
     const auto commit = [&] {
-      if (calls++ >= kCommitted) return;
+      if (gaps++ >= kMostCommits) return;
       limit.lower(RLIM_INFINITY);
       ASSERT_TRUE(other.put(1, recordOf(1, 1000 + ++commits)));
       limit.lower(c.room);
     };
-    const TakeParts parts(300, commit, 500, [&] { ++copies; });
+    const TakeParts parts(kPartRows, commit, 500, [&] { ++copies; });
     limit.lower(c.room);
     int16_t status = -1;
-    const Handed seen = scanOf(f.h, {0, {}, {}, false}, "", status);
+    const ScanRange counted{0, {}, {}, false, [&](std::string_view) { return ++stepped > 0; }};
+    const Handed seen = scanOf(f.h, counted, "", status);
     limit.lower(RLIM_INFINITY);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(copies, 0);
-    EXPECT_EQ(commits - before, kCommitted) << "the writer waited for the rest of the take";
+    EXPECT_EQ(gaps, isam::kScanTakeRestarts) << "the take did not hold the rest of its range";
+    EXPECT_LE(stepped, seen.size() + isam::kScanTakeRestarts * kPartRows);
     Handed expected = stateAfter(0, {0, {}, {}, false}, "");
     expected.front().second = recordOf(1, 1000 + commits);
-    EXPECT_TRUE(seen == expected) << seen.size() << " records handed over";
+    EXPECT_TRUE(seen == expected) << seen.size() << " records handed over after " << commits - before << " commits";
     EXPECT_TRUE(std::filesystem::is_empty(folder.path));
+    EXPECT_TRUE(other.put(1, recordOf(1, 1000 + ++commits))) << "the writer was kept out after the take";
   }
 }
 
