@@ -25,30 +25,39 @@ using namespace zenfo;
 
 const int kDays = bench::sized(20000, 100);
 
-int32_t diaryHandle() {
-  static int32_t opened = [] {
-    const QString path = QString::fromStdString(bench::scratchFolder("office") + "/gg");
-    const DataFileInfo& info = *findDataFile("gg");
-    datafiles::create(info, path);
-    int32_t handle = 0;
-    datafiles::open(path, handle);
-    Table<AgendaRecord> diary(info, handle);
-    isam::beginTransaction(handle);
+// The scratch folder as the data directory, no company or year named.
+void useScratchFolder() {
+  static const bool used = [] {
+    workingContext().setDataPath(QString::fromStdString(bench::scratchFolder("office")) + u'/');
+    zenfo::bench::mustSwitch(workingContext().switchTo(QString(), QString(), CompanyReadRecord));
+    return true;
+  }();
+  (void)used;
+}
+
+// The diary "gg" of the scratch folder with kDays days, open in the working context.
+void fillDiary() {
+  static const bool filled = [] {
+    useScratchFolder();
+    datafiles::create(*findDataFile("gg"), dataFileName("gg"));
+    zenfo::bench::mustWrite(workingContext().openQuietly<AgendaRecord>());
+    const Table<AgendaRecord> diary = workingContext().table<AgendaRecord>();
+    isam::beginTransaction(workingContext().handleOf<AgendaRecord>());
     for (int i = 0; i < kDays; ++i) {
       const QString text = QStringLiteral("Giorno %1: incontro con il cliente, telefonate e fatture da registrare").arg(i);
       zenfo::bench::mustWrite(diary.put(diaryKey(34700 + i, QStringLiteral("amministratore")),
                 AgendaRecord{{}, text, QStringLiteral("<p>") + text + QStringLiteral("</p>")}, isam::InsertOnly));
     }
-    isam::commitTransaction(handle);
-    return handle;
+    isam::commitTransaction(workingContext().handleOf<AgendaRecord>());
+    return true;
   }();
-  return opened;
+  (void)filled;
 }
 
 void Diary_SearchWithoutHit(benchmark::State& state) {
-  const int32_t diary = diaryHandle();
+  fillDiary();
   for (auto _ : state) {
-    auto hit = searchDiary(diary, 34699, QStringLiteral("amministratore"), QStringLiteral("assente"), Direction::Forward);
+    auto hit = searchDiary(34699, QStringLiteral("amministratore"), QStringLiteral("assente"), Direction::Forward);
     benchmark::DoNotOptimize(hit);
   }
 }
@@ -60,8 +69,7 @@ const int kParties = bench::sized(10000, 100);
 // the file "pc" of the scratch folder, no company or year named.
 void openChart() {
   static const bool opened = [] {
-    workingContext().setDataPath(QString::fromStdString(bench::scratchFolder("office")) + u'/');
-    zenfo::bench::mustSwitch(workingContext().switchTo(QString(), QString(), CompanyReadRecord));
+    useScratchFolder();
     datafiles::create(*findDataFile("pc"), dataFileName("pc"));
     workingContext().openQuietly<AccountRecord>();
     Table<AccountRecord> accounts = workingContext().table<AccountRecord>();

@@ -43,65 +43,72 @@ struct StatusSystemName {
   const char16_t* name;
 };
 constexpr std::array<StatusSystemName, 5> kStatusSystemNames{{
-    {12, u"OUT OF MEMORY"},
-    {11, u"DISCO PIENO"},
-    {13, u"ERRORE DOS"},
-    {14, u"ERRORE DISCO"},
-    {18, u"TROPPI FILE APERTI"},
+    {isam::OutOfMemory, u"OUT OF MEMORY"},
+    {isam::DiskFull, u"DISCO PIENO"},
+    {isam::FileMissing, u"ERRORE DOS"},
+    {isam::IoError, u"ERRORE DISCO"},
+    {isam::TooManyFiles, u"TROPPI FILE APERTI"},
 }};
 
-struct FailureReason {
-  int16_t status;
-  const char16_t* text;
-};
-constexpr std::array<FailureReason, 15> kFailureReasons{{
-    {isam::NotFound,
-     u"Nell'archivio manca un dato che il programma vi cerca. Annotare i numeri qui sopra e rivolgersi "
-     u"all'assistenza."},
-    {isam::Duplicate,
-     u"Nell'archivio c'è già un dato con lo stesso codice: niente è stato scritto. Controllare il codice e "
-     u"ripetere l'operazione; se l'errore resta, annotare i numeri qui sopra e rivolgersi all'assistenza."},
-    {isam::BadArgument,
-     u"Il programma ha chiesto all'archivio un'operazione che non può fare: niente è stato scritto. Annotare i "
-     u"numeri qui sopra e rivolgersi all'assistenza."},
-    {isam::DamagedMap,
-     u"Il file indice dell'archivio (.ISM) manca o è danneggiato. Eseguire \"Ricostruzione indici\" dal menu "
-     u"Varie: ricostruisce gli indici dai dati, che restano come sono."},
-    {isam::BadHandle,
-     u"L'archivio non è aperto. Chiudere la finestra e riaprirla; se l'errore resta, annotare i numeri qui sopra "
-     u"e rivolgersi all'assistenza."},
-    {isam::FileExists,
-     u"Il file dell'archivio c'è già nella cartella dei dati: non è stato creato di nuovo e niente è stato "
-     u"cambiato. Controllare la cartella dei dati prima di ripetere l'operazione."},
-    {isam::Busy,
-     u"L'archivio è stato tenuto occupato da un'altra postazione: l'operazione non è stata completata. Riprovare "
-     u"tra qualche istante."},
-    {isam::Locked,
-     u"Il dato è in uso su un'altra postazione: l'operazione non è stata completata. Riprovare quando l'altra "
-     u"postazione ha finito."},
-    {isam::DiskFull,
-     u"Il disco della cartella dei dati è pieno: l'operazione non è stata completata. Liberare spazio sul disco e "
-     u"ripetere l'operazione."},
-    {isam::OutOfMemory,
-     u"La memoria del computer non è bastata: l'operazione non è stata completata. Chiudere le finestre e i "
-     u"programmi che non servono e ripetere l'operazione."},
-    {isam::FileMissing,
-     u"Il file dei dati dell'archivio (.ISD) non c'è nella cartella dei dati. Rimetterlo con \"Ripristino "
-     u"archivi\" dal menu Varie, da una copia di sicurezza, o ricopiarlo nella cartella dei dati."},
-    {isam::IoError,
-     u"Il file dell'archivio non si può leggere o scrivere: i permessi del file o della sua cartella non lo "
-     u"consentono all'utente del programma, oppure il disco o la cartella di rete ha dato un errore. Controllare "
-     u"i permessi dei file nella cartella dei dati e che il disco sia raggiungibile, poi ripetere l'operazione."},
-    {isam::TooManyFiles,
-     u"Sono aperti troppi file insieme: l'operazione non è stata completata. Chiudere le finestre che non servono "
-     u"e ripetere l'operazione."},
-    {isam::Corrupt,
-     u"L'archivio è danneggiato: l'operazione non è stata completata. Eseguire \"Ricostruzione indici\" dal menu "
-     u"Varie; se l'errore resta, rimettere l'archivio con \"Ripristino archivi\" da una copia di sicurezza."},
-    {isam::Replaced,
-     u"Gli archivi dell'azienda sono stati sostituiti su un'altra postazione (ripristino o ricostruzione degli "
-     u"indici): l'operazione non è stata eseguita. Gli archivi sono stati riaperti: ripetere l'operazione."},
-}};
+// Why a call ended with `status` and what to do about it. Every status the engine gives has a
+// case and there is no default, so a status added to the engine does not build until it has its
+// reason; a code it does not give is the caller's to say.
+const char16_t* failureReason(isam::Status status) {
+  switch (status) {
+    case isam::Ok: // no failure: never reported
+      break;
+    case isam::NotFound:
+      return u"Nell'archivio manca un dato che il programma vi cerca. Annotare i numeri qui sopra e rivolgersi "
+             u"all'assistenza.";
+    case isam::Duplicate:
+      return u"Nell'archivio c'è già un dato con lo stesso codice: niente è stato scritto. Controllare il codice e "
+             u"ripetere l'operazione; se l'errore resta, annotare i numeri qui sopra e rivolgersi all'assistenza.";
+    case isam::BadArgument:
+      return u"Il programma ha chiesto all'archivio un'operazione che non può fare: niente è stato scritto. Annotare "
+             u"i numeri qui sopra e rivolgersi all'assistenza.";
+    case isam::DamagedMap:
+      return u"Il file indice dell'archivio (.ISM) manca o è danneggiato. Eseguire \"Ricostruzione indici\" dal "
+             u"menu Varie: ricostruisce gli indici dai dati, che restano come sono.";
+    case isam::BadHandle:
+      return u"L'archivio non è aperto. Chiudere la finestra e riaprirla; se l'errore resta, annotare i numeri qui "
+             u"sopra e rivolgersi all'assistenza.";
+    case isam::FileExists:
+      return u"Il file dell'archivio c'è già nella cartella dei dati: non è stato creato di nuovo e niente è stato "
+             u"cambiato. Controllare la cartella dei dati prima di ripetere l'operazione.";
+    case isam::Busy:
+      return u"L'archivio è stato tenuto occupato da un'altra postazione: l'operazione non è stata completata. "
+             u"Riprovare tra qualche istante.";
+    case isam::Locked:
+      return u"Il dato è in uso su un'altra postazione: l'operazione non è stata completata. Riprovare quando "
+             u"l'altra postazione ha finito.";
+    case isam::DiskFull:
+      return u"Il disco della cartella dei dati è pieno: l'operazione non è stata completata. Liberare spazio sul "
+             u"disco e ripetere l'operazione.";
+    case isam::OutOfMemory:
+      return u"La memoria del computer non è bastata: l'operazione non è stata completata. Chiudere le finestre e i "
+             u"programmi che non servono e ripetere l'operazione.";
+    case isam::FileMissing:
+      return u"Il file dei dati dell'archivio (.ISD) non c'è nella cartella dei dati. Rimetterlo con \"Ripristino "
+             u"archivi\" dal menu Varie, da una copia di sicurezza, o ricopiarlo nella cartella dei dati.";
+    case isam::IoError:
+      return u"Il file dell'archivio non si può leggere o scrivere: i permessi del file o della sua cartella non lo "
+             u"consentono all'utente del programma, oppure il disco o la cartella di rete ha dato un errore. "
+             u"Controllare i permessi dei file nella cartella dei dati e che il disco sia raggiungibile, poi "
+             u"ripetere l'operazione.";
+    case isam::TooManyFiles:
+      return u"Sono aperti troppi file insieme: l'operazione non è stata completata. Chiudere le finestre che non "
+             u"servono e ripetere l'operazione.";
+    case isam::Corrupt:
+      return u"L'archivio è danneggiato: l'operazione non è stata completata. Eseguire \"Ricostruzione indici\" "
+             u"dal menu Varie; se l'errore resta, rimettere l'archivio con \"Ripristino archivi\" da una copia di "
+             u"sicurezza.";
+    case isam::Replaced:
+      return u"Gli archivi dell'azienda sono stati sostituiti su un'altra postazione (ripristino o ricostruzione "
+             u"degli indici): l'operazione non è stata eseguita. Gli archivi sono stati riaperti: ripetere "
+             u"l'operazione.";
+  }
+  return nullptr;
+}
 
 template <std::size_t N>
 QString nameIn(const std::array<const char16_t*, N>& names, int code) {
@@ -159,8 +166,7 @@ QString archiveOperationName(int operation) { return nameIn(kOperationNames, ope
 QString archiveName(int archive) { return nameIn(kArchiveNames, archive); }
 
 QString archiveFailureReason(int16_t status) {
-  for (const FailureReason& reason : kFailureReasons)
-    if (reason.status == status) return QString::fromUtf16(reason.text);
+  if (const char16_t* reason = failureReason(isam::Status(status))) return QString::fromUtf16(reason);
   return QStringLiteral("Errore non previsto dell'archivio. Annotare i numeri qui sopra e rivolgersi all'assistenza.");
 }
 

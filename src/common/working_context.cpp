@@ -32,6 +32,7 @@ constexpr std::array<FileProcedure, int(ContextFileId::Count)> kProcedures{{
     {"param", 1310, 1313},
     {"cpag", 21, 40},
     {"parnot", 1310, 1313},
+    {"gg", 1291, 1293},
     {"ba", 9722, 3008, Opening::AssetPair},
     {"nx", 9721, 3008, Opening::CreateWhenMissing, 4338},
     {"ct", 1304, 108},

@@ -45,7 +45,7 @@ namespace zenfo {
 
 // The shared data files, one each.
 enum class ContextFileId : int {
-  Companies, VatCodes, Parameters, PaymentTerms, NotesParameters, Assets, PartyDefaults, YearStatus,
+  Companies, VatCodes, Parameters, PaymentTerms, NotesParameters, Diary, Assets, PartyDefaults, YearStatus,
   Counters, Accounts, SalesJournal, PurchaseJournal, ReceiptsJournal, EntryLines, VatBalances,
   CustomerDues, SupplierDues, BankAccounts, BankMovements, Withholding, WithholdingCu, Budget, Count
 };
@@ -70,6 +70,7 @@ ZENFO_CONTEXT_FILE(VatCodeRecord, VatCodeRecord, VatCodes)
 ZENFO_CONTEXT_FILE(ParamRecord, ParamRecord, Parameters)
 ZENFO_CONTEXT_FILE(PaymentTermsRecord, PaymentTermsRecord, PaymentTerms)
 ZENFO_CONTEXT_FILE(NotesParamRecord, NotesParamRecord, NotesParameters)
+ZENFO_CONTEXT_FILE(AgendaRecord, AgendaRecord, Diary)
 ZENFO_CONTEXT_FILE(AssetRecord, AssetRecord, Assets)
 ZENFO_CONTEXT_FILE(PartyDefaultRecord, PartyDefaultRecord, PartyDefaults)
 ZENFO_CONTEXT_FILE(YearStatusRecord, YearStatusRecord, YearStatus)

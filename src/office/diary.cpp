@@ -1,6 +1,7 @@
 #include "office/diary.h"
 
 #include "common/archive_errors.h"
+#include "common/working_context.h"
 
 namespace zenfo {
 
@@ -35,12 +36,12 @@ QString diaryKey(int32_t serial, const QString& user) {
   return QStringLiteral("%1").arg(serial, 8, 10, QLatin1Char('0')) + user;
 }
 
-Read<AgendaRecord> readDiaryDay(int32_t diaryFile, int32_t serial, const QString& user) {
-  return Table<AgendaRecord>("gg", diaryFile).find(diaryKey(serial, user));
+Read<AgendaRecord> readDiaryDay(int32_t serial, const QString& user) {
+  return workingContext().table<AgendaRecord>().find(diaryKey(serial, user));
 }
 
-int16_t storeDiaryDay(int32_t diaryFile, int32_t serial, const QString& user, const AgendaRecord& page) {
-  const Table<AgendaRecord> diary("gg", diaryFile);
+int16_t storeDiaryDay(int32_t serial, const QString& user, const AgendaRecord& page) {
+  const Table<AgendaRecord> diary = workingContext().table<AgendaRecord>();
   const QString key = diaryKey(serial, user);
   if (page.PlainText.isEmpty()) {
     const int16_t status = diary.remove(key);
@@ -49,10 +50,9 @@ int16_t storeDiaryDay(int32_t diaryFile, int32_t serial, const QString& user, co
   return diary.put(key, page, isam::InsertOrReplace);
 }
 
-std::optional<DiaryHit> searchDiary(int32_t diaryFile, int32_t fromSerial, const QString& user, const QString& text,
-                                    Direction direction) {
+std::optional<DiaryHit> searchDiary(int32_t fromSerial, const QString& user, const QString& text, Direction direction) {
   if (text.isEmpty()) return std::nullopt;
-  const Table<AgendaRecord> diary("gg", diaryFile);
+  const Table<AgendaRecord> diary = workingContext().table<AgendaRecord>();
   const QString from = diaryKey(fromSerial, user);
   std::optional<KeyText> low, high;
   if (direction == Direction::Forward) {

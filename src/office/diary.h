@@ -1,6 +1,6 @@
 // The diary's days: the serial number a day is kept under, the key of a day's page for one
 // user, reading and storing a page and searching the stored pages for a text, each over the
-// diary file "gg" open as `diaryFile`. No window is needed here.
+// diary file "gg" of the working context (opened there on first use). No window is needed here.
 #pragma once
 
 #include "common/records/office_records.h"
@@ -26,11 +26,11 @@ QDate dateOfDaySerial(int32_t serial);
 QString diaryKey(int32_t serial, const QString& user);
 
 // The page of a day as stored: not found for a day never written or emptied.
-Read<AgendaRecord> readDiaryDay(int32_t diaryFile, int32_t serial, const QString& user);
+Read<AgendaRecord> readDiaryDay(int32_t serial, const QString& user);
 
 // Stores the page of a day: an empty plain text deletes the day's record, so a day the operator
 // empties stays empty. The engine's status (a record that was not there to delete is no failure).
-int16_t storeDiaryDay(int32_t diaryFile, int32_t serial, const QString& user, const AgendaRecord& page);
+int16_t storeDiaryDay(int32_t serial, const QString& user, const AgendaRecord& page);
 
 // A stored page holding the text looked for: its day, the page, and where the text first occurs
 // in the page's plain text (from 0).
@@ -44,7 +44,6 @@ struct DiaryHit {
 // or before (backward) the day `fromSerial`, never in that day itself. Pages of other users and
 // keys that name no day (eight zeros, or no eight digits) are passed over. Nothing found, or a
 // read that failed before a hit (reported), gives no hit.
-std::optional<DiaryHit> searchDiary(int32_t diaryFile, int32_t fromSerial, const QString& user, const QString& text,
-                                    Direction direction);
+std::optional<DiaryHit> searchDiary(int32_t fromSerial, const QString& user, const QString& text, Direction direction);
 
 } // namespace zenfo

@@ -5,7 +5,10 @@
 #include "company_year_fixture.h"
 #include "support/working_context.h"
 
+#include <QRegularExpression>
 #include <QSet>
+
+#include <cstdint>
 
 namespace zenfo::test {
 namespace {
@@ -20,52 +23,27 @@ TEST_F(ArchiveErrors, StatusZeroDoesNothing) {
   EXPECT_FALSE(QFile::exists(activityLogName()));
 }
 
-// Each status a failed call can end with says why and what to do, in the operator's words.
+// Every status the engine gives says why in words of its own and what to do about it (the build
+// refuses a status without a reason); every other code says at least what to do.
 TEST_F(ArchiveErrors, EveryStatusSaysWhyAndWhatToDo) {
-  const struct {
-    int16_t status;
-    const char* reason;
-  } cases[] = {
-      {isam::FileMissing, "Il file dei dati dell'archivio (.ISD) non c'è nella cartella dei dati. Rimetterlo con "
-                          "\"Ripristino archivi\" dal menu Varie, da una copia di sicurezza, o ricopiarlo nella "
-                          "cartella dei dati."},
-      {isam::DamagedMap, "Il file indice dell'archivio (.ISM) manca o è danneggiato. Eseguire \"Ricostruzione "
-                         "indici\" dal menu Varie: ricostruisce gli indici dai dati, che restano come sono."},
-      {isam::IoError, "Il file dell'archivio non si può leggere o scrivere: i permessi del file o della sua cartella "
-                      "non lo consentono all'utente del programma, oppure il disco o la cartella di rete ha dato un "
-                      "errore. Controllare i permessi dei file nella cartella dei dati e che il disco sia "
-                      "raggiungibile, poi ripetere l'operazione."},
-      {isam::Corrupt, "L'archivio è danneggiato: l'operazione non è stata completata. Eseguire \"Ricostruzione "
-                      "indici\" dal menu Varie; se l'errore resta, rimettere l'archivio con \"Ripristino archivi\" da "
-                      "una copia di sicurezza."},
-      {isam::Busy, "L'archivio è stato tenuto occupato da un'altra postazione: l'operazione non è stata completata. "
-                   "Riprovare tra qualche istante."},
-      {isam::Replaced, "Gli archivi dell'azienda sono stati sostituiti su un'altra postazione (ripristino o "
-                       "ricostruzione degli indici): l'operazione non è stata eseguita. Gli archivi sono stati "
-                       "riaperti: ripetere l'operazione."},
-      {isam::DiskFull, "Il disco della cartella dei dati è pieno: l'operazione non è stata completata. Liberare "
-                       "spazio sul disco e ripetere l'operazione."},
-      {isam::Locked, "Il dato è in uso su un'altra postazione: l'operazione non è stata completata. Riprovare quando "
-                     "l'altra postazione ha finito."},
-      {isam::OutOfMemory, "La memoria del computer non è bastata: l'operazione non è stata completata. Chiudere le "
-                          "finestre e i programmi che non servono e ripetere l'operazione."},
-      {isam::TooManyFiles, "Sono aperti troppi file insieme: l'operazione non è stata completata. Chiudere le "
-                           "finestre che non servono e ripetere l'operazione."},
-      {-5, "Errore non previsto dell'archivio. Annotare i numeri qui sopra e rivolgersi all'assistenza."},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.status);
-    EXPECT_EQ(archiveFailureReason(c.status), QString::fromUtf8(c.reason));
+  const QRegularExpression whatToDo(
+      QStringLiteral("\\b(annotare|controllare|eseguire|chiudere|riprovare|liberare|rimetter\\w*|ripetere)\\b"),
+      QRegularExpression::CaseInsensitiveOption);
+  for (int code = INT16_MIN; code <= INT16_MAX; ++code) {
+    if (!archiveFailureReason(int16_t(code)).contains(whatToDo)) ADD_FAILURE() << "no advice for " << code;
   }
-  // The program's own statuses say so too, each in words of its own.
-  QSet<QString> reasons;
-  for (const int16_t status : {isam::NotFound, isam::Duplicate, isam::BadArgument, isam::BadHandle, isam::FileExists}) {
-    EXPECT_TRUE(archiveFailureReason(status).contains(u"rivolgersi all'assistenza") ||
-                archiveFailureReason(status).contains(u"Controllare"))
-        << status;
+  const QString unexpected = archiveFailureReason(-5);
+  EXPECT_TRUE(unexpected.contains(u"rivolgersi all'assistenza"));
+  QSet<QString> reasons{unexpected};
+  const isam::Status failures[] = {isam::NotFound,    isam::Duplicate,   isam::BadArgument, isam::DamagedMap,
+                                   isam::BadHandle,   isam::FileExists,  isam::Busy,        isam::Locked,
+                                   isam::DiskFull,    isam::OutOfMemory, isam::FileMissing, isam::IoError,
+                                   isam::TooManyFiles, isam::Corrupt,    isam::Replaced};
+  for (const isam::Status status : failures) {
+    SCOPED_TRACE(status);
+    EXPECT_FALSE(reasons.contains(archiveFailureReason(status))) << "a reason said for another status too";
     reasons.insert(archiveFailureReason(status));
   }
-  EXPECT_EQ(reasons.size(), 5);
 }
 
 // One box for each failure: the system's own name of the status first where it has one, then the

@@ -12,11 +12,13 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts", "dev"))
 import dropped_statuses  # noqa: E402
 
 
-def run(text):
+def run(text, **headers):
+    """Checks `text` as src/planted.cpp, beside the headers given by name (`base="..."` is base.h)."""
     with tempfile.TemporaryDirectory() as root:
         os.makedirs(os.path.join(root, "src"))
-        with open(os.path.join(root, "src", "planted.cpp"), "w") as handle:
-            handle.write(text)
+        for name, content in {"planted.cpp": text, **{f"{h}.h": c for h, c in headers.items()}}.items():
+            with open(os.path.join(root, "src", name), "w") as handle:
+                handle.write(content)
         out = io.StringIO()
         with redirect_stdout(out):
             status = dropped_statuses.main(["--root", root, "check", os.path.join(root, "src")])
@@ -55,6 +57,24 @@ class DroppedStatusesTest(unittest.TestCase):
              "'file.commit()' called for nothing"),
             ("void f() {\n  QSaveFile file(path);\n  while (more()) file.commit();\n}\n", 3,
              "'file.commit()' called for nothing"),
+            # Qt's own idiom, on a call and on a name kept only for it.
+            ("void f() {\n  Q_UNUSED(unit.commit());\n}\n", 2, "the result of 'unit.commit(...)' cast to void"),
+            ("void f() {\n  const int16_t s = unit.commit();\n  Q_UNUSED(s);\n}\n", 3,
+             "'s', the result of 'unit.commit(...)', cast to void"),
+            ("void f(bool ok) {\n  QSaveFile file(path);\n  ok = file.commit();\n  Q_UNUSED(ok);\n}\n", 4,
+             "'ok', the result of 'file.commit(...)', cast to void"),
+            ("void f(const char* bytes) {\n  Q_UNUSED(bytes[4]);\n}\n", 2, "Q_UNUSED of what is no parameter's name"),
+            # A macro of the tree that casts to void, refused at each use, however it is spelled.
+            ("#define DISCARD(x) static_cast<void>(x)\nvoid f() {\n  DISCARD(unit.commit());\n}\n", 3,
+             "'DISCARD', whose body casts to void"),
+            ("#define FORGET(x) \\\n  do { Q_UNUSED(x); } while (0)\n#define LET_GO(x) FORGET(x)\n"
+             "void f() {\n  LET_GO(session.commit());\n}\n", 5, "'LET_GO', whose body casts to void"),
+            ("#define DROP std::ignore =\nvoid f() {\n  DROP table.lock(key);\n}\n", 3, "'DROP', whose body casts to void"),
+            # A commit of the tree that answers a value must be marked, or the compiler cannot judge it.
+            ("struct Saver {\n  bool commit();\n};\n", 2, "a commit() that answers a value without [[nodiscard]]"),
+            # An auto takes the type of what it is taken from: a QSaveFile is still refused.
+            ("void f(std::unique_ptr<QSaveFile> owned) {\n  auto& saver = *owned;\n  saver.commit();\n}\n", 3,
+             "'saver.commit()' called for nothing"),
         ]
         for text, line, what in cases:
             with self.subTest(text=text):
@@ -67,6 +87,7 @@ class DroppedStatusesTest(unittest.TestCase):
         allowed = """\
 void f(int unused) {
   (void)unused;
+  Q_UNUSED(unused);
   (void)bytes[4096];
   if (!file.commit()) report(file.fileName());
   const bool written = ok && file.commit();
@@ -96,17 +117,24 @@ void (*symbol(void* h, const char* name))(void) { return nullptr; }
 struct Batch {
   void commit();
 };
-void f(Batch& batch, std::unique_ptr<Batch> owned) {
+void f(Batch& batch, std::unique_ptr<Batch> owned, std::vector<Batch>& batches) {
   batch.commit();
   owned->commit();
+  auto& first = batches.front();
+  first.commit();
+  for (auto& each : batches) each.commit();
 }
 void Batch::commit() {}
 """
         self.assertEqual(run(batch), (0, ""))
+        # A member a base class declares in a header of its own.
+        base = "#include <memory>\nstruct Pending {\n  void commit();\n};\nclass Base {\n protected:\n  Pending pending_;\n};\n"
+        derived = '#include "base.h"\nclass Derived : public Base {\n  void f() { pending_.commit(); }\n};\n'
+        self.assertEqual(run(derived, base=base), (0, ""))
         # Another class's commit in the same source is still refused.
         status, out = run(batch + "void g() {\n  QSaveFile file(path);\n  file.commit();\n}\n")
         self.assertEqual(status, 1, out)
-        self.assertIn("src/planted.cpp:11: 'file.commit()' called for nothing", out)
+        self.assertIn("src/planted.cpp:14: 'file.commit()' called for nothing", out)
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 #include "common/file_set.h"
 #include "common/globals.h"
 #include "common/records/data_files.h"
+#include "common/working_context.h"
 #include "office/diary.h"
 #include "support/temp_folders.h"
 #include "support/working_context.h"
@@ -31,36 +32,31 @@ TEST(DaySerialTest, CountsWholeDaysBothWays) {
 
 class DiaryFileTest : public ::testing::Test {
  protected:
-  DiaryFileTest() {
-    const QString name = dataFileName("gg");
-    EXPECT_EQ(datafiles::create(*findDataFile("gg"), name), 0);
-    EXPECT_EQ(datafiles::open(name, handle), 0);
-  }
-  ~DiaryFileTest() override { datafiles::close(handle); }
+  DiaryFileTest() { EXPECT_EQ(datafiles::create(*findDataFile("gg"), dataFileName("gg")), 0); }
 
-  Table<AgendaRecord> diary() const { return Table<AgendaRecord>("gg", handle); }
+  // The working context's diary, which the rules open on first use.
+  Table<AgendaRecord> diary() const { return workingContext().table<AgendaRecord>(); }
   void put(const QString& key, const QString& plain) {
     ASSERT_EQ(diary().put(key, AgendaRecord{{}, plain, "<p>" + plain + "</p>"}, isam::InsertOrReplace), 0);
   }
 
   WorkingContextGuard context;
   TempFolders folders;
-  int32_t handle = 0;
 };
 
 TEST_F(DiaryFileTest, StoringADayWritesBothTextsAndAnEmptyDayHasNoRecord) {
   const AgendaRecord page{{}, "Ciao", "<p>Ciao</p>"};
-  EXPECT_EQ(storeDiaryDay(handle, 42370, "amministratore", page), 0);
+  EXPECT_EQ(storeDiaryDay(42370, "amministratore", page), 0);
   EXPECT_EQ(storedRecord(diary().find("00042370amministratore")), page);
 
   const AgendaRecord changed{{}, "Ciao a tutti", "<p>Ciao a tutti</p>"};
-  EXPECT_EQ(storeDiaryDay(handle, 42370, "amministratore", changed), 0);
+  EXPECT_EQ(storeDiaryDay(42370, "amministratore", changed), 0);
   EXPECT_EQ(storedRecord(diary().find("00042370amministratore")), changed);
 
-  EXPECT_EQ(storeDiaryDay(handle, 42370, "amministratore", AgendaRecord{}), 0);
+  EXPECT_EQ(storeDiaryDay(42370, "amministratore", AgendaRecord{}), 0);
   EXPECT_EQ(diary().find("00042370amministratore").status(), isam::NotFound);
   // A day emptied that never had a page is no failure either.
-  EXPECT_EQ(storeDiaryDay(handle, 42371, "amministratore", AgendaRecord{}), 0);
+  EXPECT_EQ(storeDiaryDay(42371, "amministratore", AgendaRecord{}), 0);
 }
 
 TEST_F(DiaryFileTest, SearchesFindTheNextOrPreviousDayOfTheUserHoldingTheText) {
@@ -89,7 +85,7 @@ TEST_F(DiaryFileTest, SearchesFindTheNextOrPreviousDayOfTheUserHoldingTheText) {
       {42370, "", Direction::Forward, std::nullopt, 0},
   };
   for (const auto& c : cases) {
-    const auto hit = searchDiary(handle, c.from, "amministratore", c.text, c.direction);
+    const auto hit = searchDiary(c.from, "amministratore", c.text, c.direction);
     SCOPED_TRACE(std::to_string(c.from) + " " + c.text);
     ASSERT_EQ(hit.has_value(), c.day.has_value());
     if (!hit) continue;

@@ -3,10 +3,12 @@
 #include "common/fixed_font.h"
 #include "common/ui/forms/forms.h"
 #include "common/globals.h"
-#include "common/ui/lookups/name_fields.h"
+#include "common/ui/forms/esc_closing_form.h"
 #include "common/message.h"
+#include "common/ui/lookups/name_fields.h"
 #include "common/numbers.h"
 #include "masterdata/party_change.h"
+#include "masterdata/ui/party_window.h"
 #include "common/desktop_links.h"
 
 #include <QListWidget>
@@ -142,32 +144,12 @@ PartyCardForm::PartyCardForm(const QString& name, const QString& caption, PartyK
         .text("Label43", [](E& e) -> QString& { return e.foreign.locality; })
         .text("Label42", [](E& e) -> QString& { return e.foreign.street; })
         .text("Label44", [](E& e) -> QString& { return e.foreign.countryCode; });
+  // Enter loads the card typed in; the name field's keys come after it.
   onKeyDown("text1", [this](KeyEvent& key) {
-    if (key.key == Qt::Key_Escape) {
-      key.consumed = true;
-      unload();
-    } else if (key.key == Qt::Key_Return || key.key == Qt::Key_Enter) {
-      if (!text("text1").isEmpty()) loadCard();
-    }
+    if ((key.key == Qt::Key_Return || key.key == Qt::Key_Enter) && !text("text1").isEmpty()) loadCard();
   });
-  for (const char* other : {"List2", "Option1", "Option2", "Option3", "RichTextBox1"})
-    onKeyDown(other, [this](KeyEvent& key) {
-      if (key.key != Qt::Key_Escape) return;
-      key.consumed = true;
-      unload();
-    });
-  NameFieldOptions options;
-  // The card's load finds the name in any letters and says when there is none; the field's own
-  // check on leaving takes exact names only.
-  options.checkOnLeave = false;
-  options.onLookupDone = [this](const ControlEvent&) {
-    if (!text("text1").isEmpty()) loadCard();
-  };
-  useNameField(*this, "text1", partyNameKind(kind), options);
-  onLeave("text1", [this] {
-    if (text("text1").isEmpty()) return LeaveResult::Accept;
-    return loadCard() ? LeaveResult::Accept : LeaveResult::KeepFocus;
-  });
+  usePartyNameField(*this, "text1", kind, [this] { return loadCard(); });
+  for (const char* other : {"List2", "Option1", "Option2", "Option3", "RichTextBox1"}) closeOnEscape(*this, other);
   onClick("Option1", [this] { if (isChecked("Option1")) fillDueDates(DueFilter::All); });
   onClick("Option2", [this] { if (isChecked("Option2")) fillDueDates(DueFilter::Open); });
   onClick("Option3", [this] { if (isChecked("Option3")) fillDueDates(DueFilter::Paid); });

@@ -3,8 +3,8 @@
 #include "common/fixed_font.h"
 #include "common/ui/forms/forms.h"
 #include "common/globals.h"
-#include "common/ui/lookups/name_fields.h"
 #include "common/message.h"
+#include "common/ui/lookups/name_fields.h"
 #include "common/ui/forms/outcome_presenter.h"
 
 #include <QTabWidget>
@@ -30,24 +30,8 @@ ControlTable changeControls(PartyKind kind) {
 
 PartyChangeForm::PartyChangeForm(const QString& name, const QString& caption, PartyKind kind)
     : PartyWindow(partyFormSpec(name, caption, ButtonsTop), changeControls(kind), kind, 120) {
-  // Esc closes the window before the name field's own keys see it.
-  onKeyDown("text17", [this](KeyEvent& key) {
-    if (key.key != Qt::Key_Escape) return;
-    key.consumed = true;
-    unload();
-  });
-  NameFieldOptions options;
-  // The load below finds the name in any letters and says when there is none; the field's own
-  // check on leaving takes exact names only.
-  options.checkOnLeave = false;
-  options.onLookupDone = [this](const ControlEvent&) {
-    if (text("text17").isEmpty()) return;
-    if (showNamedParty() && this->kind() == PartyKind::Supplier) setFocusTo("text1");
-  };
-  useNameField(*this, "text17", partyNameKind(kind), options);
-  onLeave("text17", [this] {
-    if (text("text17").isEmpty()) return LeaveResult::Accept;
-    return showNamedParty() ? LeaveResult::Accept : LeaveResult::KeepFocus;
+  usePartyNameField(*this, "text17", kind, [this] { return showNamedParty(); }, [this] {
+    if (this->kind() == PartyKind::Supplier) setFocusTo("text1");
   });
   onClick("command1", [this] { changeEntry(); });
   onClick("Command2", [this] { unload(); });

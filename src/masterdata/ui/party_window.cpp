@@ -3,8 +3,11 @@
 #include "common/fiscal_checks.h"
 #include "common/fixed_font.h"
 #include "common/message.h"
+#include "common/ui/lookups/name_fields.h"
 #include "common/ui/forms/date_field.h"
+#include "common/ui/forms/esc_closing_form.h"
 #include "common/ui/forms/forms.h"
+#include "masterdata/party_change.h"
 #include "masterdata/payment_terms.h"
 
 #include <QAbstractButton>
@@ -208,6 +211,21 @@ LeaveResult PartyWindow::checkVatNumberField() {
     ShowMessage(warning, 48, QString());
   }
   return LeaveResult::Accept;
+}
+
+void usePartyNameField(Form& form, const QString& field, PartyKind kind, std::function<bool()> loadNamed,
+                       std::function<void()> afterListLoad) {
+  closeOnEscape(form, field);
+  NameFieldOptions options;
+  options.checkOnLeave = false;
+  options.onLookupDone = [&form, field, loadNamed, afterListLoad](const ControlEvent&) {
+    if (!form.text(field).isEmpty() && loadNamed() && afterListLoad) afterListLoad();
+  };
+  useNameField(form, field, partyNameKind(kind), options);
+  form.onLeave(field, [&form, field, loadNamed] {
+    if (form.text(field).isEmpty()) return LeaveResult::Accept;
+    return loadNamed() ? LeaveResult::Accept : LeaveResult::KeepFocus;
+  });
 }
 
 void wireNotesButtons(Form& form, const QString& notesName, std::function<void()> chooseFont) {

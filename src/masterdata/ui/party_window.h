@@ -24,6 +24,14 @@ FormSpec partyFormSpec(const QString& name, const QString& caption, int buttonsT
 // the Tab order after the tabs' fields.
 ControlTable partyButtons(int buttonsTop, int registerLeft = 2520, int cancelLeft = 5520);
 
+// The party name field `field` of a window that loads the party named itself (the card, the change
+// window): Esc in it closes the window before the field's own keys see it; `loadNamed` finds the
+// name in any letters and says when there is none, so the field's own check on leaving, which
+// takes exact names only, is left out; a name chosen from the lookup list is loaded at once, then
+// `afterListLoad` runs when it loaded; and leaving a name that does not load keeps the focus.
+void usePartyNameField(Form& form, const QString& field, PartyKind kind, std::function<bool()> loadNamed,
+                       std::function<void()> afterListLoad = {});
+
 // The four buttons above the notes `notes` of `form`: "Font e colore" (XPButton203) runs
 // `chooseFont`, the other three align the selected paragraphs.
 void wireNotesButtons(Form& form, const QString& notes, std::function<void()> chooseFont);

@@ -1,11 +1,11 @@
 #include "office/ui/AGENDA.h"
 
 #include "common/archive_errors.h"
-#include "common/data_file_access.h"
 #include "common/lookups/look_up.h"
 #include "common/globals.h"
 #include "common/message.h"
 #include "common/ui/report/report_printer.h"
+#include "common/working_context.h"
 #include "office/diary.h"
 #include "office/ui/diary_calendar.h"
 #include "office/ui/diary_pictures.h"
@@ -118,8 +118,7 @@ AGENDA::AGENDA() : EscClosingForm(agendaSpec(), agendaControls(), {"text1", "Ric
 }
 
 void AGENDA::load() {
-  openDataFile("gg", diaryFile_, 1291);
-  diaryOpen_ = diaryFile_ != 0;
+  diaryOpen_ = workingContext().open<AgendaRecord>() == isam::Ok;
   // Without its file nothing typed could be kept: the editor takes no typing rather than lose it.
   editor()->setReadOnly(!diaryOpen_);
   ShowDiaryToday();
@@ -133,7 +132,7 @@ int32_t AGENDA::calendarDay() const { return DaySerial(calendar()->selectedDate(
 void AGENDA::showPage(int32_t serial) {
   if (unstoredPageKept()) return;
   EditedDay = serial;
-  const Read<AgendaRecord> read = diaryOpen_ ? readDiaryDay(diaryFile_, serial, UserName) : Read<AgendaRecord>{};
+  const Read<AgendaRecord> read = diaryOpen_ ? readDiaryDay(serial, UserName) : Read<AgendaRecord>{};
   // A day that could not be read is said and takes no typing: a store would write over it.
   const bool unread = diaryOpen_ && lookUp(read, DiaryArchive, DiaryPageReadPosition) == Lookup::Failed;
   showing_ = true;
@@ -184,7 +183,7 @@ void AGENDA::registragg() {
   AgendaRecord page;
   page.PlainText = editor()->toPlainText();
   page.RichText = page.PlainText.isEmpty() ? QString() : editor()->toHtml();
-  const int16_t status = storeDiaryDay(diaryFile_, EditedDay, UserName, page);
+  const int16_t status = storeDiaryDay(EditedDay, UserName, page);
   if (status == isam::Ok) {
     dirty_ = false;
     storeFailureShown_ = false;
@@ -221,7 +220,7 @@ void AGENDA::search(bool forward) {
   const QString text = this->text("text1");
   if (text.isEmpty()) return;
   const std::optional<DiaryHit> hit =
-      diaryOpen_ ? searchDiary(diaryFile_, calendarDay(), UserName, text, forward ? Direction::Forward : Direction::Backward)
+      diaryOpen_ ? searchDiary(calendarDay(), UserName, text, forward ? Direction::Forward : Direction::Backward)
                  : std::nullopt;
   if (!hit) {
     beep();
@@ -244,7 +243,7 @@ void AGENDA::search(bool forward) {
 
 void AGENDA::closeDiary() {
   if (!diaryOpen_) return;
-  closeDataFile("gg", diaryFile_, 1293);
+  workingContext().close<AgendaRecord>();
   diaryOpen_ = false;
 }
 

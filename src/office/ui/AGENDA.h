@@ -49,7 +49,6 @@ class AGENDA : public EscClosingForm {
   QTextEdit* editor() const;
   int32_t calendarDay() const;
 
-  int32_t diaryFile_ = 0;
   bool diaryOpen_ = false;
   int32_t EditedDay = 0;
   // Set while the window itself puts a page into the editor: showing a day stores nothing.

@@ -10,6 +10,9 @@ class QKeyEvent;
 
 namespace zenfo {
 
+// Esc in the control `name` of `form` closes the window before the control's own keys see it.
+void closeOnEscape(Form& form, const QString& name);
+
 class EscClosingForm : public Form {
   Q_OBJECT
 
