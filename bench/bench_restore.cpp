@@ -17,6 +17,8 @@
 
 #include <zip.h>
 
+#include <chrono>
+#include <cstring>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -145,6 +147,94 @@ void BM_RefuseArchiveOfManyEntries(benchmark::State& state) {
   state.counters["entries"] = bench::sized(100000, 2000);
 }
 BENCHMARK(BM_RefuseArchiveOfManyEntries)->Unit(benchmark::kMillisecond);
+
+// Archives of one data file of 64 KiB pages, every page after the first of a free-list trunk's
+// form listing 16,382 pages, half the file declared free: with no free list in the header, with a
+// chain from page 2 whose pages list pages yet to come, and one whose pages list pages already
+// arrived. Each is refused; the time is per MB of archive, and the resident memory it took beyond
+// what the process held before is said per MB of archive (target: at most 100).
+enum class TrunkLists { NoFreeList, PagesToCome, PagesArrived };
+
+QString trunkShapedArchive(TrunkLists lists) {
+  constexpr uint32_t PageSize = 65536;
+  const uint32_t pages = bench::sized(1024u, 64u); // 64 MiB
+  constexpr uint32_t Listed = PageSize / 4 - 2;
+  const auto setNumber = [](QByteArray& bytes, qsizetype at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = char(value >> (24 - 8 * i));
+  };
+  QByteArray file(qsizetype(pages) * PageSize, '\0');
+  file.replace(0, 16, QByteArray("SQLite format 3\0", 16));
+  file[16] = 0;
+  file[17] = 1; // 65536
+  file[18] = file[19] = 1;
+  file[21] = 64;
+  file[22] = file[23] = 32;
+  setNumber(file, 28, pages);
+  setNumber(file, 32, lists == TrunkLists::NoFreeList ? 0 : 2);
+  setNumber(file, 36, pages / 2);
+  setNumber(file, 44, 4);
+  setNumber(file, 56, 1);
+  file[100] = 13; // an empty table leaf: the schema of nothing
+  for (uint32_t page = 2; page <= pages; ++page) {
+    const qsizetype at = qsizetype(page - 1) * PageSize;
+    setNumber(file, at, page < pages ? page + 1 : 0);
+    setNumber(file, at + 4, Listed);
+    for (uint32_t i = 0; i < Listed; ++i) {
+      // Mostly one number, now and then another: the pages pack about as tight as a restore takes.
+      const uint32_t varied = i % 64 == 0 ? (i * 7919 + page) % (pages - 1) : 0;
+      const uint32_t leaf = lists == TrunkLists::PagesArrived ? 2 + varied % (page - 1) : std::min(page + 1 + varied, pages);
+      setNumber(file, at + 8 + 4 * qsizetype(i), leaf);
+    }
+  }
+  const QString zip = QString::fromStdString(bench::scratchFolder("trunchi")) + QStringLiteral("/trunchi%1.zip").arg(int(lists));
+  int error = 0;
+  zip_t* archive = zip_open(QFile::encodeName(zip).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  zip_source_t* source = zip_source_buffer(archive, file.constData(), zip_uint64_t(file.size()), 0);
+  if (zip_file_add(archive, "civa.ISD", source, 0) < 0) zip_source_free(source);
+  if (zip_close(archive) != 0) zip_discard(archive);
+  return zip;
+}
+
+// What /proc/self/status says of the resident memory, in KiB: "VmRSS" now, "VmHWM" its peak.
+qint64 residentKiB(const char* field) {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith(field)) return line.mid(qsizetype(std::strlen(field)) + 1).trimmed().split(' ').front().toLongLong();
+  return -1;
+}
+
+void BM_RefuseTrunkShapedPages(benchmark::State& state) {
+  const auto lists = TrunkLists(state.range(0));
+  const QString zip = trunkShapedArchive(lists);
+  const double archiveMB = double(QFileInfo(zip).size()) / (1024.0 * 1024.0);
+  QTemporaryDir target;
+  const QString targetPath = target.path() + QLatin1Char('/');
+  double memoryPerMB = 0;
+  for (auto _ : state) {
+    // The peak resident memory starts again from what the process holds now.
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+    clear.close();
+    const qint64 before = residentKiB("VmRSS:");
+    const auto start = std::chrono::steady_clock::now();
+    const RestoreOutcome outcome = restoreBackupArchive(zip, targetPath, true);
+    const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+    // Refused as it arrives, not for its packing: the check of its pages is what is measured.
+    if (outcome.result != RestoreNotDataFile) state.SkipWithError(("not refused by its pages: " + std::to_string(outcome.result)).c_str());
+    state.SetIterationTime(taken.count() / archiveMB);
+    memoryPerMB = double(residentKiB("VmHWM:") - before) / 1024.0 / archiveMB;
+  }
+  state.counters["archive_MB"] = archiveMB;
+  state.counters["MB_per_archive_MB"] = memoryPerMB;
+  if (memoryPerMB > 100) state.SkipWithError(("resident memory of " + std::to_string(memoryPerMB) + " MB per MB of archive").c_str());
+}
+BENCHMARK(BM_RefuseTrunkShapedPages)
+    ->Arg(int(TrunkLists::NoFreeList))
+    ->Arg(int(TrunkLists::PagesToCome))
+    ->Arg(int(TrunkLists::PagesArrived))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

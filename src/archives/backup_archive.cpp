@@ -161,6 +161,7 @@ EntryRefusal refusalOf(zip_t* archive, zip_uint64_t index, const QString& name, 
   const bool bare = !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && !name.contains(u':');
   if (!bare) return EntryRefusal::FolderPart;
   if (!isAscii(name)) return EntryRefusal::NotAscii;
+  if (!yearNotWorked(name).isEmpty()) return EntryRefusal::YearNotWorked;
   if (parseProgramFileName(name).kind == ProgramFileKind::None) return EntryRefusal::NotProgramFile;
   if (seen.contains(programDiskName(name).toLower())) return EntryRefusal::Repeated;
   if (!isPlainFile(archive, index)) return EntryRefusal::NotPlainFile;
@@ -394,17 +395,35 @@ Extraction readThrough(zip_t* archive, const Entry& entry, Take&& take) {
   return ok && read == entry.size ? Extraction::Done : Extraction::Failed;
 }
 
+// The layouts a data file of this name may have: its own, and for the chart that of an earlier
+// data version, which is brought to the present one when its year is opened.
+std::vector<const DataFileInfo*> layoutsOf(const QString& name) {
+  const DataFileInfo* info = findDataFile(parseProgramFileName(name).prefix.toStdString());
+  if (!info) return {};
+  if (info == findDataFile(oldAccountFile().prefix)) return {info, &oldAccountFile()};
+  return {info};
+}
+
 // Writes the entry into `folder`: Done only when it was read through whole (readThrough). A data
 // file is first read through without writing anything, its pages judged one by one and then
-// together (isam::ArrivingDataFile): one whose pages are not those of a whole file is refused
+// together (isam::ArrivingDataFile), and its schema on its first page against the engine's for
+// its name: one whose pages are not those of a whole file, or of another schema, is refused
 // (NotDataFile) with nothing of it written, however much it unpacks to.
 Extraction extract(zip_t* archive, const Entry& entry, const QString& folder, const BackupProgress& progress) {
   if (entry.diskName.endsWith(QLatin1String(".ISD"))) {
     isam::ArrivingDataFile judged(entry.size);
-    const Extraction judging =
-        readThrough(archive, entry, [&](const char* bytes, zip_int64_t size, zip_uint64_t) { return judged.take(bytes, size_t(size)); });
+    constexpr size_t LargestPage = 65536;
+    std::string start; // the first page, whatever its size
+    const Extraction judging = readThrough(archive, entry, [&](const char* bytes, zip_int64_t size, zip_uint64_t) {
+      start.append(bytes, std::min(size_t(size), LargestPage - start.size()));
+      return judged.take(bytes, size_t(size));
+    });
     if (judging != Extraction::Done) return judging;
-    if (!judged.whole()) return Extraction::NotDataFile;
+    const std::vector<const DataFileInfo*> layouts = layoutsOf(entry.name);
+    const bool ownSchema = std::any_of(layouts.begin(), layouts.end(), [&](const DataFileInfo* layout) {
+      return isam::firstPageHoldsSchemaOf(start, std::string(layout->templateText), layout->keyLength);
+    });
+    if (!judged.whole() || !ownSchema) return Extraction::NotDataFile;
   }
   QFile out(folder + entry.diskName);
   if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return Extraction::Failed;
@@ -526,18 +545,16 @@ QString firstNotDataFile(const std::vector<Entry>& extracted, const QString& fol
     const QString logical = folder + diskBase;
     if (checked.contains(logical)) continue;
     checked << logical;
-    const DataFileInfo* info = findDataFile(file.prefix.toStdString());
+    const std::vector<const DataFileInfo*> layouts = layoutsOf(entry.name);
     int32_t handle = 0;
-    const int16_t opened = info ? datafiles::open(logical, handle) : int16_t(isam::FileMissing);
+    const int16_t opened = layouts.empty() ? int16_t(isam::FileMissing) : datafiles::open(logical, handle);
     if (opened != isam::Ok) return entryAtFault(extracted, diskBase, opened);
     std::string templateText;
     int keyLength = 0;
     const bool layout = isam::fileLayout(handle, templateText, keyLength);
-    const auto is = [&](const DataFileInfo& expected) {
-      return templateText == expected.templateText && keyLength == expected.keyLength;
-    };
-    // A chart of an earlier data version is brought to the present layout when its year is opened.
-    const bool known = layout && (is(*info) || (info == findDataFile(oldAccountFile().prefix) && is(oldAccountFile())));
+    const bool known = layout && std::any_of(layouts.begin(), layouts.end(), [&](const DataFileInfo* expected) {
+                         return templateText == expected->templateText && keyLength == expected->keyLength;
+                       });
     const bool intact = known && isam::fileSound(handle);
     datafiles::close(handle);
     if (!intact) return entryAtFault(extracted, diskBase, isam::Corrupt);

@@ -64,6 +64,7 @@ enum class EntryRefusal {
   None,
   FolderPart,       // the name holds a folder, a drive or nothing at all
   NotProgramFile,   // not the name of one of the program's files
+  YearNotWorked,    // a company-year's file of a year the program does not work in (yearNotWorked)
   Repeated,         // a second entry for a disk file already in the archive
   ControlCharacter, // the name holds a line feed, a NUL or another control character
   NotPlainFile,     // a symbolic link, a folder or another special entry

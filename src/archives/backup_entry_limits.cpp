@@ -17,8 +17,13 @@ constexpr qint64 GiB = 1024 * MiB;
 // The pages a data file uses hold records of numbers and short texts, each page at least a third
 // full: a busy year's pack about tenfold, an empty file's pages sixtyfold. Zeros pack a
 // thousandfold, and so do the free pages of a data file (the engine's SQLite zeroes what is
-// deleted), which is why a data file is judged by its pages in use.
+// deleted), which is why a data file is judged by its pages in use. This holds the files that
+// carry no sums (an earlier version's) and the other files.
 constexpr quint64 TightestPacking = 100;
+// Records may hold long runs of one character, which pack nearly as tight as zeros. But every
+// page the engine writes (4 KiB) ends in 8 bytes of its sum, which no packer foresees: the pages
+// in use of a file that carries sums pack at most 512-fold, whatever their records hold.
+constexpr quint64 TightestSummedPacking = 4096 / 8;
 // Other files are judged from this size: a small text file of repeated lines is harmless. A data
 // file is judged at every size, as the number of them an archive may hold is what multiplies it.
 constexpr quint64 JudgedFrom = quint64(MiB);
@@ -93,6 +98,7 @@ Packing packingOf(const QString& name, quint64 size, quint64 packed, const QByte
   const bool dataFile = isDataFile(name);
   if (!dataFile && size <= JudgedFrom) return Packing::Plausible;
   quint64 judged = size;
+  quint64 tightest = TightestPacking;
   if (dataFile) {
     const std::optional<isam::DeclaredPages> declared = isam::declaredPages(header.constData(), size_t(header.size()));
     if (!declared || declared->pages == 0 || declared->freePages >= declared->pages ||
@@ -100,8 +106,9 @@ Packing packingOf(const QString& name, quint64 size, quint64 packed, const QByte
       return Packing::NotADataFile;
     judged = quint64(declared->pages - declared->freePages) * declared->pageSize;
     if (holdsTooMuchFreeRoom(*declared)) return Packing::Bomb;
+    if (isam::declaresSums(header.constData(), size_t(header.size()))) tightest = TightestSummedPacking;
   }
-  return judged / std::max<quint64>(packed, 1) > TightestPacking ? Packing::Bomb : Packing::Plausible;
+  return judged / std::max<quint64>(packed, 1) > tightest ? Packing::Bomb : Packing::Plausible;
 }
 
 bool hasTextFileForm(const QString& name, const QByteArray& bytes) {

@@ -19,7 +19,7 @@ qint64 largestProgramFile(const QString& name);
 // be: a bomb. A data file is judged whatever its size, by the pages in use its header declares (`header`: its first 100 bytes), its
 // free pages being zeros: it must have a data file's header, declare exactly `size` bytes of
 // pages, no more than 16 MiB of them free beyond those in use, and those in use must not pack
-// tighter than the program's pages do. Other files are judged from 1 MiB on, a small text file
+// tighter than the program's pages can, whatever their records hold (their sums set that bound). Other files are judged from 1 MiB on, a small text file
 // being harmless.
 enum class Packing { Plausible, NotADataFile, Bomb };
 Packing packingOf(const QString& name, quint64 size, quint64 packed, const QByteArray& header);

@@ -63,13 +63,14 @@ class YearFiles {
   std::map<QString, int32_t> handles_;
 };
 
-// The highest key among the records of `prefix` (digits with a blank or zeros in front); 0 for
-// none or no such file. The finding when the file cannot be read.
+// The highest key among the records of `prefix` (digits with a blank or zeros in front); none
+// when no key is a number or there is no such file. The finding when the file cannot be read.
+using Highest = std::optional<int64_t>;
 template <class R>
-std::variant<int64_t, Finding> highestKey(const YearFiles& files, const QString& prefix) {
+std::variant<Highest, Finding> highestKey(const YearFiles& files, const QString& prefix) {
   const std::optional<Table<R>> table = files.table<R>(prefix);
-  if (!table) return int64_t(0);
-  int64_t highest = 0;
+  if (!table) return Highest();
+  Highest highest;
   // Stepped back from the end, not scanned: a scan takes every record of the range before the
   // first is looked at, and the highest number is among the last few.
   const int16_t status = table->walk(Table<R>::primary, Direction::Backward, [&](const Read<R>& read) {
@@ -88,8 +89,9 @@ std::variant<int64_t, Finding> highestKey(const YearFiles& files, const QString&
 struct CounterCheck {
   const char* counter;
   QString prefix;
-  std::function<std::variant<int64_t, Finding>(const YearFiles&)> highest;
-  QString what;
+  std::function<std::variant<Highest, Finding>(const YearFiles&)> highest;
+  QString what;    // "c'è già la registrazione numero"
+  QString noneYet; // "non ha registrazioni"
 };
 
 // Where a file of the set comes from, for the operator: nothing for the archive's own.
@@ -100,39 +102,39 @@ std::optional<Finding> counterBehind(const YearFiles& files, const std::map<QStr
   const std::optional<Table<CounterRecord>> counters = files.table<CounterRecord>(countersPrefix);
   if (!counters) return std::nullopt;
   const QString registration = QStringLiteral("c'è già la registrazione numero");
+  const QString noRegistration = QStringLiteral("non ha registrazioni");
   const QString dueDate = QStringLiteral("c'è già la scadenza numero");
+  const QString noDueDate = QStringLiteral("non ha scadenze");
   const std::vector<CounterCheck> checks{
-      {"iv", QStringLiteral("iv"), [](const YearFiles& f) { return highestKey<SalesJournalRecord>(f, QStringLiteral("iv")); }, registration},
-      {"iv", QStringLiteral("ia"), [](const YearFiles& f) { return highestKey<PurchaseJournalRecord>(f, QStringLiteral("ia")); }, registration},
-      {"iv", QStringLiteral("ic"), [](const YearFiles& f) { return highestKey<ReceiptsJournalRecord>(f, QStringLiteral("ic")); }, registration},
-      {"dati", QStringLiteral("tt"), [](const YearFiles& f) { return highestKey<EntryLineRecord>(f, QStringLiteral("tt")); }, registration},
-      {"scaclird", QStringLiteral("sd"), [](const YearFiles& f) { return highestKey<DueDateRecord>(f, QStringLiteral("sd")); }, dueDate},
-      {"scafornrd", QStringLiteral("sf"), [](const YearFiles& f) { return highestKey<DueDateRecord>(f, QStringLiteral("sf")); }, dueDate},
+      {"iv", QStringLiteral("iv"), [](const YearFiles& f) { return highestKey<SalesJournalRecord>(f, QStringLiteral("iv")); }, registration, noRegistration},
+      {"iv", QStringLiteral("ia"), [](const YearFiles& f) { return highestKey<PurchaseJournalRecord>(f, QStringLiteral("ia")); }, registration, noRegistration},
+      {"iv", QStringLiteral("ic"), [](const YearFiles& f) { return highestKey<ReceiptsJournalRecord>(f, QStringLiteral("ic")); }, registration, noRegistration},
+      {"dati", QStringLiteral("tt"), [](const YearFiles& f) { return highestKey<EntryLineRecord>(f, QStringLiteral("tt")); }, registration, noRegistration},
+      {"scaclird", QStringLiteral("sd"), [](const YearFiles& f) { return highestKey<DueDateRecord>(f, QStringLiteral("sd")); }, dueDate, noDueDate},
+      {"scafornrd", QStringLiteral("sf"), [](const YearFiles& f) { return highestKey<DueDateRecord>(f, QStringLiteral("sf")); }, dueDate, noDueDate},
   };
   const bool countersKept = set.at(countersPrefix).kept;
   const QString countersWhere = countersKept ? QStringLiteral(",%1,").arg(keptNote(true)) : QString();
   for (const CounterCheck& check : checks) {
-    const std::variant<int64_t, Finding> highest = check.highest(files);
-    if (const Finding* finding = std::get_if<Finding>(&highest)) return *finding;
+    const std::variant<Highest, Finding> found = check.highest(files);
+    if (const Finding* finding = std::get_if<Finding>(&found)) return *finding;
+    const Highest highest = std::get<Highest>(found);
     const Read<CounterRecord> read = counters->find(check.counter);
     if (!read && read.status() != isam::NotFound) return Finding{countersPrefix, unreadable(countersPrefix, read.status())};
     const int64_t value = read ? read.record().CounterValue : 0;
-    if (value >= std::get<int64_t>(highest)) continue;
-    // A file the counter numbers may be missing from the set altogether (its highest key is then
-    // 0): only a counter below zero is behind it, which no state of the program holds either.
+    if (value >= highest.value_or(0)) continue;
+    const QString behind = QStringLiteral("il progressivo %1 dell'anno %2%3 vale %4")
+                               .arg(QString::fromLatin1(check.counter), year, countersWhere)
+                               .arg(value);
+    // A file the counter numbers may be missing from the set altogether, or hold no numbered
+    // record: only a counter below zero is behind it then, which no state of the program holds.
     const auto numbered = set.find(check.prefix);
-    if (numbered == set.end())
-      return Finding{countersPrefix, QStringLiteral("il progressivo %1 dell'anno %2%3 vale %4, meno di zero")
-                                         .arg(QString::fromLatin1(check.counter), year, countersWhere)
-                                         .arg(value)};
-    const bool numberedKept = numbered->second.kept;
+    if (numbered == set.end()) return Finding{countersPrefix, behind + QStringLiteral(", meno di zero")};
+    const QString numberedFile = QStringLiteral("l'archivio \"%1\"%2").arg(check.prefix, keptNote(numbered->second.kept));
     // The archive's file is the one named: the counters, unless they are the ones left in place.
-    return Finding{countersKept ? check.prefix : countersPrefix,
-                   QStringLiteral("il progressivo %1 dell'anno %2%3 vale %4, ma nell'archivio \"%5\"%6 %7 %8")
-                       .arg(QString::fromLatin1(check.counter), year, countersWhere)
-                       .arg(value)
-                       .arg(check.prefix, keptNote(numberedKept), check.what)
-                       .arg(std::get<int64_t>(highest))};
+    const QString named = countersKept ? check.prefix : countersPrefix;
+    if (!highest) return Finding{named, behind + QStringLiteral(", meno di zero, e %1 %2").arg(numberedFile, check.noneYet)};
+    return Finding{named, behind + QStringLiteral(", ma nel%1 %2 %3").arg(numberedFile, check.what).arg(*highest)};
   }
   return std::nullopt;
 }

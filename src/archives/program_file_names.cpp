@@ -1,5 +1,6 @@
 #include "archives/program_file_names.h"
 
+#include "common/file_set.h"
 #include "common/records/file_table.h"
 #include "isam/isam.h"
 
@@ -45,7 +46,10 @@ bool isAscii(const QString& name) {
   return std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() <= 0x7F; });
 }
 
-ProgramFileName parseProgramFileName(const QString& name) {
+namespace {
+
+// The name read as parseProgramFileName reads it, whatever its year.
+ProgramFileName fileOfAnyYear(const QString& name) {
   // Anchored to the whole name: "$" alone would also let a name end in a line feed. Letters and
   // digits are spelt out in ASCII: a case-insensitive [A-Z] or \d takes other alphabets too.
   static const QRegularExpression keyed(QRegularExpression::anchoredPattern(
@@ -91,6 +95,23 @@ ProgramFileName parseProgramFileName(const QString& name) {
   }
   out.prefix = prefix;
   return out;
+}
+
+bool isWorkingYear(const QString& year) {
+  const int number = year.toInt();
+  return number >= FirstWorkingYear && number <= LastWorkingYear;
+}
+
+} // namespace
+
+ProgramFileName parseProgramFileName(const QString& name) {
+  const ProgramFileName file = fileOfAnyYear(name);
+  return file.year.isEmpty() || isWorkingYear(file.year) ? file : ProgramFileName{};
+}
+
+QString yearNotWorked(const QString& name) {
+  const ProgramFileName file = fileOfAnyYear(name);
+  return file.year.isEmpty() || isWorkingYear(file.year) ? QString() : file.year;
 }
 
 QString programDiskName(const QString& name) {

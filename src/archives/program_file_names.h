@@ -23,8 +23,12 @@ struct ProgramFileName {
 };
 
 // Reads a bare file name (no folder part); kind None when it is not one of the program's. Names
-// are compared in ASCII only, without regard to case.
+// are compared in ASCII only, without regard to case. A company-year's file is the program's only
+// for a working year (file_set.h): the program never lists, opens or deletes another.
 ProgramFileName parseProgramFileName(const QString& name);
+// The year of a name that would be a company-year's file of the program but for its year, which is
+// not a working one ("9999" of "9999aapc.ISD"); empty for every other name.
+QString yearNotWorked(const QString& name);
 // Whether two names are one name of the program's spelt in other cases: both ASCII and equal
 // once their ASCII letters are folded. Unicode folds other characters onto ASCII letters (the
 // long s onto "s", the Kelvin sign onto "k"), and a name so spelt is never one the program wrote.

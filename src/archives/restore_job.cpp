@@ -8,6 +8,7 @@
 #include "common/activity_log.h"
 #include "common/company_use.h"
 #include "common/file_replacement.h"
+#include "common/file_set.h"
 #include "common/globals.h"
 #include "common/message.h"
 #include "common/working_context.h"
@@ -37,10 +38,15 @@ QString shownEntry(const QString& name) {
   return quotedName(name.size() > Longest ? name.left(Longest) + QChar(0x2026) : name);
 }
 
-QString refusalReason(EntryRefusal refusal) {
-  switch (refusal) {
+QString refusalReason(const RestoreOutcome& outcome) {
+  switch (outcome.refusal) {
     case EntryRefusal::FolderPart: return QStringLiteral("il nome contiene una cartella o un'unità");
     case EntryRefusal::NotProgramFile: return QStringLiteral("non è il nome di un archivio del programma");
+    case EntryRefusal::YearNotWorked:
+      return QStringLiteral("appartiene all'anno %1, che il programma non gestisce (i suoi anni vanno dal %2 al %3)")
+          .arg(yearNotWorked(outcome.entry))
+          .arg(FirstWorkingYear)
+          .arg(LastWorkingYear);
     case EntryRefusal::Repeated: return QStringLiteral("l'archivio lo contiene più di una volta");
     case EntryRefusal::ControlCharacter: return QStringLiteral("il nome contiene caratteri di controllo");
     case EntryRefusal::NotPlainFile:
@@ -67,7 +73,7 @@ QString restoreFailureReason(const RestoreOutcome& outcome, const QString& zipPa
              QStringLiteral(" non è un archivio zip leggibile.");
     case RestoreRefusedEntry:
       return QStringLiteral("Il file ") + shownEntry(outcome.entry) + QStringLiteral(" del backup è stato rifiutato: ") +
-             refusalReason(outcome.refusal) + QStringLiteral(". Nessun archivio è stato modificato.");
+             refusalReason(outcome) + QStringLiteral(". Nessun archivio è stato modificato.");
     case RestoreCannotExtract:
       return outcome.entry.isEmpty()
                  ? QStringLiteral("Non è possibile scrivere nella cartella dei dati ") +

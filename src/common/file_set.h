@@ -10,6 +10,11 @@
 
 namespace zenfo {
 
+// The working years a company-year can have: the company choice lists these, and a file of any
+// other year is none of the program's (a backup leaves it out, a restore refuses it).
+inline constexpr int FirstWorkingYear = 1990;
+inline constexpr int LastWorkingYear = 2050;
+
 // The logical name of a data file: the data directory, then by the file's scope the working year
 // and the company code, then the prefix ("2016ABiv"). Unknown prefixes are named as global files.
 QString dataFileNameFor(const QString& dataPath, const QString& year, const QString& company, std::string_view prefix);

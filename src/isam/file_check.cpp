@@ -5,8 +5,10 @@
 #include "isam/internal.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 namespace isam {
@@ -105,6 +107,11 @@ struct ArrivingDataFile::PageMap {
   std::unordered_map<uint32_t, std::vector<uint32_t>> roots;
 };
 
+bool declaresSums(const char* header, size_t size) {
+  const auto kind = declaredPages(header, size) ? kindOfReserve(uint8_t(header[DatabaseHeader::kReserveAt])) : SumKind::None;
+  return kind == SumKind::Content || kind == SumKind::Place;
+}
+
 ArrivingDataFile::ArrivingDataFile(uint64_t size) : size_(size) {}
 
 ArrivingDataFile::~ArrivingDataFile() = default;
@@ -124,10 +131,12 @@ bool ArrivingDataFile::take(const char* bytes, size_t size) {
       // A reserve the program never writes is no data file of its own, nor is a file of
       // auto-vacuum, whose pointer-map pages the engine never makes.
       reserve_ = uint8_t(header.reserve);
+      // Free pages are there exactly when a free list begins.
       refused_ = !declared_ || declared_->pages == 0 || declared_->freePages >= declared_->pages ||
                  uint64_t(declared_->pages) * declared_->pageSize != size_ ||
                  kindOfReserve(reserve_) == SumKind::Either || reserve_ >= declared_->pageSize / 2 ||
-                 header.largestRoot != 0 || header.incrementalVacuum != 0;
+                 header.largestRoot != 0 || header.incrementalVacuum != 0 ||
+                 (header.freeTrunk == 0) != (declared_->freePages == 0);
       firstTrunk_ = header.freeTrunk;
       map_ = std::make_unique<PageMap>();
       continue;
@@ -359,9 +368,17 @@ bool ArrivingDataFile::judgePage() {
     if (named.roots && !named.roots->empty()) map_->roots.emplace(pagesTaken_, std::move(*named.roots));
   }
   seen.trunk = pagesTaken_ > 1 && isTrunkPage(page, usable, pages);
-  if (seen.trunk && bigEndian32(page + 4) > 0) {
-    std::vector<uint32_t>& listed = map_->leaves[pagesTaken_];
-    for (uint32_t i = 0; i < bigEndian32(page + 4); ++i) listed.push_back(bigEndian32(page + 8 + 4 * i));
+  // A trunk lists free pages, zeroed, never itself: a page listing one arrived otherwise is none
+  // (`whole` refuses it as one) and its list is not kept. Lists kept name fewer than the pages.
+  const uint32_t listed = seen.trunk && firstTrunk_ != 0 ? bigEndian32(page + 4) : 0;
+  for (uint32_t i = 0; seen.trunk && i < listed; ++i) {
+    const uint32_t leaf = bigEndian32(page + 8 + 4 * i);
+    seen.trunk = leaf > pagesTaken_ || (leaf < pagesTaken_ && map_->pages[leaf].zeros);
+  }
+  if (seen.trunk && listed > 0) {
+    if ((leavesKept_ += listed) >= pages) return false;
+    std::vector<uint32_t>& kept = map_->leaves[pagesTaken_];
+    for (uint32_t i = 0; i < listed; ++i) kept.push_back(bigEndian32(page + 8 + 4 * i));
   }
   map_->pages.push_back(seen);
   if (pagesTaken_ == 1) return seen.btree != 0;
@@ -439,6 +456,29 @@ bool ArrivingDataFile::whole() const {
   for (const uint32_t root : roots)
     if (!place(root) || !placeTree(root, false)) return false;
   return std::all_of(placed.begin() + 1, placed.end(), [](bool one) { return one; });
+}
+
+bool firstPageHoldsSchemaOf(const std::string& start, std::string templateText, int keyLength) {
+  const std::optional<DeclaredPages> declared = declaredPages(start.data(), start.size());
+  if (!declared || start.size() < declared->pageSize) return false;
+  // SQLite reads the schema from a mapping of the file's size holding the first page alone: the
+  // roots it names lie within it, and only the first page is touched (a schema beyond reads as
+  // damaged), so the rest costs no memory.
+  const size_t size = size_t(declared->pages) * declared->pageSize;
+  void* area = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (area == MAP_FAILED) return false;
+  auto* bytes = static_cast<unsigned char*>(area);
+  std::memcpy(bytes, start.data(), declared->pageSize);
+  bytes[18] = bytes[19] = 1; // the rollback journal's format, never a write-ahead log
+  sqlite3* db = nullptr;
+  bool holds = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
+               registerEngineSql(db) == SQLITE_OK &&
+               sqlite3_deserialize(db, "main", bytes, sqlite3_int64(size), sqlite3_int64(size), SQLITE_DESERIALIZE_READONLY) ==
+                   SQLITE_OK;
+  holds = holds && checkOwnSchema(db, keyLength, templateText, true) == Ok;
+  sqlite3_close_v2(db);
+  ::munmap(area, size);
+  return holds;
 }
 
 int16_t compactFile(int32_t handle) {

@@ -18,13 +18,15 @@ struct DeclaredPages {
   uint32_t freePages = 0; // among them, those that hold nothing
 };
 std::optional<DeclaredPages> declaredPages(const char* header, size_t size);
+// Whether those bytes declare pages that carry the engine's sums.
+bool declaresSums(const char* header, size_t size);
 
 // Judges a data file's bytes as they arrive from outside (a restore extracting it), page by page,
 // against what its first page declares, so that an extraction stops at the first evidence
 // against the declaration instead of writing all an archive unpacks to. It refuses a header that
-// does not declare exactly `size` bytes of whole pages, or that declares auto-vacuum (the engine
-// never writes its pointer-map pages), and from the first page that is none of the forms a page
-// of the engine's files takes: page 1 a table b-tree page after the header; every other page a
+// does not declare exactly `size` bytes of whole pages, auto-vacuum (the engine never writes its
+// pointer-map pages) or free pages but no free list, and from the first page that is none of the
+// forms a page of the engine's files takes: page 1 a table b-tree page after the header; every other page a
 // b-tree page as SQLite reads one (its header, cell pointers, cells and free blocks within it, no
 // two of its cells and free blocks sharing a byte, no payload longer than a chain of the file's
 // pages holds), a free-list trunk page whose page numbers lie within the file, or an overflow
@@ -32,8 +34,8 @@ std::optional<DeclaredPages> declaredPages(const char* header, size_t size);
 // a page of zeros to its last byte (a free page of a file without sums) no more often than the
 // file declares pages free. In a file whose pages carry sums it refuses from the first page whose
 // sum fails (a page of zeros never holds its sum). It refuses too once the b-tree pages have
-// named as many pages as the file holds, each being a page of its own in a whole file: what it
-// keeps for `whole` is at most a page number for each page beside the free-list trunks' lists.
+// named as many pages as the file holds, or the trunks have listed as many, each being a page of
+// its own in a whole file: what it keeps for `whole` is at most two page numbers for each page.
 //
 // An overflow page holds anything after its first four bytes, and a free page of junk has the
 // form of one: a page is told by what the rest of the file makes of it, which is known only once
@@ -67,10 +69,15 @@ class ArrivingDataFile {
   bool refused_ = false;
   uint32_t pagesTaken_ = 0;
   uint32_t zeroPages_ = 0;
-  uint64_t treeNames_ = 0; // the pages that b-tree pages name, kept for `whole`
+  uint64_t treeNames_ = 0, leavesKept_ = 0; // the pages b-tree pages name and trunks list, kept for `whole`
   uint32_t firstTrunk_ = 0;
   std::unique_ptr<PageMap> map_; // what each page may be and what it names, for `whole`
 };
+
+// Whether a data file whose first bytes (its first page at least) are `start` holds there all of
+// the engine's schema for this layout, as every file of the engine's does (the meta table's rows
+// are for fileSound): a restore asks it before writing a file, so another schema is never written.
+bool firstPageHoldsSchemaOf(const std::string& start, std::string templateText, int keyLength);
 
 // Opens a file for the tools that only read it (isamdump): like VmxOpen, but nothing is ever
 // written to it: a file made before checksums is read as it is, and one a crash left with a

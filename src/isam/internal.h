@@ -348,8 +348,9 @@ OwnIndex ownIndexOf(const Template& tmpl, int index, const std::vector<int>& fie
 // with the key length and template of the meta table, Corrupt for any other schema, another
 // status when the schema cannot be read. The layout is given whenever the meta table is the
 // engine's and reads, even when the rest of the schema is not. It runs nothing but reads, so it
-// comes before any statement that could fire what a foreign schema holds.
-int16_t checkOwnSchema(sqlite3* db, int& keyLength, std::string& templateText);
+// comes before any statement that could fire what a foreign schema holds. With `layoutGiven`,
+// the schema is judged for the layout passed in, and the meta table's rows are not read.
+int16_t checkOwnSchema(sqlite3* db, int& keyLength, std::string& templateText, bool layoutGiven = false);
 // SQLite's integrity check of the main database of `db` says "ok" (file_check.cpp).
 bool integrityOk(sqlite3* db);
 

@@ -152,7 +152,7 @@ bool storesUtf8(sqlite3* db) {
 
 } // namespace
 
-int16_t checkOwnSchema(sqlite3* db, int& keyLength, std::string& templateText) {
+int16_t checkOwnSchema(sqlite3* db, int& keyLength, std::string& templateText, bool layoutGiven) {
   Schema found;
   if (int16_t st = readSchema(db, found)) return st;
   if (!storesUtf8(db)) return Corrupt;
@@ -164,9 +164,9 @@ int16_t checkOwnSchema(sqlite3* db, int& keyLength, std::string& templateText) {
   Schema expectedMeta;
   if (int16_t st = metaRows(expectedMeta)) return st;
   if (meta.empty() || meta != expectedMeta) return Corrupt;
-  int metaKeyLength = 0;
-  std::string metaTemplate;
-  if (!readMeta(db, metaKeyLength, metaTemplate)) {
+  int metaKeyLength = keyLength;
+  std::string metaTemplate = templateText;
+  if (!layoutGiven && !readMeta(db, metaKeyLength, metaTemplate)) {
     const int rc = sqlite3_errcode(db);
     return rc == SQLITE_OK || rc == SQLITE_ERROR ? int16_t(Corrupt) : statusFromSqlite(db, rc);
   }

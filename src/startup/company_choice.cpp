@@ -61,7 +61,7 @@ bool yearFileExists(const QString& year, const QString& company) {
 
 QStringList yearsWithYearFile(const QString& company) {
   QStringList years;
-  for (int year = FirstListedYear; year <= LastListedYear; ++year) {
+  for (int year = FirstWorkingYear; year <= LastWorkingYear; ++year) {
     const QString text = QString::number(year);
     if (yearFileExists(text, company)) years << text;
   }

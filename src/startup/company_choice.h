@@ -13,10 +13,6 @@
 
 namespace zenfo {
 
-// The years the choice lists, when their year-status file "ct" exists.
-inline constexpr int FirstListedYear = 1990;
-inline constexpr int LastListedYear = 2050;
-
 // The data version "OK" stores in counter "versione" of "pr".
 inline const QString CurrentDataVersion = QStringLiteral("9.0.12");
 
@@ -40,7 +36,7 @@ bool isYearText(const QString& year);
 // Whether the year-status file "ct" of `company` and `year` opens. Nothing is reported.
 bool yearFileExists(const QString& year, const QString& company);
 
-// The years FirstListedYear to LastListedYear whose "ct" exists, ascending.
+// The working years (FirstWorkingYear to LastWorkingYear, file_set.h) whose "ct" exists, ascending.
 QStringList yearsWithYearFile(const QString& company);
 
 // Which year the list preselects: the calendar year when listed, else the last; -1 for none.

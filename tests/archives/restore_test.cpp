@@ -11,7 +11,9 @@
 #include "archives/company_duplication.h"
 #include "archives/program_file_names.h"
 #include "archives/next_year.h"
+#include "archives/backup_entry_limits.h"
 #include "archives/restore_job.h"
+#include "common/due_date_generation.h"
 #include "common/data_file_images.h"
 #include "common/work_session.h"
 #include "journals/journal_revision.h"
@@ -653,11 +655,15 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
        },
        RestoreNotOneMoment,
        "I file del backup non sono una copia di un solo momento degli archivi: il progressivo iv dell'anno 2031 vale "
-       "-1, ma nell'archivio \"iv\" c'è già la registrazione numero 0. Nessun archivio è stato modificato."},
+       "-1, meno di zero, e l'archivio \"iv\" non ha registrazioni. Nessun archivio è stato modificato."},
+      {"a whole year of 9999, which the program never lists", [&] { makeZip(zip, copiesOf("9999AA", wholeYear)); },
+       RestoreRefusedEntry,
+       refused("9999AA" + wholeYear.front() + ".ISD",
+               "appartiene all'anno 9999, che il programma non gestisce (i suoi anni vanno dal 1990 al 2050)")},
       {"copies of a whole data file under years never opened, with their activity logs",
        [&] {
          std::vector<std::pair<QString, QByteArray>> entries;
-         for (int year = 1901; year <= 1920; ++year) {
+         for (int year = 2031; year <= 2050; ++year) {
            const QString owner = QString("%1QQ").arg(year);
            for (auto& entry : copiesOf(owner, {"si"})) entries.push_back(entry);
            entries.emplace_back(owner + "--.isx", QByteArray("la stessa riga\r\n").repeated(64));
@@ -665,8 +671,8 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
          makeZip(zip, entries);
        },
        RestoreNotWholeYear,
-       "Il file \"1901QQsi.ISD\" del backup appartiene all'anno 1901 dell'azienda QQ, di cui né il backup né la "
-       "cartella dei dati contengono l'archivio \"1901qqct.ISD\"" + onlyWholeYears,
+       "Il file \"2031QQsi.ISD\" del backup appartiene all'anno 2031 dell'azienda QQ, di cui né il backup né la "
+       "cartella dei dati contengono l'archivio \"2031qqct.ISD\"" + onlyWholeYears,
        qint64(48) << 20, true, false, true},
       {"a lone counters file of a year the folder lacks", [&] { makeZip(zip, copiesOf("2031AA", {"pr"})); },
        RestoreNotWholeYear,
@@ -800,6 +806,64 @@ std::map<QString, std::vector<std::string>> everyDataFile(const QString& dataPat
   for (const QString& path : dataDirectoryFiles(dataPath))
     if (path.endsWith(".ISD")) out[QFileInfo(path).completeBaseName()] = dumpDataFile(path.left(path.size() - 4));
   return out;
+}
+
+// Records may hold long runs of one character, which pack far tighter than ordinary books: a
+// chart whose account names are 3,000 to 3,500 copies of one letter and whose notes are 20,000,
+// written through the engine, is backed up by the program and comes back whole into an empty
+// folder and over itself.
+TEST_F(RestoreTest, RecordsOfLongUniformTextsComeBack) {
+  SeedRows rows;
+  for (int i = 0; i < 300; ++i) {
+    AccountRecord account;
+    account.AccountName = QString(3000 + i % 500, QChar(u'A' + i % 26));
+    account.Notes = QString(20000, QChar(u'A' + i % 26));
+    rows.emplace_back(QString::number(30000 + i).toStdString(), account.toRecord());
+  }
+  putValueRows(yearFile("2016", "AA", "pc"), rows);
+  const QString zip = backUp("Azienda modello");
+  int error = 0;
+  zip_t* archive = zip_open(QFile::encodeName(zip).constData(), ZIP_RDONLY, &error);
+  ASSERT_NE(archive, nullptr);
+  zip_stat_t chart;
+  ASSERT_EQ(zip_stat(archive, "2016aapc.ISD", 0, &chart), 0);
+  zip_discard(archive);
+  EXPECT_GT(chart.size / chart.comp_size, 100u) << "the chart packs tighter than ordinary books";
+
+  const auto source = everyDataFile(DataPath);
+  QTemporaryDir fresh;
+  for (const QString& target : {fresh.path() + u'/', DataPath}) {
+    SCOPED_TRACE(target.toStdString());
+    const RestoreOutcome outcome = restoreBackupArchive(zip, target, true);
+    ASSERT_EQ(outcome.result, RestoreDone) << outcome.entry.toStdString() << " " << int(outcome.refusal);
+    const auto restored = everyDataFile(target);
+    EXPECT_TRUE(restored.contains("2016aapc"));
+    for (const auto& [name, records] : restored) EXPECT_EQ(records, source.at(name)) << name.toStdString();
+  }
+}
+
+// The first page of every data file the program makes holds the engine's whole schema for its
+// layout, the own index of the due dates' matched scan included: a restore compares it before
+// writing the file.
+TEST_F(RestoreTest, EveryDataFileHoldsItsSchemaOnItsFirstPage) {
+  int32_t handle = 0;
+  ASSERT_EQ(datafiles::open(fileName("2016", "AA", "sd"), handle), isam::Ok);
+  std::vector<DocumentDueDate> found;
+  const int16_t scanned =
+      findDocumentDueDates(Table<DueDateRecord>("sd", handle), "C00001", "1", "01/01/2016", DueSelection::All, found);
+  datafiles::close(handle);
+  EXPECT_TRUE(scanned == isam::Ok || scanned == isam::NotFound) << scanned;
+  EXPECT_TRUE(fileBytes(DataPath + "2016aasd.ISD").contains("CREATE INDEX ax")) << "the scan made its own index";
+  QStringList checked;
+  for (const QString& path : dataDirectoryFiles(DataPath)) {
+    if (!path.endsWith(".ISD")) continue;
+    const DataFileInfo* layout = findDataFile(parseProgramFileName(QFileInfo(path).fileName()).prefix.toStdString());
+    ASSERT_NE(layout, nullptr) << path.toStdString();
+    EXPECT_TRUE(isam::firstPageHoldsSchemaOf(fileBytes(path).toStdString(), std::string(layout->templateText), layout->keyLength))
+        << path.toStdString();
+    checked << QFileInfo(path).fileName();
+  }
+  for (const char* name : {"dataz.ISD", "2016aapc.ISD", "2016aasd.ISD"}) EXPECT_TRUE(checked.contains(name)) << name;
 }
 
 // The operations that write a counter, free or renumber a key, delete a registration, open a year
@@ -984,6 +1048,22 @@ TEST_F(RestoreTest, ArchivesThatUnpackToMuchAreRefusedEarly) {
       }
     return entries;
   };
+  // A valid database of a table of its own: rows of a thousand times one letter and a few bytes of
+  // their own, which pack some fortyfold.
+  const auto otherSchema = [&] {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("altro.db");
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db,
+                           "PRAGMA page_size = 4096; CREATE TABLE t(x TEXT); "
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                           "INSERT INTO t SELECT replace(hex(zeroblob(500)), '0', 'a') || hex(randomblob(16)) FROM n",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    return fileBytes(path);
+  };
   const QString zip = archiveFolder() + "gonfio.zip";
   const auto asChart = [&](const QByteArray& isd) { makeZip(zip, {{"2016aapc.ISD", isd}, {"2016aapc.ISM", chartMap}}); };
   const qint64 freeSpace = setRestoreFreeSpaceForTests(qint64(8) << 30);
@@ -999,6 +1079,7 @@ TEST_F(RestoreTest, ArchivesThatUnpackToMuchAreRefusedEarly) {
       {"junk pages shaped as a chain of overflow pages, without sums", [&] { asChart(junk(96, false, Form::Overflow)); }, RestoreNotDataFile},
       {"junk pages declared free, no trunk listing them", [&] { asChart(junk(16, true, Form::FreeUnlisted)); }, RestoreNotDataFile},
       {"junk pages declared free and listed by a trunk", [&] { asChart(junk(3, true, Form::FreeListed)); }, RestoreNotDataFile},
+      {"a valid database of another schema", [&] { asChart(otherSchema()); }, RestoreNotDataFile},
       {"small data files packed tighter than the program's",
        [&] { makeZip(zip, yearFilesAs(packedTight(512))); }, RestoreRefusedEntry, EntryRefusal::TooCompressed},
       {"the data files of made-up years of a company no companies file lists, which raise no bound",
@@ -1168,6 +1249,25 @@ TEST_F(RestoreTest, NotAnArchiveAndNoConfirmationChangeNothing) {
   EXPECT_EQ(snapshot(), before);
 }
 
+// A data file's pages in use pack no tighter than the program's can: a hundredfold without sums,
+// and 512-fold when its pages carry them (the sums bound it, whatever the records hold); packed
+// tighter by a fold more, the file is a bomb.
+TEST(BackupEntryLimits, DataFilesPackNoTighterThanTheProgramsPagesCan) {
+  constexpr quint32 Pages = 1000;
+  constexpr quint64 InUse = quint64(Pages) * 4096;
+  for (const auto& [reserve, tightest] : {std::pair{0, 100}, std::pair{isam::detail::reserveOf(isam::detail::SumKind::Place), 512}}) {
+    SCOPED_TRACE(reserve);
+    QByteArray header(100, '\0');
+    header.replace(0, 16, QByteArray("SQLite format 3\0", 16));
+    header[16] = 0x10;
+    header[18] = header[19] = 1;
+    header[20] = char(reserve);
+    for (int i = 0; i < 4; ++i) header[28 + i] = char(Pages >> (24 - 8 * i));
+    EXPECT_EQ(packingOf("2016aapc.ISD", InUse, InUse / quint64(tightest), header), Packing::Plausible);
+    EXPECT_EQ(packingOf("2016aapc.ISD", InUse, InUse / quint64(tightest + 1), header), Packing::Bomb);
+  }
+}
+
 TEST(ProgramFileNames, OnlyTheProgramsOwnFilesAreKnown) {
   struct Case {
     const char* name;
@@ -1200,6 +1300,12 @@ TEST(ProgramFileNames, OnlyTheProgramsOwnFilesAreKnown) {
            {"..", None, "", "", ""},
            {"2016AA\u212Ara.ISD", None, "", "", ""},  // the Kelvin sign, which folds to "k"
            {"2016AAB\u212A.DAT", None, "", "", ""},
+           {"1990aapc.ISD", KeyedFile, "1990", "aa", "pc"},  // the first and last working years
+           {"2050AA--.isx", TextFile, "2050", "AA", "--.isx"},
+           {"1989aapc.ISD", None, "", "", ""},  // years the program never lists
+           {"2051AABK.DAT", None, "", "", ""},
+           {"0000aapc.ISD", None, "", "", ""},
+           {"9999AA--.isx", None, "", "", ""},
        }) {
     const ProgramFileName parsed = parseProgramFileName(QString::fromUtf8(c.name));
     EXPECT_EQ(parsed.kind, c.kind) << c.name;
@@ -1212,6 +1318,9 @@ TEST(ProgramFileNames, OnlyTheProgramsOwnFilesAreKnown) {
   EXPECT_EQ(programDiskName("2016aabk.dat"), "2016AABK.DAT");
   EXPECT_EQ(programDiskName("2016aa--.ISX"), "2016AA--.isx");
   EXPECT_EQ(programDiskName("--.ISX"), "--.isx");
+  for (const auto& [name, year] : std::vector<std::pair<QString, QString>>{
+           {"0000aapc.ISD", "0000"}, {"9999AABK.DAT", "9999"}, {"2051aaKra.ISM", "2051"}, {"2050aapc.ISD", ""}, {"civa.ISD", ""}})
+    EXPECT_EQ(yearNotWorked(name), year) << name.toStdString();
 }
 
 } // namespace

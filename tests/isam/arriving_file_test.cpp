@@ -318,3 +318,65 @@ TEST(ArrivingDataFile, TheEnginesFilesPassWhateverTheBuildsDefault) {
     }
   }
 }
+
+// Pages of a trunk's form, each listing as many pages as one of 512 bytes holds, half the file
+// declared free: without a free list in the header nothing lists free pages, and the header is
+// refused; with one, what the trunks list is kept only until it names as many pages as the file
+// holds, far from the end of the file.
+TEST(ArrivingDataFile, WhatTrunksListIsKeptBelowAPageNumberForEachPage) {
+  constexpr uint32_t Pages = 1000;
+  constexpr uint32_t Listed = kCraftedPage / 4 - 2;
+  std::vector<std::string> trunks;
+  for (uint32_t page = 2; page <= Pages; ++page) {
+    std::string trunk(kCraftedPage, '\0');
+    setArrivingNumber(trunk, 0, page < Pages ? page + 1 : 0);
+    setArrivingNumber(trunk, 4, Listed);
+    for (uint32_t i = 0; i < Listed; ++i) setArrivingNumber(trunk, 8 + 4 * i, std::min(page + 1 + i, Pages));
+    trunks.push_back(trunk);
+  }
+  for (const uint32_t firstTrunk : {0u, 2u}) {
+    SCOPED_TRACE(firstTrunk == 0 ? "no free list" : "a free list from page 2");
+    std::string file = craftedFile(trunks);
+    setArrivingNumber(file, 32, firstTrunk);
+    setArrivingNumber(file, 36, Pages / 2);
+    const uint32_t refusedAt = pageRefusedAt(file);
+    EXPECT_GE(refusedAt, firstTrunk == 0 ? 1u : 2u);
+    EXPECT_LE(refusedAt, firstTrunk == 0 ? 1u : 2 + Pages / Listed);
+  }
+}
+
+// A file's first page is judged to hold the engine's schema for a layout: its own file's passes for
+// its template and not for one indexed otherwise, and a database of another schema, or of the
+// engine's with a table more, for none.
+TEST(ArrivingDataFile, TheFirstPageHoldsTheSchemaOfOneLayout) {
+  TempDir dir;
+  const std::string own = arrivingEngineFile(dir, true);
+  const auto withSql = [&](const std::string& name, const std::string& from, const char* sql) {
+    const std::string path = dir.file(name);
+    if (!from.empty()) std::ofstream(path, std::ios::binary) << from;
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    isam::detail::registerEngineSql(db);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close_v2(db);
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_TRUE(isam::firstPageHoldsSchemaOf(own, "x6$,$,#", 8));
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* templateText;
+    int keyLength;
+  } cases[] = {
+      {"a template of another field indexed", own, "x6$,x4$,#", 8},
+      {"a template of a field less indexed", own, "$,$,#", 8},
+      {"a table more", withSql("in_piu.db", own, "CREATE TABLE altro(x)"), "x6$,$,#", 8},
+      {"another schema", withSql("altro.db", "", "CREATE TABLE records(k TEXT PRIMARY KEY, d BLOB)"), "x6$,$,#", 8},
+      {"the first page cut short", own.substr(0, 2000), "x6$,$,#", 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(isam::firstPageHoldsSchemaOf(c.bytes, c.templateText, c.keyLength));
+  }
+}
