@@ -35,7 +35,8 @@ template <class R>
 int16_t openYearFile(int16_t archive, int16_t position) {
   workingContext().closeQuietly<R>();
   const int16_t status = workingContext().openQuietly<R>();
-  showArchiveStatus(status, OpOpen, archive, position);
+  // Through the shared report, which knows the reads of a file that did not open for its failure.
+  ReportArchiveError(status, OpOpen, archive, position);
   return status;
 }
 

@@ -18,6 +18,7 @@
 #include "common/share_probe.h"
 #include "common/startup_services.h"
 #include "common/working_context.h"
+#include "isam/isam.h"
 #include "platform/os_info.h"
 #include "shell/ui/MDIForm1.h"
 #include "shell/ui/window_parameters.h"
@@ -31,6 +32,7 @@ namespace {
 
 // Positions of the start-up's keyed-file calls in their reports.
 constexpr int16_t CompaniesOpenPosition = 113;
+constexpr int16_t CompaniesArchive = 3;
 constexpr int16_t VatCodesOpenPosition = 112;
 constexpr int16_t ParamOpenPosition = 109;
 constexpr int16_t ParamReadPosition = 110;
@@ -85,6 +87,10 @@ QString startFailureText(const QString& detail) {
          QStringLiteral(". Il programma verrà chiuso.");
 }
 
+QString companiesFileFailureEnding(int16_t status) {
+  return status == isam::FileMissing ? NoCompaniesFileText : CannotGoOnText;
+}
+
 LoadOutcome loadMainWindow(MDIForm1& main, const StartupOptions& options) {
   // On Linux the system's name is never "Vista", so the menus keep every display option.
   OSName = GetWindowsName();
@@ -119,9 +125,9 @@ LoadOutcome loadMainWindow(MDIForm1& main, const StartupOptions& options) {
     ShowMessage(*unsettled, 48, QStringLiteral("Attenzione"));
   }
 
-  if (workingContext().open<CompanyRecord>(CompaniesOpenPosition) != 0) {
+  if (const int16_t opened = workingContext().openQuietly<CompanyRecord>(); opened != 0) {
     hourglass.restore();
-    ShowMessage(NoCompaniesFileText, 16, QString());
+    ReportArchiveError(opened, OpOpen, CompaniesArchive, CompaniesOpenPosition, companiesFileFailureEnding(opened));
     endProgram();
     return LoadOutcome::Ended;
   }

@@ -16,6 +16,7 @@
 #include "app/print_font_check.h"
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 
 namespace zenfo {
@@ -26,6 +27,11 @@ inline const QString IncompatibleSystemText = QStringLiteral(
     "Si sta tentando di eseguire un software non compatibile  con il sistema operativo installato. "
     "Aggiornare il programma alla versione in commercio dal sito www.zenfo9.local oppure scrivere a "
     "assistenza@zenfo9.local.");
+// The close of the one box a companies file that did not open shows: the program cannot go on.
+// A file missing is also what a data folder on a server not reached shows, so that box says
+// where to look (NoCompaniesFileText); any other failure's reason says what to do already.
+inline const QString CannotGoOnText = QStringLiteral("Non è possibile proseguire con il programma.");
+QString companiesFileFailureEnding(int16_t status);
 inline const QString NoCompaniesFileText = QStringLiteral(
     "Non è possibile proseguire con il programma. Nel caso di utilizzo del programma in rete verificare il "
     "percorso, inserito nei parametri, della directory di Zenfo95 sul server e verificare che sia stata "

@@ -186,19 +186,21 @@ ArchiveErrorBox archiveErrorBox(int16_t status, int16_t operation, int16_t archi
 
 ArchiveErrorReporter setArchiveErrorReporter(ArchiveErrorReporter handler) { return reporter.set(std::move(handler)); }
 
-void ReportArchiveError(int16_t status, int16_t operation, int16_t archive, int16_t position) {
+void ReportArchiveError(int16_t status, int16_t operation, int16_t archive, int16_t position, const QString& consequence) {
   if (status == 0) return;
   // The files another workstation put in place are the ones the next operation works on.
   if (status == isam::Replaced) workingContext().reopenReplacedFiles();
+  const bool shown = shownAlready(status, operation, archive);
   if (reporter) {
-    reporter.get()(status, operation, archive, position);
+    if (!shown) reporter.get()(status, operation, archive, position);
     return;
   }
-  if (!shownAlready(status, operation, archive)) {
+  if (!shown) {
     beep();
     // A close that failed in a way the system does not name leaves the data as they were.
     const ArchiveErrorBox box = archiveErrorBox(status, operation, archive, position);
-    if (operation != OpClose || box.systemNamed) ShowMessage(box.prompt, box.style, box.title);
+    const QString prompt = consequence.isEmpty() ? box.prompt : box.prompt + QStringLiteral("\r\r") + consequence;
+    if (operation != OpClose || box.systemNamed) ShowMessage(prompt, box.style, box.title);
   }
 
   ActivityLogLine = QStringLiteral("Errore: ") + numberText(status) + QStringLiteral(" Operazione: ") +

@@ -56,9 +56,12 @@ ArchiveErrorReporter setArchiveErrorReporter(ArchiveErrorReporter reporter);
 // With status 0 does nothing. Otherwise a beep and the failure's box (archiveErrorBox; for a
 // close, only when the system names its status), then the activity-log entry. One failure, one box: once an open has failed and been shown, whatever
 // else reports the same status on the same archive before the operator's next action (the read
-// on the file that did not open, a second try at opening it) goes to the activity log alone.
+// on the file that did not open, a second try at opening it) goes to the activity log alone, and
+// so it does past a program's own reporter. `consequence`, when given, closes the box: what the
+// failure stops beyond the operation (the program that cannot start).
 // IsamStatus is neither read nor changed.
-void ReportArchiveError(int16_t status, int16_t operation, int16_t archive, int16_t position);
+void ReportArchiveError(int16_t status, int16_t operation, int16_t archive, int16_t position,
+                        const QString& consequence = QString());
 
 // A read whose records a report, print or file needs whole (a scan, a walk, a find): true when it
 // finished (0); otherwise its failure is reported as a read at `position`, and the caller goes on

@@ -25,8 +25,9 @@ constexpr int16_t BookReadPosition = 1807;
 
 QString dueShownDate(const QString& key) {
   const QString shown = DigitsToDate(KeyToDigits(key));
-  // An empty stored date comes back as separators alone.
-  return shown.count(QLatin1Char('/')) == shown.size() ? QString() : shown;
+  // An empty stored date comes back as separators alone, and one filled with blanks as blanks
+  // between them: neither is a date, and the column stays blank.
+  return QString(shown).remove(QLatin1Char('/')).trimmed().isEmpty() ? QString() : shown;
 }
 
 QString dueColumn(const QString& text, int width) { return text.left(width).leftJustified(width, dueDateLinesBlank); }

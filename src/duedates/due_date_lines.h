@@ -26,7 +26,7 @@
 namespace zenfo {
 
 // The column helpers every due-date line shares.
-// "dd/mm/yyyy" of a stored yyyymmdd date; empty for an empty one.
+// "dd/mm/yyyy" of a stored yyyymmdd date; empty for an empty one or one of blanks.
 QString dueShownDate(const QString& key);
 // `text` cut to `width` or followed by blanks up to it.
 QString dueColumn(const QString& text, int width);

@@ -3,6 +3,7 @@
 #include "common/archive_errors.h"
 #include "common/globals.h"
 #include "common/lookups/look_up.h"
+#include "common/lookups/name_index.h"
 #include "common/own_changes.h"
 #include "common/work_session.h"
 #include "masterdata/accounts_file.h"
@@ -19,30 +20,11 @@ constexpr int16_t PartyLookupPosition = 1157;
 } // namespace
 
 Lookup findParty(const QString& name, PartyKind kind, LoadedParty& party) {
-  const QString type = partyKindCode(kind);
-  const Read<AccountRecord> exact = findAccountByName(name);
-  const Lookup exactly = lookUp(exact, AccountsArchive, PartyLookupPosition);
-  if (exactly == Lookup::Failed) return exactly;
-  if (exactly == Lookup::Found && exact.record().AccountType == type) {
-    party = LoadedParty{exact.key, exact.record().AccountName, exact.record()};
-    return exactly;
-  }
-  // Names sort byte by byte, so the same name in other letters may stand anywhere in the index:
-  // the whole of it is read.
-  std::optional<LoadedParty> found;
-  const Accounts accounts = accountsTable();
-  const int16_t ended = accounts.scan(AccountNameIndex, std::nullopt, std::nullopt, Direction::Forward,
-                                      [&](const Read<AccountRecord>& read) {
-                                        const AccountRecord& r = read.record();
-                                        if (r.AccountType != type || r.AccountName.compare(name, Qt::CaseInsensitive) != 0)
-                                          return true;
-                                        found = LoadedParty{read.key, r.AccountName, r};
-                                        return false;
-                                      });
-  if (!readFinished(ended, AccountsArchive, PartyLookupPosition)) return Lookup::Failed;
-  if (!found) return Lookup::NotFound;
-  party = *found;
-  return Lookup::Found;
+  ChartEntry entry;
+  const Lookup found =
+      findChartNameAnyCase(name, kind == PartyKind::Customer ? NameKind::Customer : NameKind::Supplier, PartyLookupPosition, entry);
+  if (found == Lookup::Found) party = LoadedParty{entry.key, entry.record.AccountName, entry.record};
+  return found;
 }
 
 std::optional<LoadedParty> loadParty(const QString& name, PartyKind kind) {

@@ -16,6 +16,8 @@
 #include "common/ui/open_file_dialog.h"
 #include "common/records/table.h"
 #include "common/ui/forms/windows.h"
+#include "isam/isam.h"
+#include "support/archive_failures.h"
 #include "support/gui_test.h"
 #include "support/seeded_installation.h"
 #include "support/window_driver.h"
@@ -136,6 +138,22 @@ class ImportMainWindowTest : public GuiTest {
   QPointer<Form1> window;
   int endings = 0;
 };
+
+// A companies file the tool cannot read is one failure: its one box comes before the window,
+// and the list of companies that read nothing of the file says nothing more.
+TEST_F(ImportMainWindowTest, ACompaniesFileThatDoesNotOpenShowsOneBox) {
+  closeWindows();
+  workingContext().closeQuietly<CompanyRecord>();
+  processEvents();
+  messages.clear();
+  const ScopedHandler fault{records::setReadFault,
+                            records::ReadFault{.status = isam::IoError, .file = "dataz", .opens = true}};
+  window = new Form1;
+  window->runLoad();
+  EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{failureBox(" 14", "apertura file", "azienda", " 113")}));
+  EXPECT_EQ(messages.beeps(), 1);
+  EXPECT_EQ(window->control<QComboBox>("combo5")->count(), 0);
+}
 
 TEST_F(ImportMainWindowTest, ConnectingListsTheSheetsAndChoosingOneFillsTheGrid) {
   connect(workbook);

@@ -2,15 +2,19 @@
 #include "app/Splash.h"
 #include "app/program_end.h"
 #include "app/program_hooks.h"
+#include "common/archive_errors.h"
 #include "common/data_file_images.h"
 #include "common/ui/forms/theme.h"
 #include "common/globals.h"
 #include "common/print_parameters.h"
+#include "common/records/table.h"
 #include "common/report/report_settings.h"
 #include "platform/os_info.h"
 #include "shell/shell_hooks.h"
 #include "shell/ui/window_parameters.h"
 #include "startup_fixture.h"
+#include "isam/isam.h"
+#include "support/scoped_handler.h"
 
 #include "common/share_probe.h"
 
@@ -134,24 +138,52 @@ TEST_F(StartupTest, ADataFolderOnAShareThatKeepsNoLocksEndsTheProgramBeforeAnyFi
   EXPECT_TRUE(programEndRequested());
 }
 
-TEST_F(StartupTest, WithoutTheCompaniesFileTheArchiveErrorThenTheMessageThenTheEnd) {
+// A companies file that does not open ends the program after one box: the system's name of the
+// failure, its numbers, why and what to do, and that the program cannot go on; where the file is
+// missing, as on a server not reached, also where to look.
+TEST_F(StartupTest, ACompaniesFileThatDoesNotOpenShowsOneBoxWithItsCauseThenTheEnd) {
+  const struct {
+    const char* what;
+    int16_t status;  // 0: the files removed
+    const char* heading;
+    QString ending;
+  } cases[] = {
+      // A data folder the program may not write in, as the engine says it.
+      {"a read-only data folder", isam::IoError, "ERRORE DISCO", CannotGoOnText},
+      {"a damaged file", isam::Corrupt, nullptr, CannotGoOnText},
+      {"the files missing", 0, "ERRORE DOS", NoCompaniesFileText},
+  };
   install();
-  for (const char* ext : {"ISD", "ISF", "ISM"}) ASSERT_TRUE(QFile::remove(file(QStringLiteral("dataz.") + ext)));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart();
+    processEvents();  // each start an action of its own
+    QFile::remove(file("--.isx"));
+    if (c.status == 0) {
+      for (const char* ext : {"ISD", "ISF", "ISM"}) ASSERT_TRUE(QFile::remove(file(QStringLiteral("dataz.") + ext)));
+    }
+    const ScopedHandler fault{records::setReadFault,
+                              records::ReadFault{.status = c.status, .file = "dataz", .opens = c.status != 0}};
 
-  EXPECT_EQ(load(), LoadOutcome::Ended);
+    EXPECT_EQ(load(), LoadOutcome::Ended);
 
-  const std::vector<ShownMessage>& shown = messages.shown();
-  ASSERT_GE(shown.size(), 2u);
-  const ShownMessage& report = shown[shown.size() - 2];
-  EXPECT_EQ(report.title, "Errore durante operazione sugli archivi");
-  EXPECT_TRUE(report.prompt.contains("apertura file")) << report.prompt.toStdString();
-  EXPECT_TRUE(report.prompt.contains("113")) << report.prompt.toStdString();
-  EXPECT_EQ(shown.back(), (ShownMessage{NoCompaniesFileText, 16, ""}));
-  // Before any company is chosen the failure is logged in the data directory itself.
-  EXPECT_TRUE(QFile::exists(file("--.isx")));
-  EXPECT_FALSE(workingContext().isOpen<VatCodeRecord>());
-  EXPECT_FALSE(main->isVisible());
-  EXPECT_TRUE(programEndRequested());
+    ASSERT_EQ(messages.shown().size(), 1u);
+    const ShownMessage& box = messages.shown()[0];
+    EXPECT_EQ(box.title, "Errore durante operazione sugli archivi");
+    if (c.heading) {
+      EXPECT_TRUE(box.prompt.startsWith(QString::fromLatin1(c.heading) + "\r\r")) << box.prompt.toStdString();
+    }
+    for (const QString& part : {QStringLiteral("apertura file"), QStringLiteral("azienda"), QStringLiteral("113"),
+                                archiveFailureReason(c.status == 0 ? int16_t(isam::FileMissing) : c.status)})
+      EXPECT_TRUE(box.prompt.contains(part)) << part.toStdString() << " in " << box.prompt.toStdString();
+    EXPECT_TRUE(box.prompt.endsWith("\r\r" + c.ending)) << box.prompt.toStdString();
+    // Before any company is chosen the failure is logged in the data directory itself.
+    EXPECT_TRUE(QFile::exists(file("--.isx")));
+    EXPECT_FALSE(workingContext().isOpen<CompanyRecord>());
+    EXPECT_FALSE(workingContext().isOpen<VatCodeRecord>());
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_TRUE(programEndRequested());
+  }
 }
 
 TEST_F(StartupTest, FirstStartWritesItsValuesOnceAndTheSecondChangesNothing) {
@@ -301,7 +333,8 @@ TEST_F(StartupTest, AnRrNamingNoFolderStopsAtTheCompaniesFileAndWritesNothing) {
   EXPECT_EQ(load(), LoadOutcome::Ended);
 
   EXPECT_EQ(DataPath, programPath() + "manca/");
-  EXPECT_EQ(messages.shown().back(), (ShownMessage{NoCompaniesFileText, 16, ""}));
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_TRUE(messages.shown()[0].prompt.endsWith(NoCompaniesFileText));
   EXPECT_EQ(entriesUnder(programPath()), before);
 }
 

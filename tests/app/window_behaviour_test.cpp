@@ -9,6 +9,7 @@
 #include "support/typing_target.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -181,6 +182,28 @@ TEST_F(WindowBehaviourTest, EveryTabPageIsOneRoundFromItsStripThroughThePageToTh
   report(faults);
 }
 
+// Whether a screen reader finds the focus in `control`: the window's focused child (a view's
+// current cell, where it has one) is the control or a part of it, says it is focused, and stands in the accessibility tree, each step up
+// to the window one of its parent's children as the tree lists them.
+bool accessiblyFocused(Form& form, QWidget& control) {
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
+  QAccessibleInterface* focused = window ? window->focusChild() : nullptr;
+  // Down to a view's current cell, where a view has one.
+  for (int depth = 0; focused && depth < 8; ++depth) {
+    QAccessibleInterface* inner = focused->focusChild();
+    if (!inner || inner == focused) break;
+    focused = inner;
+  }
+  if (!focused || !focused->state().focused) return false;
+  QAccessibleInterface* holder = focused;  // a cell stands for no object: its view does
+  while (holder && !holder->object()) holder = holder->parent();
+  auto* object = holder ? qobject_cast<QWidget*>(holder->object()) : nullptr;
+  if (!object || !(object == &control || control.isAncestorOf(object))) return false;
+  for (QAccessibleInterface* at = focused; at != window; at = at->parent())
+    if (!at->parent() || at->parent()->indexOfChild(at) < 0) return false;
+  return true;
+}
+
 // Holds the window's own focus rules off while it lives: each control still handles its focus
 // coming and going as the toolkit does, but the window never hears of it, so no rule runs. What
 // Tab walks then is the window's order alone.
@@ -327,22 +350,21 @@ TEST_F(WindowBehaviourTest, TabAndShiftTabGoOneRoundBothWaysThroughTheFootFromAn
           if (!onRound(w, round.stops))
             faults.insert(fault(form, nameOf(w), where + QStringLiteral(" at the window's foot is not on the round of Tab")));
         // Every stop of the window's own making shows the operator where the focus is: it looks
-        // otherwise with the focus than once the focus has gone on to the next stop. (Qt's own
-        // controls show it as the style draws them.)
+        // otherwise with the focus than once the focus has gone on to the next stop; and it tells
+        // a screen reader, which follows the window's focused child down to a control that says
+        // it is focused. (Qt's own controls show it as the style draws them.)
         for (qsizetype i = 0; i < round.stops.size() && round.stops.size() > 1; ++i) {
           QWidget* w = round.stops[i];
           const ControlSpec* spec = form.controlSpec(controlOf(form, w));
           if (!spec || spec->kind != ControlKind::Custom || !focusOn(w)) continue;
-          // Controls of the program's own making known not to show the focus yet, each a fault
-          // still to mend; every other control, and every one added, must show it.
-          static const QSet<QString> notYetShowingFocus{
-              "ELENCO:FXPLV1", "ELENCO:XPLV1", "ELENCO:XPLV2", "ELENCO:XPLV6", "ELENCO:XPLV7",
-              "ELENCO:XPLV8", "ELENCO:XPLV9", "ETIC:VSPrinter1", "NOTES2:vaTabPro1", "NOTES:vaTabPro1",
-              "REGBENE:TDBGrid1", "SCANN1:Lead1", "SCANN:Lead1", "VARBENE:TDBGrid1", "VISBENE:TDBGrid1"};
-          if (notYetShowingFocus.contains(form.name() + u':' + spec->name)) continue;
-          const QImage focused = w->grab().toImage();
+          // The control as the operator sees it, the part that takes the focus (a grid's cells)
+          // and the rest.
+          QWidget* control = form.control(spec->name);
+          if (!accessiblyFocused(form, *control))
+            faults.insert(fault(form, nameOf(w), where + QStringLiteral(" has the focus unknown to accessibility")));
+          const QImage focused = control->grab().toImage();
           if (!focusOn(round.stops[(i + 1) % round.stops.size()])) continue;
-          if (w->grab().toImage() == focused)
+          if (control->grab().toImage() == focused)
             faults.insert(fault(form, nameOf(w), where + QStringLiteral(" shows no sign of having the focus")));
         }
         // From any control that takes the focus, Tab comes onto the round.

@@ -204,7 +204,8 @@ TEST_F(NameFieldsTest, LeavingANameFieldAcceptsOnlyANameOfItsKind) {
       {"Text1", "ROSSI MARIO", nullptr},
       {"Text1", "ROS", "\"ROS\" non è un cliente del piano dei conti"},  // a supplier
       {"Text1", "NESSUNO", "\"NESSUNO\" non è un cliente del piano dei conti"},  // not in the chart
-      {"Text1", "rossi mario", "\"rossi mario\" non è un cliente del piano dei conti"},  // names are exact
+      {"Text1", "rossi mario", nullptr},  // a customer's name in any letter case
+      {"Text1", "ros", "\"ros\" non è un cliente del piano dei conti"},  // a supplier's, in other letters
       {"Text1", "ROSSI", "\"ROSSI\" non è un cliente del piano dei conti"},  // a beginning is no name
       {"Text2", "ROS", nullptr},
       {"Text2", "RUSSO", "\"RUSSO\" non è un fornitore del piano dei conti"},
@@ -223,6 +224,10 @@ TEST_F(NameFieldsTest, LeavingANameFieldAcceptsOnlyANameOfItsKind) {
     EXPECT_EQ(focusedControl(*window) == c.field, !accepted);
     EXPECT_EQ(messages.beeps(), accepted ? 0 : 1);
     EXPECT_EQ(messages.prompts(), accepted ? QStringList() : QStringList{QString::fromUtf8(c.refusal)});
+    // An accepted name stays as the chart spells it.
+    if (accepted) {
+      EXPECT_EQ(window->text(c.field), QString::fromUtf8(c.text).toUpper());
+    }
     window->setText(c.field, "");
   }
   EXPECT_FALSE(workingContext().isOpen<AssetRecord>());

@@ -50,6 +50,9 @@ TEST(DueScheduleLines, KeepTheirColumns) {
       {"a long number and name cut, a wide amount widening the line", DueBook::Suppliers,
        printedDue("FT 2016/0001-BIS-A", "00051", 1234567890.12, "20160228"), "BIANCHI SPA COMMERCIO ALL'INGROSSO SUD",
        "FT 2016/0001-BIS 15/01/2016  BIANCHI SPA COMMERCIO ALL'INGR1.234.567.890,12  28/02/2016             rd"},
+      {"a payment date of blanks, a blank column", DueBook::Customers,
+       printedDue("00012", "00050", 1234.5, "20160228", "        "), "ROSSI & FIGLI",
+       "12     15/01/2016  ROSSI & FIGLI                       1.234,50  28/02/2016              rd"},
   };
   for (const auto& c : cases) EXPECT_EQ(dueScheduleLine(c.book, c.record, c.name), c.line) << c.what;
 }
@@ -81,6 +84,10 @@ TEST(DueStatementLines, PutAnOpenDueDateUnderDareAndAPaidOneUnderBoth) {
         "20015  15/01/2016                       100,00  28/02/2016  01/03/2016   rb"}},
       {"an open credit note of a supplier", DueBook::Suppliers, printedDue("A/15", "00051", -12.5, "20160228"),
        {"A/15             15/01/2016         -12,50                28/02/2016               rd"}},
+      {"a payment date of blanks, a blank column on both lines", DueBook::Customers,
+       printedDue("00012", "00050", 1234.5, "20160228", "        "),
+       {"12     15/01/2016       1.234,50                28/02/2016               rd",
+        "12     15/01/2016                     1.234,50  28/02/2016               rd"}},
   };
   for (const auto& c : cases) EXPECT_EQ(dueStatementLines(c.book, c.record), c.lines) << c.what;
   EXPECT_EQ(dueStatementBalanceLine(Currency()), "Totale a debito: 0,00");

@@ -239,6 +239,20 @@ TEST_F(SalesInvoiceWindow, RegistersTheInvoiceClearsTheWindowAndOffersItsImage) 
   EXPECT_EQ(w.text("text1"), "__/__/2016");
 }
 
+// A customer typed in other letters is the card's, as the party windows find it: the field takes
+// the name as the card spells it, and the invoice registers for that customer.
+TEST_F(SalesInvoiceWindow, FindsTheCustomerInAnyLetterCase) {
+  Form& w = open();
+  typeInvoice(w);
+  messages.clear();
+  type(w, "Text5", "rOSSI spa");
+  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_EQ(w.text("Text5"), "Rossi Spa");
+  click(w, "command1");
+  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_EQ(books(), expectedBooks("registered_invoice.txt"));
+}
+
 TEST_F(SalesInvoiceWindow, TheSectionalBoxKeepsItsTickThroughARegistration) {
   Form& w = open();
   click(w, "Check15");

@@ -17,6 +17,8 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QTableView>
+#include <QKeyEvent>
+#include <QApplication>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -91,6 +93,41 @@ TEST_F(AgendaTest, OpensOnTodayWithItalianNamesAndTheScrollBarOnToday) {
                                "XPButton206", "XPButton207", "XPButton2013", "XPButton2012"};
   for (int i = 0; i < buttons.size(); ++i) EXPECT_EQ(w.control(buttons[i])->toolTip(), tips[i]);
   EXPECT_TRUE(messages.shown().empty());
+}
+
+// The month and the year of the calendar's bar are reached from the days by Tab, as the mouse
+// reaches them, and left for the window's next control; Shift+Tab comes back the same way.
+TEST_F(AgendaTest, TabGoesFromTheDaysToTheMonthAndTheYearAndOnToTheNextControl) {
+  makeDiary();
+  Form& w = open();
+  activateWindow(&w);
+  QWidget* days = calendar().focusProxy();
+  QWidget* month = calendar().findChild<QWidget*>("qt_calendar_monthbutton");
+  QWidget* year = calendar().findChild<QWidget*>("qt_calendar_yearbutton");
+  ASSERT_TRUE(days && month && year);
+  days->setFocus(Qt::OtherFocusReason);
+  processEvents();
+  const auto press = [](int key, Qt::KeyboardModifiers modifiers) {
+    QWidget* at = QApplication::focusWidget();
+    QKeyEvent down(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(at, &down);
+    processEvents();
+    return QApplication::focusWidget();
+  };
+  EXPECT_EQ(press(Qt::Key_Tab, Qt::NoModifier), month);
+  EXPECT_EQ(press(Qt::Key_Tab, Qt::NoModifier), year);
+  EXPECT_EQ(press(Qt::Key_Tab, Qt::NoModifier), w.control("XPButton203"));
+  EXPECT_EQ(press(Qt::Key_Backtab, Qt::ShiftModifier), year);
+  EXPECT_EQ(press(Qt::Key_Backtab, Qt::ShiftModifier), month);
+  EXPECT_EQ(press(Qt::Key_Backtab, Qt::ShiftModifier), days);
+  // Space on the year puts it in its field, to be typed.
+  year->setFocus(Qt::OtherFocusReason);
+  processEvents();
+  press(Qt::Key_Space, Qt::NoModifier);
+  QKeyEvent up(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier);
+  QApplication::sendEvent(year, &up);
+  processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), calendar().findChild<QWidget*>("qt_calendar_yearedit"));
 }
 
 TEST_F(AgendaTest, TypingStoresTheDayFormattingAloneIsStoredAndEmptyingRemovesIt) {

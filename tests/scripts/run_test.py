@@ -1,5 +1,6 @@
 """scripts/run on a fresh clone, with the build tools played by stand-ins: it says what it is about to
-do, and about how long the build takes, before each step starts, and then starts the program."""
+do, and about how long the build takes, before each step starts, and then starts the program. With
+the real cmake and ninja over a small project, the steps it announces are the ones the build runs."""
 
 import os
 import shutil
@@ -84,6 +85,68 @@ class RunTest(unittest.TestCase):
             self.assertIn("minute with an empty compiler cache", lines[said["build"]])
             self.assertLess(at("[3/3] Building step 3"), said["install"])
             self.assertEqual(lines[-1], "@tool Zenfo9-Redidaduzodi ran")
+
+
+# A small project in place of the program's: the real cmake and ninja build it, with the same glob
+# of sources that makes ninja regenerate its manifest, and the programs scripts/install looks for.
+PROJECT = {
+    "CMakeLists.txt": """cmake_minimum_required(VERSION 3.16)
+project(stand_in C)
+file(GLOB parts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/parts/*.c)
+add_library(parts STATIC ${parts})
+foreach(program isamdump zenfo-install-data Zenfo9-Redidaduzodi)
+  add_executable(${program} programs/${program}.c)
+  target_link_libraries(${program} parts)
+endforeach()
+""",
+    "parts/one.c": "int one(void) { return 1; }\n",
+    "parts/two.c": "int two(void) { return 2; }\n",
+    "parts/three.c": "int three(void) { return 3; }\n",
+}
+for program in ("isamdump", "zenfo-install-data", "Zenfo9-Redidaduzodi"):
+    PROJECT[f"programs/{program}.c"] = ("#include <stdio.h>\nint one(void);\n"
+                                        f"int main(void) {{ printf(\"@tool {program} ran\\n\"); return one() - 1; }}\n")
+
+
+class RealBuildTest(unittest.TestCase):
+    def test_the_steps_announced_on_a_fresh_clone_are_the_steps_the_build_runs(self):
+        if not (shutil.which("cmake") and shutil.which("ninja") and shutil.which("cc")):
+            self.skipTest("cmake, ninja and a C compiler are needed")
+        with tempfile.TemporaryDirectory() as root:
+            clone = os.path.join(root, "clone")
+            for name, text in PROJECT.items():
+                os.makedirs(os.path.dirname(os.path.join(clone, name)), exist_ok=True)
+                with open(os.path.join(clone, name), "w") as f:
+                    f.write(text)
+            os.makedirs(os.path.join(clone, "scripts"))
+            for name in ("run", "install", "deps"):
+                shutil.copy2(os.path.join(SCRIPTS, name), os.path.join(clone, "scripts", name))
+            tools = os.path.join(root, "tools")
+            os.makedirs(tools)
+            plant(tools, "dpkg-query", TOOLS["dpkg-query"])
+            env = {"PATH": tools + os.pathsep + os.environ["PATH"], "HOME": root,
+                   "ZENFO_HOME": os.path.join(root, "Zenfo9"), "QT_QPA_PLATFORM": "offscreen"}
+
+            def run():
+                done = subprocess.run(["bash", os.path.join(clone, "scripts", "run")], env=env, cwd=root,
+                                      stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=300)
+                self.assertEqual(done.returncode, 0, done.stdout)
+                return done.stdout.splitlines()
+
+            lines = run()
+            said = [line for line in lines if line.startswith("scripts/install: 3/4 building the programs: ")]
+            self.assertEqual(len(said), 1, "\n".join(lines))
+            announced = int(said[0].split(": ")[2].split()[0])
+            # The build's own count: the last step it shows, "[n/n]", once the regeneration is over.
+            progress = [line for line in lines if line.startswith("[") and "/" in line.split("]")[0]]
+            ran = int(progress[-1].split("]")[0].split("/")[1])
+            self.assertGreaterEqual(ran, 10, "\n".join(lines))  # three parts, a library, three programs
+            self.assertLessEqual(abs(announced - ran), 2, "\n".join(lines))
+            self.assertEqual(lines[-1], "@tool Zenfo9-Redidaduzodi ran")
+
+            # The second run has nothing to build, and says so.
+            again = run()
+            self.assertIn("scripts/install: 3/4 the programs are up to date: nothing to build", again, "\n".join(again))
 
 
 if __name__ == "__main__":

@@ -129,9 +129,9 @@ Form1::Form1() : Form(form1Spec(), form1Controls()), table_(new SourceTableModel
 }
 
 void Form1::load() {
-  if (!workingContext().isOpen<CompanyRecord>()) {
-    showArchiveStatus(workingContext().openQuietly<CompanyRecord>(), OpOpen, 3, 113);
-  }
+  // Reported as the shared procedures report, so that the list's read of the file that did not
+  // open is known for the same failure and shows no box of its own.
+  if (!workingContext().isOpen<CompanyRecord>()) ReportArchiveError(workingContext().openQuietly<CompanyRecord>(), OpOpen, 3, 113);
   auto* companies = control<QComboBox>("combo5");
   const QSignalBlocker quiet(companies);
   companies->addItems(companyNamesInOrder());

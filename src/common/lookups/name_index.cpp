@@ -1,5 +1,6 @@
 #include "common/lookups/name_index.h"
 
+#include "common/archive_errors.h"
 #include "common/globals.h"
 
 namespace zenfo {
@@ -27,6 +28,33 @@ Read<R> findExact(const Table<R>& names, const QString& name, NameField nameFiel
 
 Read<AccountRecord> findChartName(const QString& name) {
   return findExact(chartNames(), name, &AccountRecord::AccountName);
+}
+
+Lookup findChartNameAnyCase(const QString& name, NameKind kind, int16_t position, ChartEntry& entry) {
+  const Table<AccountRecord> chart = chartNames();
+  const Read<AccountRecord> exact = findChartName(name);
+  const Lookup exactly = lookUp(exact, chart, position);
+  if (exactly == Lookup::Failed) return exactly;
+  if (exactly == Lookup::Found && acceptsAccountType(kind, exact.record().AccountType)) {
+    entry = ChartEntry{exact.key, exact.record()};
+    return exactly;
+  }
+  // Names sort byte by byte, so the same name in other letters may stand anywhere in the index:
+  // the whole of it is read.
+  std::optional<ChartEntry> found;
+  const int16_t ended = chart.scan(nameIndexOf<AccountRecord>(), std::nullopt, std::nullopt, Direction::Forward,
+                                   [&](const Read<AccountRecord>& read) {
+                                     const AccountRecord& r = read.record();
+                                     if (!acceptsAccountType(kind, r.AccountType) ||
+                                         r.AccountName.compare(name, Qt::CaseInsensitive) != 0)
+                                       return true;
+                                     found = ChartEntry{read.key, r};
+                                     return false;
+                                   });
+  if (!readFinished(ended, chart.archive(), position)) return Lookup::Failed;
+  if (!found) return Lookup::NotFound;
+  entry = *found;
+  return Lookup::Found;
 }
 
 Read<AssetRecord> findAssetName(const QString& name) {

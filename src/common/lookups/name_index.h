@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/globals.h"
+#include "common/lookups/look_up.h"
 #include "common/lookups/name_kinds.h"
 #include "common/records/account_record.h"
 #include "common/records/asset_record.h"
@@ -44,6 +45,18 @@ template <class R>
 // holds), with its five-digit key; status 1 when there is none, the failure's status when a
 // read failed.
 Read<AccountRecord> findChartName(const QString& name);
+
+// A chart entry a name find came to: its five-digit key and its record.
+struct ChartEntry {
+  QString key;
+  AccountRecord record;
+};
+
+// The entry of `kind` named `name` in any letter case, as a party's windows find its card: the
+// one named exactly when there is one, otherwise the first on the name index named the same in
+// other letters. Found with it in `entry`; NotFound; Failed when a read failed, reported as a
+// read at `position`.
+Lookup findChartNameAnyCase(const QString& name, NameKind kind, int16_t position, ChartEntry& entry);
 
 // The same for an asset's description, on the asset file open in the working context.
 Read<AssetRecord> findAssetName(const QString& name);

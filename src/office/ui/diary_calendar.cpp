@@ -16,6 +16,8 @@ namespace {
 // but its month names start with a small letter, so the navigation bar's button and menu are
 // renamed each time the month changes.
 const char MonthButton[] = "qt_calendar_monthbutton";
+const char YearButton[] = "qt_calendar_yearbutton";
+const char YearEdit[] = "qt_calendar_yearedit";
 
 } // namespace
 
@@ -27,6 +29,23 @@ DiaryCalendar::DiaryCalendar(QWidget* parent) : QCalendarWidget(parent) {
   setGridVisible(false);
   connect(this, &QCalendarWidget::currentPageChanged, this, [this] { renameMonths(); });
   renameMonths();
+  reachMonthAndYearByTab();
+}
+
+// The navigation bar's month and year are Tab stops after the days, as the mouse reaches them:
+// Space opens the month's list and puts the year in its field. The bar goes last among the
+// calendar's parts, so that the window's order goes on from the year to the next control.
+void DiaryCalendar::reachMonthAndYearByTab() {
+  auto* days = focusProxy();
+  auto* month = findChild<QToolButton*>(QLatin1String(MonthButton));
+  auto* year = findChild<QToolButton*>(QLatin1String(YearButton));
+  auto* yearEdit = findChild<QWidget*>(QLatin1String(YearEdit));
+  if (!days || !month || !year || !yearEdit) return;
+  for (QToolButton* button : {month, year}) button->setFocusPolicy(Qt::StrongFocus);
+  month->parentWidget()->raise();
+  setTabOrder(days, month);
+  setTabOrder(month, year);
+  setTabOrder(year, yearEdit);
 }
 
 QString DiaryCalendar::shownMonthName() const {

@@ -1,5 +1,5 @@
 // The diary's month calendar: Sunday first, the day initials "D L M M G V S" and the Italian
-// month names whatever the system's language.
+// month names whatever the system's language; Tab goes from the days to the month and the year.
 #pragma once
 
 #include <QCalendarWidget>
@@ -17,6 +17,7 @@ class DiaryCalendar : public QCalendarWidget {
 
  private:
   void renameMonths();
+  void reachMonthAndYearByTab();
 };
 
 } // namespace zenfo

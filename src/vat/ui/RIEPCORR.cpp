@@ -32,9 +32,9 @@ ControlTable riepcorrControls() {
       ctl::label("Totale(8)", "Totale", 960, 1140, 1215, 255).alignment(TextAlignment::Right),
       ctl::label("Imponibile(8)", "Imponibile", 2280, 1140, 1215, 255).alignment(TextAlignment::Right),
       ctl::label("Iva(8)", "Iva", 3600, 1140, 1215, 255).alignment(TextAlignment::Right),
-      // Seven rows as designed from y 1440, more below them as the range needs, scrolling; a pixel
-      // round them for the focus frame.
-      ctl::custom<RateRows>("Righe", 240, 1425, 4815, 1725),
+      // Seven rows as designed from y 1440, more below them as the range needs, scrolling; two
+      // pixels round them for the focus frame.
+      ctl::custom<RateRows>("Righe", 225, 1410, 4845, 1755),
       ctl::label("Label3", "", 960, 3180, 1215, 255).alignment(TextAlignment::Right),
       ctl::button("command1", "OK", 1080, 3720, 1335, 375).tabIndex(2),
       ctl::button("Command2", "&Annulla", 2640, 3720, 1335, 375).tabIndex(3),

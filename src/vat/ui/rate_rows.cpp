@@ -2,9 +2,7 @@
 
 #include "common/forms/twips.h"
 
-#include <QEvent>
 #include <QLabel>
-#include <QPainter>
 
 #include <algorithm>
 #include <array>
@@ -25,8 +23,8 @@ constexpr std::array<const char*, 4> Columns{"Aliquota", "Totale", "Imponibile",
 
 RateRows::RateRows(QWidget* parent) : QScrollArea(parent) {
   setFrameShape(QFrame::NoFrame);
-  // Room for the focus frame all the time, so that taking the focus moves no row.
-  setViewportMargins(1, 1, 1, 1);
+  // Room for the focus frame all the time, so that it covers no row.
+  setViewportMargins(2, 2, 2, 2);
   setAccessibleName(QStringLiteral("Righe del riepilogo per aliquota"));
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setWidget(new QWidget);
@@ -50,27 +48,6 @@ void RateRows::addCells(ControlTable& table, const QString& area) {
       table.push_back(cell);
     }
   }
-}
-
-// The area's own paint is only the margin round the rows, where the focus frame goes.
-bool RateRows::event(QEvent* event) {
-  if (event->type() != QEvent::Paint) return QScrollArea::event(event);
-  if (hasFocus()) {
-    QPainter painter(this);
-    painter.setPen(palette().color(QPalette::Highlight));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
-  }
-  return true;
-}
-
-void RateRows::focusInEvent(QFocusEvent* event) {
-  update();
-  QScrollArea::focusInEvent(event);
-}
-
-void RateRows::focusOutEvent(QFocusEvent* event) {
-  update();
-  QScrollArea::focusOutEvent(event);
 }
 
 void RateRows::showRows(int used) {

@@ -1,7 +1,7 @@
 // The area of RIEPCORR's rate rows: the window's labels `Aliquota(i)`, `Totale(i)`,
 // `Imponibile(i)` and `Iva(i)` sit in it, the first seven rows always shown and the others shown
 // as a range holds more rates, the area scrolling when they no longer fit. It is a Tab stop, so
-// that the keys scroll it, and shows it has the focus with a frame in the highlight colour.
+// that the keys scroll it; its margin is the room of the focus frame (focus_frame.h).
 #pragma once
 
 #include "common/records/coding_records.h"
@@ -29,11 +29,6 @@ class RateRows : public QScrollArea {
 
   // Shows the rows up to `used` (at least the designed seven) and hides the others.
   void showRows(int used);
-
- protected:
-  bool event(QEvent* event) override;
-  void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
 };
 
 } // namespace zenfo

@@ -2,6 +2,7 @@
 
 #include "common/ui/forms/amount_field.h"
 #include "common/ui/forms/date_field.h"
+#include "common/ui/forms/focus_frame.h"
 #include "common/ui/forms/tab_strip.h"
 #include "common/forms/twips.h"
 
@@ -236,6 +237,8 @@ QWidget* makeWidget(const ControlSpec& spec, QWidget* parent) {
       Q_ASSERT_X(spec.factory, "CreateControlWidget", "a custom control without its factory");
       if (QWidget* widget = spec.factory ? spec.factory(parent) : nullptr) {
         widget->setParent(parent);
+        // No style draws the focus of a control of the window's own making.
+        showFocusFrame(*widget);
         return widget;
       }
       break;

@@ -26,14 +26,23 @@ void showTyped(QLineEdit& field, const QString& text) {
 
 } // namespace
 
-Lookup CheckNameField(const QString& text, NameKind kind, std::string* key) {
+Lookup CheckNameField(const QString& text, NameKind kind, std::string* key, QString* name) {
   if (text.isEmpty()) return Lookup::Found;
+  if (kind == NameKind::Customer || kind == NameKind::Supplier) {
+    ChartEntry party;
+    const Lookup found = findChartNameAnyCase(text, kind, NameFieldLookupPosition, party);
+    if (found != Lookup::Found) return found;
+    if (key) *key = party.key.toStdString();
+    if (name) *name = party.record.AccountName;
+    return Lookup::Found;
+  }
   if (isChartKind(kind)) {
     const Read<AccountRecord> entry = findChartName(text);
     const Lookup found = lookUp(entry, chartNames(), NameFieldLookupPosition);
     if (found != Lookup::Found) return found;
     if (!acceptsAccountType(kind, entry.record().AccountType)) return Lookup::NotFound;
     if (key) *key = entry.key.toStdString();
+    if (name) *name = entry.record().AccountName;
     return Lookup::Found;
   }
 
@@ -41,7 +50,9 @@ Lookup CheckNameField(const QString& text, NameKind kind, std::string* key) {
   if (!session.useShared<AssetRecord>()) return Lookup::Failed; // the open was reported
   const Read<AssetRecord> asset = findAssetName(text);
   const Lookup found = lookUp(asset, assetNames(), NameFieldLookupPosition);
-  if (found == Lookup::Found && key) *key = asset.key.toStdString();
+  if (found != Lookup::Found) return found;
+  if (key) *key = asset.key.toStdString();
+  if (name) *name = asset.record().AssetDescription;
   return found;
 }
 
@@ -128,11 +139,14 @@ void useNameField(Form& form, const QString& field, NameKindNow kindNow, NameFie
       auto* edit = qobject_cast<QLineEdit*>(event.widget);
       const QString text = edit ? edit->text() : QString();
       std::string key;
-      switch (CheckNameField(text, *kind, &key)) {
+      QString stored;
+      switch (CheckNameField(text, *kind, &key, &stored)) {
         case Lookup::Found: break;
         case Lookup::NotFound: sayNameRefused(*kind, text); return LeaveResult::KeepFocus;
         case Lookup::Failed: return LeaveResult::KeepFocus;
       }
+      // A name typed in other letters leaves the field as the card spells it.
+      if (edit && !text.isEmpty() && stored != text) edit->setText(stored);
       if (!text.isEmpty() && accepted) accepted(key);
       return LeaveResult::Accept;
     });

@@ -81,10 +81,12 @@ inline void useAssetNameField(Form& form, const QString& field, NameFieldOptions
 // The three conventions one by one, for a window that wires a field its own way.
 
 // Whether `text` may stay in a field of `kind`: Found when it is empty or the exact name of an
-// entry of the kind (the key of the record found goes into *key), NotFound when it names none,
-// Failed when the look-up could not be read (reported: the name is then neither taken nor said
-// to be unknown). The asset file is opened for the look-up when it is not open.
-Lookup CheckNameField(const QString& text, NameKind kind, std::string* key = nullptr);
+// entry of the kind (the key of the record found goes into *key, its name as stored into *name),
+// NotFound when it names none, Failed when the look-up could not be read (reported: the name is
+// then neither taken nor said to be unknown). A customer's or a supplier's name is found in any
+// letter case, as the party windows find the card. The asset file is opened for the look-up
+// when it is not open.
+Lookup CheckNameField(const QString& text, NameKind kind, std::string* key = nullptr, QString* name = nullptr);
 
 // The refusal of `text` in a field of `kind`: a beep and the reason. The leave check says it, and
 // so does a confirm button that reads the name again and finds it wanting.
