@@ -164,23 +164,23 @@ void RebuildChartFile() { IsamStatus = rebuildChart(); }
 
 int16_t rebuildChart() {
   const QString scratch = scratchName();
-  IsamStatus = datafiles::kill(scratch);
-  IsamStatus = datafiles::create(*findDataFile("pc"), scratch);
-  ReportArchiveError(IsamStatus, OpCreate, 1, 867);
-  if (IsamStatus != 0) return IsamStatus;
+  // A scratch file left by an earlier rebuild goes: one that cannot go fails the create below.
+  datafiles::kill(scratch);
+  int16_t status = datafiles::create(*findDataFile("pc"), scratch);
+  ReportArchiveError(status, OpCreate, 1, 867);
+  if (status != 0) return status;
   int32_t scratchFile = 0;
-  IsamStatus = datafiles::open(scratch, scratchFile);
-  ReportArchiveError(IsamStatus, OpOpen, 1, 951);
-  if (IsamStatus != 0) {
-    const int16_t failure = IsamStatus;
+  status = datafiles::open(scratch, scratchFile);
+  ReportArchiveError(status, OpOpen, 1, 951);
+  if (status != 0) {
     datafiles::kill(scratch);
-    return failure;
+    return status;
   }
   int16_t failure = workingContext().open<AccountRecord>(3710);
   if (failure == 0) failure = copyChartRecords(scratchFile);
-  IsamStatus = datafiles::close(scratchFile);
-  ReportArchiveError(IsamStatus, OpClose, 1, 954);
-  if (failure == 0) failure = IsamStatus;
+  status = datafiles::close(scratchFile);
+  ReportArchiveError(status, OpClose, 1, 954);
+  if (failure == 0) failure = status;
   workingContext().close<AccountRecord>(955);
   if (failure != 0) {
     datafiles::kill(scratch);

@@ -73,11 +73,14 @@ int makeStagedFile(const QString& path, QString& staged) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     staged = path + u'.' + QString::number(QRandomGenerator::global()->generate(), 36);
     const int fd = ::open(QFile::encodeName(staged).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      // A share that keeps no permissions refuses this; the file is whole either way.
-      if (replaces) (void)::fchmod(fd, replaced.st_mode & 07777);
-      return fd;
+    if (fd >= 0 && replaces && ::fchmod(fd, replaced.st_mode & 07777) != 0) {
+      const int failure = errno;
+      ::close(fd);
+      ::unlink(QFile::encodeName(staged).constData());
+      errno = failure;
+      return -1;
     }
+    if (fd >= 0) return fd;
     if (errno != EEXIST) return -1;
   }
   return -1;
