@@ -5,6 +5,7 @@
 #include "archives/backup_set_agreement.h"
 #include "archives/backup_year_sets.h"
 #include "common/file_replacement.h"
+#include "common/whole_file.h"
 #include "archives/program_file_names.h"
 #include "common/records/data_files.h"
 #include "common/records/file_table.h"
@@ -65,7 +66,7 @@ QString toQt(const char* text) { return QString::fromUtf8(text); }
 void setBackupWriteFaultForTests(bool on) { writeFault.set(on); }
 
 int writeBackupArchive(const QString& zipPath, const QStringList& files, const BackupProgress& progress,
-                       QString* failedFile) {
+                       QString* failedFile, QString* placingFailure) {
   const QFileInfo target(zipPath);
   // The temporary archive lives beside the target, so the last step is a rename on one file
   // system that replaces the old archive in one go.
@@ -93,10 +94,14 @@ int writeBackupArchive(const QString& zipPath, const QStringList& files, const B
     zip_discard(archive);
     return BackupCannotWrite;
   }
-  if (std::rename(temporaryName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
+  QFile::setPermissions(temporary.fileName(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                  QFile::WriteGroup | QFile::ReadOther);
+  // The archive is a backup only once it is on the disk under its name.
+  QString placing;
+  if (!placeStagedFile(temporary.fileName(), target.absoluteFilePath(), placing)) {
+    if (placingFailure) *placingFailure = placing;
     return BackupCannotReplace;
-  QFile::setPermissions(target.absoluteFilePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                                       QFile::WriteGroup | QFile::ReadOther);
+  }
   if (progress) progress(100);
   return BackupDone;
 }

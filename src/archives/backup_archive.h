@@ -22,11 +22,12 @@ enum BackupResult : int {
   BackupCannotCreate = 1, // the temporary archive cannot be made in the target folder
   BackupCannotAdd = 2,    // a file cannot be read or added
   BackupCannotWrite = 3,  // writing the archive failed or was cut short
-  BackupCannotReplace = 4,// the finished archive could not take the old one's place
+  BackupCannotReplace = 4,// the finished archive could not take the old one's place, or be synced there
 };
-// `failedFile`, when given, receives the file that could not be added.
+// `failedFile`, when given, receives the file that could not be added; `placingFailure` what kept
+// the finished archive from its place on the disk (whole_file.h), why and what to do.
 int writeBackupArchive(const QString& zipPath, const QStringList& files, const BackupProgress& progress = {},
-                       QString* failedFile = nullptr);
+                       QString* failedFile = nullptr, QString* placingFailure = nullptr);
 
 // Test seam: while set, writing an archive breaks off half-way, as a full disk would.
 void setBackupWriteFaultForTests(bool on);

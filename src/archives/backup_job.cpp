@@ -1,15 +1,19 @@
 #include "archives/backup_job.h"
 
 #include "archives/backup_snapshot.h"
+#include "archives/backup_year_sets.h"
 #include "archives/company_slots.h"
 #include "archives/quoted_name.h"
 #include "archives/program_file_names.h"
 #include "archives/standing_files.h"
 #include "common/activity_log.h"
+#include "common/archive_errors.h"
 #include "common/file_replacement.h"
 #include "common/globals.h"
 #include "common/message.h"
+#include "common/numbers.h"
 #include "common/whole_file.h"
+#include "isam/isam.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -53,8 +57,10 @@ QString backupArchivePath(const QString& folder, const QString& name) {
 
 namespace {
 
-// Why a backup was not made, for the operator.
-QString backupFailureReason(int result, const BackupChoice& choice, const QString& failedFile) {
+// Why a backup was not made, for the operator: `failedStatus` is the engine's status of the file
+// that could not be copied, `placingFailure` what kept the written archive from its place.
+QString backupFailureReason(int result, const BackupChoice& choice, const QString& failedFile, int16_t failedStatus,
+                            const QString& placingFailure) {
   const QString archive = backupArchivePath(choice.folder, choice.name);
   const QString folder = quotedName(QDir::cleanPath(choice.folder));
   switch (result) {
@@ -63,14 +69,19 @@ QString backupFailureReason(int result, const BackupChoice& choice, const QStrin
                  ? QStringLiteral("Non è possibile scrivere nella cartella ") + folder + u'.'
                  : QStringLiteral("La cartella ") + folder + QStringLiteral(" non esiste.");
     case BackupCannotAdd:
-      return failedFile.isEmpty()
-                 ? QStringLiteral("L'azienda ") + quotedName(choice.companyName) +
-                       QStringLiteral(" non è stata trovata nell'elenco aziende.")
-                 : QStringLiteral("Il file ") + quotedName(failedFile) + QStringLiteral(" non può essere letto.");
+      if (failedFile.isEmpty())
+        return QStringLiteral("L'azienda ") + quotedName(choice.companyName) +
+               QStringLiteral(" non è stata trovata nell'elenco aziende.");
+      // The file itself, or its copy on a full disk: the status says which.
+      if (failedStatus != 0)
+        return QStringLiteral("Il file ") + quotedName(failedFile) + QStringLiteral(" non può essere copiato. ") +
+               archiveFailureReason(failedStatus);
+      return QStringLiteral("Il file ") + quotedName(failedFile) + QStringLiteral(" non può essere letto.");
     case BackupCannotWrite:
       return QStringLiteral("La scrittura dell'archivio ") + quotedName(archive) +
              QStringLiteral(" non è stata completata (disco pieno o non scrivibile).");
     case BackupCannotReplace:
+      if (!placingFailure.isEmpty()) return placingFailure;
       return QStringLiteral("L'archivio ") + quotedName(archive) +
              QStringLiteral(" non ha potuto prendere il posto di quello con lo stesso nome.");
   }
@@ -84,6 +95,51 @@ QStringList filesToBackUp(const BackupChoice& choice, const QString& code) {
   return files;
 }
 
+// The first file every year holds that a company-year among `files` lacks, as the data directory
+// names it; empty when none lacks one.
+QString firstMissingYearFile(const QStringList& files) {
+  QStringList names;
+  for (const QString& file : files) names << QFileInfo(file).fileName();
+  const YearSets sets(names, {});
+  for (const QString& name : names)
+    if (const QString year = companyYearOfFile(name); !year.isEmpty())
+      if (const QString missing = sets.missingFile(year); !missing.isEmpty()) return DataPath + missing;
+  return QString();
+}
+
+// Opens the standing files again after a backup that failed on `failedFile` with `failedStatus`.
+// That file failing to open with that status is the failure the backup's box told: it goes to
+// the activity log alone. Any other failure is shown as every failure is.
+void reopenAfterFailure(const QString& failedFile, int16_t failedStatus) {
+  const QString failedPrefix = parseProgramFileName(QFileInfo(failedFile).fileName()).prefix.toLower();
+  const std::pair<int16_t, const char*> prefixAt[] = {{BackupOpenPositions.companies, "dataz"},
+                                                      {BackupOpenPositions.vatCodes, "civa"},
+                                                      {BackupOpenPositions.yearStatus, "ct"},
+                                                      {BackupOpenPositions.accounts, "pc"},
+                                                      {BackupOpenPositions.counters, "pr"}};
+  const auto sameFailure = [&](int16_t status, int16_t position) {
+    if (failedStatus == 0 || status != failedStatus) return false;
+    for (const auto& [at, prefix] : prefixAt)
+      if (at == position) return failedPrefix == QLatin1String(prefix);
+    return false;
+  };
+  ArchiveErrorReporter shown;
+  shown = setArchiveErrorReporter([&](int16_t status, int16_t operation, int16_t archive, int16_t position) {
+    if (sameFailure(status, position)) {
+      ActivityLogLine = QStringLiteral("Errore: ") + numberText(status) + QStringLiteral(" Operazione: ") +
+                        archiveOperationName(operation) + QStringLiteral(" Archivio: ") + archiveName(archive) +
+                        QStringLiteral(" Posizione: ") + numberText(position);
+      AppendActivityLog();
+      return;
+    }
+    const ArchiveErrorReporter ours = setArchiveErrorReporter(shown);
+    ReportArchiveError(status, operation, archive, position);
+    setArchiveErrorReporter(ours);
+  });
+  reopenStandingFiles(BackupOpenPositions);
+  setArchiveErrorReporter(shown);
+}
+
 } // namespace
 
 Outcome runBackup(const BackupChoice& choice, const BackupProgress& progress) {
@@ -95,31 +151,53 @@ Outcome runBackup(const BackupChoice& choice, const BackupProgress& progress) {
     return Outcome::failure();
   }
   const QString code = findCompanyByName(choice.companyName).code;
-  closeStandingFiles(BackupClosePositions);
-  QString failedFile;
+  QString failedFile, placingFailure;
+  int16_t failedStatus = 0;
+  const auto tellFailure = [&](int result) {
+    beep();
+    ShowMessage(QStringLiteral("Il backup non è stato effettuato\n") +
+                    backupFailureReason(result, choice, failedFile, failedStatus, placingFailure),
+                48, QString());
+    if (progress) progress(0);
+  };
   // A company that cannot be found has nothing to back up, and an empty archive is no backup.
-  int result = BackupCannotAdd;
-  if (choice.wholeDirectory || !code.isEmpty()) {
-    // The files are copied as one state of the books first, other workstations waiting only while
-    // the bytes are copied; the archive is compressed from the copies.
-    const BackupSnapshot snapshot(DataPath, filesToBackUp(choice, code));
+  const bool companyFound = choice.wholeDirectory || !code.isEmpty();
+  const QStringList files = companyFound ? filesToBackUp(choice, code) : QStringList();
+  // A year without a file every year holds (its chart gone) is no backup of it. Found before the
+  // standing files are closed, the failure is told once, and nothing is opened again over it.
+  failedFile = firstMissingYearFile(files);
+  if (!companyFound || !failedFile.isEmpty()) {
+    failedStatus = companyFound ? int16_t(isam::FileMissing) : int16_t(0);
+    tellFailure(BackupCannotAdd);
+    return Outcome::failure();
+  }
+  closeStandingFiles(BackupClosePositions);
+  // The files are copied as one state of the books first, other workstations waiting only while
+  // the bytes are copied; the archive is compressed from the copies.
+  int result = BackupDone;
+  {
+    const BackupSnapshot snapshot(DataPath, files);
     result = snapshot.result();
     failedFile = snapshot.failedFile();
+    failedStatus = snapshot.failedStatus();
     if (result == BackupDone) {
       result = writeBackupArchive(backupArchivePath(choice.folder, choice.name), snapshot.copies(), progress,
-                                  &failedFile);
+                                  &failedFile, &placingFailure);
       // A copy that cannot be added is told by the name of the file it copies.
       if (!failedFile.isEmpty()) failedFile = DataPath + QFileInfo(failedFile).fileName();
     }
   }
-  beep();
-  if (result == BackupDone)
+  if (result == BackupDone) {
+    beep();
     ShowMessage(QStringLiteral("Operazione effettuata"), 64, QString());
+    if (progress) progress(0);
+  } else {
+    tellFailure(result);
+  }
+  if (result == BackupDone)
+    reopenStandingFiles(BackupOpenPositions);
   else
-    ShowMessage(QStringLiteral("Il backup non è stato effettuato\n") + backupFailureReason(result, choice, failedFile),
-                48, QString());
-  if (progress) progress(0);
-  reopenStandingFiles(BackupOpenPositions);
+    reopenAfterFailure(failedFile, failedStatus);
   if (result == BackupDone) {
     ActivityLogLine = QStringLiteral("Effettuato backup ") + choice.companyName;
     AppendActivityLog();

@@ -12,8 +12,12 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace zenfo {
 
@@ -45,6 +49,38 @@ int16_t compactIfTooFree(const QString& logical) {
   return status != isam::Ok ? status : closed;
 }
 
+// The status a copy's failed system call stands for: a full disk is said as such.
+int16_t copyFailureStatus(int error) {
+  if (error == ENOSPC || error == EDQUOT) return isam::DiskFull;
+  if (error == EMFILE || error == ENFILE) return isam::TooManyFiles;
+  return isam::IoError;
+}
+
+// Copies the small file `from` (a map, a text file; none: an empty file) to the new file `to`.
+// Ok, or the status of the read or write that failed.
+int16_t copySmallFile(const QString& from, const QString& to) {
+  QByteArray bytes;
+  if (!from.isEmpty()) {
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly)) return source.exists() ? int16_t(isam::IoError) : int16_t(isam::FileMissing);
+    bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError) return isam::IoError;
+  }
+  const int fd = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return copyFailureStatus(errno);
+  for (qsizetype done = 0; done < bytes.size();) {
+    const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      const int16_t status = copyFailureStatus(written < 0 ? errno : EIO);
+      ::close(fd);
+      return status;
+    }
+    done += written;
+  }
+  return ::close(fd) == 0 ? int16_t(isam::Ok) : copyFailureStatus(errno);
+}
+
 } // namespace
 
 bool BackupSnapshot::copyGroup(const std::vector<const KeyedFile*>& group, const QString& into) {
@@ -54,10 +90,11 @@ bool BackupSnapshot::copyGroup(const std::vector<const KeyedFile*>& group, const
   };
   std::vector<isam::HeldCopy> held;
   for (std::size_t i = 0; i < group.size(); ++i) {
-    if (group[i]->isd.isEmpty() || datafiles::open(group[i]->logical, handles[i]) != isam::Ok) {
+    const int16_t opened = group[i]->isd.isEmpty() ? int16_t(isam::FileMissing)
+                                                   : datafiles::open(group[i]->logical, handles[i]);
+    if (opened != isam::Ok) {
       closeAll();
-      result_ = BackupCannotAdd;
-      failedFile_ = group[i]->isd.isEmpty() ? group[i]->logical : group[i]->isd;
+      fail(group[i]->isd.isEmpty() ? group[i]->logical : group[i]->isd, opened);
       return false;
     }
     held.push_back({handles[i], QFile::encodeName(into + QFileInfo(group[i]->isd).fileName()).toStdString()});
@@ -72,9 +109,14 @@ bool BackupSnapshot::copyGroup(const std::vector<const KeyedFile*>& group, const
   }
   closeAll();
   if (status == isam::Ok) return true;
-  result_ = BackupCannotAdd;
-  failedFile_ = group[failed]->isd;
+  fail(group[failed]->isd, status);
   return false;
+}
+
+void BackupSnapshot::fail(const QString& file, int16_t status) {
+  result_ = BackupCannotAdd;
+  failedFile_ = file;
+  failedStatus_ = status;
 }
 
 BackupSnapshot::BackupSnapshot(const QString& dataPath, const QStringList& files) : folder_(dataPath) {
@@ -88,9 +130,8 @@ BackupSnapshot::BackupSnapshot(const QString& dataPath, const QStringList& files
     const QString name = QFileInfo(file).fileName();
     if (parseProgramFileName(name).kind != ProgramFileKind::KeyedFile) {
       // A text file is whole as it stands: each is replaced in one rename.
-      if (!QFile::copy(file, into + name)) {
-        result_ = BackupCannotAdd;
-        failedFile_ = file;
+      if (const int16_t copied = copySmallFile(file, into + name); copied != isam::Ok) {
+        fail(file, copied);
         return;
       }
       copies_ << into + name;
@@ -123,10 +164,8 @@ BackupSnapshot::BackupSnapshot(const QString& dataPath, const QStringList& files
     // A file at rest has an empty journal: the copy is of a state no write was under way in.
     if (!file.isf.isEmpty()) {
       const QString copy = into + QFileInfo(file.isf).fileName();
-      QFile journal(copy);
-      if (!journal.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        result_ = BackupCannotAdd;
-        failedFile_ = file.isf;
+      if (const int16_t made = copySmallFile({}, copy); made != isam::Ok) {
+        fail(file.isf, made);
         return;
       }
       copies_ << copy;
@@ -135,17 +174,18 @@ BackupSnapshot::BackupSnapshot(const QString& dataPath, const QStringList& files
     // records touches it.
     if (!file.ism.isEmpty()) {
       const QString copy = into + QFileInfo(file.ism).fileName();
-      if (!QFile::copy(file.ism, copy)) {
-        result_ = BackupCannotAdd;
-        failedFile_ = file.ism;
+      if (const int16_t copied = copySmallFile(file.ism, copy); copied != isam::Ok) {
+        fail(file.ism, copied);
         return;
       }
       copies_ << copy;
     }
-    if (!file.ism.isEmpty() && compactIfTooFree(into + QFileInfo(file.isd).completeBaseName()) != isam::Ok) {
-      result_ = BackupCannotAdd;
-      failedFile_ = file.isd;
-      return;
+    if (!file.ism.isEmpty()) {
+      if (const int16_t compacted = compactIfTooFree(into + QFileInfo(file.isd).completeBaseName());
+          compacted != isam::Ok) {
+        fail(file.isd, compacted);
+        return;
+      }
     }
   }
 }

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <vector>
 
 namespace zenfo {
@@ -28,9 +29,11 @@ class BackupSnapshot {
   BackupSnapshot(const QString& dataPath, const QStringList& files);
 
   // BackupDone, or BackupCannotCreate (no work folder), or BackupCannotAdd with the file that
-  // could not be copied in failedFile().
+  // could not be copied in failedFile() and the engine's status of why in failedStatus(): the
+  // file's own (missing, damaged, busy) or its copy's (DiskFull when the disk is full).
   int result() const { return result_; }
   const QString& failedFile() const { return failedFile_; }
+  int16_t failedStatus() const { return failedStatus_; }
   // The copies, under the names of the files they copy, for the archive.
   const QStringList& copies() const { return copies_; }
 
@@ -43,10 +46,12 @@ class BackupSnapshot {
   // Copies the database files of `group` into `into` as one state; false (result and failed file
   // set) when that could not be done.
   bool copyGroup(const std::vector<const KeyedFile*>& group, const QString& into);
+  void fail(const QString& file, int16_t status);
 
   WorkFolder folder_;
   int result_ = 0;
   QString failedFile_;
+  int16_t failedStatus_ = 0;
   QStringList copies_;
 };
 

@@ -20,7 +20,9 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 
 namespace zenfo {
 
@@ -65,32 +67,71 @@ void showCopyFailure(const QString& description) {
 
 QString scratchName() { return DataPath + QStringLiteral("temppc"); }
 
-// Copies the open chart into the open scratch file in one unit; false when a record could not
-// be read or written (reported), nothing of the copy then kept.
-bool copyChartRecords(int32_t scratch) {
+// Copies the open chart into the open scratch file in one unit; the status of the record that
+// could not be read or written (reported), nothing of the copy then kept, or 0.
+int16_t copyChartRecords(int32_t scratch) {
   const Table<AccountRecord> copy(*findDataFile("pc"), scratch);
   WorkSession session;
-  if (!session.begin(copy)) return false;
-  bool written = true, decoded = true;
+  if (!session.begin(copy)) {
+    ReportArchiveError(session.status(), OpWrite, 1, 952);
+    return session.status();
+  }
+  int16_t written = 0;
+  bool decoded = true;
   const int32_t chart = workingContext().handleOf<AccountRecord>();
   const int16_t read = isam::scan(chart, {}, [&](const std::string& key, const isam::Record& values) {
     AccountRecord account;
     decoded = AccountRecord::fromRecord(values, account);
     if (!decoded) return false;
-    const int16_t status = copy.put(key, withoutSpareFields(account), isam::InsertOnly);
-    ReportArchiveError(status, OpWrite, 1, 952);
-    written = status == 0;
-    return written;
+    written = copy.put(key, withoutSpareFields(account), isam::InsertOnly);
+    ReportArchiveError(written, OpWrite, 1, 952);
+    return written == 0;
   });
-  if (!written) return false;
+  if (written != 0) return written;
   if (read != 0 || !decoded) {
     // A record that cannot be read would be missing from the copy: the chart is kept.
-    ReportArchiveError(read != 0 ? read : int16_t(isam::Corrupt), OpRead, 1, 953);
-    return false;
+    const int16_t failure = read != 0 ? read : int16_t(isam::Corrupt);
+    ReportArchiveError(failure, OpRead, 1, 953);
+    return failure;
   }
   const int16_t committed = session.commit();
   ReportArchiveError(committed, OpWrite, 1, 952);
-  return committed == 0;
+  return committed;
+}
+
+// What went wrong in a rebuild: the statuses of the files that failed, whether a file's records
+// could not all be read, and the status the chart's copy failed with (its box shown already).
+struct RebuildFailures {
+  std::vector<int16_t> statuses;
+  bool unreadRecords = false;
+  int16_t chart = 0;
+};
+
+// The disk, the memory or the descriptors run out: a rebuild run again meets them again.
+bool isLackOfResources(int16_t status) {
+  return status == isam::DiskFull || status == isam::OutOfMemory || status == isam::TooManyFiles;
+}
+
+// The box that closes a rebuild. A failure of the chart's copy has shown its box already: when
+// every file failed the same way, that box is the one for the whole rebuild. A lack of resources
+// is said as such, with what to do, rather than telling the operator to run the rebuild again.
+void tellRebuildOutcome(int errors, const RebuildFailures& failures) {
+  if (errors == 0) {
+    ShowMessage(QStringLiteral("La ricostruzione degli indici è stata effettuata"), 64, QStringLiteral("Zenfo"));
+    return;
+  }
+  if (failures.chart != 0 && !failures.unreadRecords &&
+      std::ranges::all_of(failures.statuses, [&](int16_t status) { return status == failures.chart; }))
+    return;
+  beep();
+  if (const auto lack = std::ranges::find_if(failures.statuses, isLackOfResources); lack != failures.statuses.end()) {
+    ShowMessage(QStringLiteral("La ricostruzione degli indici non è stata completata.\n") + archiveFailureReason(*lack),
+                48, QStringLiteral("Attenzione"));
+    return;
+  }
+  ShowMessage(QStringLiteral("Ci sono errori negli archivi. Rilanciare di nuovo la ricostruzione degli indici e "
+                             "verificare se il problema si risolve."),
+              64, QStringLiteral("Attenzione"));
 }
 
 } // namespace
@@ -119,27 +160,31 @@ QString rebuildLine(int16_t status, const QString& fileName, const std::string& 
   return line;
 }
 
-void RebuildChartFile() {
+void RebuildChartFile() { IsamStatus = rebuildChart(); }
+
+int16_t rebuildChart() {
   const QString scratch = scratchName();
-  IsamStatus = datafiles::kill(scratch);
-  IsamStatus = datafiles::create(*findDataFile("pc"), scratch);
-  ReportArchiveError(IsamStatus, OpCreate, 1, 867);
-  if (IsamStatus != 0) return;
+  // A scratch file left by an earlier rebuild goes: one that cannot go fails the create below.
+  datafiles::kill(scratch);
+  int16_t status = datafiles::create(*findDataFile("pc"), scratch);
+  ReportArchiveError(status, OpCreate, 1, 867);
+  if (status != 0) return status;
   int32_t scratchFile = 0;
-  IsamStatus = datafiles::open(scratch, scratchFile);
-  ReportArchiveError(IsamStatus, OpOpen, 1, 951);
-  if (IsamStatus != 0) {
+  status = datafiles::open(scratch, scratchFile);
+  ReportArchiveError(status, OpOpen, 1, 951);
+  if (status != 0) {
     datafiles::kill(scratch);
-    return;
+    return status;
   }
-  bool complete = workingContext().open<AccountRecord>(3710) == 0 && copyChartRecords(scratchFile);
-  IsamStatus = datafiles::close(scratchFile);
-  ReportArchiveError(IsamStatus, OpClose, 1, 954);
-  complete = complete && IsamStatus == 0;
+  int16_t failure = workingContext().open<AccountRecord>(3710);
+  if (failure == 0) failure = copyChartRecords(scratchFile);
+  status = datafiles::close(scratchFile);
+  ReportArchiveError(status, OpClose, 1, 954);
+  if (failure == 0) failure = status;
   workingContext().close<AccountRecord>(955);
-  if (!complete) {
+  if (failure != 0) {
     datafiles::kill(scratch);
-    return;
+    return failure;
   }
   // The copy's disk files take the chart's names in one step; the chart's own files are set
   // aside first and come back if any rename fails.
@@ -155,7 +200,9 @@ void RebuildChartFile() {
     showCopyFailure(QStringLiteral("Il piano dei conti ricostruito non ha potuto prendere il posto di quello in uso (") +
                     systemErrorText(errno ? errno : EIO) + QStringLiteral("): il piano dei conti è rimasto com'era."));
     datafiles::kill(scratch);
+    return isam::IoError;
   }
+  return isam::Ok;
 }
 
 int runIndexRebuild(bool reduced, const std::function<void(const QString&)>& addLine) {
@@ -181,12 +228,18 @@ int runIndexRebuild(bool reduced, const std::function<void(const QString&)>& add
   }
   closeStandingFiles(kClosePositions);
   int errors = 0;
+  RebuildFailures failures;
   std::string message;
+  const auto note = [&](int16_t status, const QString& name, bool fullSequence) {
+    const int before = errors;
+    addLine(rebuildLine(status, name, message, fullSequence, errors));
+    if (status != 0) failures.statuses.push_back(status);
+    else if (errors != before) failures.unreadRecords = true;
+  };
   if (reduced) {
     for (std::string_view prefix : kReducedSequence) {
       const QString name = rebuildFileName(prefix);
-      const int16_t status = rebuild(name.toStdString(), message);
-      addLine(rebuildLine(status, name, message, false, errors));
+      note(rebuild(name.toStdString(), message), name, false);
     }
   } else {
     for (const RebuildStep& step : kFullSequence) {
@@ -200,18 +253,12 @@ int runIndexRebuild(bool reduced, const std::function<void(const QString&)>& add
         makeMap(file);
         status = rebuild(file, message);
       }
-      addLine(rebuildLine(status, name, message, true, errors));
+      note(status, name, true);
     }
   }
-  RebuildChartFile();
-  if (errors == 0) {
-    ShowMessage(QStringLiteral("La ricostruzione degli indici è stata effettuata"), 64, QStringLiteral("Zenfo"));
-  } else {
-    beep();
-    ShowMessage(QStringLiteral("Ci sono errori negli archivi. Rilanciare di nuovo la ricostruzione degli indici e "
-                               "verificare se il problema si risolve."),
-                64, QStringLiteral("Attenzione"));
-  }
+  failures.chart = rebuildChart();
+  if (failures.chart != 0) ++errors;
+  tellRebuildOutcome(errors, failures);
   reopenStandingFiles(kOpenPositions);
   // Any other shared file this workstation had open now reads the rebuilt one.
   workingContext().reopenReplacedFiles();

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 #include <functional>
 #include <string_view>
 
@@ -21,14 +23,18 @@ QString rebuildLine(int16_t status, const QString& fileName, const std::string& 
                     int& errors);
 
 // Closes the standing files, rebuilds every file of the sequence (the reduced one for "Vista")
-// handing each line to `addLine`, copies the chart, tells the outcome, reopens the standing
+// handing each line to `addLine`, copies the chart, tells the outcome in one box (the chart's
+// failure box, when every file that failed failed as it did), reopens the standing
 // files and writes the log entry. The number of failures. Every company is taken from the other
 // workstations first (company_use.h): while one of them has a company open the rebuild is refused,
 // saying which, rebuilds nothing and counts as one failure.
 int runIndexRebuild(bool reduced, const std::function<void(const QString&)>& addLine);
 
 // The chart of accounts of the company-year in use copied into "temppc", which then replaces it.
-// The chart stays as it was when any step fails.
+// The chart stays as it was when any step fails; each failure is shown as it happens, and its
+// status left in IsamStatus.
 void RebuildChartFile();
+// The same, answering the status of the failure it showed, 0 when the chart was replaced.
+[[nodiscard]] int16_t rebuildChart();
 
 } // namespace zenfo

@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <variant>
 
 namespace zenfo {
 
@@ -164,12 +163,8 @@ CompanySet companiesRestored(const QStringList& entries, bool withCompanies) {
   return companies;
 }
 
-// Restores with the companies concerned taken from every other workstation; the result, or
-// the reason another workstation keeps them.
-std::variant<RestoreOutcome, QString> restoreAlone(const QString& zipPath, const QStringList& entries,
-                                                   bool withCompanies, const BackupProgress& progress) {
-  const CompaniesTaken taken(DataPath, companiesRestored(entries, withCompanies));
-  if (taken.refusal()) return *taken.refusal();
+// Restores, the companies concerned taken from every other workstation already.
+RestoreOutcome restoreTaken(const QString& zipPath, bool withCompanies, const BackupProgress& progress) {
   closeStandingFiles(BackupClosePositions);
   const RestoreOutcome restored = restoreBackupArchive(zipPath, DataPath, withCompanies, progress, keepCompaniesFile);
   reopenStandingFiles(BackupOpenPositions);
@@ -182,12 +177,10 @@ std::variant<RestoreOutcome, QString> restoreAlone(const QString& zipPath, const
 
 Outcome runRestore(const QString& zipPath, bool withCompanies, const BackupProgress& progress) {
   if (zipPath.isEmpty()) return Outcome::beepOnly(QStringLiteral("text1"));
-  if (ShowMessage(QStringLiteral("Gli archivi saranno sostituiti con quelli di backup. Confermare l'operazione?"), 292,
-                  QStringLiteral("Attenzione")) != AnswerYes)
-    return Outcome::success();
-  // An archive that is refused changes nothing, not even the saved companies file; nor does one
-  // that cannot be read whole or holds a file that is not a data file: the restore finds out in its
-  // work folder, and the companies file is saved only once everything is extracted and checked.
+  // Whatever refuses the restore is told before the operator is asked to confirm it, and changes
+  // nothing: a swap a killed job left that cannot be settled, an archive that is refused, another
+  // workstation that has one of its companies open. The companies stay taken while the question
+  // is up, so the answer finds them as they were when it was asked.
   // What a restore or a backup killed half-way left behind is put right, or goes, now.
   if (const std::optional<QString> unsettled = settleLeftOverWork(DataPath)) {
     beep();
@@ -199,15 +192,24 @@ Outcome runRestore(const QString& zipPath, bool withCompanies, const BackupProgr
     tellFailure(checked, zipPath);
     return Outcome::finished();
   }
-  const std::variant<RestoreOutcome, QString> done = restoreAlone(zipPath, entries, withCompanies, progress);
-  if (const QString* refused = std::get_if<QString>(&done)) {
-    beep();
-    ShowMessage(QStringLiteral("Il ripristino non è stato effettuato\n") + *refused +
-                    QStringLiteral(" Nessun archivio è stato modificato."),
-                48, QString());
-    return Outcome::finished();
+  RestoreOutcome restored;
+  {
+    const CompaniesTaken taken(DataPath, companiesRestored(entries, withCompanies));
+    if (taken.refusal()) {
+      beep();
+      ShowMessage(QStringLiteral("Il ripristino non è stato effettuato\n") + *taken.refusal() +
+                      QStringLiteral(" Nessun archivio è stato modificato."),
+                  48, QString());
+      return Outcome::finished();
+    }
+    if (ShowMessage(QStringLiteral("Gli archivi saranno sostituiti con quelli di backup. Confermare l'operazione?"),
+                    292, QStringLiteral("Attenzione")) != AnswerYes)
+      return Outcome::success();
+    // An archive that cannot be read whole or holds a file that is not a data file changes
+    // nothing, not even the saved companies file: the restore finds out in its work folder, and
+    // the companies file is saved only once everything is extracted and checked.
+    restored = restoreTaken(zipPath, withCompanies, progress);
   }
-  const RestoreOutcome& restored = std::get<RestoreOutcome>(done);
   if (restored.result != RestoreDone) {
     tellFailure(restored, zipPath);
     return Outcome::finished();

@@ -19,7 +19,8 @@ namespace zenfo {
 // share) are taken from the other workstations first (company_use.h): while another workstation
 // has one of them open the restore is refused, saying which, and changes nothing. A swap a killed
 // restore or rebuild left half-way is settled first, and the work folders killed jobs left go;
-// when the swap cannot be settled the restore is refused, saying why. A failure says why; a restore
+// when the swap cannot be settled the restore is refused, saying why. These refusals, and an
+// archive refused by its entries, come before the question. A failure says why; a restore
 // done names the company codes whose files stay on disk without an
 // entry in the restored company list. Closes the window once confirmed; an empty name only beeps
 // and puts the focus on "text1".

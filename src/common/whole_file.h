@@ -1,6 +1,9 @@
 // Files written whole or not at all: the bytes go to a temporary file beside the target, which
-// replaces the target only once every byte is written. A reader never sees half a file, and a
-// failure leaves the previous file as it was and no temporary file behind.
+// replaces the target only once every byte is written and on the disk. A reader never sees half a
+// file, a failure leaves the previous file as it was and no temporary file behind, and a file
+// said to be saved is still there, whole, after a power cut: the staged file is synced before the
+// rename and its folder after it, and a sync that fails is a failure. A full disk often takes the
+// bytes into the system's cache and refuses them only at the sync.
 #pragma once
 
 #include <QByteArray>
@@ -12,15 +15,36 @@
 namespace zenfo {
 
 // Writes `bytes` to `path`, making its folder when missing. False with what could not be done,
-// in Italian and naming the folder or the file, in `error`.
+// in Italian and naming the folder or the file, why and what to do, in `error`.
 [[nodiscard]] bool saveWholeFile(const QString& path, const QByteArray& bytes, QString& error);
+
+// What puts a file's content into the staged file (a PDF writer, an image writer); false when it
+// could not. A failed write of the device counts as a failure whatever it answers.
+using WholeFileContent = std::function<bool(QIODevice& file)>;
+// saveWholeFile for content written through a device.
+[[nodiscard]] bool saveWholeFileFrom(const QString& path, const WholeFileContent& content, QString& error);
+
+// A file another writer finished in `path`'s folder (an archive library that writes files of its
+// own) put in `path`'s place as saveWholeFile does: synced, renamed over `path`, the folder
+// synced. On a failure before the rename the staged file goes.
+[[nodiscard]] bool placeStagedFile(const QString& staged, const QString& path, QString& error);
 
 // "Impossibile scrivere il file <path>": how every file the program writes tells of a failure.
 QString fileWriteFailure(const QString& path);
+// The same with why, from the system's error number, and what the operator can do; without a
+// number only the failure.
+QString fileWriteFailure(const QString& path, int error);
 
 // Test seam: the step that writes the bytes into the staged file; answers the bytes written or
 // -1. Returns the previous one (empty: the plain write).
 using WholeFileWrite = std::function<qint64(QIODevice& file, const QByteArray& bytes)>;
 WholeFileWrite setWholeFileWrite(WholeFileWrite write);
+
+// Test seam: the disk's answer to a step of saving a file, as a system error number (0: the step
+// is made as the system makes it). A full disk refuses at the sync, a read-only folder at the
+// making of the staged file. Returns the previous one.
+enum class WholeFileStep { Create, Sync, FolderSync };
+using WholeFileFault = std::function<int(WholeFileStep step, const QString& path)>;
+WholeFileFault setWholeFileFault(WholeFileFault fault);
 
 } // namespace zenfo

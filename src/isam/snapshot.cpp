@@ -58,7 +58,7 @@ int16_t copyHeldFile(int32_t handle, const std::string& target) {
   const uint32_t pageSize = size >= 100 ? detail::headerPageSize(header) : 0;
   if (size > 0 && pageSize == 0) return Corrupt;
   const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (out < 0) return IoError;
+  if (out < 0) return errno == ENOSPC || errno == EDQUOT ? DiskFull : IoError;
   std::vector<unsigned char> page(pageSize ? pageSize : 1);
   int16_t status = detail::copyFileBytes(file, uint64_t(size), pageSize, pageSize, page.data(), out);
   if (::close(out) != 0 && status == Ok) status = IoError;
@@ -73,7 +73,7 @@ int16_t detail::copyFileBytes(sqlite3_file* file, uint64_t end, size_t firstChun
     const size_t length = size_t(std::min<uint64_t>(at == 0 ? firstChunk : chunk, end - at));
     const int rc = file->pMethods->xRead(file, buffer, int(length), sqlite3_int64(at));
     if (rc != SQLITE_OK) return rc == SQLITE_IOERR_DATA ? int16_t(Corrupt) : int16_t(IoError);
-    if (!writeAll(fd, buffer, length)) return IoError;
+    if (!writeAll(fd, buffer, length)) return errno == ENOSPC || errno == EDQUOT ? DiskFull : IoError;
     at += length;
   }
   return Ok;

@@ -29,9 +29,9 @@ struct HeldCopy {
 
 // Copies every file of `copies` as one state of them all (see above). Ok, or the status of the
 // first file that failed (its place in `copies` in `failed`): Busy when another process kept it
-// busy past the engine's time-out, Corrupt for a page whose sum does not hold, IoError when the
-// target cannot be written. Nothing is held afterwards either way; a target written before a
-// failure is left for the caller to remove.
+// busy past the engine's time-out, Corrupt for a page whose sum does not hold, DiskFull (the disk
+// full) or IoError when the target cannot be written. Nothing is held afterwards either way; a
+// target written before a failure is left for the caller to remove.
 int16_t copyAsOneState(const std::vector<HeldCopy>& copies, std::size_t& failed);
 
 namespace detail {

@@ -2,11 +2,11 @@
 
 #include <QByteArrayList>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 #include <cmath>
 
 #include "common/ansi_text.h"
+#include "common/whole_file.h"
 
 namespace zenfo {
 
@@ -185,15 +185,8 @@ void applyLabelLayoutFile(const QByteArray& bytes, LabelLayout& layout) {
   }
 }
 
-bool writeLabelLayoutFile(const QString& path, const LabelLayout& layout) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  const QByteArray bytes = labelLayoutFileBytes(layout);
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+bool writeLabelLayoutFile(const QString& path, const LabelLayout& layout, QString& error) {
+  return saveWholeFile(path, labelLayoutFileBytes(layout), error);
 }
 
 bool readLabelLayoutFile(const QString& path, LabelLayout& layout) {

@@ -73,9 +73,9 @@ QByteArray labelLayoutFileBytes(const LabelLayout& layout);
 // bytes are, only what they validly say changes.
 void applyLabelLayoutFile(const QByteArray& bytes, LabelLayout& layout);
 
-// Writes the file whole or not at all: an earlier file of that name stays as it was when the
-// new one cannot be written completely.
-bool writeLabelLayoutFile(const QString& path, const LabelLayout& layout);
+// Writes the file whole or not at all (whole_file.h): an earlier file of that name stays as it
+// was when the new one cannot be written completely, and `error` says why.
+[[nodiscard]] bool writeLabelLayoutFile(const QString& path, const LabelLayout& layout, QString& error);
 
 // Reads the file into the layout; false, with the layout untouched, when it cannot be opened.
 bool readLabelLayoutFile(const QString& path, LabelLayout& layout);

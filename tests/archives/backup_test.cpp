@@ -6,7 +6,11 @@
 #include "archives/backup_job.h"
 #include "archives/program_file_names.h"
 #include "common/data_file_images.h"
+#include "common/archive_errors.h"
 #include "common/whole_file.h"
+#include "isam/snapshot.h"
+
+#include <cerrno>
 
 namespace zenfo::test {
 namespace {
@@ -24,6 +28,19 @@ class BackupWindowTest : public BackupTest {
     for (const QString& p : paths) out << QFileInfo(p).fileName();
     out.sort();
     return out;
+  }
+  static QString chartBase() {
+    return QString::fromStdString(isam::canonicalPath(fileName("2016", "AA", "pc").toStdString()));
+  }
+  // Backs up the company in use and answers the one box shown.
+  QString clickForOneBox() {
+    messages.clear();
+    QPointer<Form> w = openWindow();
+    click(*w, "command1");
+    EXPECT_EQ(messages.shown().size(), 1u) << messages.prompts().join("|").toStdString();
+    EXPECT_EQ(messages.beeps(), 1);
+    EXPECT_FALSE(QFileInfo::exists(archiveFolder() + "Backup archivi Azienda modello 2016.zip"));
+    return messages.prompts().value(0);
   }
   static void expectStandingFilesOpen() {
     expectYearFilesInUseOpen();
@@ -98,7 +115,7 @@ TEST_F(BackupWindowTest, ABackupDateThatCannotBeWrittenIsTold) {
   click(*w, "command1");
   EXPECT_TRUE(zipEntries(archiveFolder() + "Backup archivi Rossi 2016.zip").contains("2016abpc.ISD"));
   EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Operazione effettuata", 64, ""},
-                                                         {fileWriteFailure(DataPath + "2016AABK.DAT"), 48, ""}}));
+                                                         {fileWriteFailure(DataPath + "2016AABK.DAT", EISDIR), 48, ""}}));
   w->unload();
 }
 
@@ -160,6 +177,53 @@ TEST_F(BackupWindowTest, AFailedWriteKeepsThePreviousArchiveAndTheBackupDate) {
   EXPECT_EQ(fileBytes(DataPath + "2016AABK.DAT"), "01/01/2016\r\n");
   EXPECT_EQ(logText(), logBefore);
   expectYearFilesInUseOpen();
+}
+
+// A disk that fills while the files are copied: the box says the copy could not be written for
+// a full disk and what to do, not that a file cannot be read; it is the only box.
+TEST_F(BackupWindowTest, AFullDiskIsToldAsSuchInOneBox) {
+  const QString zip = archiveFolder() + "Backup archivi Azienda modello 2016.zip";
+  isam::detail::setCopyWrite([](int, const void*, size_t) -> ssize_t {
+    errno = ENOSPC;
+    return -1;
+  });
+  QPointer<Form> w = openWindow();
+  click(*w, "command1");
+  isam::detail::setCopyWrite({});
+  ASSERT_EQ(messages.shown().size(), 1u) << messages.prompts().join("|").toStdString();
+  const ShownMessage& box = messages.shown()[0];
+  EXPECT_EQ(box.style, 48);
+  EXPECT_TRUE(box.prompt.startsWith("Il backup non è stato effettuato\nIl file \"" + DataPath)) << box.prompt.toStdString();
+  EXPECT_TRUE(box.prompt.endsWith("\" non può essere copiato. " + archiveFailureReason(isam::DiskFull)))
+      << box.prompt.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(zip));
+  EXPECT_EQ(fileBytes(DataPath + "2016AABK.DAT"), "01/01/2016\r\n");
+  expectStandingFilesOpen();
+}
+
+// A chart missing, or damaged where every open reads it: the backup says which file and why in
+// its box, the only one; the chart failing again as the standing files open after it goes to the
+// activity log.
+TEST_F(BackupWindowTest, AChartMissingIsToldInOneBox) {
+  for (const char* extension : {".ISD", ".ISF", ".ISM"}) QFile::remove(chartBase() + extension);
+  const QString box = clickForOneBox();
+  EXPECT_EQ(box, "Il backup non è stato effettuato\nIl file \"" + chartBase() + ".ISD\" non può essere copiato. " +
+                     archiveFailureReason(isam::FileMissing));
+}
+
+TEST_F(BackupWindowTest, AChartWithADamagedFirstPageIsToldInOneBox) {
+  {
+    QFile chart(chartBase() + ".ISD");
+    ASSERT_TRUE(chart.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(chart.seek(120));
+    ASSERT_EQ(chart.write(QByteArray(32, '\x5a')), 32);
+  }
+  const QString logBefore = logText();
+  const QString box = clickForOneBox();
+  EXPECT_EQ(box, "Il backup non è stato effettuato\nIl file \"" + chartBase() + ".ISD\" non può essere copiato. " +
+                     archiveFailureReason(isam::Corrupt));
+  EXPECT_TRUE(logText().mid(logBefore.size()).contains("Errore:  20 Operazione: apertura file Archivio: piano conti"))
+      << logText().toStdString();
 }
 
 TEST_F(BackupWindowTest, AMissingFolderIsAFailureThatNamesIt) {

@@ -29,11 +29,18 @@ class ExclusiveUseTest : public BackupTest {
     messages.clear();
     return archiveFolder() + "copia.zip";
   }
+  // What the operator read last; a restore another workstation keeps out says so alone, before
+  // it would ask for the confirmation.
   QString restore(const QString& zip, bool withCompanies) {
     messages.clear();
     messages.answerNext(AnswerYes);
     runRestore(zip, withCompanies);
-    return messages.prompts().value(1);
+    const QStringList prompts = messages.prompts();
+    if (prompts.value(0).startsWith("Il ripristino non è stato effettuato\n"))
+      EXPECT_EQ(prompts.size(), 1) << prompts.join("|").toStdString();
+    else
+      EXPECT_EQ(prompts.value(0), "Gli archivi saranno sostituiti con quelli di backup. Confermare l'operazione?");
+    return prompts.value(prompts.size() - 1);
   }
   QString rebuild() {
     messages.clear();

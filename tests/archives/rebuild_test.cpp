@@ -5,6 +5,7 @@
 
 #include "archives/ui/VALL2.h"
 #include "archives/index_rebuild.h"
+#include "common/archive_errors.h"
 
 #include <QListWidget>
 
@@ -88,6 +89,25 @@ TEST_F(RebuildTest, AFailedFileIsListedCountedAndKeepsTheWindowOpen) {
   expectYearFilesInUseOpen();
   click(*w, "Command2");
   EXPECT_TRUE(isClosed(w));
+}
+
+// On a full disk every file fails for one cause: one box says the disk is full and what to do,
+// never that the rebuild should simply be run again; the chart stays as it was.
+TEST_F(RebuildTest, AFullDiskIsToldInOneBox) {
+  const auto chart = dump("2016", "AA", "pc");
+  QPointer<Form> w = openWindow();
+  isam::setDiskFullFault(true);
+  click(*w, "command1");
+  isam::setDiskFullFault(false);
+  ASSERT_EQ(messages.shown().size(), 1u) << messages.prompts().join("|").toStdString();
+  const QString prompt = messages.shown()[0].prompt;
+  EXPECT_TRUE(prompt.contains(archiveFailureReason(isam::DiskFull))) << prompt.toStdString();
+  EXPECT_FALSE(prompt.contains("Rilanciare")) << prompt.toStdString();
+  EXPECT_EQ(messages.beeps(), 1);
+  EXPECT_FALSE(isClosed(w));
+  EXPECT_EQ(dump("2016", "AA", "pc"), chart);
+  EXPECT_TRUE(logText().contains("Effettuata ricostruzione indici (errori)\r\n"));
+  expectYearFilesInUseOpen();
 }
 
 TEST_F(RebuildTest, TheReducedSequenceMakesNoMap) {

@@ -1243,10 +1243,22 @@ TEST_F(RestoreTest, NotAnArchiveAndNoConfirmationChangeNothing) {
   EXPECT_EQ(messages.beeps(), 1);
   EXPECT_TRUE(messages.prompts().isEmpty());
   EXPECT_EQ(focusedControl(*w), "text1");
+  // An archive that is refused is told so before the question, which is never asked.
   w->setText("text1", DataPath + "nonzip.zip");
-  click(*w, "command2");  // the question's preset answer is "NO"
-  EXPECT_FALSE(isClosed(w));
+  click(*w, "command2");
+  EXPECT_EQ(messages.prompts(), QStringList{"Il ripristino non è stato effettuato 1\nIl file \"" + DataPath +
+                                            "nonzip.zip\" non è un archivio zip leggibile."});
   EXPECT_EQ(snapshot(), before);
+
+  const QString zip = backUp("Azienda modello", true);
+  const auto beforeAnswer = snapshot();
+  messages.clear();
+  w = openWindow(zip);
+  click(*w, "command2");  // the question's preset answer is "NO"
+  EXPECT_EQ(messages.prompts(),
+            QStringList{"Gli archivi saranno sostituiti con quelli di backup. Confermare l'operazione?"});
+  EXPECT_FALSE(isClosed(w));
+  EXPECT_EQ(snapshot(), beforeAnswer);
 }
 
 // A data file's pages in use pack no tighter than the program's can: a hundredfold without sums,

@@ -186,6 +186,10 @@ TEST_F(ReportPrinterTest, CreaPdfWritesTheDocumentAndKeepsThePreview) {
 }
 
 TEST_F(ReportPrinterTest, CreaPdfThatCannotBeWrittenSaysSoAndKeepsThePreview) {
+  // A file stands where the folder of the PDF should be.
+  QFile blocker(file(QStringLiteral("manca")));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
   setPdfFileDialogHandler([&] { return file(QStringLiteral("manca/registro.pdf")); });
   modals.expect("ANTEP", [&](Form& window) {
     click(window, "Commad5");

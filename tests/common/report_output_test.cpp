@@ -144,7 +144,8 @@ TEST_F(ReportPrinterTest, CellsOnAPaperOfTheirOwn) {
   EXPECT_FALSE(outside) << "text ran out of its cell";
   EXPECT_FALSE(dark(100, 350));  // the second cell has no outline
 
-  ASSERT_TRUE(writeReportPdf(*document, printerFile));
+  QString error;
+  ASSERT_TRUE(writeReportPdf(*document, printerFile, error)) << error.toStdString();
   EXPECT_TRUE(pdfText(printerFile).contains(QStringLiteral("Etichetta")));
   QProcess info;
   info.start(QStringLiteral("pdfinfo"), {printerFile});

@@ -7,6 +7,8 @@
 #include "support/data_seeding.h"
 #include "common/working_context.h"
 
+#include <cerrno>
+
 namespace zenfo::test {
 namespace {
 
@@ -115,7 +117,7 @@ TEST_F(StartupServices, ACompanyThatCannotBeRememberedIsTold) {
   ASSERT_TRUE(QDir(DataPath).mkdir("www"));
   CloseDown();
   ASSERT_EQ(messages.shown().size(), 1u);
-  EXPECT_EQ(messages.shown()[0].prompt, fileWriteFailure(DataPath + "www"));
+  EXPECT_EQ(messages.shown()[0].prompt, fileWriteFailure(DataPath + "www", EISDIR));
   EXPECT_EQ(messages.shown()[0].style, 16);
   EXPECT_EQ(workingContext().handleOf<CompanyRecord>(), 0);
 }

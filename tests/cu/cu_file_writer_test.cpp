@@ -8,6 +8,7 @@
 #include "support/rewrite_race.h"
 
 #include <QDir>
+#include <cerrno>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -105,7 +106,7 @@ TEST_F(CuFileWriterTest, RefusalsAndFailuresLeaveTheExistingFileAsItWas) {
   const Outcome unwritable = writeCuFileIn(CuEditionId::Cu2016, input, locked.path() + u'/');
   EXPECT_TRUE(unwritable.refused());
   EXPECT_EQ(unwritable.title, QStringLiteral("Errore"));
-  EXPECT_EQ(unwritable.message, QStringLiteral("Impossibile scrivere il file ") + QDir::toNativeSeparators(lockedPath));
+  EXPECT_EQ(unwritable.message, fileWriteFailure(lockedPath, EISDIR));
   EXPECT_TRUE(QFileInfo(lockedPath).isDir());
 
   EXPECT_EQ(readAll(path), before);

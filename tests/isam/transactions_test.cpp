@@ -365,7 +365,7 @@ TEST(Backup, ACopyWhoseWritesAreInterruptedComesOutWhole) {
     return -1;
   });
   const std::string full = f.dir.file("full.ISD");
-  EXPECT_EQ(isam::copyAsOneState({{f.h, full}}, failed), isam::IoError);
+  EXPECT_EQ(isam::copyAsOneState({{f.h, full}}, failed), isam::DiskFull);
   EXPECT_EQ(failed, 0u);
   isam::detail::setCopyWrite({});
 }

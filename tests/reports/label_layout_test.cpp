@@ -107,10 +107,12 @@ TEST(LabelLayoutFile, APictureChangesNothing) {
 TEST(LabelLayoutFile, ASaveThatCannotBeWrittenSaysSoAndLeavesNothing) {
   QTemporaryDir folder;
   const QString notAFolder = folder.filePath(QStringLiteral("fogli.eti"));
-  ASSERT_TRUE(writeLabelLayoutFile(notAFolder, sampleLayout()));
+  QString error;
+  ASSERT_TRUE(writeLabelLayoutFile(notAFolder, sampleLayout(), error)) << error.toStdString();
   // Under a file rather than a folder, and in a folder nobody may create files in.
   for (const QString& path : {notAFolder + QStringLiteral("/altro.eti"), QStringLiteral("/proc/altro.eti")}) {
-    EXPECT_FALSE(writeLabelLayoutFile(path, sampleLayout())) << path.toStdString();
+    EXPECT_FALSE(writeLabelLayoutFile(path, sampleLayout(), error)) << path.toStdString();
+    EXPECT_TRUE(error.contains(QDir::toNativeSeparators(path).section('/', 0, -2))) << error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(path));
   }
   QFile file(notAFolder);

@@ -325,8 +325,13 @@ TEST_F(LabelsTest, CancelledDialogsDoNothingAndAFailedSaveIsSaid) {
 
   answer = QStringLiteral("/proc/fogli.eti");
   click(*w, "Command2");
-  EXPECT_EQ(messages.shown(),
-            (std::vector<ShownMessage>{{"Il file non è stato salvato: /proc/fogli.eti", 48, "Errore"}}));
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_EQ(messages.shown()[0].style, 48);
+  EXPECT_EQ(messages.shown()[0].title, "Errore");
+  // The failure, then why and what to do.
+  EXPECT_TRUE(messages.shown()[0].prompt.startsWith(
+      "Il file non è stato salvato: /proc/fogli.eti\nImpossibile scrivere il file /proc/fogli.eti: "))
+      << messages.shown()[0].prompt.toStdString();
   EXPECT_FALSE(QFileInfo::exists(answer));
 }
 

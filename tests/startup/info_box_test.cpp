@@ -8,6 +8,7 @@
 #include "startup/ui/SUGGER10.h"
 #include "startup/ui/SUGGER9.h"
 
+#include <cerrno>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -86,7 +87,7 @@ TEST_F(InfoBoxTest, AFlagThatCannotBeWrittenIsToldAndClosesTheBoxAllTheSame) {
   });
   showSugger10();
   ASSERT_EQ(messages.shown().size(), 1u);
-  EXPECT_EQ(messages.shown()[0].prompt, fileWriteFailure(DataPath + SUGGER10::FlagFile));
+  EXPECT_EQ(messages.shown()[0].prompt, fileWriteFailure(DataPath + SUGGER10::FlagFile, EISDIR));
   EXPECT_EQ(messages.shown()[0].style, 16);
   EXPECT_EQ(findOpenWindow("SUGGER10"), nullptr);
 }

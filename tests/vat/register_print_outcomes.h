@@ -47,7 +47,12 @@ class RegisterOutcomeTest : public VatTest {
 
   void expectStoredOnlyWhenThePagesReachedPaperOrAFile(const PrintedRegister& r) {
     const QString goodPdf = folders.dataFile("registro.pdf");
+    // A file stands where the PDF's folder should be: the PDF cannot be written.
     const QString badPdf = folders.dataFile("manca/registro.pdf");
+    {
+      QFile blocker(folders.dataFile("manca"));
+      EXPECT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
     int32_t other = 0;
     auto fakeNow = std::chrono::steady_clock::time_point{};
     const auto nothing = [] {};

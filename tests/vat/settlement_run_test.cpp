@@ -132,7 +132,7 @@ TEST_F(SettlementRunTest, ADefinitiveSettlementIsStoredOnlyOncePagesReachAPrinte
     bool stored;
   };
   const QString pdf = folders.dataFile(QStringLiteral("liquidazione.pdf"));
-  const QString nowhere = QStringLiteral("/nonexistent/folder/liquidazione.pdf");
+  const QString nowhere = QStringLiteral("/dev/null/liquidazione.pdf");  // under a file: no folder can be made
   const Case cases[] = {
       {"direct print", false, {}, {}, false, true},
       {"direct print without a printer", false, {}, {}, true, true},

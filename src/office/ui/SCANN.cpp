@@ -142,9 +142,9 @@ void SCANN::RegisterImage() {
     beep();
     if (ShowMessage(QStringLiteral("Il file già esiste. Registrare lo stesso?"), 292, QString()) != AnswerYes) return;
   }
-  if (!writePageImage(area()->image(), name, format)) {
+  if (QString error; !writePageImage(area()->image(), name, format, error)) {
     busy.restore();
-    return refuseWith(QStringLiteral("Si è verificato un errore nella scrittura del file"));
+    return refuseWith(QStringLiteral("Si è verificato un errore nella scrittura del file.\n") + error);
   }
   area()->clear();
   switch (captureStepAfterStore(total, page_, ImageCaptureFromEntry == 1)) {

@@ -328,8 +328,8 @@ void ETIC::SaveLabelLayout() {
   const QString path = askFileName(
       {FileDialogRequest::Save, QStringLiteral("Salva"), QStringLiteral("*.eti"), QStringLiteral("eti")}, this);
   if (path.isEmpty()) return;
-  if (!writeLabelLayoutFile(path, layout()))
-    ShowMessage(QStringLiteral("Il file non è stato salvato: ") + QDir::toNativeSeparators(path), 48,
+  if (QString error; !writeLabelLayoutFile(path, layout(), error))
+    ShowMessage(QStringLiteral("Il file non è stato salvato: ") + QDir::toNativeSeparators(path) + u'\n' + error, 48,
                 QStringLiteral("Errore"));
 }
 

@@ -82,26 +82,25 @@ void PreviewController::onCommand2Click() {
   QPrinter printer(QPrinter::HighResolution);
   prepareCurrentPrinter(printer);
   if (!showPrinterDialog(printer, view_.dialogParent())) return;
-  if (printReportOn(*document_, printer)) {
+  if (printReportOnChosenPrinter(*document_, printer)) {
     noteOutcome(PrintOutcome::Printed);
     view_.closeWindow();
     return;
   }
   noteOutcome(PrintOutcome::Failed);
-  ShowMessage(QStringLiteral("Stampa non riuscita sulla stampante ") + printer.printerName(), 16,
-              QStringLiteral("Stampa"));
 }
 
 void PreviewController::onCommad5Click() {
   if (!document_) return;
   const QString path = askPdfFileName(view_.dialogParent());
   if (path.isEmpty()) return;
-  if (writeReportPdf(*document_, path)) {
+  QString error;
+  if (writeReportPdf(*document_, path, error)) {
     noteOutcome(PrintOutcome::SavedAsPdf);
     return;
   }
   noteOutcome(PrintOutcome::Failed);
-  ShowMessage(QStringLiteral("Non è stato possibile creare il file ") + path, 48, QStringLiteral("Salva"));
+  ShowMessage(QStringLiteral("Non è stato possibile creare il file ") + path + u'\n' + error, 48, QStringLiteral("Salva"));
 }
 
 void PreviewController::oncommand3Click() { view_.closeWindow(); }

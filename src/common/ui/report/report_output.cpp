@@ -10,12 +10,12 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 
 #include "common/globals.h"
 #include "common/message.h"
 #include "common/ui/report/report_document.h"
 #include "common/ui/report/report_renderer.h"
+#include "common/whole_file.h"
 
 namespace zenfo {
 
@@ -48,21 +48,21 @@ bool hasPrinter() {
 
 } // namespace
 
-bool writeReportPdf(const ReportDocument& document, const QString& path) {
-  if (path.isEmpty()) return false;
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  {
-    QPdfWriter writer(&file);
-    writer.setResolution(600);
-    writer.setCreator(QStringLiteral("Zenfo 9"));
-    writer.setPageLayout(layoutOf(document));
-    if (!paintReportDocument(document, writer)) {
-      file.cancelWriting();
-      return false;
-    }
+bool writeReportPdf(const ReportDocument& document, const QString& path, QString& error) {
+  if (path.isEmpty()) {
+    error = fileWriteFailure(path);
+    return false;
   }
-  return file.commit();
+  return saveWholeFileFrom(
+      path,
+      [&](QIODevice& file) {
+        QPdfWriter writer(&file);
+        writer.setResolution(600);
+        writer.setCreator(QStringLiteral("Zenfo 9"));
+        writer.setPageLayout(layoutOf(document));
+        return paintReportDocument(document, writer);
+      },
+      error);
 }
 
 void prepareCurrentPrinter(QPrinter& printer) {
@@ -75,7 +75,14 @@ void prepareCurrentPrinter(QPrinter& printer) {
   if (!info.isNull()) printer.setPrinterName(info.printerName());
 }
 
-bool printReportOn(const ReportDocument& document, QPrinter& printer) {
+bool printReportOn(const ReportDocument& document, QPrinter& printer, QString& error) {
+  // A printer that writes a file (the dialog's own, or the tests') writes it as every file the
+  // program saves, so that a file said to be printed is whole on the disk.
+  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+    if (!writeReportPdf(document, printer.outputFileName(), error)) return false;
+    ++printJobs;
+    return true;
+  }
   printer.setFullPage(true);
   const double printerWidthMm = printer.pageLayout().pageSize().size(QPageSize::Millimeter).width();
   printer.setPageLayout(layoutOf(document, printerWidthMm > 0 ? printerWidthMm : 210.0));
@@ -100,16 +107,15 @@ QString noPrinterPdfPath() {
 bool printReportOnCurrentPrinter(const ReportDocument& document) {
   if (!hasPrinter()) {
     const QString path = noPrinterPdfPath();
-    const QString shown = QDir::toNativeSeparators(path);
-    if (!writeReportPdf(document, path)) {
-      ShowMessage(QStringLiteral("Nessuna stampante installata e non è stato possibile salvare "
-                                 "la stampa nel file ") + shown,
-                  16, kPrintTitle);
+    QString error;
+    if (!writeReportPdf(document, path, error)) {
+      ShowMessage(QStringLiteral("Nessuna stampante installata: la stampa non è stata salvata.\n") + error, 16,
+                  kPrintTitle);
       return false;
     }
     ++printJobs;
     ShowMessage(QStringLiteral("Nessuna stampante installata: la stampa è stata salvata nel file ") +
-                    shown,
+                    QDir::toNativeSeparators(path),
                 64, kPrintTitle);
     return true;
   }
@@ -119,8 +125,11 @@ bool printReportOnCurrentPrinter(const ReportDocument& document) {
 }
 
 bool printReportOnChosenPrinter(const ReportDocument& document, QPrinter& printer) {
-  if (printReportOn(document, printer)) return true;
-  ShowMessage(QStringLiteral("Stampa non riuscita sulla stampante ") + printer.printerName(), 16, kPrintTitle);
+  QString error;
+  if (printReportOn(document, printer, error)) return true;
+  ShowMessage(error.isEmpty() ? QStringLiteral("Stampa non riuscita sulla stampante ") + printer.printerName()
+                              : QStringLiteral("La stampa non è stata salvata.\n") + error,
+              16, kPrintTitle);
   return false;
 }
 

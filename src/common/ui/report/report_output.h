@@ -11,12 +11,14 @@ namespace zenfo {
 
 struct ReportDocument;
 
-// Writes the document as a PDF file; the file appears only when it is complete.
-bool writeReportPdf(const ReportDocument& document, const QString& path);
+// Writes the document as a PDF file; the file appears only when it is complete and on the disk
+// (whole_file.h). False with what could not be done, why and what to do in `error`.
+[[nodiscard]] bool writeReportPdf(const ReportDocument& document, const QString& path, QString& error);
 
 // Prints on a printer the caller has prepared (chosen in the printer dialog); the paper and
-// orientation are the document's. False when the printer refused the job.
-bool printReportOn(const ReportDocument& document, QPrinter& printer);
+// orientation are the document's. False when the printer refused the job; a printer that writes
+// a PDF file writes it as writeReportPdf does, and a failure then says why in `error`.
+[[nodiscard]] bool printReportOn(const ReportDocument& document, QPrinter& printer, QString& error);
 
 // Prints on a printer the operator chose in the printer dialog (a file among them); a refusal is
 // reported to the operator. True when the pages went out.
