@@ -119,6 +119,25 @@ class InterruptedSwap : public BackupTest {
   }
 
   PowerCuts cuts{DataPath, {".aziende-in-uso"}};
+
+  // A power cut, not only a kill: the extracted files are synced before anything moves, and the
+  // record goes only once every rename is on disk. Every state a cut leaves is built at every
+  // sixth step of the swap and at each of its last steps (the folders' syncs and the record's
+  // removal).
+  void cutRestore(bool wholeFolder) {
+    Restore restore;
+    ASSERT_NO_FATAL_FAILURE(prepare(restore, wholeFolder));
+    for (int step = 0; step < restore.steps; ++step) {
+      if (step % 6 != 0 && step < restore.steps - 8) continue;
+      SCOPED_TRACE(step);
+      ASSERT_EQ(books(), restore.oldBooks);
+      cuts.cutAt(step, restore.run, [&](const char* state) {
+        SCOPED_TRACE(state);
+        settlesWhole(restore);
+      });
+      if (HasFailure()) return;
+    }
+  }
 };
 
 TEST_F(InterruptedSwap, ARestoreKilledAtAnyStepLeavesTheOldBooksOrTheNewOnes) {
@@ -136,27 +155,9 @@ TEST_F(InterruptedSwap, ARestoreKilledAtAnyStepLeavesTheOldBooksOrTheNewOnes) {
   }
 }
 
-// A power cut, not only a kill: the extracted files are synced before anything moves, and the
-// record goes only once every rename is on disk. Every state a cut leaves is built at every
-// sixth step of the swap and at each of its last steps (the folders' syncs and the record's
-// removal), for a company-year and for the whole folder.
-TEST_F(InterruptedSwap, ARestoreCutByAPowerLossLeavesTheOldBooksOrTheNewOnes) {
-  for (const bool wholeFolder : {false, true}) {
-    SCOPED_TRACE(wholeFolder ? "the whole folder" : "a company-year");
-    Restore restore;
-    ASSERT_NO_FATAL_FAILURE(prepare(restore, wholeFolder));
-    for (int step = 0; step < restore.steps; ++step) {
-      if (step % 6 != 0 && step < restore.steps - 8) continue;
-      SCOPED_TRACE(step);
-      ASSERT_EQ(books(), restore.oldBooks);
-      cuts.cutAt(step, restore.run, [&](const char* state) {
-        SCOPED_TRACE(state);
-        settlesWhole(restore);
-      });
-      if (HasFailure()) return;
-    }
-  }
-}
+TEST_F(InterruptedSwap, ACompanyYearRestoreCutByAPowerLossLeavesTheOldBooksOrTheNewOnes) { cutRestore(false); }
+
+TEST_F(InterruptedSwap, AWholeFolderRestoreCutByAPowerLossLeavesTheOldBooksOrTheNewOnes) { cutRestore(true); }
 
 // The settling of a restore's swap killed at any of its own steps, in turn: of a swap stopped
 // half-way through its renames (the settling moves them back) and of one stopped once they were
