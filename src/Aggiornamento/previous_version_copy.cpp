@@ -236,9 +236,12 @@ Outcome CopyPreviousVersion(const PreviousVersionCopy& request) {
 
   const QString temp = target + QStringLiteral("Temp/");
   if (!QDir().mkpath(temp)) return failed(QStringLiteral("Non è possibile creare la cartella %1.").arg(temp));
-  QTemporaryDir work(temp + QStringLiteral("Aggiornamento-copia-XXXXXX"));
-  if (!work.isValid()) return failed(work.errorString());
-  const QString workPath = work.path() + u'/';
+  // Work folders of the data directory, where the settling finds a swap a kill left half-way.
+  const WorkFolder work(target);
+  WorkFolder aside(target);
+  if (!work.isValid() || !aside.isValid())
+    return failed(QStringLiteral("Non è possibile creare una cartella di lavoro in %1.").arg(target));
+  const QString workPath = work.path();
 
   qint64 total = 0;
   for (const QString& name : files.found) total += QFileInfo(source + name).size();
@@ -262,11 +265,17 @@ Outcome CopyPreviousVersion(const PreviousVersionCopy& request) {
   QStringList companyFiles;
   for (const QString& name : QDir(target).entryList(QDir::Files))
     if (!parseProgramFileName(name).company.isEmpty()) companyFiles << target + name;
-  const QString aside = makeAsideFolder(temp, request.now);
-  if (aside.isEmpty()) return failed(QStringLiteral("Non è possibile creare una cartella in %1.").arg(temp));
-  if (!replaceFilesAllOrNothing(moves, aside, companyFiles)) {
-    QDir().rmdir(aside);
+  const QString kept = makeAsideFolder(temp, request.now);
+  if (kept.isEmpty()) return failed(QStringLiteral("Non è possibile creare una cartella in %1.").arg(temp));
+  // The copy brings every company's files and the common ones.
+  if (!replaceFilesAllOrNothing(moves, aside, {.every = true}, companyFiles)) {
+    QDir().rmdir(kept);
     return failed(QStringLiteral("Non è stato possibile mettere i file copiati al posto di quelli esistenti."));
+  }
+  if (!aside.keepAs(kept)) {
+    QDir().rmdir(kept);
+    return failed(QStringLiteral("I file copiati sono al loro posto, ma quelli sostituiti non hanno potuto essere "
+                                 "conservati in %1.").arg(kept));
   }
   Outcome finished = Outcome::finished();
   finished.message = closingMessage(files.unknown);

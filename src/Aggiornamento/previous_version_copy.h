@@ -2,7 +2,7 @@
 //
 // The previous installation is the only copy the operator has, and the target may hold live
 // data, so the copy refuses whatever it cannot do safely and only ever reads the source: the
-// files are copied into a work folder under the target's "Temp" and compared with their source,
+// files are copied into a work folder of the target and compared with their source,
 // and only when all of them are there do they take their place, all together, the target's own
 // company files set aside in "Temp/Aggiornamento-<yyyymmdd-hhmmss>".
 #pragma once

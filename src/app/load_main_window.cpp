@@ -119,7 +119,8 @@ LoadOutcome loadMainWindow(MDIForm1& main, const StartupOptions& options) {
   }
   loadDataFilePassword(ProgramPath);
   // A restore or a rebuild killed while it swapped the files is finished or undone before any
-  // file is read; one that cannot be yet is said, and tried again at the next backup or restore.
+  // file is read; one that cannot be yet is said, its companies refused by the company choice
+  // until it is settled at a later start, backup or restore.
   if (const std::optional<QString> unsettled = settleLeftOverWork(DataPath)) {
     hourglass.restore();
     ShowMessage(*unsettled, 48, QStringLiteral("Attenzione"));

@@ -752,8 +752,25 @@ RestoreOutcome restoreBackupArchive(const QString& zipPath, const QString& dataP
   const WorkFolder aside(dataPath);
   if (!aside.isValid()) return {RestoreCannotReplace, {}};
   if (beforeReplace) beforeReplace();
-  if (!replaceFilesAllOrNothing(moves, aside.path(), stale)) return {RestoreCannotReplace, {}};
+  // The extracted files are synced by the swap, before its record is written.
+  QStringList names;
+  for (const FileMove& move : moves) names << QFileInfo(move.to).fileName();
+  for (const QString& file : stale) names << QFileInfo(file).fileName();
+  if (!replaceFilesAllOrNothing(moves, aside, companiesOfFiles(names), stale)) return {RestoreCannotReplace, {}};
   return outcome;
+}
+
+CompanySet companiesOfFiles(const QStringList& names) {
+  CompanySet companies;
+  for (const QString& name : names) {
+    const ProgramFileName file = parseProgramFileName(name);
+    if (!file.company.isEmpty())
+      companies.codes << file.company.toUpper();
+    else if (isCommonFile(name))
+      companies.every = true;
+  }
+  companies.codes.removeDuplicates();
+  return companies;
 }
 
 } // namespace zenfo

@@ -4,6 +4,8 @@
 // work folder of the data directory and swaps the files in only when every entry was extracted.
 #pragma once
 
+#include "common/company_use.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -119,6 +121,10 @@ RestoreOutcome checkBackupArchive(const QString& zipPath, const QString& dataPat
 RestoreOutcome restoreBackupArchive(const QString& zipPath, const QString& dataPath, bool withCommonFiles,
                                     const BackupProgress& progress = {},
                                     const std::function<void()>& beforeReplace = {});
+
+// The companies whose files a restore of the files so named (bare names) replaces: each company
+// with a file among them, and every company when a file they all share is among them.
+CompanySet companiesOfFiles(const QStringList& names);
 
 // Test seam: the free space of the data folder in bytes, in place of the disk's; negative for
 // the disk's own.

@@ -62,12 +62,6 @@ bool freeCompanyRecord(const QString& code) {
   return written == 0;
 }
 
-std::vector<FileMove> reversed(const std::vector<FileMove>& moves) {
-  std::vector<FileMove> back;
-  for (auto it = moves.rbegin(); it != moves.rend(); ++it) back.push_back({it->to, it->from});
-  return back;
-}
-
 } // namespace
 
 Outcome checkDeletionChoice(const QString& companyName, const QString& year, const QStringList& listedYears) {
@@ -100,14 +94,17 @@ Outcome deleteCompanyYear(const QString& code, const QString& year) {
   if (lastYear) files << companyFiles(code);
   files.removeDuplicates();
 
-  // The files go aside as a swap with nothing in their place: one killed half-way is undone.
+  // The files go aside as a swap with nothing in their place: one killed half-way is undone. The
+  // last year takes the company off the list inside the swap, so that the company stays listed
+  // with all its files or goes with all of them, whatever stops it.
   WorkFolder work(DataPath);
-  if (!work.isValid() || !replaceFilesAllOrNothing({}, work.path(), files)) {
-    ReportArchiveError(isam::IoError, OpKill, 2, 422);
-    return Outcome::failure();
-  }
-  if (lastYear && !freeCompanyRecord(code)) {
-    moveFilesAllOrNothing(reversed(movesInto(files, work.path())));
+  bool unlisted = true;
+  const bool deleted =
+      work.isValid() && (lastYear ? setCompanyFilesAside(files, work, code, [&] { return unlisted = freeCompanyRecord(code); })
+                                  : replaceFilesAllOrNothing({}, work, {.codes = {code}}, files));
+  if (!deleted) {
+    // A list that could not change has said why already.
+    if (unlisted) ReportArchiveError(isam::IoError, OpKill, 2, 422);
     return Outcome::failure();
   }
   return Outcome::finished();

@@ -196,7 +196,7 @@ int16_t rebuildChart() {
   for (const char* extension : {".ISD", ".ISF", ".ISM"}) chartFiles << chartBase + QLatin1String(extension);
   const WorkFolder aside(DataPath);
   errno = 0;
-  if (!aside.isValid() || !replaceFilesAllOrNothing(moves, aside.path(), chartFiles)) {
+  if (!aside.isValid() || !replaceFilesAllOrNothing(moves, aside, {.codes = {CompanyCode}}, chartFiles)) {
     showCopyFailure(QStringLiteral("Il piano dei conti ricostruito non ha potuto prendere il posto di quello in uso (") +
                     systemErrorText(errno ? errno : EIO) + QStringLiteral("): il piano dei conti è rimasto com'era."));
     datafiles::kill(scratch);

@@ -151,16 +151,9 @@ QString orphansNote() {
 
 // The companies whose files a restore of these entries replaces: each company with a file among
 // them, and every company when the files they all share come back.
-CompanySet companiesRestored(const QStringList& entries, bool withCompanies) {
-  CompanySet companies;
-  for (const QString& name : entries) {
-    const ProgramFileName file = parseProgramFileName(name);
-    if (!file.company.isEmpty())
-      companies.codes << file.company;
-    else if (withCompanies && isCommonFile(name))
-      companies.every = true;
-  }
-  return companies;
+CompanySet companiesRestored(QStringList entries, bool withCompanies) {
+  if (!withCompanies) entries.removeIf([](const QString& name) { return isCommonFile(name); });
+  return companiesOfFiles(entries);
 }
 
 // Restores, the companies concerned taken from every other workstation already.

@@ -1,7 +1,12 @@
 #include "common/company_use.h"
 
+#include "common/file_set.h"
+#include "common/records/company_records.h"
+#include "common/records/data_files.h"
+#include "common/records/table.h"
 #include "common/system_error_text.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -106,10 +111,10 @@ std::optional<struct flock> lockInTheWay(int fd, short type, off_t start, off_t 
   return lock;
 }
 
-QString heldElsewhereReason(int fd, off_t start, off_t length) {
+QString heldElsewhereReason(const QString& dataPath, int fd, off_t start, off_t length) {
   const std::optional<struct flock> held = lockInTheWay(fd, F_WRLCK, start, length);
   if (!held) return QStringLiteral("Un'altra postazione sta usando le aziende: riprovare.");
-  const QString company = QStringLiteral("L'azienda con codice ") + codeOfByte(int(held->l_start));
+  const QString company = QStringLiteral("L'azienda ") + companyCalled(dataPath, codeOfByte(int(held->l_start)));
   if (held->l_type == F_WRLCK)
     return company + QStringLiteral(" è in uso esclusivo su un'altra postazione, che ne sta ripristinando gli archivi "
                                     "o ricostruendo gli indici. Riprovare al termine dell'operazione.");
@@ -138,7 +143,7 @@ std::optional<QString> markCompanyInUse(const QString& dataPath, const QString& 
     const int error = errno;
     if (error != EAGAIN && error != EACCES) return lockFileFailure(dataPath, error);
     const std::optional<struct flock> held = lockInTheWay(mark.fd, F_RDLCK, byte, 1);
-    return QStringLiteral("L'azienda con codice ") + code.toUpper() +
+    return QStringLiteral("L'azienda ") + companyCalled(dataPath, code.toUpper()) +
            (held ? QStringLiteral(" è in uso esclusivo su un'altra postazione, che ne sta ripristinando gli archivi o "
                                   "ricostruendo gli indici. Riprovare al termine dell'operazione.")
                  : QStringLiteral(" non può essere aperta ora: riprovare."));
@@ -146,6 +151,26 @@ std::optional<QString> markCompanyInUse(const QString& dataPath, const QString& 
   if (mark.byte) setLock(mark.fd, F_UNLCK, *mark.byte, 1);
   mark.byte = byte;
   return std::nullopt;
+}
+
+std::optional<ListedCompany> listedCompany(const QString& dataPath, const QString& code) {
+  int32_t handle = 0;
+  if (datafiles::open(dataFileNameFor(dataPath, {}, {}, "dataz"), handle) != 0) return std::nullopt;
+  const Read<CompanyRecord> found = Table<CompanyRecord>("dataz", handle).find(code.toUpper());
+  datafiles::close(handle);
+  if (found.status() == isam::NotFound) return ListedCompany{};
+  if (!found) return std::nullopt;
+  return ListedCompany{found.record().SlotActive != 0, found.record().CompanyName.trimmed()};
+}
+
+QString companyCalled(const QString& dataPath, const QString& code) {
+  std::optional<ListedCompany> company = listedCompany(dataPath, code);
+  // Half-way through a swap the list may wait in a work folder, set aside or not yet in place.
+  const QStringList workFolders = QDir(dataPath).entryList({QStringLiteral(".lavoro-*")}, QDir::Dirs | QDir::Hidden);
+  for (qsizetype i = 0; !company && i < workFolders.size(); ++i)
+    company = listedCompany(dataPath + workFolders[i] + u'/', code);
+  if (!company || company->name.isEmpty()) return QStringLiteral("con codice ") + code;
+  return company->name + QStringLiteral(" (codice ") + code + u')';
 }
 
 void unmarkCompanyInUse() {
@@ -173,7 +198,7 @@ CompaniesTaken::CompaniesTaken(const QString& dataPath, const CompanySet& compan
       bytes_ = {-1};
       return;
     }
-    refusal_ = heldElsewhereReason(fd_, 0, kCodeBytes);
+    refusal_ = heldElsewhereReason(dataPath, fd_, 0, kCodeBytes);
     return;
   }
   QList<int> wanted;
@@ -182,7 +207,7 @@ CompaniesTaken::CompaniesTaken(const QString& dataPath, const CompanySet& compan
   wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
   for (int byte : wanted) {
     if (!setLock(fd_, F_WRLCK, byte, 1)) {
-      refusal_ = heldElsewhereReason(fd_, byte, 1);
+      refusal_ = heldElsewhereReason(dataPath, fd_, byte, 1);
       giveBack();
       return;
     }

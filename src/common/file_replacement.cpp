@@ -1,6 +1,7 @@
 #include "common/file_replacement.h"
 
 #include "common/company_use.h"
+#include "common/data_path.h"
 #include "platform/seam.h"
 
 #include <QDateTime>
@@ -23,13 +24,15 @@ namespace {
 
 Seam<FileRename> fileRename;
 Seam<SwapStep> swapStep;
+Seam<SwapWatch> swapWatch;
 
-void nextSwapStep() {
+void nextSwapStep(SwapAct act, const QString& path, const QString& to = {}) {
+  if (swapWatch) swapWatch.get()(act, path, to);
   if (swapStep) swapStep.get()();
 }
 
 bool renameFile(const QString& from, const QString& to) {
-  nextSwapStep();
+  nextSwapStep(SwapAct::Rename, from, to);
   return fileRename ? fileRename.get()(from, to) : QFile::rename(from, to);
 }
 
@@ -42,7 +45,19 @@ constexpr qint64 kMarkerlessSeconds = 10 * 60;
 // The record of a swap under way, and the name it is written under before it is whole.
 const QString swapRecordName = QStringLiteral(".scambio");
 const QString swapRecordDraftName = QStringLiteral(".scambio-nuovo");
-const QByteArray swapRecordHeader = QByteArrayLiteral("scambio di file 1\n");
+// A record of the first form names no companies: it may touch any.
+const QByteArray swapRecordHeader = QByteArrayLiteral("scambio di file 2\n");
+const QByteArray firstSwapRecordHeader = QByteArrayLiteral("scambio di file 1\n");
+const QByteArray companiesLine = QByteArrayLiteral("aziende");
+const QByteArray unlistedLine = QByteArrayLiteral("tolta\t");
+
+// What a swap's record holds: its moves, the companies whose files they move, and for a
+// company-year deletion the company that leaves the list with them.
+struct SwapRecord {
+  std::vector<FileMove> moves;
+  CompanySet companies;
+  QString unlisted;
+};
 
 bool lockMarker(int fd) {
   struct flock lock {};
@@ -57,8 +72,6 @@ bool isWorkFolderName(const QString& name) {
   static const QRegularExpression pattern(QStringLiteral("^\\.lavoro-[A-Za-z0-9]{6}$"));
   return pattern.match(name).hasMatch();
 }
-
-QString withSeparator(const QString& folder) { return folder.endsWith(u'/') ? folder : folder + u'/'; }
 
 // Whether something is at `path`, a link or a file of any kind, not followed.
 bool isThere(const QString& path) {
@@ -83,67 +96,105 @@ bool syncFoldersOf(const std::vector<FileMove>& moves) {
   folders.removeDuplicates();
   bool synced = true;
   for (const QString& folder : folders) {
-    nextSwapStep();
+    nextSwapStep(SwapAct::SyncFolder, folder);
     synced = syncPath(folder, true) && synced;
   }
   return synced;
 }
 
-bool writeSwapRecord(const QString& folder, const std::vector<FileMove>& moves) {
-  QByteArray text = swapRecordHeader;
+// Each new file's data on disk before any rename can put it in place: on a file system that
+// writes data late (ext4's delayed allocation) a file renamed unsynced may read empty after a
+// power cut, with the record that could undo the swap gone.
+bool syncNewFiles(const std::vector<FileMove>& moves) {
   for (const FileMove& move : moves) {
+    nextSwapStep(SwapAct::SyncFile, move.from);
+    if (!syncPath(move.from, false)) return false;
+  }
+  return true;
+}
+
+bool writeSwapRecord(const QString& folder, const SwapRecord& record) {
+  QByteArray text = swapRecordHeader + companiesLine;
+  if (record.companies.every)
+    text += "\t*";
+  else
+    for (const QString& code : record.companies.codes) text += '\t' + code.toUtf8();
+  text += '\n';
+  if (!record.unlisted.isEmpty()) text += unlistedLine + record.unlisted.toUtf8() + '\n';
+  for (const FileMove& move : record.moves) {
     for (const QString& path : {move.from, move.to})
       if (path.contains(u'\t') || path.contains(u'\n')) return false;
     text += QFile::encodeName(move.from) + '\t' + QFile::encodeName(move.to) + '\n';
   }
   const QByteArray draft = QFile::encodeName(folder + swapRecordDraftName);
-  nextSwapStep();
+  nextSwapStep(SwapAct::WriteFile, folder + swapRecordDraftName);
   const int fd = ::open(draft.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   bool written = ::write(fd, text.constData(), size_t(text.size())) == text.size();
-  nextSwapStep();
+  nextSwapStep(SwapAct::SyncFile, folder + swapRecordDraftName);
   written = written && ::fsync(fd) == 0;
   ::close(fd);
-  nextSwapStep();
+  nextSwapStep(SwapAct::Rename, folder + swapRecordDraftName, folder + swapRecordName);
   if (!written || ::rename(draft.constData(), QFile::encodeName(folder + swapRecordName).constData()) != 0) {
     ::unlink(draft.constData());
     return false;
   }
-  nextSwapStep();
+  nextSwapStep(SwapAct::SyncFolder, folder);
   return syncPath(folder, true);
 }
 
 // The record of `folder` gone, once every folder the swap changed is synced.
 bool dropSwapRecord(const QString& folder, const std::vector<FileMove>& moves) {
   if (!syncFoldersOf(moves)) return false;
-  nextSwapStep();
+  nextSwapStep(SwapAct::Unlink, folder + swapRecordName);
   if (::unlink(QFile::encodeName(folder + swapRecordName).constData()) != 0) return false;
-  nextSwapStep();
+  nextSwapStep(SwapAct::SyncFolder, folder);
   return syncPath(folder, true);
 }
 
-// The record's moves, every path inside `dataPath` and spelt as the program spells them; nothing
-// when the record is not one the program wrote.
-std::optional<std::vector<FileMove>> readSwapRecord(const QString& folder, const QString& dataPath) {
+// The record, every path inside `dataPath` and spelt as the program spells them; nothing when the
+// record is not one the program wrote.
+std::optional<SwapRecord> readSwapRecord(const QString& folder, const QString& dataPath) {
   QFile file(folder + swapRecordName);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   const QByteArray text = file.readAll();
-  if (!text.startsWith(swapRecordHeader) || !text.endsWith('\n')) return std::nullopt;
+  const bool first = text.startsWith(firstSwapRecordHeader);
+  if ((!first && !text.startsWith(swapRecordHeader)) || !text.endsWith('\n')) return std::nullopt;
   const auto inside = [&](const QString& path) {
     return path.startsWith(dataPath) && !path.contains(QStringLiteral("/../")) && !path.contains(QStringLiteral("/./")) &&
            !path.endsWith(u'/');
   };
-  std::vector<FileMove> moves;
-  const QByteArray lines = text.mid(swapRecordHeader.size());
-  if (lines.isEmpty()) return moves;
+  SwapRecord record;
+  record.companies.every = first;
+  QByteArray lines = text.mid(swapRecordHeader.size());
+  if (!first) {
+    const qsizetype end = lines.indexOf('\n');
+    const QList<QByteArray> codes = lines.left(end).split('\t');
+    if (codes.front() != companiesLine) return std::nullopt;
+    for (const QByteArray& code : codes.mid(1)) {
+      if (code.isEmpty()) return std::nullopt;
+      if (code == "*")
+        record.companies.every = true;
+      else
+        record.companies.codes << QString::fromUtf8(code);
+    }
+    lines = lines.mid(end + 1);
+    if (lines.startsWith(unlistedLine)) {
+      const qsizetype unlistedEnd = lines.indexOf('\n');
+      record.unlisted = QString::fromUtf8(lines.mid(unlistedLine.size(), unlistedEnd - unlistedLine.size()));
+      if (record.unlisted.isEmpty()) return std::nullopt;
+      lines = lines.mid(unlistedEnd + 1);
+    }
+  }
+  if (lines.isEmpty()) return record;
   for (const QByteArray& line : lines.chopped(1).split('\n')) {
     const QList<QByteArray> paths = line.split('\t');
     if (paths.size() != 2) return std::nullopt;
     const FileMove move{QFile::decodeName(paths[0]), QFile::decodeName(paths[1])};
     if (!inside(move.from) || !inside(move.to)) return std::nullopt;
-    moves.push_back(move);
+    record.moves.push_back(move);
   }
-  return moves;
+  return record;
 }
 
 // Moves the first `made` of `moves` back, the last first; false when one of them cannot go back.
@@ -152,7 +203,7 @@ bool undoMoves(const std::vector<FileMove>& moves, size_t made) {
   for (size_t back = made; back-- > 0;) {
     const FileMove& move = moves[back];
     if (isThere(move.from) || !QDir().mkpath(QFileInfo(move.from).path())) return false;
-    nextSwapStep();
+    nextSwapStep(SwapAct::Rename, move.to, move.from);
     if (!QFile::rename(move.to, move.from)) return false;
   }
   return true;
@@ -223,20 +274,82 @@ void letGo(std::vector<LeftOverFolder>& folders) {
 
 // Finishes or undoes the swap recorded in `folder`; the reason in Italian when it cannot.
 std::optional<QString> settleSwap(const QString& folder, const QString& dataPath) {
-  const std::optional<std::vector<FileMove>> moves = readSwapRecord(folder, dataPath);
+  const std::optional<SwapRecord> record = readSwapRecord(folder, dataPath);
   const QString stopped = QStringLiteral("Una sostituzione di archivi (ripristino, ricostruzione degli indici o "
                                          "cancellazione) si è interrotta a metà, e i file della cartella ") +
                           folder;
-  if (!moves)
+  if (!record)
     return stopped + QStringLiteral(" non possono essere rimessi a posto: la descrizione della sostituzione non è "
                                     "leggibile.");
-  const std::optional<size_t> made = movesMade(*moves);
-  if (!made)
-    return stopped + QStringLiteral(" non possono essere rimessi a posto: alcuni file sono stati spostati nel "
-                                    "frattempo.");
-  if ((*made < moves->size() && !undoMoves(*moves, *made)) || !dropSwapRecord(folder, *moves))
+  const std::vector<FileMove>& moves = record->moves;
+  const std::optional<size_t> made = movesMade(moves);
+  const QString movedSince =
+      stopped + QStringLiteral(" non possono essere rimessi a posto: alcuni file sono stati spostati nel frattempo.");
+  if (!made) return movedSince;
+  bool finish = *made == moves.size();
+  if (!record->unlisted.isEmpty()) {
+    // A deletion stands once its company has left the list, and is undone while it is on it; the
+    // list changes only once every rename is on disk.
+    const std::optional<ListedCompany> company = listedCompany(dataPath, record->unlisted);
+    if (!company)
+      return stopped + QStringLiteral(" non possono essere rimessi a posto: l'elenco aziende non è leggibile.");
+    if (!company->listed && !finish) return movedSince;
+    finish = !company->listed;
+  }
+  if ((!finish && !undoMoves(moves, *made)) || !dropSwapRecord(folder, moves))
     return stopped + QStringLiteral(" non hanno potuto essere rimessi a posto: riprovare.");
   return std::nullopt;
+}
+
+// Whether a job holds the marker of the work folder `folder`, asked without taking it.
+bool heldByJob(const QString& folder) {
+  const int fd = ::open(QFile::encodeName(folder + workMarkerName).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 0;
+  lock.l_len = 1;
+  const bool held = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+  ::close(fd);
+  return held;
+}
+
+// Moves the files of `moves` into place with `record` written first (its moves made here): the
+// new files of `moves` synced, then the files replaced, and those of `alsoSetAside`, moved aside
+// into `folder`. A deletion's `unlist` is called once every rename is on disk, before the record
+// goes; when it fails the files go back.
+bool swapFiles(const std::vector<FileMove>& moves, const QString& folder, SwapRecord record,
+               const QStringList& alsoSetAside, const std::function<bool()>& unlist) {
+  QStringList replaced;
+  for (const QString& file : alsoSetAside)
+    if (QFileInfo::exists(file)) replaced << file;
+  for (const FileMove& move : moves)
+    if (QFileInfo::exists(move.to)) replaced << move.to;
+  replaced.removeDuplicates();
+  // The files in place go aside first, then the new ones come in: one list, in the order made.
+  record.moves = movesInto(replaced, folder);
+  record.moves.insert(record.moves.end(), moves.begin(), moves.end());
+  const std::vector<FileMove>& swap = record.moves;
+  if (!syncNewFiles(moves) || !writeSwapRecord(folder, record)) return false;
+  size_t made = 0;
+  while (made < swap.size() && !isThere(swap[made].to) && renameFile(swap[made].from, swap[made].to)) ++made;
+  // Why a rename failed is the caller's to say: moving the others back looks for files that are
+  // not there, which must not put its own reason in place of that one.
+  int failure = errno;
+  bool done = made == swap.size();
+  if (done && unlist) {
+    done = syncFoldersOf(swap) && unlist();
+    failure = errno;
+  }
+  if (!done && !undoMoves(swap, made)) { // the record stays: settled later
+    errno = failure;
+    return false;
+  }
+  // A record that cannot go leaves a whole set all the same, which settling it keeps.
+  dropSwapRecord(folder, swap);
+  errno = failure;
+  return done;
 }
 
 } // namespace
@@ -244,6 +357,8 @@ std::optional<QString> settleSwap(const QString& folder, const QString& dataPath
 FileRename setFileRename(FileRename rename) { return fileRename.set(std::move(rename)); }
 
 SwapStep setSwapStep(SwapStep step) { return swapStep.set(std::move(step)); }
+
+SwapWatch setSwapWatch(SwapWatch watch) { return swapWatch.set(std::move(watch)); }
 
 WorkFolder::WorkFolder(const QString& dataPath) : dir_(dataPath + QStringLiteral(".lavoro-XXXXXX")) {
   if (!dir_.isValid()) return;
@@ -264,25 +379,42 @@ WorkFolder::~WorkFolder() {
   // The folder goes while its marker is still held, so nobody else takes it for left over
   // half-way; one still holding a swap's record keeps the only copy of files set aside, and stays
   // for settleLeftOverWork.
-  if (isThere(path() + swapRecordName))
+  if (kept_ || isThere(path() + swapRecordName))
     dir_.setAutoRemove(false);
   else
     dir_.remove();
   if (marker_ >= 0) ::close(marker_);
 }
 
+bool WorkFolder::keepAs(const QString& folder) {
+  if (isThere(path() + swapRecordName) ||
+      ::rename(QFile::encodeName(dir_.path()).constData(), QFile::encodeName(folder).constData()) != 0)
+    return false;
+  kept_ = true;
+  QFile::remove(withTrailingSlash(folder) + workMarkerName);
+  return true;
+}
+
 std::optional<QString> settleLeftOverWork(const QString& dataPath) {
   std::vector<LeftOverFolder> folders = leftOverFolders(dataPath);
   std::optional<QString> unsettled;
-  const bool anyRecord =
-      std::any_of(folders.begin(), folders.end(), [](const LeftOverFolder& f) { return isThere(f.path + swapRecordName); });
+  // The companies whose files the swaps moved, none of them open anywhere while they move back; a
+  // record that cannot be read may have moved any.
+  CompanySet touched;
+  bool anyRecord = false;
+  for (const LeftOverFolder& folder : folders) {
+    if (!isThere(folder.path + swapRecordName)) continue;
+    anyRecord = true;
+    const std::optional<SwapRecord> record = readSwapRecord(folder.path, dataPath);
+    touched.every = touched.every || !record || record->companies.every;
+    if (record) touched.codes << record->companies.codes;
+  }
   if (anyRecord) {
-    // The swap replaced files of some company, perhaps of every one: none may be open while its
-    // files move back.
-    const CompaniesTaken taken(dataPath, {.every = true});
+    const CompaniesTaken taken(dataPath, touched);
     if (taken.refusal()) {
       unsettled = QStringLiteral("Una sostituzione di archivi interrotta ha lasciato gli archivi a metà, e non può "
-                                 "essere completata ora.\n") +
+                                 "essere completata ora: le aziende che tocca non possono essere aperte finché non lo "
+                                 "sarà, all'avvio del programma quando le altre postazioni lo avranno chiuso.\n") +
                   *taken.refusal();
     } else {
       for (const LeftOverFolder& folder : folders) {
@@ -295,6 +427,23 @@ std::optional<QString> settleLeftOverWork(const QString& dataPath) {
   if (!unsettled) removeFolders(folders);
   letGo(folders);
   return unsettled;
+}
+
+std::optional<QString> unsettledSwapRefusal(const QString& dataPath, const QString& code) {
+  const QStringList names = QDir(dataPath).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+  for (const QString& name : names) {
+    const QString folder = dataPath + name + u'/';
+    // A job at work holds its companies itself, and settles its own swap.
+    if (!isWorkFolderName(name) || !isThere(folder + swapRecordName) || heldByJob(folder)) continue;
+    const std::optional<SwapRecord> record = readSwapRecord(folder, dataPath);
+    if (record && !record->companies.every && !record->companies.codes.contains(code, Qt::CaseInsensitive)) continue;
+    return QStringLiteral("L'azienda ") + companyCalled(dataPath, code) +
+           QStringLiteral(" non può essere aperta: una sostituzione dei suoi archivi (un ripristino, una ricostruzione "
+                          "degli indici, la cancellazione di un anno o la copia dalla versione precedente) si è "
+                          "interrotta a metà, e gli archivi sono in parte quelli di prima e in parte quelli nuovi. "
+                          "Sarà completata all'avvio del programma, quando le altre postazioni lo avranno chiuso.");
+  }
+  return std::nullopt;
 }
 
 bool moveFilesAllOrNothing(const std::vector<FileMove>& moves, qsizetype* failedAt) {
@@ -314,32 +463,14 @@ std::vector<FileMove> movesInto(const QStringList& files, const QString& folder)
   return moves;
 }
 
-bool replaceFilesAllOrNothing(const std::vector<FileMove>& moves, const QString& asideFolder,
+bool replaceFilesAllOrNothing(const std::vector<FileMove>& moves, const WorkFolder& aside, const CompanySet& companies,
                               const QStringList& alsoSetAside) {
-  QStringList replaced;
-  for (const QString& file : alsoSetAside)
-    if (QFileInfo::exists(file)) replaced << file;
-  for (const FileMove& move : moves)
-    if (QFileInfo::exists(move.to)) replaced << move.to;
-  replaced.removeDuplicates();
-  const QString folder = withSeparator(asideFolder);
-  // The files in place go aside first, then the new ones come in: one list, in the order made.
-  std::vector<FileMove> swap = movesInto(replaced, folder);
-  swap.insert(swap.end(), moves.begin(), moves.end());
-  if (!writeSwapRecord(folder, swap)) return false;
-  size_t made = 0;
-  while (made < swap.size() && !isThere(swap[made].to) && renameFile(swap[made].from, swap[made].to)) ++made;
-  // Why a rename failed is the caller's to say: moving the others back looks for files that are
-  // not there, which must not put its own reason in place of that one.
-  const int failure = errno;
-  if (made < swap.size() && !undoMoves(swap, made)) { // the record stays: settled later
-    errno = failure;
-    return false;
-  }
-  // A record that cannot go leaves a whole set all the same, which settling it keeps.
-  dropSwapRecord(folder, swap);
-  errno = failure;
-  return made == swap.size();
+  return swapFiles(moves, aside.path(), {{}, companies, {}}, alsoSetAside, {});
+}
+
+bool setCompanyFilesAside(const QStringList& files, const WorkFolder& aside, const QString& code,
+                          const std::function<bool()>& unlist) {
+  return swapFiles({}, aside.path(), {{}, {.codes = {code}}, code}, files, unlist);
 }
 
 } // namespace zenfo

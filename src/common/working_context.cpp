@@ -2,6 +2,7 @@
 
 #include "common/archive_errors.h"
 #include "common/company_use.h"
+#include "common/file_replacement.h"
 #include "common/data_file_access.h"
 #include "common/file_set.h"
 #include "common/globals.h"
@@ -186,10 +187,17 @@ std::function<void()> WorkingContext::saved() {
 
 std::optional<QString> WorkingContext::switchTo(const QString& company, const QString& year,
                                                const CompanyRecord& record) {
-  if (company.isEmpty())
+  if (company.isEmpty()) {
     unmarkCompanyInUse();
-  else if (std::optional<QString> refused = markCompanyInUse(dataPath_, company))
+  } else if (std::optional<QString> refused = markCompanyInUse(dataPath_, company)) {
     return refused;
+  } else if ((refused = unsettledSwapRefusal(dataPath_, company))) {
+    // A company whose files a swap left half moved is not opened: what is saved there would be
+    // undone when the swap is settled. Asked once marked, so that no job can stop half-way
+    // after the question: one under way holds the company and the mark is refused.
+    if (companyCode_.isEmpty() || markCompanyInUse(dataPath_, companyCode_)) unmarkCompanyInUse();
+    return refused;
+  }
   // The files of every company come first in ContextFileId; the company's own begin with its
   // assets.
   for (std::size_t i = std::size_t(ContextFileId::Assets); i < handles_.size(); ++i) {

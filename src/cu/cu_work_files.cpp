@@ -161,7 +161,7 @@ Outcome writeCuWork(const CuEdition& edition, const QString& dataPath, const CuC
       !writeFile(work.path() + rowsName, folder + rowsName, writeCuRows(rows), &error))
     return fileError(error);
   if (!replaceFilesAllOrNothing({{work.path() + coverName, folder + coverName}, {work.path() + rowsName, folder + rowsName}},
-                                aside.path()))
+                                aside, {}))
     return fileError(QStringLiteral("Impossibile salvare i file in %1").arg(QDir::toNativeSeparators(folder)));
   Outcome done = Outcome::success(*name);
   done.message = QStringLiteral("Salvataggio effettuato");

@@ -219,6 +219,8 @@ bool readsReplacedFile(const OpenFile& f) { return sqlite3_get_autocommit(f.db) 
 int16_t batchStep(OpenFile& f, IndexStatements& s, int index, int mode, const Position& pos, std::string& value,
                   std::string& key, Record& record) {
   WalkBatch& b = f.batch;
+  // Each step, not only a batch's read: rows read ahead from a file replaced since are the old books.
+  if (readsReplacedFile(f)) return Replaced;
   uint32_t counter = 0;
   // Outside a transaction the connection reads the file itself; inside one (or a unit) the
   // counter on disk says nothing about what this connection sees.
@@ -228,7 +230,6 @@ int16_t batchStep(OpenFile& f, IndexStatements& s, int index, int mode, const Po
                       b.rows[b.next - 1].key == pos.key;
   if (!usable) {
     b.clear();
-    if (readsReplacedFile(f)) return Replaced;
     sqlite3_stmt* st = mode == Next ? s.batchNext : s.batchPrev;
     bindText(st, 1, pos.value);
     if (index != 0) bindText(st, 2, pos.key);

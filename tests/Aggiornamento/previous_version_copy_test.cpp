@@ -10,8 +10,10 @@
 #include "common/records/data_files.h"
 #include "common/records/journal_records.h"
 #include "common/records/table.h"
+#include "common/file_replacement.h"
 #include "startup/company_choice.h"
 #include "support/gui_test.h"
+#include "support/power_cut.h"
 #include "support/seeded_installation.h"
 
 #include <QDirIterator>
@@ -253,6 +255,42 @@ TEST_F(PreviousVersionTest, AFailureOrACancelHalfWayLeavesTheTargetAsItWas) {
   // The operator may try again.
   setCopyFailureAtFileForTests(0);
   EXPECT_TRUE(copy(source).done());
+}
+
+// The copied files take their place as one swap of a work folder the next start settles: the
+// copy killed or cut by a power loss at any step of it leaves, once settled, the installation as
+// it was or every copied file in place, each data file opening.
+TEST_F(PreviousVersionTest, ACopyKilledOrCutAtAnyStepOfItsSwapLeavesTheOldFilesOrTheNewOnes) {
+  const QString source = makeSource();
+  const Contents before = contentsOf(DataPath, "Temp");
+  PowerCuts cuts(DataPath, {".aziende-in-uso"});
+  const QTemporaryDir saved;
+  cuts.save(saved.path());
+  const auto job = [&] {
+    if (!copy(source).done()) ::_exit(3);
+  };
+  const int steps = cuts.stepsOf(job);
+  const Contents copied = contentsOf(DataPath, "Temp");
+  ASSERT_NE(copied, before);
+  cuts.putBack(saved.path());
+  ASSERT_GT(steps, 60);
+  for (int step = 0; step < steps; ++step) {
+    SCOPED_TRACE(step);
+    bool stood = false;
+    cuts.cutAt(step, job, [&](const char* state) {
+      SCOPED_TRACE(state);
+      EXPECT_EQ(settleLeftOverWork(DataPath), std::nullopt);
+      Contents after = contentsOf(DataPath, "Temp");
+      after.erase(".aziende-in-uso"); // made by the settling to take the companies
+      EXPECT_TRUE(after == before || after == copied);
+      stood = after == copied;
+      for (const QString& name : QDir(DataPath).entryList({"*.ISD"}, QDir::Files))
+        EXPECT_TRUE(datafiles::opens(DataPath + name.chopped(4))) << name.toStdString();
+    });
+    // A copy that stood is undone for the next step.
+    if (stood) cuts.putBack(saved.path());
+    if (HasFailure()) break;
+  }
 }
 
 TEST_F(PreviousVersionTest, TheWindowOpensOnTheHomeFolderCopiesAndEndsOrStays) {

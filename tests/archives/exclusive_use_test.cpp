@@ -84,8 +84,8 @@ TEST_F(ExclusiveUseTest, ARestoreAndARebuildWaitForTheCompanyToCloseElsewhere) {
 
   OpenElsewhere other("AA");
   const auto before = snapshot();
-  const QString busy = "L'azienda con codice AA è aperta su un'altra postazione. Chiuderla su tutte le altre "
-                       "postazioni e riprovare.";
+  const QString busy = "L'azienda Azienda modello (codice AA) è aperta su un'altra postazione. Chiuderla su tutte "
+                       "le altre postazioni e riprovare.";
   EXPECT_EQ(restore(zip, false),
             "Il ripristino non è stato effettuato\n" + busy + " Nessun archivio è stato modificato.");
   EXPECT_EQ(rebuild(), "La ricostruzione degli indici non è stata effettuata.\n" + busy);
@@ -104,7 +104,7 @@ TEST_F(ExclusiveUseTest, AnotherCompanyOpenElsewhereKeepsOnlyWhatEveryCompanySha
   // The model company's own files come back; the common ones, and the rebuild of them, wait.
   EXPECT_EQ(restore(zip, false), "Ripristino effettuato");
   const auto before = snapshot();
-  const QString busy = "L'azienda con codice AB è aperta su un'altra postazione. Chiuderla su tutte le altre "
+  const QString busy = "L'azienda Rossi (codice AB) è aperta su un'altra postazione. Chiuderla su tutte le altre "
                        "postazioni e riprovare.";
   EXPECT_EQ(restore(zip, true), "Il ripristino non è stato effettuato\n" + busy + " Nessun archivio è stato modificato.");
   EXPECT_EQ(rebuild(), "La ricostruzione degli indici non è stata effettuata.\n" + busy);
@@ -122,8 +122,8 @@ TEST_F(ExclusiveUseTest, ACompanyTakenElsewhereCannotBeOpenedUntilItIsGivenBack)
   });
   ASSERT_TRUE(taken.take());
   EXPECT_EQ(markCompanyInUse(DataPath, "ab"),
-            "L'azienda con codice AB è in uso esclusivo su un'altra postazione, che ne sta ripristinando gli archivi o "
-            "ricostruendo gli indici. Riprovare al termine dell'operazione.");
+            "L'azienda Rossi (codice AB) è in uso esclusivo su un'altra postazione, che ne sta ripristinando gli "
+            "archivi o ricostruendo gli indici. Riprovare al termine dell'operazione.");
   // The refused choice keeps the company marked before; the taken one is held against a job too.
   const CompaniesTaken here(DataPath, {.every = true});
   EXPECT_TRUE(here.refusal().has_value());
@@ -181,7 +181,7 @@ class ContextElsewhere {
 TEST_F(ExclusiveUseTest, ACompanyOpenedThroughTheContextElsewhereKeepsRestoreRebuildAndDeletionOut) {
   const QString zip = backUp(false);
   const auto busy = [](const QString& code) {
-    return "L'azienda con codice " + code +
+    return "L'azienda " + QString(code == "AA" ? "Azienda modello" : "Rossi") + " (codice " + code + ")" +
            " è aperta su un'altra postazione. Chiuderla su tutte le altre postazioni e riprovare.";
   };
   {

@@ -1,14 +1,20 @@
-// A restore and the index rebuild's chart swap killed at any step of their swap (a real child
-// process ended there): what settles the folder next (at the start, a backup, a restore, a
-// rebuild) leaves the whole old set of files or the whole new one, every data file readable, and
-// no work folder behind. A record of a swap that cannot be settled keeps every work folder.
+// A restore (of a company-year and of the whole folder), the index rebuild's chart swap and a
+// company-year deletion stopped at any step of their swap by a kill or a power cut (a real child
+// process ended there, then each state a power loss may leave built from what it did): what
+// settles the folder next (at the start, a backup, a restore, a rebuild) leaves the whole old set
+// of files or the whole new one, every data file readable and none empty, and no work folder
+// behind. A record of a swap that cannot be settled keeps every work folder, and the companies
+// it touches cannot be opened until it is settled.
 #include "backup_fixture.h"
 
 #include "archives/backup_job.h"
+#include "archives/company_year_deletion.h"
 #include "archives/index_rebuild.h"
+#include "archives/program_file_names.h"
 #include "common/file_replacement.h"
 #include "common/system_error_text.h"
 #include "support/other_process.h"
+#include "support/power_cut.h"
 
 namespace zenfo::test {
 namespace {
@@ -79,42 +85,67 @@ class InterruptedSwap : public BackupTest {
     Books oldBooks, newBooks;
     int steps = 0;
   };
-  void prepare(Restore& r) {
-    runBackup({"Azienda modello", "2016", "copia", archiveFolder(), false, false});
+  void prepare(Restore& r, bool wholeFolder = false) {
+    runBackup({"Azienda modello", "2016", "copia", archiveFolder(), wholeFolder, false});
     AccountRecord extra;
     extra.AccountName = "Conto dopo il backup";
     put("2016", "AA", "pc", "00999", extra.toRecord());
+    put("2016", "AB", "pc", "00999", extra.toRecord());
     save(r.saved);
     r.zip = archiveFolder() + "copia.zip";
-    r.run = [zip = r.zip] { restoreBackupArchive(zip, DataPath, false); };
+    r.run = [zip = r.zip, wholeFolder] { restoreBackupArchive(zip, DataPath, wholeFolder); };
     r.oldBooks = books();
     r.steps = stepsOf(r.run);
     r.newBooks = books();
     ASSERT_NE(r.newBooks, r.oldBooks);
     putBack(r.saved);
   }
-  // The next settling leaves the old books or the new ones (put back to the old for the next
-  // kill) and no work folder.
+  // The next settling leaves the old books or the new ones, every data file readable (put back
+  // to the old for the next kill), and no work folder.
   static void settlesWhole(const Restore& r) {
     EXPECT_EQ(settleLeftOverWork(DataPath), std::nullopt);
     const auto after = books();
     EXPECT_TRUE(after == r.oldBooks || after == r.newBooks);
+    expectEveryFileReadable();
     EXPECT_EQ(entriesFrom(".lavoro-"), QStringList{});
     if (after == r.newBooks) putBack(r.saved);
   }
-  // Every data file of the directory opens.
+  // Every data file of the directory opens, and no data file or map is empty.
   static void expectEveryFileReadable() {
     for (const QString& name : QDir(DataPath).entryList({"*.ISD"}, QDir::Files))
       EXPECT_TRUE(datafiles::opens(DataPath + name.chopped(4))) << name.toStdString();
+    for (const QFileInfo& file : QDir(DataPath).entryInfoList({"*.ISD", "*.ISM"}, QDir::Files))
+      EXPECT_GT(file.size(), 0) << file.fileName().toStdString();
+  }
+
+  PowerCuts cuts{DataPath, {".aziende-in-uso"}};
+
+  // A power cut, not only a kill: the extracted files are synced before anything moves, and the
+  // record goes only once every rename is on disk. Every state a cut leaves is built at every
+  // sixth step of the swap and at each of its last steps (the folders' syncs and the record's
+  // removal).
+  void cutRestore(bool wholeFolder) {
+    Restore restore;
+    ASSERT_NO_FATAL_FAILURE(prepare(restore, wholeFolder));
+    for (int step = 0; step < restore.steps; ++step) {
+      if (step % 6 != 0 && step < restore.steps - 8) continue;
+      SCOPED_TRACE(step);
+      ASSERT_EQ(books(), restore.oldBooks);
+      cuts.cutAt(step, restore.run, [&](const char* state) {
+        SCOPED_TRACE(state);
+        settlesWhole(restore);
+      });
+      if (HasFailure()) return;
+    }
   }
 };
 
 TEST_F(InterruptedSwap, ARestoreKilledAtAnyStepLeavesTheOldBooksOrTheNewOnes) {
   Restore restore;
   ASSERT_NO_FATAL_FAILURE(prepare(restore));
-  // Four steps write and sync the record, two drop it; the rest are the renames and the syncs
-  // of the folders they changed.
-  ASSERT_GT(restore.steps, 2 * 40 + 6);
+  // Each new file's sync, four steps to write and sync the record, two to drop it; the rest are
+  // the renames and the syncs of the folders they changed.
+  ASSERT_GT(restore.steps, 3 * 40 + 6);
   for (int step = 0; step < restore.steps; ++step) {
     SCOPED_TRACE(step);
     ASSERT_EQ(books(), restore.oldBooks);
@@ -122,8 +153,11 @@ TEST_F(InterruptedSwap, ARestoreKilledAtAnyStepLeavesTheOldBooksOrTheNewOnes) {
     settlesWhole(restore);
     if (HasFailure()) break;
   }
-  expectEveryFileReadable();
 }
+
+TEST_F(InterruptedSwap, ACompanyYearRestoreCutByAPowerLossLeavesTheOldBooksOrTheNewOnes) { cutRestore(false); }
+
+TEST_F(InterruptedSwap, AWholeFolderRestoreCutByAPowerLossLeavesTheOldBooksOrTheNewOnes) { cutRestore(true); }
 
 // The settling of a restore's swap killed at any of its own steps, in turn: of a swap stopped
 // half-way through its renames (the settling moves them back) and of one stopped once they were
@@ -160,8 +194,9 @@ TEST_F(InterruptedSwap, ItsSettlingKilledAtAnyStepIsSettledAgain) {
   expectEveryFileReadable();
 }
 
-TEST_F(InterruptedSwap, TheRebuildsChartSwapKilledAtAnyStepLeavesAWholeChart) {
+TEST_F(InterruptedSwap, TheRebuildsChartSwapKilledOrCutAtAnyStepLeavesAWholeChart) {
   const auto chart = dump("2016", "AA", "pc");
+  const QString chartBase = QString::fromStdString(isam::canonicalPath(fileName("2016", "AA", "pc").toStdString()));
   const auto rebuildChart = [] {
     workingContext().forget<AccountRecord>();
     RebuildChartFile();
@@ -170,11 +205,59 @@ TEST_F(InterruptedSwap, TheRebuildsChartSwapKilledAtAnyStepLeavesAWholeChart) {
   ASSERT_GT(steps, 6);
   for (int step = 0; step < steps; ++step) {
     SCOPED_TRACE(step);
-    killedAt(step, rebuildChart);
-    EXPECT_EQ(settleLeftOverWork(DataPath), std::nullopt);
-    EXPECT_EQ(dump("2016", "AA", "pc"), chart);
-    EXPECT_TRUE(exists("2016", "AA", "pc"));
-    EXPECT_EQ(entriesFrom(".lavoro-"), QStringList{});
+    cuts.cutAt(step, rebuildChart, [&](const char* state) {
+      SCOPED_TRACE(state);
+      EXPECT_EQ(settleLeftOverWork(DataPath), std::nullopt);
+      EXPECT_EQ(dump("2016", "AA", "pc"), chart);
+      for (const char* extension : {".ISD", ".ISM"})
+        EXPECT_GT(QFileInfo(chartBase + extension).size(), 0) << extension;
+      EXPECT_EQ(entriesFrom(".lavoro-"), QStringList{});
+    });
+    if (HasFailure()) break;
+  }
+}
+
+// A deletion of a company's last year, stopped at any step by a kill or a power cut: once
+// settled, the company is listed with every one of its files, or gone from the list with none
+// of them left; no other file changes.
+TEST_F(InterruptedSwap, ADeletionKilledOrCutAtAnyStepLeavesTheCompanyWholeOrGone) {
+  const auto ofRossi = [](const Books& all) {
+    Books out;
+    for (const auto& [name, digest] : all)
+      if (parseProgramFileName(QString::fromStdString(name)).company.compare("AB", Qt::CaseInsensitive) == 0)
+        out[name] = digest;
+    return out;
+  };
+  const auto othersThan = [&](Books all) {
+    for (const auto& [name, digest] : ofRossi(all)) all.erase(name);
+    all.erase("dataz.ISD"); // the list changes with the company
+    return all;
+  };
+  const QTemporaryDir saved;
+  cuts.save(saved.path());
+  const Books before = books();
+  ASSERT_FALSE(ofRossi(before).empty());
+  const auto deletion = [] {
+    workingContext().forget<CompanyRecord>();
+    if (!deleteCompanyYear("AB", "2016").done()) ::_exit(3);
+  };
+  const int steps = stepsOf(deletion);
+  ASSERT_GT(steps, 6);
+  for (int step = 0; step < steps; ++step) {
+    SCOPED_TRACE(step);
+    cuts.cutAt(step, deletion, [&](const char* state) {
+      SCOPED_TRACE(state);
+      EXPECT_EQ(settleLeftOverWork(DataPath), std::nullopt);
+      const std::optional<ListedCompany> rossi = listedCompany(DataPath, "AB");
+      ASSERT_TRUE(rossi.has_value());
+      const Books after = books();
+      EXPECT_EQ(ofRossi(after), rossi->listed ? ofRossi(before) : Books{});
+      EXPECT_EQ(othersThan(after), othersThan(before));
+      EXPECT_EQ(entriesFrom(".lavoro-"), QStringList{});
+    });
+    // A company left whole changed nothing; one gone is put back for the next step.
+    const std::optional<ListedCompany> rossi = listedCompany(DataPath, "AB");
+    if (!rossi || !rossi->listed) cuts.putBack(saved.path());
     if (HasFailure()) break;
   }
 }
@@ -203,12 +286,77 @@ TEST_F(InterruptedSwap, TheRebuildsChartSwapThatCannotRenameSaysWhyAndKeepsTheCh
   EXPECT_EQ(entriesFrom(".lavoro-"), QStringList{});
 }
 
+// A restore killed half-way through its swap: its company cannot be opened anywhere until the
+// swap is settled, which needs only the companies the swap touched; one that touched every
+// company waits for every other workstation to let go.
+TEST_F(InterruptedSwap, TheCompaniesOfAnUnsettledSwapCannotBeOpenedUntilItIsSettled) {
+  const QString reason = " non può essere aperta: una sostituzione dei suoi archivi (un ripristino, una ricostruzione "
+                         "degli indici, la cancellazione di un anno o la copia dalla versione precedente) si è "
+                         "interrotta a metà, e gli archivi sono in parte quelli di prima e in parte quelli nuovi. "
+                         "Sarà completata all'avvio del programma, quando le altre postazioni lo avranno chiuso.";
+  const QString model = "L'azienda Azienda modello (codice AA)";
+  const QString rossi = "L'azienda Rossi (codice AB)";
+  for (const bool wholeFolder : {false, true}) {
+    SCOPED_TRACE(wholeFolder ? "the whole folder" : "a company-year");
+    Restore restore;
+    ASSERT_NO_FATAL_FAILURE(prepare(restore, wholeFolder));
+    killedAt(restore.steps / 2, restore.run);
+    ASSERT_NE(books(), restore.oldBooks);
+    // Another workstation: the company of the swap is refused, another is refused only when the
+    // swap touched it too, and it holds that one open (a program that does not ask, for the whole
+    // folder) until told to let go.
+    Turn asked, leave;
+    const pid_t other = runElsewhere([&] {
+      const std::optional<QString> model = unsettledSwapRefusal(DataPath, "AA");
+      const std::optional<QString> rossi = unsettledSwapRefusal(DataPath, "AB");
+      QFile answers(archiveFolder() + "risposte");
+      if (!answers.open(QIODevice::WriteOnly)) return 1;
+      answers.write((model.value_or("-") + u'\n' + rossi.value_or("-")).toUtf8());
+      answers.close();
+      if (markCompanyInUse(DataPath, "AB")) return 2;
+      asked.give();
+      return leave.take() ? 0 : 3;
+    });
+    ASSERT_TRUE(asked.take());
+    QFile answers(archiveFolder() + "risposte");
+    ASSERT_TRUE(answers.open(QIODevice::ReadOnly));
+    const QStringList said = QString::fromUtf8(answers.readAll()).split(u'\n');
+    EXPECT_EQ(said, (QStringList{model + reason, wholeFolder ? rossi + reason : "-"}));
+    // This workstation, the company choice: refused the same, its company of before kept.
+    const CompanyRecord own = workingContext().company();
+    EXPECT_EQ(workingContext().switchTo("AA", "2016", own), model + reason);
+    EXPECT_EQ(workingContext().companyCode(), "AA");
+    if (wholeFolder) {
+      // The start cannot settle it while Rossi is open elsewhere, and says so.
+      unmarkCompanyInUse();
+      const std::optional<QString> unsettled = settleLeftOverWork(DataPath);
+      ASSERT_TRUE(unsettled.has_value());
+      EXPECT_TRUE(unsettled->contains("le aziende che tocca non possono essere aperte")) << unsettled->toStdString();
+      EXPECT_TRUE(unsettled->contains(rossi + " è aperta su un'altra postazione")) << unsettled->toStdString();
+      EXPECT_NE(books(), restore.oldBooks);
+      leave.give();
+      EXPECT_EQ(exitCodeOf(other), 0);
+    }
+    // The next start settles it: a company-year's with Rossi still open elsewhere.
+    unmarkCompanyInUse();
+    settlesWhole(restore);
+    ASSERT_EQ(workingContext().switchTo("AA", "2016", own), std::nullopt);
+    if (!wholeFolder) {
+      leave.give();
+      EXPECT_EQ(exitCodeOf(other), 0);
+    }
+    if (HasFailure()) return;
+  }
+}
+
 TEST_F(InterruptedSwap, ASwapThatCannotBeSettledKeepsEveryWorkFolderAndIsSaid) {
   const QString zip = [&] {
     runBackup({"Azienda modello", "2016", "copia", archiveFolder(), false, false});
     return archiveFolder() + "copia.zip";
   }();
-  killedAt(10, [&] { restoreBackupArchive(zip, DataPath, false); });
+  const auto restore = [&] { restoreBackupArchive(zip, DataPath, false); };
+  // Half-way through its renames: every new file is synced before the first.
+  killedAt(stepsOf(restore) * 2 / 3, restore);
   const QStringList left = entriesFrom(".lavoro-");
   ASSERT_EQ(left.size(), 2); // the extracted files' and the set-aside ones'
   // Something else took a place the swap had emptied: nothing is guessed.

@@ -70,4 +70,29 @@ TEST(ReplacedFiles, WritesThroughAReplacedHandleAreRefusedUntilItIsOpenedAgain) 
   }
 }
 
+// A walk reads records ahead in batches: once the files are replaced, its next step answers
+// Replaced and hands over none of the rows it read from the old ones.
+TEST(ReplacedFiles, AWalkStepAfterAReplacementHandsOverNothingReadAheadBefore) {
+  TempDir dir;
+  const std::string books = dir.file("pr"), copy = dir.file("copia");
+  for (const std::string& path : {books, copy}) ASSERT_EQ(VmxCreate(path, 8, 0, 0, 0, "&,$"), 0);
+  int32_t h = 0;
+  ASSERT_EQ(VmxOpen(books, 0, 3, h, ""), 0);
+  for (int i = 1; i <= 5; ++i)
+    ASSERT_EQ(VmxPut(h, "0000000" + std::to_string(i), {int32_t(i), std::string("prima")}, isam::InsertOnly), 0);
+  ASSERT_EQ(VmxBOF(h, 0), 0);
+  isam::Record record;
+  std::string value, key;
+  ASSERT_EQ(VmxGet(h, 0, isam::Next, "", value, key, record), 0);
+  ASSERT_EQ(VmxGet(h, 0, isam::Next, "", value, key, record), 0);
+  ASSERT_EQ(key, "00000002");
+  for (const char* extension : {".ISD", ".ISF", ".ISM"}) {
+    if (std::filesystem::exists(copy + extension)) {
+      ASSERT_EQ(std::rename((copy + extension).c_str(), (books + extension).c_str()), 0) << extension;
+    }
+  }
+  EXPECT_EQ(VmxGet(h, 0, isam::Next, "", value, key, record), isam::Replaced);
+  VmxClose(h);
+}
+
 } // namespace

@@ -95,7 +95,7 @@ void ELENCO::SaveSpesometroWork() {
     moves.push_back({made, targets[i]});
   }
   const SpesometroWorkTurn turn(DataPath, SpesometroWorkTurn::Kind::Save);
-  if (!turn.held() || !replaceFilesAllOrNothing(moves, aside.path()))
+  if (!turn.held() || !replaceFilesAllOrNothing(moves, aside, {}))
     return saveFailed(QStringLiteral("Impossibile sostituire i dati salvati"), files.cover);
   ShowMessage(QStringLiteral("Operazione effettuata"), 64, QString());
 }

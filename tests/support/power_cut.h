@@ -1,0 +1,66 @@
+// What a power cut in the middle of a job's file swap may leave on disk. The job runs in a child
+// process that tells each step of its swap (common/file_replacement.h) before taking it and ends
+// before the chosen one; from the steps taken the states a power loss at that moment may leave are
+// built on disk in turn:
+// - a file is kept whole once synced; a file made since the job began and not synced may read
+//   empty (delayed allocation writes its data late);
+// - a rename, or the removal of a swap's record, stands once both its folders were synced after
+//   it; until then it may be undone, the later ones first (the file system's journal keeps their
+//   order).
+// A data file the engine wrote is counted unsynced unless the swap synced it: more loss than a
+// power cut brings, never less.
+#pragma once
+
+#include "common/file_replacement.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <set>
+#include <sys/types.h>
+#include <vector>
+
+namespace zenfo::test {
+
+class PowerCuts {
+ public:
+  // `root`: the folder the job works in (the data folder, work folders and all); `keep`: names
+  // under it that are never copied or replaced (a lock file this process holds locks on).
+  explicit PowerCuts(QString root, QStringList keep = {});
+
+  // The swap steps the job takes when left to finish, in a child process.
+  int stepsOf(const std::function<void()>& job);
+
+  // Runs the job in a child process ended before its swap step `step`, then builds in `root`, one
+  // after another, each state a power cut at that moment may leave (the kill's own first) and
+  // calls `check` with its description. `root` is left in the last state built.
+  void cutAt(int step, const std::function<void()>& job, const std::function<void(const char* state)>& check);
+
+  // Copies what `root` holds into `folder`, and puts it back from there as it was.
+  void save(const QString& folder) const { copyTree(root_, folder); }
+  void putBack(const QString& folder) const {
+    clearRoot();
+    copyTree(folder, root_);
+  }
+
+ private:
+  struct Done {
+    SwapAct act;
+    QString path;
+    QString to;
+    ino_t inode = 0;
+    QString copy;  // what a removed record held
+  };
+  std::vector<Done> run(int stopAt, const std::function<void()>& job);
+  std::set<ino_t> inodes() const;
+  void copyTree(const QString& from, const QString& to) const;
+  void clearRoot() const;
+
+  QString root_;
+  QStringList keep_;
+  QTemporaryDir removedRecords_;
+};
+
+}  // namespace zenfo::test
