@@ -126,10 +126,7 @@ void reopenAfterFailure(const QString& failedFile, int16_t failedStatus) {
   ArchiveErrorReporter shown;
   shown = setArchiveErrorReporter([&](int16_t status, int16_t operation, int16_t archive, int16_t position) {
     if (sameFailure(status, position)) {
-      ActivityLogLine = QStringLiteral("Errore: ") + numberText(status) + QStringLiteral(" Operazione: ") +
-                        archiveOperationName(operation) + QStringLiteral(" Archivio: ") + archiveName(archive) +
-                        QStringLiteral(" Posizione: ") + numberText(position);
-      AppendActivityLog();
+      logArchiveError(status, operation, archive, position);
       return;
     }
     const ArchiveErrorReporter ours = setArchiveErrorReporter(shown);

@@ -203,6 +203,10 @@ void ReportArchiveError(int16_t status, int16_t operation, int16_t archive, int1
     if (operation != OpClose || box.systemNamed) ShowMessage(prompt, box.style, box.title);
   }
 
+  logArchiveError(status, operation, archive, position);
+}
+
+void logArchiveError(int16_t status, int16_t operation, int16_t archive, int16_t position) {
   ActivityLogLine = QStringLiteral("Errore: ") + numberText(status) + QStringLiteral(" Operazione: ") +
                     archiveOperationName(operation) + QStringLiteral(" Archivio: ") + archiveName(archive) +
                     QStringLiteral(" Posizione: ") + numberText(position);

@@ -63,6 +63,10 @@ ArchiveErrorReporter setArchiveErrorReporter(ArchiveErrorReporter reporter);
 void ReportArchiveError(int16_t status, int16_t operation, int16_t archive, int16_t position,
                         const QString& consequence = QString());
 
+// The activity-log entry of a failure alone: for a failure the operator has been told already in
+// a box of the operation's own.
+void logArchiveError(int16_t status, int16_t operation, int16_t archive, int16_t position);
+
 // A read whose records a report, print or file needs whole (a scan, a walk, a find): true when it
 // finished (0); otherwise its failure is reported as a read at `position`, and the caller goes on
 // to produce nothing rather than a total of part of the file.
