@@ -712,24 +712,16 @@ int16_t commitTransaction(int32_t handle) {
   OpenFile* f = fileOf(handle);
   if (!f) return BadHandle;
   if (!f->inTransaction || f->scansInTransaction > 0) return BadArgument;
+  // A transaction a call failed in is rolled back, and ends with that call's status.
+  if (f->failed) return rollbackTransaction(handle);
   f->batch.clear();
-  if (f->failed) {
-    const int16_t st = f->failed;
-    if (!sqlite3_get_autocommit(f->db)) sqlite3_exec(f->db, "ROLLBACK", nullptr, nullptr, nullptr);
-    f->failed = Ok;
-    f->inTransaction = false;
-    return st;
-  }
   const WaitMarkRelease released(f->gate);
   const int rc = sqlite3_exec(f->db, "COMMIT", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) {
-    const int16_t st = statusFromSqlite(f->db, rc);
-    sqlite3_exec(f->db, "ROLLBACK", nullptr, nullptr, nullptr);
-    f->inTransaction = false;
-    return st;
-  }
   f->inTransaction = false;
-  return Ok;
+  if (rc == SQLITE_OK) return Ok;
+  const int16_t st = statusFromSqlite(f->db, rc);
+  sqlite3_exec(f->db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return st;
 }
 
 int16_t rollbackTransaction(int32_t handle) {
