@@ -309,8 +309,7 @@ bool unitAgrees(const std::string& isf, const HotJournal& j) {
   const std::string named = mapName(j.superJournal.c_str());
   if (!isSuperJournal(named)) return true;
   const std::string super = folder + fileNamePart(named);
-  struct stat st;
-  return ::stat(super.c_str(), &st) != 0 || listsJournal(super, isf);
+  return !fileExists(super) || listsJournal(super, isf);
 }
 
 // A scratch file, in place of the system's file under the shim: its bytes in scratchFiles. It
@@ -601,10 +600,8 @@ int vOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
   // without "create" spares the directory sync SQLite makes after creating a journal, one of the
   // five syncs of every durable put. A journal that is really missing is still created (and its
   // directory synced).
-  if ((flags & SQLITE_OPEN_MAIN_JOURNAL) && (flags & SQLITE_OPEN_CREATE) && !mapped.empty()) {
-    struct stat st;
-    if (::stat(mapped.c_str(), &st) == 0) flags &= ~SQLITE_OPEN_CREATE;
-  }
+  if ((flags & SQLITE_OPEN_MAIN_JOURNAL) && (flags & SQLITE_OPEN_CREATE) && !mapped.empty() && fileExists(mapped))
+    flags &= ~SQLITE_OPEN_CREATE;
   int rc = SQLITE_OK;
   if (isScratch(openName)) {
     auto* scratch = reinterpret_cast<ScratchFile*>(s->real);
@@ -727,8 +724,7 @@ void settleOwnSuperJournals() {
   std::lock_guard<std::mutex> lock(superJournalsMutex);
   std::vector<std::string> kept;
   for (const std::string& super : superJournals) {
-    struct stat st;
-    if (::stat(super.c_str(), &st) != 0) continue; // SQLite removed it: the commit went through or was resolved
+    if (!fileExists(super)) continue; // SQLite removed it: the commit went through or was resolved
     const std::vector<std::string> members = superJournalMembers(super);
     const bool referenced = std::any_of(members.begin(), members.end(), [](const std::string& member) {
       const std::string child = mapName(member.c_str());
