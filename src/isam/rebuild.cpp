@@ -100,12 +100,10 @@ int16_t reindex(sqlite3* db, const Template& tmpl, int keyLength, const std::str
   }
   sqlite3_finalize(upd);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, (createIndexesSql(tmpl) + "REINDEX;COMMIT;").c_str(), nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) {
-    const int16_t st = statusFromSqlite(db, rc);
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    return st;
-  }
-  return Ok;
+  if (rc == SQLITE_OK) return Ok;
+  const int16_t st = statusFromSqlite(db, rc);
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return st;
 }
 
 std::map<std::string, uint32_t> schemaRoots(sqlite3* db) {
