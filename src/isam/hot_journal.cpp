@@ -163,6 +163,10 @@ struct Layout {
 // read once.
 Layout sectionsAsTheyLie(const JournalAndFile& f, uint32_t pageSize, uint32_t sector) {
   Layout out;
+  const auto unreadable = [&out] {
+    out.readable = false;
+    return out;
+  };
   const int64_t recordSize = int64_t(pageSize) + 8;
   const uint32_t nameRecord = superJournalRecord(pageSize);
   const unsigned char zeros[sizeof kJournalMagic] = {};
@@ -172,10 +176,7 @@ Layout sectionsAsTheyLie(const JournalAndFile& f, uint32_t pageSize, uint32_t se
   for (int64_t header = 0; header < f.journalSize;) {
     LaidSection s;
     s.header = header;
-    if (!f.journal(s.bytes, int(std::min<int64_t>(sizeof s.bytes, f.journalSize - header)), header)) {
-      out.readable = false;
-      return out;
-    }
+    if (!f.journal(s.bytes, int(std::min<int64_t>(sizeof s.bytes, f.journalSize - header)), header)) return unreadable();
     s.h = JournalHeader::parse(s.bytes);
     if (!s.h.magic && header > 0 && bigEndian32(s.bytes) == nameRecord) {
       out.nameAt = header;
@@ -189,16 +190,10 @@ Layout sectionsAsTheyLie(const JournalAndFile& f, uint32_t pageSize, uint32_t se
     uint32_t running = 0;
     for (; at + recordSize <= f.journalSize; at += recordSize) {
       unsigned char number[8], sum[4];
-      if (!f.journal(number, 8, at)) {
-        out.readable = false;
-        return out;
-      }
+      if (!f.journal(number, 8, at)) return unreadable();
       const uint32_t n = bigEndian32(number);
       if (n == nameRecord || (at % sector == 0 && std::memcmp(number, kJournalMagic, 8) == 0)) break;
-      if (!f.journal(page.data(), int(pageSize), at + 4) || !f.journal(sum, 4, at + 4 + pageSize)) {
-        out.readable = false;
-        return out;
-      }
+      if (!f.journal(page.data(), int(pageSize), at + 4) || !f.journal(sum, 4, at + 4 + pageSize)) return unreadable();
       const bool sumHolds = playbackSum(s.h.nonce, page.data(), pageSize) == bigEndian32(sum);
       // The zeros after a section's last record end it; a record the header counts whose copy
       // SQLite's sum still holds has lost its number. A section not yet synced ends at its first

@@ -494,6 +494,25 @@ int16_t openFile(const std::string& path, bool readOnly, int32_t& handle) {
   return Ok;
 }
 
+// A put or a delete through `st`, once `bind` has bound it; a failure is said as every failed
+// statement is (statementFailed). A single write, durable on its own, costs far more than the
+// look at its files; a unit's and a bulk transaction's look once, at their start.
+template <typename Bind> int16_t writeThrough(int32_t handle, OpenFile& f, sqlite3_stmt* st, Bind&& bind) {
+  if (replacedForOwnCall(handle)) return Replaced;
+  if (int16_t refused = callRefusal(handle, f, true)) return refused;
+  const WaitMarkRelease released(f.gate);
+  endHeldReads(f);
+  f.batch.clear();
+  bind();
+  const int rc = sqlite3_step(st);
+  sqlite3_reset(st);
+  sqlite3_clear_bindings(st);
+  if (rc == SQLITE_DONE) return Ok;
+  const int16_t failure = statusFromSqlite(f.db, rc);
+  statementFailed(handle, f, failure);
+  return failure;
+}
+
 } // namespace
 
 int16_t VmxOpen(const std::string& path, int, int, int32_t& handle, const std::string&) {
@@ -614,47 +633,21 @@ int16_t VmxPut(int32_t handle, const std::string& key, const Record& record, int
   }
   Record r;
   if (!normaliseRecord(f->tmpl, record, r)) return BadArgument;
-  // A single write, durable on its own, costs far more than the look at its files; a unit's and
-  // a bulk transaction's look once, at their start.
-  if (replacedForOwnCall(handle)) return Replaced;
-  if (int16_t refused = callRefusal(handle, *f, true)) return refused;
-  const WaitMarkRelease released(f->gate);
-  endHeldReads(*f);
-  f->batch.clear();
   const std::string blob = encodeRecord(f->tmpl, r);
-  bindText(st, 1, key);
-  sqlite3_bind_blob(st, 2, blob.data(), static_cast<int>(blob.size()), SQLITE_STATIC);
-  for (int field : f->indexedFields) bindText(st, field + 2, indexValue(f->tmpl, r, field));
-  const int rc = sqlite3_step(st);
-  sqlite3_reset(st);
-  sqlite3_clear_bindings(st);
-  if (rc != SQLITE_DONE) {
-    const int16_t failure = statusFromSqlite(f->db, rc);
-    statementFailed(handle, *f, failure);
-    return failure;
-  }
-  if (mode == Rewrite && sqlite3_changes(f->db) == 0) return NotFound;
-  return Ok;
+  if (int16_t status = writeThrough(handle, *f, st, [&] {
+        bindText(st, 1, key);
+        sqlite3_bind_blob(st, 2, blob.data(), static_cast<int>(blob.size()), SQLITE_STATIC);
+        for (int field : f->indexedFields) bindText(st, field + 2, indexValue(f->tmpl, r, field));
+      }))
+    return status;
+  return mode == Rewrite && sqlite3_changes(f->db) == 0 ? NotFound : Ok;
 }
 
 int16_t VmxDelete(int32_t handle, const std::string& key) {
   OpenFile* f = fileOf(handle);
   if (!f) return BadHandle;
   if (!validKey(*f, key)) return BadArgument;
-  if (replacedForOwnCall(handle)) return Replaced;
-  if (int16_t refused = callRefusal(handle, *f, true)) return refused;
-  const WaitMarkRelease released(f->gate);
-  endHeldReads(*f);
-  f->batch.clear();
-  bindText(f->remove, 1, key);
-  const int rc = sqlite3_step(f->remove);
-  sqlite3_reset(f->remove);
-  sqlite3_clear_bindings(f->remove);
-  if (rc != SQLITE_DONE) {
-    const int16_t failure = statusFromSqlite(f->db, rc);
-    statementFailed(handle, *f, failure);
-    return failure;
-  }
+  if (int16_t status = writeThrough(handle, *f, f->remove, [&] { bindText(f->remove, 1, key); })) return status;
   return sqlite3_changes(f->db) == 0 ? NotFound : Ok;
 }
 
@@ -713,24 +706,16 @@ int16_t commitTransaction(int32_t handle) {
   OpenFile* f = fileOf(handle);
   if (!f) return BadHandle;
   if (!f->inTransaction || f->scansInTransaction > 0) return BadArgument;
+  // A transaction a call failed in is rolled back, and ends with that call's status.
+  if (f->failed) return rollbackTransaction(handle);
   f->batch.clear();
-  if (f->failed) {
-    const int16_t st = f->failed;
-    if (!sqlite3_get_autocommit(f->db)) sqlite3_exec(f->db, "ROLLBACK", nullptr, nullptr, nullptr);
-    f->failed = Ok;
-    f->inTransaction = false;
-    return st;
-  }
   const WaitMarkRelease released(f->gate);
   const int rc = sqlite3_exec(f->db, "COMMIT", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) {
-    const int16_t st = statusFromSqlite(f->db, rc);
-    sqlite3_exec(f->db, "ROLLBACK", nullptr, nullptr, nullptr);
-    f->inTransaction = false;
-    return st;
-  }
   f->inTransaction = false;
-  return Ok;
+  if (rc == SQLITE_OK) return Ok;
+  const int16_t st = statusFromSqlite(f->db, rc);
+  sqlite3_exec(f->db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return st;
 }
 
 int16_t rollbackTransaction(int32_t handle) {

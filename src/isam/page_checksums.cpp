@@ -239,11 +239,7 @@ bool addPageChecksums(const std::string& isd) {
       // transaction: a kill leaves the journal that puts the old file back. Its pages are summed
       // the new way from the first one it writes; the shim stops when a rollback writes back the
       // old first page.
-      int bytes = reserveOf(newFilesKind.get());
-      int kind = int(newFilesKind.get());
-      done = sqlite3_file_control(db, "main", SQLITE_FCNTL_RESERVE_BYTES, &bytes) == SQLITE_OK &&
-             sqlite3_file_control(db, "main", kFcntlSumEveryPage, &kind) == SQLITE_OK &&
-             sqlite3_exec(db, "VACUUM", nullptr, nullptr, nullptr) == SQLITE_OK;
+      done = reserveChecksumBytes(db) && sqlite3_exec(db, "VACUUM", nullptr, nullptr, nullptr) == SQLITE_OK;
     }
   }
   sqlite3_close_v2(db);

@@ -52,13 +52,6 @@ int16_t reindex(sqlite3* db, const Template& tmpl, int keyLength, const std::str
   std::string quoted;
   for (char c : templateText) quoted += c == '\'' ? std::string("''") : std::string(1, c);
   sql += "INSERT INTO meta VALUES('template','" + quoted + "');";
-  for (size_t f = 0; f < tmpl.fields.size(); ++f)
-    if (tmpl.fields[f].indexLength > 0) sql += "DROP INDEX IF EXISTS " + sqlIndexName(static_cast<int>(f + 1)) + ";";
-  int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) {
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    return statusFromSqlite(db, rc);
-  }
   std::vector<int> indexed;
   std::string sets;
   for (size_t f = 0; f < tmpl.fields.size(); ++f)
@@ -66,7 +59,13 @@ int16_t reindex(sqlite3* db, const Template& tmpl, int keyLength, const std::str
       const int n = static_cast<int>(f + 1);
       indexed.push_back(n);
       sets += (sets.empty() ? "" : ", ") + indexColumn(n) + " = ?" + std::to_string(n + 1);
+      sql += "DROP INDEX IF EXISTS " + sqlIndexName(n) + ";";
     }
+  int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return statusFromSqlite(db, rc);
+  }
   sqlite3_stmt* sel = nullptr;
   sqlite3_stmt* upd = nullptr;
   rc = sqlite3_prepare_v2(db, "SELECT k, d FROM records", -1, &sel, nullptr);
@@ -101,12 +100,10 @@ int16_t reindex(sqlite3* db, const Template& tmpl, int keyLength, const std::str
   }
   sqlite3_finalize(upd);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, (createIndexesSql(tmpl) + "REINDEX;COMMIT;").c_str(), nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) {
-    const int16_t st = statusFromSqlite(db, rc);
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    return st;
-  }
-  return Ok;
+  if (rc == SQLITE_OK) return Ok;
+  const int16_t st = statusFromSqlite(db, rc);
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return st;
 }
 
 std::map<std::string, uint32_t> schemaRoots(sqlite3* db) {

@@ -18,7 +18,6 @@ namespace isam::detail {
 namespace {
 
 uint32_t be16(const unsigned char* p) { return uint32_t(p[0]) << 8 | p[1]; }
-uint32_t be32(const unsigned char* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 
 // SQLite's variable-length integer; false past `end`.
 bool varint(const unsigned char*& p, const unsigned char* end, uint64_t& v) {
@@ -181,10 +180,10 @@ class Pages {
     for (uint32_t trunk = freeTrunk_, u; trunk && !out.count(trunk) && (u = read(trunk, p)) != 0;) {
       out.insert(trunk);
       const auto b = reinterpret_cast<const unsigned char*>(p.data());
-      const uint32_t leaves = be32(b + 4);
+      const uint32_t leaves = bigEndian32(b + 4);
       if (leaves > (u - 8) / 4) break;
-      for (uint32_t i = 0; i < leaves; ++i) out.insert(be32(b + 8 + 4 * i));
-      trunk = be32(b);
+      for (uint32_t i = 0; i < leaves; ++i) out.insert(bigEndian32(b + 8 + 4 * i));
+      trunk = bigEndian32(b);
     }
     return out;
   }
@@ -270,7 +269,7 @@ bool parseIndexPage(const Pages& pages, uint32_t number, const std::string& page
   const uint32_t n = be16(b + h + 3);
   const uint32_t pointers = h + headerLength;
   if (pointers + 2 * n > u) return false;
-  right = inner ? be32(b + h + 8) : 0;
+  right = inner ? bigEndian32(b + h + 8) : 0;
   const uint64_t maxLocal = (uint64_t(u) - 12) * 64 / 255 - 23;
   const uint64_t minLocal = (uint64_t(u) - 12) * 32 / 255 - 23;
   cells.assign(n, Cell{});
@@ -279,7 +278,7 @@ bool parseIndexPage(const Pages& pages, uint32_t number, const std::string& page
     uint32_t off = be16(b + pointers + 2 * i);
     if (off < pointers + 2 * n || off + (inner ? 4 : 0) >= u) continue;
     if (inner) {
-      c.child = be32(b + off);
+      c.child = bigEndian32(b + off);
       off += 4;
     }
     const unsigned char* p = b + off;
@@ -297,7 +296,7 @@ bool parseIndexPage(const Pages& pages, uint32_t number, const std::string& page
     if (local < size) {
       std::set<uint32_t> seen;
       std::string overflow;
-      for (uint32_t next = be32(p + local); payload.size() < size;) {
+      for (uint32_t next = bigEndian32(p + local); payload.size() < size;) {
         if (!next || seen.count(next) || !pages.read(next, overflow)) {
           whole = false;
           break;
@@ -305,7 +304,7 @@ bool parseIndexPage(const Pages& pages, uint32_t number, const std::string& page
         seen.insert(next);
         const auto ob = reinterpret_cast<const unsigned char*>(overflow.data());
         payload.append(overflow, 4, std::min<uint64_t>(u - 4, size - payload.size()));
-        next = be32(ob);
+        next = bigEndian32(ob);
       }
     }
     c.ok = whole && parseRecord(payload, c.columns);

@@ -32,44 +32,42 @@ std::string whereSql(const std::vector<std::string>& conditions) {
   return sql;
 }
 
-struct Reset {
-  sqlite3_stmt* st;
-  bool own;
-  ~Reset() {
+// A statement a scan steps: one of its own, finalized when done with, or a cached one, reset.
+struct Statement {
+  sqlite3_stmt* st = nullptr;
+  bool own = false;
+  Statement() = default;
+  Statement(const Statement&) = delete;
+  ~Statement() {
     if (own) {
       sqlite3_finalize(st);
-    } else {
+    } else if (st) {
       sqlite3_reset(st);
       sqlite3_clear_bindings(st);
     }
   }
 };
 
-// A statement of its own for `sql` on `db`, finalized when it is done with (Reset).
-int16_t ownStatement(sqlite3* db, const std::string& sql, sqlite3_stmt*& st, bool& own) {
-  st = nullptr;
-  const int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+// A statement of its own for `sql` on `db`.
+int16_t ownStatement(sqlite3* db, const std::string& sql, Statement& s) {
+  const int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &s.st, nullptr);
   if (rc != SQLITE_OK) return statusFromSqlite(db, rc);
-  own = true;
+  s.own = true;
   return Ok;
 }
 
 // The handle's cached statement for `sql`, or one of its own when the cached one is running (a
 // visitor scanning again on the same handle inside a transaction).
-int16_t statementFor(int32_t handle, const HandleParts& f, const std::string& sql, sqlite3_stmt*& st, bool& own) {
-  own = false;
-  if (int16_t status = cachedStatement(handle, sql, st)) return status;
-  if (!sqlite3_stmt_busy(st)) return Ok;
-  return ownStatement(f.db, sql, st, own);
+int16_t statementFor(int32_t handle, const HandleParts& f, const std::string& sql, Statement& s) {
+  if (int16_t status = cachedStatement(handle, sql, s.st)) return status;
+  return sqlite3_stmt_busy(s.st) ? ownStatement(f.db, sql, s) : int16_t(Ok);
 }
 
 // Runs a statement without rows through the handle's cached statements.
 int16_t execute(int32_t handle, const HandleParts& f, const char* sql) {
-  sqlite3_stmt* st = nullptr;
-  bool own = false;
-  if (int16_t status = statementFor(handle, f, sql, st, own)) return status;
-  const Reset reset{st, own};
-  const int rc = sqlite3_step(st);
+  Statement s;
+  if (int16_t status = statementFor(handle, f, sql, s)) return status;
+  const int rc = sqlite3_step(s.st);
   return rc == SQLITE_DONE ? int16_t(Ok) : statusFromSqlite(f.db, rc);
 }
 
@@ -259,10 +257,7 @@ class TakenRows {
   // memory stays, the temporary file goes.
   void clear() {
     for (Piece& p : pieces_)
-      if (p.bytes && (!free_.bytes || free_.capacity < p.capacity)) {
-        free_.bytes = std::move(p.bytes);
-        free_.capacity = p.capacity;
-      }
+      if (p.bytes) giveUp(p);
     for (Piece& p : pieces_) keep(std::move(p));
     pieces_.clear();
     held_ = 0;
@@ -364,12 +359,17 @@ class TakenRows {
     p.offset = end_;
     end_ += off_t(p.size);
     temporaryUse.spilled += p.size;
+    giveUp(p);
+    p.bytes.reset();
+    return true;
+  }
+
+  // The piece's memory becomes the free memory where it is more than that.
+  void giveUp(Piece& p) {
     if (!free_.bytes || free_.capacity < p.capacity) {
       free_.bytes = std::move(p.bytes);
       free_.capacity = p.capacity;
     }
-    p.bytes.reset();
-    return true;
   }
 
   // Reads a spilled piece into the free memory.
@@ -524,13 +524,11 @@ int64_t pagesRead(sqlite3* db, bool reset = false) {
 // The order value and the key of the range's first row or its last, as the take's read
 // transaction sees them; left empty when they cannot be read (the take then copies at the latest).
 void endOfRange(const RangeRead& r, bool last, std::string (&end)[2]) {
-  sqlite3_stmt* st = nullptr;
-  bool own = false;
-  if (statementFor(r.handle, *r.f, r.endSql(last), st, own) != Ok) return;
-  const Reset reset{st, own};
-  r.bind(st);
-  if (sqlite3_step(st) != SQLITE_ROW) return;
-  for (int i = 0; i < 2; ++i) end[i].assign(columnView(st, i));
+  Statement s;
+  if (statementFor(r.handle, *r.f, r.endSql(last), s) != Ok) return;
+  r.bind(s.st);
+  if (sqlite3_step(s.st) != SQLITE_ROW) return;
+  for (int i = 0; i < 2; ++i) end[i].assign(columnView(s.st, i));
 }
 
 // Whether a take gone whole copies the file now, on connection `db`, standing at order value
@@ -571,10 +569,9 @@ int16_t takePart(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_
   size_t stepped = 0;
   bool held = false; // the counter has been held against the take's state in this transaction
   for (;;) {
-    sqlite3_stmt* st = nullptr;
-    bool own = false;
-    if (int16_t status = statementFor(r.handle, *r.f, r.sql(take.resume), st, own)) return status;
-    const Reset reset{st, own};
+    Statement s;
+    if (int16_t status = statementFor(r.handle, *r.f, r.sql(take.resume), s)) return status;
+    sqlite3_stmt* const st = s.st;
     r.bind(st);
     if (take.resume != RangeRead::Start) r.bindResume(st, take.lastKey, take.lastValue);
     RowChooser chooser{r.slots, r.stored, r.range->wantedKeys, {}};
@@ -710,11 +707,9 @@ int16_t takeThenVisit(const RangeRead& r, const ScanVisitor& visit, bool& stoppe
     status = takeRows(r, rows, take, after);
   }
   if (sqlite3* const copy = take.copy.db(); copy && status == Ok) {
-    sqlite3_stmt* st = nullptr;
-    bool own = false;
-    if (int16_t failed = ownStatement(copy, r.sql(), st, own)) return failed;
-    const Reset reset{st, own};
-    return stepRange(r, copy, st, visit, stopped);
+    Statement s;
+    if (int16_t failed = ownStatement(copy, r.sql(), s)) return failed;
+    return stepRange(r, copy, s.st, visit, stopped);
   }
   std::string key;
   Record record;
@@ -743,11 +738,9 @@ int16_t readRange(const RangeRead& r, const ScanVisitor& visit, bool& stopped) {
   // transaction or unit); the handle, its gate and its statements so outlive the scan.
   const StreamedScan streaming(r.handle);
   const WaitMarkRelease released(*r.f->gate);
-  sqlite3_stmt* st = nullptr;
-  bool own = false;
-  if (int16_t status = statementFor(r.handle, *r.f, r.sql(), st, own)) return status;
-  const Reset reset{st, own};
-  return stepRange(r, nullptr, st, visit, stopped);
+  Statement s;
+  if (int16_t status = statementFor(r.handle, *r.f, r.sql(), s)) return status;
+  return stepRange(r, nullptr, s.st, visit, stopped);
 }
 
 // Whether the file holds the index; when it does not, one try per handle to make it, outside any
@@ -755,15 +748,13 @@ int16_t readRange(const RangeRead& r, const ScanVisitor& visit, bool& stopped) {
 bool ownIndexReady(int32_t handle, const HandleParts& f, int index, const OwnIndex& own) {
   // A wait for another process marks the gate; the mark goes when this ends.
   const WaitMarkRelease released(*f.gate);
-  sqlite3_stmt* st = nullptr;
-  bool separate = false;
   const std::string sql = "SELECT 1 FROM " + f.schema + ".sqlite_master WHERE type = 'index' AND name = ?1";
-  if (statementFor(handle, f, sql, st, separate) != Ok) return false;
   bool present;
   {
-    const Reset reset{st, separate};
-    bindText(st, 1, own.name);
-    present = sqlite3_step(st) == SQLITE_ROW;
+    Statement s;
+    if (statementFor(handle, f, sql, s) != Ok) return false;
+    bindText(s.st, 1, own.name);
+    present = sqlite3_step(s.st) == SQLITE_ROW;
   }
   if (present) return true;
   if (!f.ownConnection || !sqlite3_get_autocommit(f.db) || !connectionIdle(f.db) || !firstAttemptAt(handle, own.name))
@@ -844,15 +835,12 @@ int16_t matchedScan(int32_t handle, const HandleParts& f, const ScanRange& range
   r.afterRows = [&](sqlite3* copy) -> int16_t {
     std::vector<std::string> unreadable = rangeOnly;
     unreadable.push_back(own.values.front() + " IS NULL");
-    sqlite3_stmt* st = nullptr;
-    bool separate = false;
+    Statement s;
     const std::string sql =
         "SELECT k, d FROM " + f.schema + ".records INDEXED BY " + own.name + whereSql(unreadable) + " LIMIT 1";
-    if (int16_t failed = copy ? ownStatement(copy, sql, st, separate) : statementFor(handle, f, sql, st, separate))
-      return failed;
-    const Reset reset{st, separate};
-    bindRange(st, range, length);
-    const int rc = sqlite3_step(st);
+    if (int16_t failed = copy ? ownStatement(copy, sql, s) : statementFor(handle, f, sql, s)) return failed;
+    bindRange(s.st, range, length);
+    const int rc = sqlite3_step(s.st);
     if (rc == SQLITE_ROW) return Corrupt;
     return rc == SQLITE_DONE ? int16_t(Ok) : statusFromSqlite(copy ? copy : f.db, rc);
   };

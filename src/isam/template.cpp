@@ -99,10 +99,25 @@ template <typename T> void putRaw(std::string& out, T v) {
   out.append(buf, sizeof(T));
 }
 
-template <typename T> bool getRaw(const unsigned char*& p, const unsigned char* end, T& v) {
+// Past a record's format byte and count of values, which must be `slotCount`.
+bool openRecord(const unsigned char*& p, const unsigned char* end, size_t slotCount) {
+  uint64_t count;
+  return end - p >= 2 && *p++ == kFormat && getVarint(p, end, count) && count == slotCount;
+}
+
+// Reads a number of the type of `v` into `v`, then hands it to `use`.
+template <typename T, typename Use> bool getNumber(const unsigned char*& p, const unsigned char* end, T v, Use&& use) {
   if (static_cast<size_t>(end - p) < sizeof(T)) return false;
   std::memcpy(&v, p, sizeof(T));
   p += sizeof(T);
+  use(v);
+  return true;
+}
+
+// Whether `v` is a whole number that T holds, put into `out` when it is.
+template <typename T> bool wholeAs(double v, Scalar& out) {
+  if (v != std::floor(v) || v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max()) return false;
+  out = static_cast<T>(v);
   return true;
 }
 
@@ -131,16 +146,8 @@ bool toType(const Scalar& in, FieldType type, Scalar& out) {
     return false;
   switch (type) {
     case FieldType::Double: out = v; return true;
-    case FieldType::Int16:
-      if (v != std::floor(v) || v < std::numeric_limits<int16_t>::min() || v > std::numeric_limits<int16_t>::max())
-        return false;
-      out = static_cast<int16_t>(v);
-      return true;
-    case FieldType::Int32:
-      if (v != std::floor(v) || v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
-        return false;
-      out = static_cast<int32_t>(v);
-      return true;
+    case FieldType::Int16: return wholeAs<int16_t>(v, out);
+    case FieldType::Int32: return wholeAs<int32_t>(v, out);
     default: return false;
   }
 }
@@ -194,12 +201,11 @@ std::vector<FieldType> slotTypes(const Template& tmpl) {
 bool decodeSlots(const FieldType* slots, size_t slotCount, const void* data, size_t size, Record& out) {
   auto p = static_cast<const unsigned char*>(data);
   const unsigned char* end = p + size;
-  if (size < 2 || *p++ != kFormat) return false;
-  uint64_t count;
-  if (!getVarint(p, end, count) || count != slotCount) return false;
-  out.resize(count);
-  for (size_t i = 0; i < count; ++i) {
+  if (!openRecord(p, end, slotCount)) return false;
+  out.resize(slotCount);
+  for (size_t i = 0; i < slotCount; ++i) {
     Scalar& slot = out[i];
+    const auto into = [&slot](auto v) { slot = v; };
     switch (slots[i]) {
       case FieldType::Text: {
         uint64_t n;
@@ -212,25 +218,9 @@ bool decodeSlots(const FieldType* slots, size_t slotCount, const void* data, siz
         p += n;
         break;
       }
-      case FieldType::Double: {
-        double v;
-        if (!getRaw(p, end, v)) return false;
-        if (auto d = std::get_if<double>(&slot)) *d = v;
-        else slot = v;
-        break;
-      }
-      case FieldType::Int16: {
-        int16_t v;
-        if (!getRaw(p, end, v)) return false;
-        slot = v;
-        break;
-      }
-      case FieldType::Int32: {
-        int32_t v;
-        if (!getRaw(p, end, v)) return false;
-        slot = v;
-        break;
-      }
+      case FieldType::Double: if (!getNumber(p, end, double{}, into)) return false; break;
+      case FieldType::Int16: if (!getNumber(p, end, int16_t{}, into)) return false; break;
+      case FieldType::Int32: if (!getNumber(p, end, int32_t{}, into)) return false; break;
     }
   }
   return p == end;
@@ -244,13 +234,14 @@ bool storedTexts(const FieldType* slots, size_t slotCount, const void* data, siz
                  const std::vector<size_t>& wanted, std::vector<std::string>& out) {
   auto p = static_cast<const unsigned char*>(data);
   const unsigned char* end = p + size;
-  if (size < 2 || *p++ != kFormat) return false;
-  uint64_t count;
-  if (!getVarint(p, end, count) || count != slotCount) return false;
+  if (!openRecord(p, end, slotCount)) return false;
   out.resize(wanted.size());
   size_t next = 0;
-  for (size_t i = 0; i < count; ++i) {
+  for (size_t i = 0; i < slotCount; ++i) {
     const bool keep = next < wanted.size() && wanted[next] == i;
+    const auto text = [&](auto v) {
+      if (keep) out[next] = scalarText(v);
+    };
     switch (slots[i]) {
       case FieldType::Text: {
         uint64_t n;
@@ -259,24 +250,9 @@ bool storedTexts(const FieldType* slots, size_t slotCount, const void* data, siz
         p += n;
         break;
       }
-      case FieldType::Double: {
-        double v;
-        if (!getRaw(p, end, v)) return false;
-        if (keep) out[next] = scalarText(v);
-        break;
-      }
-      case FieldType::Int16: {
-        int16_t v;
-        if (!getRaw(p, end, v)) return false;
-        if (keep) out[next] = scalarText(v);
-        break;
-      }
-      case FieldType::Int32: {
-        int32_t v;
-        if (!getRaw(p, end, v)) return false;
-        if (keep) out[next] = scalarText(v);
-        break;
-      }
+      case FieldType::Double: if (!getNumber(p, end, double{}, text)) return false; break;
+      case FieldType::Int16: if (!getNumber(p, end, int16_t{}, text)) return false; break;
+      case FieldType::Int32: if (!getNumber(p, end, int32_t{}, text)) return false; break;
     }
     if (keep) ++next;
   }

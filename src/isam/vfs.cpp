@@ -241,20 +241,19 @@ std::string fileNamePart(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// A journal listed in a super-journal being read (a "child"), by its file name beside the
+// journal that led to it: a super-journal lists only the journals of its unit, all in one folder.
+std::string childHere(const std::string& mapped) {
+  return journalPlace.empty() ? std::string() : journalPlace + fileNamePart(mapped);
+}
+
 // Where the super-journal `mapped` (its disk name as a journal names it) lies for the engine: one
 // this process made for its own commit where it made it; any other by its file name in the
 // folder of the journal that names it, as a unit's files are all in one folder. Empty for no
 // super-journal, or when no journal of the engine's was read.
 std::string superJournalHere(const std::string& mapped) {
   if (!isSuperJournal(mapped)) return {};
-  if (madeHere(mapped)) return mapped;
-  return journalPlace.empty() ? std::string() : journalPlace + fileNamePart(mapped);
-}
-
-// A journal listed in a super-journal being read (a "child"), by its file name beside the
-// journal that led to it: a super-journal lists only the journals of its unit, all in one folder.
-std::string childHere(const std::string& mapped) {
-  return journalPlace.empty() ? std::string() : journalPlace + fileNamePart(mapped);
+  return madeHere(mapped) ? mapped : childHere(mapped);
 }
 
 // The journals the super-journal `super` lists, as SQLite names them.
@@ -279,15 +278,20 @@ bool listsJournal(const std::string& super, const std::string& isf) {
   });
 }
 
-// The super-journals in a folder (with its "/"), by their disk names.
-std::vector<std::string> superJournalsIn(const std::string& folder) {
+// The files of a folder (with its "/") whose names `wanted` accepts, with the folder's path.
+std::vector<std::string> filesIn(const std::string& folder, bool (*wanted)(const char* name)) {
   std::vector<std::string> found;
   if (DIR* d = ::opendir(folder.empty() ? "." : folder.c_str())) {
     while (const dirent* e = ::readdir(d))
-      if (std::strstr(e->d_name, ".ISU-")) found.push_back(folder + e->d_name);
+      if (wanted(e->d_name)) found.push_back(folder + e->d_name);
     ::closedir(d);
   }
   return found;
+}
+
+// The super-journals in a folder, by their disk names.
+std::vector<std::string> superJournalsIn(const std::string& folder) {
+  return filesIn(folder, [](const char* name) { return std::strstr(name, ".ISU-") != nullptr; });
 }
 
 // Whether the journal `isf`, read as `j`, may be played back as far as its unit goes. A journal
@@ -305,8 +309,7 @@ bool unitAgrees(const std::string& isf, const HotJournal& j) {
   const std::string named = mapName(j.superJournal.c_str());
   if (!isSuperJournal(named)) return true;
   const std::string super = folder + fileNamePart(named);
-  struct stat st;
-  return ::stat(super.c_str(), &st) != 0 || listsJournal(super, isf);
+  return !fileExists(super) || listsJournal(super, isf);
 }
 
 // A scratch file, in place of the system's file under the shim: its bytes in scratchFiles. It
@@ -353,8 +356,7 @@ const sqlite3_io_methods scratchMethods = {
 
 int xClose(sqlite3_file* f) {
   if (shim(f)->readingSuper) --supersBeingRead;
-  int rc = SQLITE_OK;
-  if (real(f)->pMethods) rc = real(f)->pMethods->xClose(real(f));
+  const int rc = real(f)->pMethods ? real(f)->pMethods->xClose(real(f)) : SQLITE_OK;
   sqlite3_free(shim(f)->mappedName);
   shim(f)->mappedName = nullptr;
   sqlite3_free(shim(f)->window);
@@ -572,19 +574,9 @@ const sqlite3_io_methods shimMethods = {
 
 int vOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
   ShimFile* s = shim(f);
+  *s = ShimFile{}; // no methods, sums or lock yet
   s->real = reinterpret_cast<sqlite3_file*>(s + 1);
-  s->mappedName = nullptr;
-  s->base.pMethods = nullptr;
   s->dataFile = (flags & SQLITE_OPEN_MAIN_DB) != 0;
-  s->readingSuper = false;
-  s->kind = SumKind::None;
-  s->convertTo = SumKind::None;
-  s->pageSize = 0;
-  s->mainJournal = false;
-  s->immutable = false;
-  s->lockLevel = SQLITE_LOCK_NONE;
-  s->window = nullptr;
-  s->watched = false;
   dropWindow(s);
   const char* openName = name;
   std::string mapped = mapName(name);
@@ -608,10 +600,8 @@ int vOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
   // without "create" spares the directory sync SQLite makes after creating a journal, one of the
   // five syncs of every durable put. A journal that is really missing is still created (and its
   // directory synced).
-  if ((flags & SQLITE_OPEN_MAIN_JOURNAL) && (flags & SQLITE_OPEN_CREATE) && !mapped.empty()) {
-    struct stat st;
-    if (::stat(mapped.c_str(), &st) == 0) flags &= ~SQLITE_OPEN_CREATE;
-  }
+  if ((flags & SQLITE_OPEN_MAIN_JOURNAL) && (flags & SQLITE_OPEN_CREATE) && !mapped.empty() && fileExists(mapped))
+    flags &= ~SQLITE_OPEN_CREATE;
   int rc = SQLITE_OK;
   if (isScratch(openName)) {
     auto* scratch = reinterpret_cast<ScratchFile*>(s->real);
@@ -621,16 +611,9 @@ int vOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
   } else {
     rc = realVfs->xOpen(realVfs, openName, s->real, flags, outFlags);
   }
-  if (rc != SQLITE_OK || !s->real->pMethods) {
-    sqlite3_free(s->mappedName);
-    s->mappedName = nullptr;
+  if (rc != SQLITE_OK || !s->real->pMethods || s->real->pMethods->iVersion < 3) {
+    xClose(f); // the shim's own methods are not set yet: this closes what was opened, frees the name
     return rc == SQLITE_OK ? SQLITE_CANTOPEN : rc;
-  }
-  if (s->real->pMethods->iVersion < 3) {
-    s->real->pMethods->xClose(s->real);
-    sqlite3_free(s->mappedName);
-    s->mappedName = nullptr;
-    return SQLITE_CANTOPEN;
   }
   s->base.pMethods = &shimMethods;
   s->mainJournal = (flags & SQLITE_OPEN_MAIN_JOURNAL) && !mapped.empty();
@@ -690,42 +673,27 @@ int vDelete(sqlite3_vfs*, const char* name, int syncDir) {
 }
 
 int vAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
+  // SQLite asks after no other file of the engine's than its journals and super-journals: the
+  // files are never in WAL mode, and the journals of scratch databases are never hot (a scratch
+  // database is made afresh). Any other name was read out of a journal or a super-journal, and is
+  // absent. A journal listed in a super-journal is the one of that name beside the journal that
+  // led to it.
   std::string mapped = mapName(name);
-  if (mapped.empty()) {
-    // SQLite asks after no other file of the engine's than its journals and super-journals: the
-    // files are never in WAL mode, and the journals of scratch databases are never hot (a
-    // scratch database is made afresh). Any other name was read out of a journal or a
-    // super-journal, and is absent.
-    *out = 0;
-    return SQLITE_OK;
-  }
-  if (isSuperJournal(mapped)) {
-    const std::string super = superJournalHere(mapped);
-    if (super.empty()) {
-      *out = 0;
-      return SQLITE_OK;
-    }
-    // An empty one exists too (the default VFS says it does not): SQLite syncs a super-journal
-    // whole before any journal names it, so one emptied since is damage the playback refuses,
-    // never a unit that is over.
-    if (flags == SQLITE_ACCESS_EXISTS) {
-      struct stat st;
-      *out = ::stat(super.c_str(), &st) == 0;
-      return SQLITE_OK;
-    }
-    return realVfs->xAccess(realVfs, super.c_str(), flags, out);
-  }
-  // A journal listed in a super-journal is the one of that name beside the journal that led to it.
-  if (supersBeingRead > 0) mapped = childHere(mapped);
+  const bool super = isSuperJournal(mapped);
+  if (super) mapped = superJournalHere(mapped);
+  else if (supersBeingRead > 0 && !mapped.empty()) mapped = childHere(mapped);
   if (mapped.empty()) {
     *out = 0;
     return SQLITE_OK;
   }
-  // An empty journal is never hot. Saying so here spares SQLite opening the ".ISF" at the start
-  // of every read, which it would otherwise do because the journal file always exists.
   if (flags == SQLITE_ACCESS_EXISTS) {
     struct stat st;
-    *out = isScratch(mapped.c_str()) ? !scratchFiles[mapped].empty() : ::stat(mapped.c_str(), &st) == 0 && st.st_size > 0;
+    const bool found = isScratch(mapped.c_str()) ? !scratchFiles[mapped].empty() : ::stat(mapped.c_str(), &st) == 0;
+    // An empty super-journal exists too (the default VFS says it does not): SQLite syncs one whole
+    // before any journal names it, so one emptied since is damage the playback refuses, never a
+    // unit that is over. An empty journal is never hot: saying so spares SQLite opening the ".ISF"
+    // at the start of every read, which it would otherwise do because the journal always exists.
+    *out = found && (super || isScratch(mapped.c_str()) || st.st_size > 0);
     return SQLITE_OK;
   }
   return realVfs->xAccess(realVfs, mapped.c_str(), flags, out);
@@ -749,15 +717,6 @@ int vFullPathname(sqlite3_vfs*, const char* name, int n, char* out) {
   std::strcpy(out, name);
   return SQLITE_OK;
 }
-void* vDlOpen(sqlite3_vfs*, const char* name) { return realVfs->xDlOpen(realVfs, name); }
-void vDlError(sqlite3_vfs*, int n, char* msg) { realVfs->xDlError(realVfs, n, msg); }
-void (*vDlSym(sqlite3_vfs*, void* h, const char* sym))(void) { return realVfs->xDlSym(realVfs, h, sym); }
-void vDlClose(sqlite3_vfs*, void* h) { realVfs->xDlClose(realVfs, h); }
-int vRandomness(sqlite3_vfs*, int n, char* out) { return realVfs->xRandomness(realVfs, n, out); }
-int vSleep(sqlite3_vfs*, int us) { return realVfs->xSleep(realVfs, us); }
-int vCurrentTime(sqlite3_vfs*, double* t) { return realVfs->xCurrentTime(realVfs, t); }
-int vGetLastError(sqlite3_vfs*, int n, char* out) { return realVfs->xGetLastError(realVfs, n, out); }
-int vCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* t) { return realVfs->xCurrentTimeInt64(realVfs, t); }
 
 } // namespace
 
@@ -765,8 +724,7 @@ void settleOwnSuperJournals() {
   std::lock_guard<std::mutex> lock(superJournalsMutex);
   std::vector<std::string> kept;
   for (const std::string& super : superJournals) {
-    struct stat st;
-    if (::stat(super.c_str(), &st) != 0) continue; // SQLite removed it: the commit went through or was resolved
+    if (!fileExists(super)) continue; // SQLite removed it: the commit went through or was resolved
     const std::vector<std::string> members = superJournalMembers(super);
     const bool referenced = std::any_of(members.begin(), members.end(), [](const std::string& member) {
       const std::string child = mapName(member.c_str());
@@ -830,14 +788,8 @@ void settleSuperJournal(const std::string& super) {
   // not those its list names (the list may have been written in another folder, or be damaged:
   // a member it does not list is refused, and keeps the super-journal).
   bool needed = false;
-  const std::string folder = folderOf(super);
-  std::vector<std::string> journals;
-  if (DIR* d = ::opendir(folder.empty() ? "." : folder.c_str())) {
-    while (const dirent* e = ::readdir(d))
-      if (endsWith(e->d_name, std::strlen(e->d_name), ".ISF")) journals.push_back(folder + e->d_name);
-    ::closedir(d);
-  }
-  for (const std::string& isf : journals) {
+  for (const std::string& isf :
+       filesIn(folderOf(super), [](const char* name) { return endsWith(name, std::strlen(name), ".ISF"); })) {
     const std::string isd = isf.substr(0, isf.size() - 4) + ".ISD";
     if (journalNeedsSuper(isf, superName) && isd != owner) {
       sqlite3* member = openQuiet(isd);
@@ -876,10 +828,6 @@ void keepPageMemory() {
   if (pool && sqlite3_config(SQLITE_CONFIG_PAGECACHE, pool, slot, kPoolPages) != SQLITE_OK) delete[] pool;
 }
 
-} // namespace
-
-namespace {
-
 // A transaction of two sections at least on a scratch file, watched through the shim: whether
 // SQLite writes its journal as the engine relies on (disk_headers.h).
 bool journalWritingSeen() {
@@ -905,7 +853,24 @@ bool journalWritingSeen() {
   return ran && journalWrittenAsRelied(events);
 }
 
-void registerShim();
+void registerShim() {
+  keepPageMemory();
+  sqlite3_initialize();
+  realVfs = sqlite3_vfs_find(nullptr);
+  if (realVfs->iVersion >= 3 && (systemOpen = realVfs->xGetSystemCall(realVfs, "open")))
+    realVfs->xSetSystemCall(realVfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(openFollowingDescriptorPaths));
+  // The system's VFS answers the calls the shim leaves to it (loading, randomness, time, errors).
+  shimVfs = *realVfs;
+  shimVfs.iVersion = 2;
+  shimVfs.szOsFile = static_cast<int>(sizeof(ShimFile)) + realVfs->szOsFile;
+  shimVfs.pNext = nullptr;
+  shimVfs.zName = kVfsName;
+  shimVfs.xOpen = vOpen;
+  shimVfs.xDelete = vDelete;
+  shimVfs.xAccess = vAccess;
+  shimVfs.xFullPathname = vFullPathname;
+  sqlite3_vfs_register(&shimVfs, 0);
+}
 
 // The shim registered with SQLite, once.
 void registered() {
@@ -929,15 +894,6 @@ void checkJournalWriting() {
 
 bool journalsAreSealed() { return journalsSealed; }
 
-} // namespace detail
-
-std::string journalsUnsealedReason() {
-  detail::vfsName();
-  return detail::unsealedReason;
-}
-
-namespace detail {
-
 std::function<void(std::vector<JournalEvent>&)> setJournalEventsSeen(std::function<void(std::vector<JournalEvent>&)> seen) {
   return journalEventsSeen.set(std::move(seen));
 }
@@ -945,37 +901,6 @@ std::function<void(std::vector<JournalEvent>&)> setJournalEventsSeen(std::functi
 std::function<void(const std::string&)> setEngineLog(std::function<void(const std::string&)> log) {
   return engineLog.set(std::move(log));
 }
-
-namespace {
-
-void registerShim() {
-  keepPageMemory();
-  sqlite3_initialize();
-  realVfs = sqlite3_vfs_find(nullptr);
-  if (realVfs->iVersion >= 3 && (systemOpen = realVfs->xGetSystemCall(realVfs, "open")))
-    realVfs->xSetSystemCall(realVfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(openFollowingDescriptorPaths));
-  std::memset(&shimVfs, 0, sizeof shimVfs);
-  shimVfs.iVersion = 2;
-  shimVfs.szOsFile = static_cast<int>(sizeof(ShimFile)) + realVfs->szOsFile;
-  shimVfs.mxPathname = realVfs->mxPathname;
-  shimVfs.zName = kVfsName;
-  shimVfs.xOpen = vOpen;
-  shimVfs.xDelete = vDelete;
-  shimVfs.xAccess = vAccess;
-  shimVfs.xFullPathname = vFullPathname;
-  shimVfs.xDlOpen = vDlOpen;
-  shimVfs.xDlError = vDlError;
-  shimVfs.xDlSym = vDlSym;
-  shimVfs.xDlClose = vDlClose;
-  shimVfs.xRandomness = vRandomness;
-  shimVfs.xSleep = vSleep;
-  shimVfs.xCurrentTime = vCurrentTime;
-  shimVfs.xGetLastError = vGetLastError;
-  shimVfs.xCurrentTimeInt64 = vCurrentTimeInt64;
-  sqlite3_vfs_register(&shimVfs, 0);
-}
-
-} // namespace
 
 const char* vfsName() {
   registered();
@@ -990,4 +915,10 @@ const char* vfsName() {
 }
 
 } // namespace detail
+
+std::string journalsUnsealedReason() {
+  detail::vfsName();
+  return detail::unsealedReason;
+}
+
 } // namespace isam
