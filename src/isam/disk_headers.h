@@ -73,8 +73,8 @@ inline constexpr unsigned char kJournalMark[4] = {'Z', 'S', 'U', 'M'};
 
 struct DatabaseHeader {
   static constexpr size_t kSize = 100;
-  static constexpr size_t kPageSizeAt = 16, kReserveAt = 20, kChangeCounterAt = 24, kPageCountAt = 28,
-                          kFreeTrunkAt = 32, kFreePagesAt = 36, kValidForAt = 92;
+  static constexpr size_t kPageSizeAt = 16, kWriteVersionAt = 18, kReadVersionAt = 19, kReserveAt = 20, kChangeCounterAt = 24,
+                          kPageCountAt = 28, kFreeTrunkAt = 32, kFreePagesAt = 36, kValidForAt = 92;
   // Non-zero in a file of auto-vacuum (the largest root page) or incremental vacuum.
   static constexpr size_t kLargestRootAt = 52, kIncrementalVacuumAt = 64;
   uint32_t pageSize = 0; // 0: the bytes are no database header

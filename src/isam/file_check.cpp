@@ -469,7 +469,7 @@ bool firstPageHoldsSchemaOf(const std::string& start, std::string templateText, 
   if (area == MAP_FAILED) return false;
   auto* bytes = static_cast<unsigned char*>(area);
   std::memcpy(bytes, start.data(), declared->pageSize);
-  bytes[18] = bytes[19] = 1; // the rollback journal's format, never a write-ahead log
+  bytes[DatabaseHeader::kWriteVersionAt] = bytes[DatabaseHeader::kReadVersionAt] = 1; // the rollback journal's format, never a write-ahead log
   sqlite3* db = nullptr;
   bool holds = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
                registerEngineSql(db) == SQLITE_OK &&

@@ -304,10 +304,6 @@ Sections judgeSections(const JournalAndFile& f, uint32_t pageSize, uint32_t sect
   return out;
 }
 
-Sections readSections(const JournalAndFile& f, uint32_t pageSize, uint32_t sector, HotJournal& j) {
-  return judgeSections(f, pageSize, sector, sectionsAsTheyLie(f, pageSize, sector), j);
-}
-
 // Whether the journal's copy of the first page is of the state the data file was in when its
 // transaction began: the change counter SQLite raises once in every transaction, at its commit,
 // is the copy's or one more. A journal with no copy of the first page, or beside a file without
@@ -396,6 +392,14 @@ SumKind checkCopies(const JournalAndFile& f, HotJournal& j) {
   return kind;
 }
 
+// A journal that could not be judged, a file of it or beside it not opened for want of descriptors.
+HotJournal unjudged(int error) {
+  HotJournal j;
+  j.hot = true;
+  j.noDescriptors = error;
+  return j;
+}
+
 } // namespace
 
 std::vector<uint32_t> HotJournal::damagedPages() const {
@@ -433,7 +437,7 @@ HotJournal readHotJournal(const JournalRead& journal, int64_t journalSize, const
 
   Sections sections;
   if (j.pageSize && sector) {
-    sections = readSections(f, j.pageSize, sector, j);
+    sections = judgeSections(f, j.pageSize, sector, sectionsAsTheyLie(f, j.pageSize, sector), j);
   } else if (!JournalHeader::unfinished(first, 0)) {
     // Nothing but the header: its numbers must still be ones SQLite takes.
     sections.agree =
@@ -467,19 +471,6 @@ HotJournal readHotJournal(const JournalRead& journal, int64_t journalSize, const
   j.playable = j.playable && readable && sections.agree && bounded;
   return j;
 }
-
-
-namespace {
-
-// A journal that could not be judged, a file of it or beside it not opened for want of descriptors.
-HotJournal unjudged(int error) {
-  HotJournal j;
-  j.hot = true;
-  j.noDescriptors = error;
-  return j;
-}
-
-} // namespace
 
 HotJournal journalBeside(const JournalRead& journal, int64_t journalSize, const std::string& isd) {
   const ReadOnlyFd data(isd);
