@@ -228,14 +228,6 @@ Layout sectionsAsTheyLie(const JournalAndFile& f, uint32_t pageSize, uint32_t se
   return out;
 }
 
-// Whether the journal was sealed: a header's seal bytes hold other than the zeros SQLite leaves
-// there. Only a process that seals writes the mark, and it seals every section it syncs: in such
-// a journal a synced section without its seal is damage. A journal with none is an earlier
-// version's.
-bool sealsWritten(const Layout& l) {
-  return std::any_of(l.sections.begin(), l.sections.end(), [](const LaidSection& s) { return s.h.seal != 0; });
-}
-
 // Whether a section's seal is as a power loss can leave it: whole; or, in the journal's last
 // section, any part of it written over what the header held before, the data file never
 // written under the section (its copies still the file's pages).
@@ -258,7 +250,11 @@ Sections judgeSections(const JournalAndFile& f, uint32_t pageSize, uint32_t sect
     return out;
   }
   out.agree = !l.stray;
-  const bool sealed = sealsWritten(l);
+  // Whether the journal was sealed: a header's seal bytes hold other than the zeros SQLite leaves
+  // there. Only a process that seals writes the mark, and it seals every section it syncs: in such
+  // a journal a synced section without its seal is damage. A journal with none is an earlier
+  // version's.
+  const bool sealed = std::any_of(l.sections.begin(), l.sections.end(), [](const LaidSection& s) { return s.h.seal != 0; });
   bool trusted = true;
   for (size_t i = 0; i < l.sections.size(); ++i) {
     const LaidSection& s = l.sections[i];
