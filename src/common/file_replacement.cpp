@@ -2,6 +2,7 @@
 
 #include "common/company_use.h"
 #include "common/data_path.h"
+#include "common/whole_file.h"
 #include "platform/seam.h"
 
 #include <QDateTime>
@@ -79,14 +80,6 @@ bool isThere(const QString& path) {
   return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
 }
 
-bool syncPath(const QString& path, bool folder) {
-  const int fd = ::open(QFile::encodeName(path).constData(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool synced = ::fsync(fd) == 0;
-  ::close(fd);
-  return synced;
-}
-
 // Every folder a rename of `moves` changed, synced, so that no rename is lost to a power cut once
 // the record that tells how to put it right is gone.
 bool syncFoldersOf(const std::vector<FileMove>& moves) {
@@ -97,7 +90,7 @@ bool syncFoldersOf(const std::vector<FileMove>& moves) {
   bool synced = true;
   for (const QString& folder : folders) {
     nextSwapStep(SwapAct::SyncFolder, folder);
-    synced = syncPath(folder, true) && synced;
+    synced = syncFailure(folder) == 0 && synced;
   }
   return synced;
 }
@@ -108,7 +101,7 @@ bool syncFoldersOf(const std::vector<FileMove>& moves) {
 bool syncNewFiles(const std::vector<FileMove>& moves) {
   for (const FileMove& move : moves) {
     nextSwapStep(SwapAct::SyncFile, move.from);
-    if (!syncPath(move.from, false)) return false;
+    if (syncFailure(move.from) != 0) return false;
   }
   return true;
 }
@@ -140,7 +133,7 @@ bool writeSwapRecord(const QString& folder, const SwapRecord& record) {
     return false;
   }
   nextSwapStep(SwapAct::SyncFolder, folder);
-  return syncPath(folder, true);
+  return syncFailure(folder) == 0;
 }
 
 // The record of `folder` gone, once every folder the swap changed is synced.
@@ -149,7 +142,7 @@ bool dropSwapRecord(const QString& folder, const std::vector<FileMove>& moves) {
   nextSwapStep(SwapAct::Unlink, folder + swapRecordName);
   if (::unlink(QFile::encodeName(folder + swapRecordName).constData()) != 0) return false;
   nextSwapStep(SwapAct::SyncFolder, folder);
-  return syncPath(folder, true);
+  return syncFailure(folder) == 0;
 }
 
 // The record, every path inside `dataPath` and spelt as the program spells them; nothing when the

@@ -86,15 +86,6 @@ int makeStagedFile(const QString& path, QString& staged) {
   return -1;
 }
 
-// The system's error number of syncing the folder `folder`, 0 when it is on the disk.
-int folderSyncFailure(const QString& folder) {
-  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  const int failure = ::fsync(fd) == 0 ? 0 : errno;
-  ::close(fd);
-  return failure;
-}
-
 // The one way a staged file, open on `fd`, takes `path`'s place: its bytes synced, renamed, and
 // its folder synced, each step's failure said with its reason. The descriptor is closed.
 bool putStagedInPlace(int fd, const QString& staged, const QString& path, QString& error) {
@@ -110,7 +101,7 @@ bool putStagedInPlace(int fd, const QString& staged, const QString& path, QStrin
   }
   // Until its folder is synced a power cut may undo the rename: the file is not saved before.
   failure = injectedFault(WholeFileStep::FolderSync, path);
-  if (!failure) failure = folderSyncFailure(QFileInfo(path).absolutePath());
+  if (!failure) failure = syncFailure(QFileInfo(path).absolutePath());
   if (failure) {
     error = fileWriteFailure(path, failure);
     return false;
@@ -183,6 +174,14 @@ bool placeStagedFile(const QString& staged, const QString& path, QString& error)
     return false;
   }
   return putStagedInPlace(fd, staged, path, error);
+}
+
+int syncFailure(const QString& path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int failure = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  return failure;
 }
 
 } // namespace zenfo

@@ -29,6 +29,10 @@ using WholeFileContent = std::function<bool(QIODevice& file)>;
 // synced. On a failure before the rename the staged file goes.
 [[nodiscard]] bool placeStagedFile(const QString& staged, const QString& path, QString& error);
 
+// The system's error number of syncing what stands at `path`, a file or a folder, to the disk; 0
+// when it is there.
+int syncFailure(const QString& path);
+
 // "Impossibile scrivere il file <path>": how every file the program writes tells of a failure.
 QString fileWriteFailure(const QString& path);
 // The same with why, from the system's error number, and what the operator can do; without a
