@@ -54,13 +54,9 @@ bool pagesMatchSize(sqlite3* db, const std::string& isd) {
 // there for its record's field: a column changed alone leaves the index whole to SQLite's check,
 // yet a find by that index misses the record. One pass over the records serves both.
 bool recordsDecodeAndIndexColumnsAgree(sqlite3* db, const Template& tmpl) {
-  std::vector<int> indexed;
+  const std::vector<int> indexed = indexedFields(tmpl);
   std::string sql = "SELECT d";
-  for (size_t f = 0; f < tmpl.fields.size(); ++f)
-    if (tmpl.fields[f].indexLength > 0) {
-      indexed.push_back(int(f + 1));
-      sql += ", " + indexColumn(int(f + 1));
-    }
+  for (const int field : indexed) sql += ", " + indexColumn(field);
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(db, (sql + " FROM records").c_str(), -1, &st, nullptr) != SQLITE_OK) return false;
   const std::vector<FieldType> slots = slotTypes(tmpl);
@@ -151,26 +147,30 @@ namespace {
 
 uint32_t bigEndian16(const unsigned char* b) { return uint32_t(b[0]) << 8 | b[1]; }
 
+// The header of a b-tree page, at `at` of the page: its kind (2 and 5 inner pages, 10 and 13
+// leaves; 5 and 13 of tables), its cells, where their content starts, its first free block.
+struct BTreeHeader {
+  unsigned char kind;
+  bool inner;
+  uint32_t length, cells, contentStart, firstFreeBlock;
+  BTreeHeader(const unsigned char* page, uint32_t at)
+      : kind(page[at]), inner(kind == 2 || kind == 5), length(inner ? 12 : 8), cells(bigEndian16(page + at + 3)),
+        contentStart(bigEndian16(page + at + 5) == 0 ? 65536 : bigEndian16(page + at + 5)),
+        firstFreeBlock(bigEndian16(page + at + 1)) {}
+};
+
 // Whether `page` (of `usable` bytes before its reserve) has the header of a b-tree page at `at`:
 // a kind SQLite writes, its cell pointers and the start of its cells within the page, its right
 // child within the file. Table pages only where `tablesOnly` (page 1 holds the schema table). Its
 // cells and free blocks are judged by readCells.
 bool isBTreePage(const unsigned char* page, uint32_t usable, uint32_t at, uint32_t pages, bool tablesOnly) {
-  const unsigned char kind = page[at];
-  const bool inner = kind == 2 || kind == 5;
-  if (!(kind == 5 || kind == 13 || (!tablesOnly && (kind == 2 || kind == 10)))) return false;
-  const uint32_t headerLength = inner ? 12 : 8;
-  const uint32_t cells = bigEndian16(page + at + 3);
-  const uint32_t contentStart = bigEndian16(page + at + 5) == 0 ? 65536 : bigEndian16(page + at + 5);
-  const uint32_t pointersEnd = at + headerLength + 2 * cells;
-  if (pointersEnd > usable || contentStart > usable || (cells > 0 && contentStart < pointersEnd) ||
+  const BTreeHeader h(page, at);
+  if (!(h.kind == 5 || h.kind == 13 || (!tablesOnly && (h.kind == 2 || h.kind == 10)))) return false;
+  const uint32_t pointersEnd = at + h.length + 2 * h.cells;
+  if (pointersEnd > usable || h.contentStart > usable || (h.cells > 0 && h.contentStart < pointersEnd) ||
       page[at + 7] > 60)
     return false;
-  if (inner) {
-    const uint32_t right = bigEndian32(page + at + 8);
-    if (right < 2 || right > pages) return false;
-  }
-  return true;
+  return !h.inner || (bigEndian32(page + at + 8) >= 2 && bigEndian32(page + at + 8) <= pages);
 }
 
 // SQLite's variable-length integer at `p`, ending before `end`; `length` 0 when it runs past.
@@ -243,11 +243,10 @@ std::optional<uint32_t> schemaRoot(const unsigned char* payload, uint64_t local)
 // The free blocks of a b-tree page (its header at `at`) as SQLite takes them: the first at or after
 // the start of the cells, each further on than the end of the one before, none past the page.
 // False when they are not so; each block's bytes go to `extents`.
-bool readFreeBlocks(const unsigned char* page, uint32_t usable, uint32_t at,
+bool readFreeBlocks(const unsigned char* page, uint32_t usable, const BTreeHeader& h,
                     std::vector<std::pair<uint32_t, uint32_t>>& extents) {
-  const uint32_t contentStart = bigEndian16(page + at + 5) == 0 ? 65536 : bigEndian16(page + at + 5);
-  uint32_t block = bigEndian16(page + at + 1);
-  if (block != 0 && block < contentStart) return false;
+  uint32_t block = h.firstFreeBlock;
+  if (block != 0 && block < h.contentStart) return false;
   while (block != 0) {
     if (block > usable - 4) return false;
     const uint32_t next = bigEndian16(page + block);
@@ -271,22 +270,18 @@ struct NamedByCells {
   std::optional<std::vector<uint32_t>> roots;
 };
 bool readCells(const unsigned char* page, uint32_t usable, uint32_t at, uint32_t pages, NamedByCells& named) {
-  const unsigned char kind = page[at];
-  const bool inner = kind == 2 || kind == 5;
-  const uint32_t headerLength = inner ? 12 : 8;
-  const uint32_t cells = bigEndian16(page + at + 3);
-  const uint32_t contentStart = bigEndian16(page + at + 5) == 0 ? 65536 : bigEndian16(page + at + 5);
+  const BTreeHeader h(page, at);
   const unsigned char* end = page + usable;
   std::vector<std::pair<uint32_t, uint32_t>> extents; // the bytes of each cell and free block
-  if (!readFreeBlocks(page, usable, at, extents)) return false;
-  if (inner) named.children.push_back(bigEndian32(page + at + 8));
-  if (kind == 13) named.roots.emplace();
-  for (uint32_t i = 0; i < cells; ++i) {
-    const uint32_t cell = bigEndian16(page + at + headerLength + 2 * i);
-    if (cell < contentStart || cell >= usable) return false;
+  if (!readFreeBlocks(page, usable, h, extents)) return false;
+  if (h.inner) named.children.push_back(bigEndian32(page + at + 8));
+  if (h.kind == 13) named.roots.emplace();
+  for (uint32_t i = 0; i < h.cells; ++i) {
+    const uint32_t cell = bigEndian16(page + at + h.length + 2 * i);
+    if (cell < h.contentStart || cell >= usable) return false;
     const unsigned char* p = page + cell;
     int length = 0;
-    if (inner) {
+    if (h.inner) {
       if (end - p < 4) return false;
       named.children.push_back(bigEndian32(p));
       p += 4;
@@ -294,13 +289,13 @@ bool readCells(const unsigned char* page, uint32_t usable, uint32_t at, uint32_t
     const uint64_t payload = readVarint(p, end, length);
     if (length == 0) return false;
     p += length;
-    if (kind != 5) {
-      if (kind == 13) {
+    if (h.kind != 5) {
+      if (h.kind == 13) {
         readVarint(p, end, length);
         if (length == 0) return false;
         p += length;
       }
-      const uint64_t local = localPayload(payload, usable, kind == 13);
+      const uint64_t local = localPayload(payload, usable, h.kind == 13);
       if (uint64_t(end - p) < local) return false;
       if (named.roots) {
         if (const std::optional<uint32_t> root = schemaRoot(p, local)) named.roots->push_back(*root);

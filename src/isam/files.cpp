@@ -3,9 +3,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <cstdio>
-#include <fcntl.h>
-#include <fstream>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,10 +10,8 @@
 namespace isam {
 
 std::string canonicalPath(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  const size_t start = slash == std::string::npos ? 0 : slash + 1;
   std::string out = path;
-  for (size_t i = start; i < out.size(); ++i)
+  for (size_t i = path.find_last_of('/') + 1; i < out.size(); ++i)
     if (out[i] >= 'A' && out[i] <= 'Z') out[i] = static_cast<char>(out[i] - 'A' + 'a');
   return out;
 }
@@ -48,9 +43,8 @@ bool fileExists(const std::string& path) {
 }
 
 void syncFolderOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const std::string folder = folderOf(path);
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
@@ -80,14 +74,7 @@ bool writeMap(const std::string& ismPath, int keyLength, const std::string& temp
   const std::string body = text.str();
   const int fd = ::open(ismPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return false;
-  bool ok = lockMapGuard(fd, F_WRLCK);
-  size_t done = 0;
-  while (ok && done < body.size()) {
-    const ssize_t n = ::pwrite(fd, body.data() + done, body.size() - done, static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
-  }
+  bool ok = lockMapGuard(fd, F_WRLCK) && wholeAt(::pwrite, fd, body.data(), body.size(), 0);
   ok = ok && ::ftruncate(fd, static_cast<off_t>(body.size())) == 0 && ::fdatasync(fd) == 0;
   const int savedErrno = errno;
   lockMapGuard(fd, F_UNLCK);
@@ -191,8 +178,7 @@ std::string createSchemaSql(const Template& tmpl, int keyLength, const std::stri
   sql << "INSERT INTO meta VALUES('keylength'," << quoteSql(std::to_string(keyLength)) << ");";
   sql << "INSERT INTO meta VALUES('template'," << quoteSql(templateText) << ");";
   sql << "CREATE TABLE records(k TEXT NOT NULL COLLATE ZK PRIMARY KEY, d BLOB NOT NULL";
-  for (size_t f = 0; f < tmpl.fields.size(); ++f)
-    if (tmpl.fields[f].indexLength > 0) sql << ", " << indexColumn(static_cast<int>(f + 1)) << " TEXT NOT NULL COLLATE ZK";
+  for (const int field : indexedFields(tmpl)) sql << ", " << indexColumn(field) << " TEXT NOT NULL COLLATE ZK";
   sql << ") WITHOUT ROWID;";
   sql << createIndexesSql(tmpl);
   return sql.str();
@@ -200,11 +186,8 @@ std::string createSchemaSql(const Template& tmpl, int keyLength, const std::stri
 
 std::string createIndexesSql(const Template& tmpl) {
   std::ostringstream sql;
-  for (size_t f = 0; f < tmpl.fields.size(); ++f)
-    if (tmpl.fields[f].indexLength > 0) {
-      const int n = static_cast<int>(f + 1);
-      sql << "CREATE INDEX IF NOT EXISTS " << sqlIndexName(n) << " ON records(" << indexColumn(n) << ", k);";
-    }
+  for (const int n : indexedFields(tmpl))
+    sql << "CREATE INDEX IF NOT EXISTS " << sqlIndexName(n) << " ON records(" << indexColumn(n) << ", k);";
   return sql.str();
 }
 

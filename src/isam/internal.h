@@ -126,6 +126,8 @@ bool decodeSlots(const std::vector<FieldType>& slots, const void* data, size_t s
 // false when a value cannot be one of its field's type or the count is wrong.
 bool normaliseRecord(const Template& tmpl, const Record& in, Record& out);
 
+// The fields (1-based) that have an index, in order.
+std::vector<int> indexedFields(const Template& tmpl);
 // The slot of a record that field `field` (1-based) begins at, arrays before it expanded.
 size_t firstSlotOf(const Template& tmpl, int field);
 // Index value of field `field` (1-based) of a record: its text, or a number's text, cut to the
@@ -355,8 +357,23 @@ int16_t checkOwnSchema(sqlite3* db, int& keyLength, std::string& templateText, b
 bool integrityOk(sqlite3* db);
 
 bool fileExists(const std::string& path);
+// The folder of a path, with its "/" (empty for a bare name), and the name after it.
+inline std::string folderOf(const std::string& path) { return path.substr(0, path.find_last_of('/') + 1); }
+inline std::string fileNameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 // Makes the renames and new names in a file's folder durable.
 void syncFolderOf(const std::string& path);
+
+// All `size` bytes written or read at `offset` by `io` (pwrite or pread, or a call of theirs
+// shape), through short counts and interruptions; false when one fails or reads past the end.
+template <typename Io, typename Bytes>
+bool wholeAt(Io io, int fd, Bytes* bytes, size_t size, off_t offset) {
+  for (size_t done = 0; done < size;) {
+    const ssize_t n = io(fd, bytes + done, size - done, offset + off_t(done));
+    if (n > 0) done += size_t(n);
+    else if (n == 0 || errno != EINTR) return false;
+  }
+  return true;
+}
 
 // Binds a text by its length: keys may hold any byte, NUL included.
 inline void bindText(sqlite3_stmt* st, int i, const std::string& s) {

@@ -4,6 +4,7 @@
 #include "isam/file_check.h"
 #include "isam/internal.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -120,9 +121,7 @@ OpenFile* fileOf(int32_t handle) {
 }
 
 bool isIndex(const OpenFile& f, int index) {
-  if (index == 0) return true;
-  if (index < 0 || static_cast<size_t>(index) > f.tmpl.fields.size()) return false;
-  return f.tmpl.fields[static_cast<size_t>(index - 1)].indexLength > 0;
+  return index == 0 || std::binary_search(f.indexedFields.begin(), f.indexedFields.end(), index);
 }
 
 int16_t openDatabase(const std::string& isd, int flags, sqlite3** out) {
@@ -468,8 +467,7 @@ int16_t openFile(const std::string& path, bool readOnly, int32_t& handle) {
     installBusyHandler(f->db, &f->gate);
   }
   Template::parse(f->templateText, f->tmpl);
-  for (size_t i = 0; i < f->tmpl.fields.size(); ++i)
-    if (f->tmpl.fields[i].indexLength > 0) f->indexedFields.push_back(static_cast<int>(i + 1));
+  f->indexedFields = indexedFields(f->tmpl);
 
   f->lockFd = ::open(n.ism.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
   if (f->lockFd < 0) return outOfDescriptors(errno) ? TooManyFiles : IoError;

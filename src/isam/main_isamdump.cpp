@@ -5,7 +5,6 @@
 #include "isam/file_check.h"
 #include "isam/isam.h"
 
-#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>

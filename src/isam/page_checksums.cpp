@@ -130,10 +130,9 @@ std::optional<uint32_t> placeOfSum(const unsigned char* page, size_t size) {
   unsigned char atZero[kChecksumBytes];
   pageSum(page, size - kChecksumBytes, 0, atZero);
   Sums words, carried;
-  std::memcpy(&words.a, atZero, 4);
-  std::memcpy(&words.b, atZero + 4, 4);
-  std::memcpy(&carried.a, page + size - kChecksumBytes, 4);
-  std::memcpy(&carried.b, page + size - kChecksumBytes + 4, 4);
+  static_assert(sizeof(Sums) == kChecksumBytes);
+  std::memcpy(&words, atZero, kChecksumBytes);
+  std::memcpy(&carried, page + size - kChecksumBytes, kChecksumBytes);
   const Sums zeroPart = stepsOf(steps)(startOf(0));
   const Sums start = stepsBackOf(steps)({carried.a - words.a + zeroPart.a, carried.b - words.b + zeroPart.b});
   const uint32_t place = start.b - kStartB;

@@ -25,9 +25,7 @@ namespace {
 
 struct Db {
   sqlite3* db = nullptr;
-  ~Db() {
-    if (db) sqlite3_close_v2(db);
-  }
+  ~Db() { sqlite3_close_v2(db); } // a null connection closes as a no-op
 };
 
 int16_t openRaw(const std::string& path, int flags, Db& out) {
@@ -52,15 +50,12 @@ int16_t reindex(sqlite3* db, const Template& tmpl, int keyLength, const std::str
   std::string quoted;
   for (char c : templateText) quoted += c == '\'' ? std::string("''") : std::string(1, c);
   sql += "INSERT INTO meta VALUES('template','" + quoted + "');";
-  std::vector<int> indexed;
+  const std::vector<int> indexed = indexedFields(tmpl);
   std::string sets;
-  for (size_t f = 0; f < tmpl.fields.size(); ++f)
-    if (tmpl.fields[f].indexLength > 0) {
-      const int n = static_cast<int>(f + 1);
-      indexed.push_back(n);
-      sets += (sets.empty() ? "" : ", ") + indexColumn(n) + " = ?" + std::to_string(n + 1);
-      sql += "DROP INDEX IF EXISTS " + sqlIndexName(n) + ";";
-    }
+  for (const int n : indexed) {
+    sets += (sets.empty() ? "" : ", ") + indexColumn(n) + " = ?" + std::to_string(n + 1);
+    sql += "DROP INDEX IF EXISTS " + sqlIndexName(n) + ";";
+  }
   int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -137,11 +132,6 @@ bool copyFile(const std::string& from, const std::string& to) {
   return ok;
 }
 
-std::string fileNameOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string quoted(const std::string& key) { return '"' + key + '"'; }
 
 // "pagine 40-45 (chiavi tra "a" e "b")" for each run of consecutive lost pages.
@@ -202,15 +192,12 @@ int16_t salvage(const DiskNames& n, const Template& tmpl, int keyLength, const s
     Db dst;
     st = openRaw(scratch, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, dst);
     if (st == Ok && !reserveChecksumBytes(dst.db)) st = statusFromSqlite(dst.db, sqlite3_errcode(dst.db));
-    std::vector<int> indexed;
+    const std::vector<int> indexed = indexedFields(tmpl);
     std::string cols = "k, d", marks = "?1, ?2";
-    for (size_t f = 0; f < tmpl.fields.size(); ++f)
-      if (tmpl.fields[f].indexLength > 0) {
-        const int field = static_cast<int>(f + 1);
-        indexed.push_back(field);
-        cols += ", " + indexColumn(field);
-        marks += ", ?" + std::to_string(field + 2);
-      }
+    for (const int field : indexed) {
+      cols += ", " + indexColumn(field);
+      marks += ", ?" + std::to_string(field + 2);
+    }
     // No journal for a file nobody else sees; it takes the damaged file's place only whole.
     const std::string schema =
         "PRAGMA journal_mode=OFF;" + std::string(kNoAutoVacuum) + "BEGIN;" + createSchemaSql(tmpl, keyLength, templateText);
@@ -349,8 +336,7 @@ int16_t VTRebuild(const std::string& fileName, std::string& message, int32_t&, i
   }
   Template tmpl;
   Template::parse(templateText, tmpl);
-  for (const auto& f : tmpl.fields)
-    if (f.indexLength > 0) ++indexCount;
+  indexCount = int32_t(indexedFields(tmpl).size());
 
   Outcome out;
   int16_t st;

@@ -314,10 +314,8 @@ bool parseIndexPage(const Pages& pages, uint32_t number, const std::string& page
 
 class Salvager {
  public:
-  Salvager(const Pages& pages, const Template& tmpl, SalvageResult& out) : pages_(pages), tmpl_(tmpl), out_(out) {
-    for (const auto& f : tmpl.fields)
-      if (f.indexLength > 0) ++indexed_;
-  }
+  Salvager(const Pages& pages, const Template& tmpl, SalvageResult& out)
+      : pages_(pages), tmpl_(tmpl), out_(out), indexed_(indexedFields(tmpl).size()) {}
 
   void walkRecords(uint32_t root) { walk(root, {}, {}, 0, true); }
   void walkIndex(uint32_t root) { walk(root, {}, {}, 0, false); }
@@ -429,10 +427,8 @@ bool salvagePages(const std::string& isd, const Template& tmpl, const std::map<s
     s.noteUnknownPages(freePages);
     for (uint32_t n = pages.count() + 1; n <= pages.headerPages(); ++n) out.lost.push_back({n, {}, {}});
   }
-  for (size_t f = 0; f < tmpl.fields.size(); ++f)
-    if (tmpl.fields[f].indexLength > 0)
-      if (auto ix = firstPageRoots.find(sqlIndexName(static_cast<int>(f + 1))); ix != firstPageRoots.end())
-        s.walkIndex(ix->second);
+  for (const int field : indexedFields(tmpl))
+    if (auto ix = firstPageRoots.find(sqlIndexName(field)); ix != firstPageRoots.end()) s.walkIndex(ix->second);
   if (root == firstPageRoots.end() || !out.lost.empty()) s.readOrphans(freePages);
   return true;
 }

@@ -7,7 +7,6 @@
 #include "platform/seam.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -380,21 +379,6 @@ class TakenRows {
       if (!free_.bytes) return OutOfMemory;
     }
     return wholeAt(::pread, fd_, free_.bytes.get(), p.size, p.offset) ? int16_t(Ok) : int16_t(IoError);
-  }
-
-  // All `size` bytes written or read at `offset` by `io` (pwrite or pread), through short counts
-  // and interruptions.
-  template <typename Io, typename Bytes>
-  static bool wholeAt(Io io, int fd, Bytes* bytes, size_t size, off_t offset) {
-    for (size_t done = 0; done < size;) {
-      const ssize_t n = io(fd, bytes + done, size - done, offset + off_t(done));
-      if (n > 0) {
-        done += size_t(n);
-      } else if (n == 0 || errno != EINTR) {
-        return false;
-      }
-    }
-    return true;
   }
 
   const size_t bound_, pieceSize_;

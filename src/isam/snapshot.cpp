@@ -33,15 +33,9 @@ int16_t takeReadLock(int32_t handle) {
 // A seam set by tests only, before any copy runs.
 std::function<ssize_t(int, const void*, size_t)> copyWrite;
 
-bool writeAll(int fd, const unsigned char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t written = copyWrite ? copyWrite(fd, data, size) : ::write(fd, data, size);
-    if (written < 0 && errno == EINTR) continue; // a signal broke the write off, not the disk
-    if (written <= 0) return false;
-    data += written;
-    size -= size_t(written);
-  }
-  return true;
+// Copies are written from their start on, in order: the seam writes where the last write ended.
+ssize_t copyWriteAt(int fd, const unsigned char* data, size_t size, off_t at) {
+  return copyWrite ? copyWrite(fd, data, size) : ::pwrite(fd, data, size, at);
 }
 
 // The file's bytes as the read lock holds them, page by page through the engine's own file (so
@@ -73,7 +67,7 @@ int16_t detail::copyFileBytes(sqlite3_file* file, uint64_t end, size_t firstChun
     const size_t length = size_t(std::min<uint64_t>(at == 0 ? firstChunk : chunk, end - at));
     const int rc = file->pMethods->xRead(file, buffer, int(length), sqlite3_int64(at));
     if (rc != SQLITE_OK) return rc == SQLITE_IOERR_DATA ? int16_t(Corrupt) : int16_t(IoError);
-    if (!writeAll(fd, buffer, length)) return errno == ENOSPC || errno == EDQUOT ? DiskFull : IoError;
+    if (!detail::wholeAt(copyWriteAt, fd, buffer, length, off_t(at))) return errno == ENOSPC || errno == EDQUOT ? DiskFull : IoError;
     at += length;
   }
   return Ok;

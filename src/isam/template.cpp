@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace isam {
 
@@ -99,19 +100,37 @@ template <typename T> void putRaw(std::string& out, T v) {
   out.append(buf, sizeof(T));
 }
 
-// Past a record's format byte and count of values, which must be `slotCount`.
-bool openRecord(const unsigned char*& p, const unsigned char* end, size_t slotCount) {
+// Reads a stored record of `slotCount` values of these types, giving each to `use(i, v)`: a text
+// as a string_view into the bytes, a number in its type. False when the bytes are not a format
+// byte, that count and those values, exactly.
+template <typename Use>
+bool readSlots(const FieldType* slots, size_t slotCount, const void* data, size_t size, Use&& use) {
+  auto p = static_cast<const unsigned char*>(data);
+  const unsigned char* end = p + size;
   uint64_t count;
-  return end - p >= 2 && *p++ == kFormat && getVarint(p, end, count) && count == slotCount;
-}
-
-// Reads a number of the type of `v` into `v`, then hands it to `use`.
-template <typename T, typename Use> bool getNumber(const unsigned char*& p, const unsigned char* end, T v, Use&& use) {
-  if (static_cast<size_t>(end - p) < sizeof(T)) return false;
-  std::memcpy(&v, p, sizeof(T));
-  p += sizeof(T);
-  use(v);
-  return true;
+  if (end - p < 2 || *p++ != kFormat || !getVarint(p, end, count) || count != slotCount) return false;
+  const auto number = [&](size_t i, auto v) {
+    if (static_cast<size_t>(end - p) < sizeof v) return false;
+    std::memcpy(&v, p, sizeof v);
+    p += sizeof v;
+    use(i, v);
+    return true;
+  };
+  for (size_t i = 0; i < slotCount; ++i) {
+    switch (slots[i]) {
+      case FieldType::Text: {
+        uint64_t n;
+        if (!getVarint(p, end, n) || n > static_cast<uint64_t>(end - p)) return false;
+        use(i, std::string_view(reinterpret_cast<const char*>(p), n));
+        p += n;
+        break;
+      }
+      case FieldType::Double: if (!number(i, double{})) return false; break;
+      case FieldType::Int16: if (!number(i, int16_t{})) return false; break;
+      case FieldType::Int32: if (!number(i, int32_t{})) return false; break;
+    }
+  }
+  return p == end;
 }
 
 // Whether `v` is a whole number that T holds, put into `out` when it is.
@@ -198,32 +217,24 @@ std::vector<FieldType> slotTypes(const Template& tmpl) {
   return out;
 }
 
+std::vector<int> indexedFields(const Template& tmpl) {
+  std::vector<int> out;
+  for (size_t f = 0; f < tmpl.fields.size(); ++f)
+    if (tmpl.fields[f].indexLength > 0) out.push_back(int(f + 1));
+  return out;
+}
+
 bool decodeSlots(const FieldType* slots, size_t slotCount, const void* data, size_t size, Record& out) {
-  auto p = static_cast<const unsigned char*>(data);
-  const unsigned char* end = p + size;
-  if (!openRecord(p, end, slotCount)) return false;
   out.resize(slotCount);
-  for (size_t i = 0; i < slotCount; ++i) {
-    Scalar& slot = out[i];
-    const auto into = [&slot](auto v) { slot = v; };
-    switch (slots[i]) {
-      case FieldType::Text: {
-        uint64_t n;
-        if (!getVarint(p, end, n) || n > static_cast<uint64_t>(end - p)) return false;
-        const auto text = reinterpret_cast<const char*>(p);
-        if (auto s = std::get_if<std::string>(&slot))
-          s->assign(text, n);
-        else
-          slot.emplace<std::string>(text, n);
-        p += n;
-        break;
-      }
-      case FieldType::Double: if (!getNumber(p, end, double{}, into)) return false; break;
-      case FieldType::Int16: if (!getNumber(p, end, int16_t{}, into)) return false; break;
-      case FieldType::Int32: if (!getNumber(p, end, int32_t{}, into)) return false; break;
+  return readSlots(slots, slotCount, data, size, [&out](size_t i, auto v) {
+    // A text goes into the string the slot holds from the row before, keeping its storage.
+    if constexpr (std::is_same_v<decltype(v), std::string_view>) {
+      if (auto s = std::get_if<std::string>(&out[i])) s->assign(v);
+      else out[i].emplace<std::string>(v);
+    } else {
+      out[i] = v;
     }
-  }
-  return p == end;
+  });
 }
 
 bool decodeSlots(const std::vector<FieldType>& slots, const void* data, size_t size, Record& out) {
@@ -232,31 +243,15 @@ bool decodeSlots(const std::vector<FieldType>& slots, const void* data, size_t s
 
 bool storedTexts(const FieldType* slots, size_t slotCount, const void* data, size_t size,
                  const std::vector<size_t>& wanted, std::vector<std::string>& out) {
-  auto p = static_cast<const unsigned char*>(data);
-  const unsigned char* end = p + size;
-  if (!openRecord(p, end, slotCount)) return false;
   out.resize(wanted.size());
   size_t next = 0;
-  for (size_t i = 0; i < slotCount; ++i) {
-    const bool keep = next < wanted.size() && wanted[next] == i;
-    const auto text = [&](auto v) {
-      if (keep) out[next] = scalarText(v);
-    };
-    switch (slots[i]) {
-      case FieldType::Text: {
-        uint64_t n;
-        if (!getVarint(p, end, n) || n > static_cast<uint64_t>(end - p)) return false;
-        if (keep) out[next].assign(reinterpret_cast<const char*>(p), n);
-        p += n;
-        break;
-      }
-      case FieldType::Double: if (!getNumber(p, end, double{}, text)) return false; break;
-      case FieldType::Int16: if (!getNumber(p, end, int16_t{}, text)) return false; break;
-      case FieldType::Int32: if (!getNumber(p, end, int32_t{}, text)) return false; break;
-    }
-    if (keep) ++next;
-  }
-  return p == end && next == wanted.size();
+  const bool read = readSlots(slots, slotCount, data, size, [&](size_t i, auto v) {
+    if (next == wanted.size() || wanted[next] != i) return;
+    if constexpr (std::is_same_v<decltype(v), std::string_view>) out[next].assign(v);
+    else out[next] = scalarText(v);
+    ++next;
+  });
+  return read && next == wanted.size();
 }
 
 namespace {

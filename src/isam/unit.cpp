@@ -65,8 +65,6 @@ int16_t attach(sqlite3* db, const std::string& isd, const std::string& schema) {
                             schema + ".secure_delete=ON;");
 }
 
-std::string unitFolderOf(const std::string& isd) { return isd.substr(0, isd.find_last_of('/') + 1); }
-
 std::string schemaOf(size_t i) { return i == 0 ? "main" : "u" + std::to_string(i); }
 
 // Ends the unit whatever happened: every handle back on its own connection, the unit's
@@ -101,7 +99,7 @@ int16_t beginUnit(const std::vector<int32_t>& handles) {
     // Taking a handle drops its statements, the one a scan under its hold is stepping too.
     if (m.info.inTransaction || detail::scanStreamsThrough(h)) return BadArgument;
     for (const Member& other : members)
-      if (other.handle == h || other.info.isd == m.info.isd || unitFolderOf(other.info.isd) != unitFolderOf(m.info.isd))
+      if (other.handle == h || other.info.isd == m.info.isd || folderOf(other.info.isd) != folderOf(m.info.isd))
         return BadArgument;
     members.push_back(std::move(m));
   }

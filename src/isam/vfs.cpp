@@ -226,25 +226,15 @@ std::string mapName(const char* name) {
 
 bool isSuperJournal(const std::string& mapped) { return mapped.find(".ISU-") != std::string::npos; }
 
-std::string folderOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 bool madeHere(const std::string& mapped) {
   std::lock_guard<std::mutex> lock(superJournalsMutex);
   return std::find(superJournals.begin(), superJournals.end(), mapped) != superJournals.end();
 }
 
-std::string fileNamePart(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // A journal listed in a super-journal being read (a "child"), by its file name beside the
 // journal that led to it: a super-journal lists only the journals of its unit, all in one folder.
 std::string childHere(const std::string& mapped) {
-  return journalPlace.empty() ? std::string() : journalPlace + fileNamePart(mapped);
+  return journalPlace.empty() ? std::string() : journalPlace + fileNameOf(mapped);
 }
 
 // Where the super-journal `mapped` (its disk name as a journal names it) lies for the engine: one
@@ -274,7 +264,7 @@ bool listsJournal(const std::string& super, const std::string& isf) {
   const std::vector<std::string> members = superJournalMembers(super);
   return std::any_of(members.begin(), members.end(), [&](const std::string& m) {
     const std::string member = mapName(m.c_str());
-    return !member.empty() && !isSuperJournal(member) && fileNamePart(member) == fileNamePart(isf);
+    return !member.empty() && !isSuperJournal(member) && fileNameOf(member) == fileNameOf(isf);
   });
 }
 
@@ -308,7 +298,7 @@ bool unitAgrees(const std::string& isf, const HotJournal& j) {
   }
   const std::string named = mapName(j.superJournal.c_str());
   if (!isSuperJournal(named)) return true;
-  const std::string super = folder + fileNamePart(named);
+  const std::string super = folder + fileNameOf(named);
   return !fileExists(super) || listsJournal(super, isf);
 }
 
@@ -751,7 +741,7 @@ bool journalNeedsSuper(const std::string& isf, const std::string& superName) {
   char first = 0;
   if (journal.fd < 0 || !journal.reader()(&first, 1, 0) || first == 0) return false;
   const auto name = superJournalNameAtEnd(journal.reader(), journal.size);
-  return name && fileNamePart(name->name) == superName;
+  return name && fileNameOf(name->name) == superName;
 }
 
 // A connection to a data file that never waits; null when it cannot be opened.
@@ -772,7 +762,7 @@ bool vfsReadSchema(sqlite3* db) {
 void settleSuperJournal(const std::string& super) {
   const size_t mark = super.rfind(".ISU-");
   const std::string owner = super.substr(0, mark) + ".ISD";
-  const std::string superName = fileNamePart(owner) + "-mj" + super.substr(mark + 5);
+  const std::string superName = fileNameOf(owner) + "-mj" + super.substr(mark + 5);
   // The unit that wrote it holds the write lock of its first file from before the super-journal
   // exists until after it is gone: while somebody holds that lock, the commit may be under way.
   sqlite3* ownerDb = nullptr;
