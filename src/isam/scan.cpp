@@ -524,14 +524,15 @@ bool copyNow(TakePosition& take, sqlite3* db, std::string_view value, std::strin
   if (std::chrono::steady_clock::now() - take.wholeSince < kScanTakePartTime) return false;
   const int64_t read = pagesRead(db);
   if (read >= take.copyPrice) return true;
+  // Each judgement on the pace of the last few dozen pages read, so that a take past a few rows
+  // spread over most of the values judges the bunch after them at the bunch's own pace; between
+  // judgements nothing is worked out.
+  const int64_t since = read - take.readAtLook;
+  if (take.readAtLook >= 0 && since < 64) return false;
   const bool byKey = take.first[0] == take.last[0];
   const double done = take.first[0].empty() || take.last[0].empty()
                           ? -1
                           : progressBetween(take.first[byKey], take.last[byKey], byKey ? key : value);
-  // Each judgement on the pace of the last few dozen pages read, so that a take past a few rows
-  // spread over most of the values judges the bunch after them at the bunch's own pace.
-  const int64_t since = read - take.readAtLook;
-  if (take.readAtLook >= 0 && since < 64) return false;
   const bool copy = take.readAtLook >= 0 && take.doneAtLook >= 0 && done > take.doneAtLook &&
                     double(since) * (1 - done) / (done - take.doneAtLook) > double(take.copyPrice);
   take.readAtLook = read;
