@@ -139,6 +139,9 @@ size_t utf8Length(std::string_view text);
 
 // The VFS shim that names the rollback journal ".ISF" and lets tests inject a full disk.
 const char* vfsName();
+// A connection to the data file `isd` through the shim, with extended result codes, the engine's
+// SQL and its pragmas: Ok with `*out` set, or the status with nothing left open.
+int16_t openDatabase(const std::string& isd, int flags, sqlite3** out);
 
 // Page checksums (page_checksums.cpp). Every page of a data file ends in bytes its header
 // reserves (byte 20) for a sum of the rest of the page, in its last eight, which the VFS shim

@@ -124,25 +124,6 @@ bool isIndex(const OpenFile& f, int index) {
   return index == 0 || std::binary_search(f.indexedFields.begin(), f.indexedFields.end(), index);
 }
 
-int16_t openDatabase(const std::string& isd, int flags, sqlite3** out) {
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(isd.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, vfsName());
-  if (rc != SQLITE_OK) {
-    const int16_t st = statusFromSqlite(db, rc);
-    sqlite3_close_v2(db);
-    return st;
-  }
-  sqlite3_extended_result_codes(db, 1);
-  registerEngineSql(db);
-  if (!pragmas(db)) {
-    const int16_t st = statusFromSqlite(db, sqlite3_errcode(db));
-    sqlite3_close_v2(db);
-    return st == Ok ? int16_t(IoError) : st;
-  }
-  *out = db;
-  return Ok;
-}
-
 int16_t prepare(OpenFile& f, const std::string& sql, sqlite3_stmt** st) {
   if (*st) return Ok;
   const int rc = sqlite3_prepare_v3(f.db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, st, nullptr);
@@ -344,6 +325,25 @@ void clearColdJournal(sqlite3* db, const std::string& isf, ReaderGate& gate) {
 } // namespace
 
 namespace isam::detail {
+
+int16_t openDatabase(const std::string& isd, int flags, sqlite3** out) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(isd.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, vfsName());
+  if (rc != SQLITE_OK) {
+    const int16_t st = statusFromSqlite(db, rc);
+    sqlite3_close_v2(db);
+    return st;
+  }
+  sqlite3_extended_result_codes(db, 1);
+  registerEngineSql(db);
+  if (!pragmas(db)) {
+    const int16_t st = statusFromSqlite(db, sqlite3_errcode(db));
+    sqlite3_close_v2(db);
+    return st == Ok ? int16_t(IoError) : st;
+  }
+  *out = db;
+  return Ok;
+}
 
 sqlite3_file* openFileOf(sqlite3* db, const char* schema) {
   sqlite3_file* file = nullptr;

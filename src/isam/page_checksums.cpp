@@ -222,12 +222,9 @@ bool addPageChecksums(const std::string& isd) {
   if (!checksumsOn.get()) return false;
   sqlite3* db = nullptr;
   bool done = false;
-  if (sqlite3_open_v2(isd.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, vfsName()) == SQLITE_OK &&
-      !sqlite3_db_readonly(db, "main")) {
-    sqlite3_extended_result_codes(db, 1);
-    registerEngineSql(db);
+  if (openDatabase(isd, SQLITE_OPEN_READWRITE, &db) == Ok && !sqlite3_db_readonly(db, "main")) {
     // Never waits: a file somebody is using gains its sums at a later opening.
-    const bool ready = pragmas(db) && sqlite3_busy_timeout(db, 0) == SQLITE_OK &&
+    const bool ready = sqlite3_busy_timeout(db, 0) == SQLITE_OK &&
                        sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
     // Converted only when every page of it is plainly without sums: a page that carries one
     // belongs to a summed file whose first page was damaged, and the copy would stamp fresh sums

@@ -107,17 +107,7 @@ int16_t beginUnit(const std::vector<int32_t>& handles) {
   for (const Member& m : members) detail::yieldToWaitingReaders(m.info.lockFd);
 
   auto u = std::make_unique<Unit>();
-  int rc = sqlite3_open_v2(members[0].info.isd.c_str(), &u->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                           detail::vfsName());
-  int16_t st = rc == SQLITE_OK ? int16_t(Ok) : detail::statusFromSqlite(u->db, rc);
-  if (st == Ok) {
-    sqlite3_extended_result_codes(u->db, 1);
-    detail::registerEngineSql(u->db);
-    if (!detail::pragmas(u->db)) {
-      st = detail::statusFromSqlite(u->db, sqlite3_errcode(u->db));
-      if (st == Ok) st = IoError;
-    }
-  }
+  int16_t st = detail::openDatabase(members[0].info.isd, SQLITE_OPEN_READWRITE, &u->db);
   if (st == Ok) {
     detail::installBusyHandler(u->db, &u->gate);
     for (size_t i = 1; i < members.size() && st == Ok; ++i) st = attach(u->db, members[i].info.isd, schemaOf(i));

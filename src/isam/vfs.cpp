@@ -55,8 +55,6 @@
 #include <map>
 #include <functional>
 #include <utility>
-#include <fstream>
-#include <iterator>
 #include <new>
 #include <optional>
 #include <string>
@@ -246,12 +244,14 @@ std::string superJournalHere(const std::string& mapped) {
   return madeHere(mapped) ? mapped : childHere(mapped);
 }
 
-// The journals the super-journal `super` lists, as SQLite names them.
-std::vector<std::string> superJournalMembers(const std::string& super) {
-  std::ifstream in(super, std::ios::binary);
-  const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+// The journals the super-journal `super` lists, as SQLite names them, read whole; none when it
+// cannot be, `error` then saying why (ENOENT: there is none), 0 otherwise.
+std::vector<std::string> superJournalMembers(const std::string& super, int& error) {
+  const ReadOnlyFd file(super);
+  std::string content(size_t(file.size), '\0');
+  error = file.fd < 0 ? file.error : file.reader()(content.data(), int(content.size()), 0) ? 0 : EIO;
   std::vector<std::string> out;
-  for (size_t start = 0; start < content.size();) {
+  for (size_t start = 0; !error && start < content.size();) {
     const size_t end = std::min(content.find('\0', start), content.size());
     if (end > start) out.push_back(content.substr(start, end - start));
     start = end + 1;
@@ -259,29 +259,30 @@ std::vector<std::string> superJournalMembers(const std::string& super) {
   return out;
 }
 
-// Whether the super-journal `super` lists the journal `isf` (by file name).
-bool listsJournal(const std::string& super, const std::string& isf) {
-  const std::vector<std::string> members = superJournalMembers(super);
+// Whether the super-journal `super` lists the journal `isf` (by file name); `error` as above.
+bool listsJournal(const std::string& super, const std::string& isf, int& error) {
+  const std::vector<std::string> members = superJournalMembers(super, error);
   return std::any_of(members.begin(), members.end(), [&](const std::string& m) {
     const std::string member = mapName(m.c_str());
     return !member.empty() && !isSuperJournal(member) && fileNameOf(member) == fileNameOf(isf);
   });
 }
 
-// The files of a folder (with its "/") whose names `wanted` accepts, with the folder's path.
-std::vector<std::string> filesIn(const std::string& folder, bool (*wanted)(const char* name)) {
+// The files of a folder (with its "/") whose names `wanted` accepts, with the folder's path;
+// `error`, when given, the errno of a folder that cannot be opened.
+std::vector<std::string> filesIn(const std::string& folder, bool (*wanted)(const char* name), int* error = nullptr) {
   std::vector<std::string> found;
-  if (DIR* d = ::opendir(folder.empty() ? "." : folder.c_str())) {
-    while (const dirent* e = ::readdir(d))
-      if (wanted(e->d_name)) found.push_back(folder + e->d_name);
-    ::closedir(d);
-  }
+  DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!d && error) *error = errno;
+  for (const dirent* e; d && (e = ::readdir(d));)
+    if (wanted(e->d_name)) found.push_back(folder + e->d_name);
+  if (d) ::closedir(d);
   return found;
 }
 
 // The super-journals in a folder, by their disk names.
-std::vector<std::string> superJournalsIn(const std::string& folder) {
-  return filesIn(folder, [](const char* name) { return std::strstr(name, ".ISU-") != nullptr; });
+std::vector<std::string> superJournalsIn(const std::string& folder, int* error = nullptr) {
+  return filesIn(folder, [](const char* name) { return std::strstr(name, ".ISU-") != nullptr; }, error);
 }
 
 // Whether the journal `isf`, read as `j`, may be played back as far as its unit goes. A journal
@@ -289,17 +290,22 @@ std::vector<std::string> superJournalsIn(const std::string& folder) {
 // in its commit: that super-journal must list it, or it is not the unit's (emptied, rewritten or
 // another one), and playing the member back alone would split the unit. A name record cut short
 // is what a commit killed while writing it leaves, while the unit's super-journal beside lists
-// the journal; with none that does, the record was damaged after the commit.
-bool unitAgrees(const std::string& isf, const HotJournal& j) {
-  const std::string folder = folderOf(isf);
-  if (j.nameCut) {
-    const std::vector<std::string> supers = superJournalsIn(folder);
-    return std::any_of(supers.begin(), supers.end(), [&](const std::string& super) { return listsJournal(super, isf); });
+// the journal; with none that does, the record was damaged after the commit. SQLITE_OK, or
+// SQLITE_IOERR_DATA where it may not be played back; a super-journal (or the folder looked through
+// for one) that cannot be read tells neither: SQLITE_IOERR_READ, errno saying why.
+int unitAgrees(const std::string& isf, const HotJournal& j) {
+  const std::string folder = folderOf(isf), named = mapName(j.superJournal.c_str());
+  if (!j.nameCut && !isSuperJournal(named)) return SQLITE_OK;
+  int unread = 0, error = 0;
+  const std::vector<std::string> supers =
+      j.nameCut ? superJournalsIn(folder, &unread) : std::vector<std::string>{folder + fileNameOf(named)};
+  for (const std::string& super : supers) {
+    // The one a whole record names gone, the unit is over: SQLite deletes it once every member is.
+    if (listsJournal(super, isf, error) || (error == ENOENT && !j.nameCut)) return SQLITE_OK;
+    if (error && error != ENOENT) unread = error;
   }
-  const std::string named = mapName(j.superJournal.c_str());
-  if (!isSuperJournal(named)) return true;
-  const std::string super = folder + fileNameOf(named);
-  return !fileExists(super) || listsJournal(super, isf);
+  errno = unread;
+  return unread ? SQLITE_IOERR_READ : SQLITE_IOERR_DATA;
 }
 
 // A scratch file, in place of the system's file under the shim: its bytes in scratchFiles. It
@@ -379,7 +385,7 @@ int checkJournalCopies(sqlite3_file* f) {
     errno = j.noDescriptors;
     return SQLITE_IOERR_READ;
   }
-  return j.damagedPages().empty() && unitAgrees(journalName, j) ? SQLITE_OK : SQLITE_IOERR_DATA;
+  return j.damagedPages().empty() ? unitAgrees(journalName, j) : SQLITE_IOERR_DATA;
 }
 
 // SQLite writes a section's magic and record count, at its header, once the section's records
@@ -679,6 +685,7 @@ int vAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
   if (flags == SQLITE_ACCESS_EXISTS) {
     struct stat st;
     const bool found = isScratch(mapped.c_str()) ? !scratchFiles[mapped].empty() : ::stat(mapped.c_str(), &st) == 0;
+    if (!found && !isScratch(mapped.c_str()) && errno != ENOENT) return SQLITE_IOERR_ACCESS; // not known absent
     // An empty super-journal exists too (the default VFS says it does not): SQLite syncs one whole
     // before any journal names it, so one emptied since is damage the playback refuses, never a
     // unit that is over. An empty journal is never hot: saying so spares SQLite opening the ".ISF"
@@ -714,12 +721,14 @@ void settleOwnSuperJournals() {
   std::lock_guard<std::mutex> lock(superJournalsMutex);
   std::vector<std::string> kept;
   for (const std::string& super : superJournals) {
-    if (!fileExists(super)) continue; // SQLite removed it: the commit went through or was resolved
-    const std::vector<std::string> members = superJournalMembers(super);
-    const bool referenced = std::any_of(members.begin(), members.end(), [](const std::string& member) {
+    int error = 0;
+    const std::vector<std::string> members = superJournalMembers(super, error);
+    if (error == ENOENT) continue; // SQLite removed it: the commit went through or was resolved
+    // One that cannot be read, or that lists a journal that cannot be looked at, may be needed.
+    const bool referenced = error || std::any_of(members.begin(), members.end(), [](const std::string& member) {
       const std::string child = mapName(member.c_str());
       struct stat journal;
-      return !child.empty() && ::stat(child.c_str(), &journal) == 0 && journal.st_size > 0;
+      return !child.empty() && (::stat(child.c_str(), &journal) == 0 ? journal.st_size > 0 : errno != ENOENT);
     });
     if (referenced || std::remove(super.c_str()) != 0) kept.push_back(super);
   }
@@ -739,7 +748,9 @@ namespace {
 bool journalNeedsSuper(const std::string& isf, const std::string& superName) {
   const ReadOnlyFd journal(isf);
   char first = 0;
-  if (journal.fd < 0 || !journal.reader()(&first, 1, 0) || first == 0) return false;
+  // One that cannot be read may need it: it is kept.
+  if (journal.fd < 0 || (journal.size > 0 && !journal.reader()(&first, 1, 0))) return journal.fd >= 0 || journal.error != ENOENT;
+  if (first == 0) return false;
   const auto name = superJournalNameAtEnd(journal.reader(), journal.size);
   return name && fileNameOf(name->name) == superName;
 }

@@ -13,6 +13,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -477,6 +478,34 @@ std::map<std::string, std::string> folderBytes(const TempDir& folder) {
   return out;
 }
 
+// Under each limit of open descriptors, from fewer than the test holds to enough, the opening of
+// `member` in a copy of the books' folder, as a unit's killed commit left it: whatever that answers,
+// the folder then opens with the unit whole or absent in every file. A journal left unread for
+// want of a descriptor is not one that no longer needs the super-journal.
+void wholeUnderEveryDescriptorLimit(const Books& books, int member) {
+  const auto held = int(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
+  rlimit limits{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limits), 0);
+  std::set<int> answers;
+  for (int limit = held - 2; limit <= held + 24; ++limit) {
+    SCOPED_TRACE("limit " + std::to_string(limit));
+    TempDir copy;
+    copyFolder(books.dir, copy);
+    const int answer = waitExit(child([&] {
+      const rlimit low{rlim_t(limit), limits.rlim_max};
+      if (setrlimit(RLIMIT_NOFILE, &low) != 0) _exit(100);
+      int32_t h = 0;
+      _exit(VmxOpen(copy.file(kFiles[member]), 0, 3, h, ""));
+    }));
+    EXPECT_TRUE(answer == 0 || answer == isam::TooManyFiles) << answer;
+    answers.insert(answer);
+    Handles hs(copy);
+    expectWhole(readState(hs));
+  }
+  EXPECT_TRUE(answers.count(0) && answers.count(isam::TooManyFiles));
+}
+
+std::vector<std::string> superJournalsOf(const TempDir& folder);
 std::vector<std::string> superJournalsOf(const TempDir& folder) {
   std::vector<std::string> out;
   for (const auto& e : std::filesystem::directory_iterator(folder.path))
@@ -487,8 +516,9 @@ std::vector<std::string> superJournalsOf(const TempDir& folder) {
 // A unit's commit killed at each of its disk operations, its folder then copied elsewhere with
 // whatever the kill left in it (the super-journal too): every file of the copy opens, whichever
 // opens first, and the unit is whole or absent in all of them. Where the kill left journals
-// naming the super-journal, a super-journal emptied, scrambled or listing other journals is
-// refused by every such member; where the commit had deleted it, a member whose name record was
+// naming the super-journal, a super-journal emptied, scrambled, listing other journals or not to
+// be read is refused by every such member, and a member opened short of descriptors leaves the
+// unit whole or absent; where the commit had deleted it, a member whose name record was
 // changed or cut is refused; both leave every file as it was.
 TEST(Crash, AUnitKilledInItsCommitIsWholeOrAbsentWhereverItsFolderGoes) {
   using plantedjournal::bytesOf;
@@ -496,18 +526,19 @@ TEST(Crash, AUnitKilledInItsCommitIsWholeOrAbsentWhereverItsFolderGoes) {
   using plantedjournal::superNamedBy;
   using plantedjournal::writeBytes;
   Books books;
-  const auto refusedByAll = [&](const std::function<void(const TempDir&)>& edit, const std::vector<int>& members) {
+  const auto refusedByAll = [&](const std::function<void(const TempDir&)>& edit, const std::vector<int>& members,
+                                int16_t refusal = isam::Corrupt) {
     TempDir copy;
     copyFolder(books.dir, copy);
     edit(copy);
     const auto bytes = folderBytes(copy);
     for (int f : members) {
       int32_t h = 0;
-      EXPECT_EQ(VmxOpen(copy.file(kFiles[f]), 0, 3, h, ""), isam::Corrupt) << kFiles[f];
+      EXPECT_EQ(VmxOpen(copy.file(kFiles[f]), 0, 3, h, ""), refusal) << kFiles[f];
     }
     EXPECT_TRUE(folderBytes(copy) == bytes);
   };
-  bool superEdited = false, nameEdited = false;
+  bool superEdited = false, nameEdited = false, swept = false;
   for (int operations = 0;; ++operations) {
     SCOPED_TRACE(operations);
     ASSERT_LT(operations, 2000);
@@ -549,6 +580,31 @@ TEST(Crash, AUnitKilledInItsCommitIsWholeOrAbsentWhereverItsFolderGoes) {
         SCOPED_TRACE(content.size());
         refusedByAll([&](const TempDir& copy) { writeBytes(copy.file(name), content); }, naming);
       }
+      // One that cannot be read is not one that is gone: no member is played back alone.
+      refusedByAll(
+          [&](const TempDir& copy) {
+            std::filesystem::remove(copy.file(name));
+            std::filesystem::create_symlink(name, copy.file(name)); // a link to itself never opens
+          },
+          naming, isam::IoError);
+      if (!swept && naming.size() == FileCount) {
+        swept = true;
+        wholeUnderEveryDescriptorLimit(books, naming[0]);
+        // A member's journal that cannot be read may still need the super-journal: the opening of
+        // another member neither removes it nor leaves that member to be taken as committed.
+        TempDir copy;
+        copyFolder(books.dir, copy);
+        const std::string unread = copy.file(kFiles[naming[1]]) + ".ISF", aside = unread + "-aside";
+        std::filesystem::rename(unread, aside);
+        std::filesystem::create_symlink(std::filesystem::path(unread).filename(), unread);
+        int32_t h = 0;
+        if (VmxOpen(copy.file(kFiles[naming[0]]), 0, 3, h, "") == 0) VmxClose(h);
+        EXPECT_TRUE(std::filesystem::exists(copy.file(name)));
+        std::filesystem::remove(unread);
+        std::filesystem::rename(aside, unread);
+        Handles hs(copy);
+        expectWhole(readState(hs));
+      }
     } else if (supers.empty() && !naming.empty()) {
       nameEdited = true;
       const std::string journal = books.path(kFiles[naming[0]]) + ".ISF", bytes = bytesOf(journal);
@@ -584,6 +640,7 @@ TEST(Crash, AUnitKilledInItsCommitIsWholeOrAbsentWhereverItsFolderGoes) {
   }
   EXPECT_TRUE(superEdited);
   EXPECT_TRUE(nameEdited);
+  EXPECT_TRUE(swept);
 }
 
 // A reader process walks the files over and over while units commit: whatever it sees of a
