@@ -33,6 +33,12 @@ Record record(int i) {
   return {"P" + std::to_string(i % 53), "2024" + std::to_string(1000 + i % 365), "Pagamento fattura n. " + std::to_string(i),
           i * 0.5};
 }
+// Records 1 to `count` by key, as fill() writes them.
+std::map<std::string, Record> recordsUpTo(int count) {
+  std::map<std::string, Record> out;
+  for (int i = 1; i <= count; ++i) out[checksumKey(i)] = record(i);
+  return out;
+}
 
 using isam::detail::SumKind;
 constexpr int kReserve = int(isam::detail::kReserveByPlace); // of the files this version makes
@@ -1236,8 +1242,7 @@ std::string bigEndian(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v
 // with its mark in place of its section's seal it is damage, as only a sealing process marks.
 TEST(HotJournals, ACopyWhosePageNumberChangedIsRefusedAndTheRebuildKeepsOnlyCommits) {
   constexpr int kCount = 1500;
-  std::map<std::string, Record> committed;
-  for (int i = 1; i <= kCount; ++i) committed[checksumKey(i)] = record(i);
+  std::map<std::string, Record> committed = recordsUpTo(kCount);
   struct Case {
     const char* name;
     std::function<std::string(const std::string&, const JournalRecords&)> change;
@@ -1499,8 +1504,7 @@ TEST(HotJournals, ADisagreementAnywhereIsRefusedWhateverTheLastHeaderHolds) {
 // so the file opens as it was before the rewrite, with no page named.
 TEST(HotJournals, EveryPowerLossInASectionsSyncOpensAsBefore) {
   constexpr int kCount = 300;
-  std::map<std::string, Record> before;
-  for (int i = 1; i <= kCount; ++i) before[checksumKey(i)] = record(i);
+  const std::map<std::string, Record> before = recordsUpTo(kCount);
   using Bytes = std::vector<size_t>;
   const auto span = [](size_t from, size_t to) {
     Bytes out;
@@ -1585,8 +1589,7 @@ TEST(HotJournals, EveryPowerLossInASectionsSyncOpensAsBefore) {
 // sum the record carries made to hold over the torn copy, where only the copy's own sum tells.
 TEST(HotJournals, ASectorLostInTheSectionNotYetSyncedOpensAsBefore) {
   constexpr int kCount = 1500;
-  std::map<std::string, Record> before;
-  for (int i = 1; i <= kCount; ++i) before[checksumKey(i)] = record(i);
+  const std::map<std::string, Record> before = recordsUpTo(kCount);
   struct Case {
     const char* name;
     SumKind made, writer;
