@@ -10,6 +10,7 @@
 #include "common/data_file_access.h"
 #include "common/records/company_records.h"
 #include "common/records/journal_records.h"
+#include "isam/internal.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <zip.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstring>
 #include <vector>
 
@@ -204,30 +206,40 @@ qint64 residentKiB(const char* field) {
   return -1;
 }
 
-void BM_RefuseTrunkShapedPages(benchmark::State& state) {
-  const auto lists = TrunkLists(state.range(0));
-  const QString zip = trunkShapedArchive(lists);
+// Restores `zip`, which must be refused as not a data file with nothing of it written, in each
+// iteration: the time per MB of archive, and the resident memory and CPU time it took beyond what
+// the process held before, per MB of archive (the memory's target: at most 100).
+void measureRefusal(benchmark::State& state, const QString& zip) {
   const double archiveMB = double(QFileInfo(zip).size()) / (1024.0 * 1024.0);
   QTemporaryDir target;
   const QString targetPath = target.path() + QLatin1Char('/');
   double memoryPerMB = 0;
+  double cpuPerMB = 0;
   for (auto _ : state) {
     // The peak resident memory starts again from what the process holds now.
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (clear.open(QIODevice::WriteOnly)) clear.write("5");
     clear.close();
     const qint64 before = residentKiB("VmRSS:");
+    const std::clock_t cpuStart = std::clock();
     const auto start = std::chrono::steady_clock::now();
     const RestoreOutcome outcome = restoreBackupArchive(zip, targetPath, true);
     const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+    cpuPerMB = double(std::clock() - cpuStart) / CLOCKS_PER_SEC / archiveMB;
     // Refused as it arrives, not for its packing: the check of its pages is what is measured.
-    if (outcome.result != RestoreNotDataFile) state.SkipWithError(("not refused by its pages: " + std::to_string(outcome.result)).c_str());
+    if (outcome.result != RestoreNotDataFile || bytesExtractedByLastRestore() != 0)
+      state.SkipWithError(("not refused by its pages before writing: " + std::to_string(outcome.result)).c_str());
     state.SetIterationTime(taken.count() / archiveMB);
     memoryPerMB = double(residentKiB("VmHWM:") - before) / 1024.0 / archiveMB;
   }
   state.counters["archive_MB"] = archiveMB;
   state.counters["MB_per_archive_MB"] = memoryPerMB;
+  state.counters["cpu_s_per_archive_MB"] = cpuPerMB;
   if (memoryPerMB > 100) state.SkipWithError(("resident memory of " + std::to_string(memoryPerMB) + " MB per MB of archive").c_str());
+}
+
+void BM_RefuseTrunkShapedPages(benchmark::State& state) {
+  measureRefusal(state, trunkShapedArchive(TrunkLists(state.range(0))));
 }
 BENCHMARK(BM_RefuseTrunkShapedPages)
     ->Arg(int(TrunkLists::NoFreeList))
@@ -235,6 +247,44 @@ BENCHMARK(BM_RefuseTrunkShapedPages)
     ->Arg(int(TrunkLists::PagesArrived))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// An archive of one data file whose one record is 256 MiB of zeros (64 MiB in a smoke run), written
+// by SQLite through the engine's VFS so that every page holds its sum: the pages pack a few
+// hundred to one, within what a file with sums may. The restore refuses it at the record's cell,
+// before anything is written: where the cell comes first, at once; where rows added after it split
+// its page and its cell comes last, after every page of its overflow chain was judged. The time is
+// per MB of archive, and the resident memory it took
+// beyond what the process held before is said per MB of archive (target: at most 100; a
+// legitimate restore of 34 MB holds some 32 MB).
+QString longRecordArchive(bool cellLast) {
+  const std::string folder = bench::scratchFolder(cellLast ? "lungo_in_fondo" : "lungo");
+  const std::string path = folder + "/civa";
+  if (VmxCreate(path, 2, 0, 0, 0, "x10$,#,%,$") != 0) return QString();
+  sqlite3* db = nullptr;
+  const sqlite3_int64 length = sqlite3_int64(bench::sized(256, 64)) << 20;
+  std::string insert = "INSERT INTO records VALUES('1', zeroblob(" + std::to_string(length) + "), 'x');";
+  if (cellLast)
+    insert += "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 259) "
+              "INSERT INTO records SELECT char(65 + i / 10) || char(48 + i % 10), zeroblob(20), 'x' FROM n;";
+  const bool made = sqlite3_open_v2((path + ".ISD").c_str(), &db, SQLITE_OPEN_READWRITE, isam::detail::vfsName()) == SQLITE_OK &&
+                    isam::detail::registerEngineSql(db) == SQLITE_OK &&
+                    sqlite3_exec(db, insert.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close_v2(db);
+  if (!made) return QString();
+  const QString zip = QString::fromStdString(folder) + QStringLiteral("/lungo.zip");
+  if (writeBackupArchive(zip, {QString::fromStdString(path + ".ISD")}) != BackupDone) return QString();
+  return zip;
+}
+
+void BM_RefuseOneLongRecord(benchmark::State& state) {
+  const QString zip = longRecordArchive(state.range(0) != 0);
+  if (zip.isEmpty()) {
+    state.SkipWithError("the archive could not be made");
+    return;
+  }
+  measureRefusal(state, zip);
+}
+BENCHMARK(BM_RefuseOneLongRecord)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -16,10 +16,19 @@ lets through, not a reading of C++:
 - `[[maybe_unused]]` on a name given a call's result;
 - an assignment to `ignore`, `std::ignore` or one brought in by a using-declaration;
 - a statement that calls `commit()` and keeps nothing of it (alone, or under `&&`, `||`, `?:` or a
-  comma): QSaveFile's commit returns whether the file was written and is not marked. Passed where
-  the object's declared type (in the source, its header or any header of the tree; for `auto`,
-  that of the name it is taken from) is a class of the tree, whose commit the compiler judges: so
-  a `commit()` of the tree that answers a value without [[nodiscard]] is refused where declared.
+  comma): QSaveFile's commit returns whether the file was written and is not marked. Passed only
+  where the commit is the whole statement and the object's declared type (in the source, its
+  header or any header of the tree; for `auto`, that of the name it is taken from) is a class of
+  the tree, whose commit the compiler judges: under an operator the compiler sees the result used.
+  So a `commit(...)` of the tree that answers a value is refused where declared unless it is
+  marked `[[nodiscard]]` (with or without a reason) or `Q_REQUIRED_RESULT`;
+- an `if` whose body is empty and that has no `else`, on a condition that calls: what the call
+  answered is looked at and let go;
+- an assertion (`Q_ASSERT`, `Q_ASSERT_X`, `assert`) whose condition has an effect: an assignment,
+  an increment or a call whose name is a verb that writes, moves or locks (`commit`, `put`,
+  `lock`, `write`, a given `Vmx...` procedure: EFFECT_VERBS). The project builds its tests and the
+  installed program without debug (`QT_NO_DEBUG`, `NDEBUG`), where an assertion's condition is
+  never evaluated: the call would silently not run.
 
 The only calls whose result may be cast away are the system's `read` and `write` on a pipe that only
 signals. A `compile_checks` folder is passed over: its sources drop statuses on purpose.
@@ -41,9 +50,27 @@ VOID_CAST = re.compile(r"\(\s*void\s*\)|\bstatic_cast\s*<\s*void\s*>\s*\(|(?<![\
 IGNORED = re.compile(r"(?<![\w.>])(?:std\s*::\s*)?ignore\s*=(?!=)")
 MAYBE_UNUSED = re.compile(r"\[\[\s*maybe_unused\s*\]\]\s*([^;{}()=]*?\b\w+\s*)(?:=|\{)")
 DEFINE = re.compile(r"^[ \t]*#[ \t]*define[ \t]+(\w+)(?:\\\n|.)*", re.M)
-COMMIT = re.compile(r"(?:\.|->)\s*commit\s*\(\s*\)")
+COMMIT = re.compile(r"(?:\.|->)\s*commit\s*\(")
 CLASS = re.compile(r"\b(?:class|struct)\s+(?:\[\[[^\]]*\]\]\s*)?(\w+)[^;{}()]*\{")
-DECLARED_COMMIT = re.compile(r"(?:(?<=[;{}])|\A)(?P<head>[^;{}]*?)\b(?P<type>[\w:<>]+)[\s&*]+commit\s*\(\s*\)")
+# A commit declared with its parameters, whatever they are (a default value's call among them).
+DECLARED_COMMIT = re.compile(r"(?:(?<=[;{}])|\A)(?P<head>[^;{}]*?)\b(?P<type>[\w:<>]+)[\s&*]+commit\s*"
+                             r"\((?:[^;{}()]|\([^;{}()]*\))*\)")
+MARKED = re.compile(r"\[\[[^\]]*\bnodiscard\b|\bQ_REQUIRED_RESULT\b")
+ASSERTION = re.compile(r"\b(?:Q_ASSERT|Q_ASSERT_X|assert)\s*\(")
+# The verbs whose calls write, move a position or take a lock: the names (after their last `.`,
+# `->` or `::`) that are one of EFFECT_VERBS or begin with one and go on with a capital or `_`, or
+# begin with one of EFFECT_PREFIXES and go on with a capital (`beginUnit`, `VmxGet`: a container's
+# `begin()` and `end()` are no effect).
+EFFECT_VERBS = ("commit", "rollback", "put", "remove", "erase", "insert", "emplace", "push", "pop", "append",
+                "prepend", "clear", "reset", "lock", "unlock", "release", "flush", "sync", "write", "save",
+                "store", "open", "close", "rename", "set", "take", "rewind", "scan", "walk", "exec", "execute",
+                "run", "start", "stop", "send", "update", "create", "mark", "apply", "load", "read")
+EFFECT_PREFIXES = ("begin", "end", "Vmx")
+EFFECT_CALL = re.compile(r"(?:^|[.>:])(?:(?:%s)(?:[A-Z_]\w*)?|(?:%s)[A-Z]\w*)$" %
+                         ("|".join(EFFECT_VERBS), "|".join(EFFECT_PREFIXES)))
+# An assignment (not a comparison), or an increment or decrement.
+EFFECT_OPERATOR = re.compile(r"(?<![=!<>])=(?!=)|\+\+|--|[-+*/%&|^]=|<<=|>>=")
+EMPTY_IF = re.compile(r"\bif\s*(?:constexpr\s*)?\(")
 # The system calls on a signalling pipe, unqualified or from the global namespace.
 SIGNALS = {"read", "write", "::read", "::write"}
 
@@ -125,6 +152,44 @@ def statement_keeps(code, at):
     return bool(re.search(r"\b(?:return|co_return|co_yield|throw)\b", code[start:at]))
 
 
+# What may stand before a statement of its own: a label, `else`, `do`.
+CONTROL_TAIL = re.compile(r"(?:\belse|\bdo|(?:\bcase\b[^?;]*|\bdefault|^\s*\w+)\s*:)\s*$")
+CONTROL_HEAD = re.compile(r"\b(?:if|while|for|switch)\s*(?:constexpr\s*)?$")
+
+
+def stands_alone(code, at, close):
+    """Whether the call from `at` to `close` is its statement's whole expression, which the compiler
+    sees dropped, rather than an operand of `&&`, `||`, `?:` or a comma, which it sees used."""
+    if not re.match(r"\s*;", code[close:]):
+        return False
+    prefix = code[max(code.rfind(c, 0, at) for c in ";{}") + 1:at].rstrip()
+    while prefix:
+        tail = CONTROL_TAIL.search(prefix)
+        if tail:
+            prefix = prefix[:tail.start()].rstrip()
+            continue
+        depth, opening = 0, -1
+        for i in range(len(prefix) - 1, -1, -1) if prefix.endswith(")") else ():
+            depth += (prefix[i] == ")") - (prefix[i] == "(")
+            if depth == 0:
+                opening = i
+                break
+        head = CONTROL_HEAD.search(prefix[:opening]) if opening >= 0 else None
+        if not head:
+            return False
+        prefix = prefix[:head.start()].rstrip()
+    return True
+
+
+def effect_in(condition):
+    """What in an assertion's `condition` has an effect: an effect's call or an assignment; None."""
+    for match in CALL.finditer(condition):
+        callee = re.sub(r"\s+", "", match.group("callee"))
+        if EFFECT_CALL.search(callee):
+            return f"a call of '{callee}(...)'"
+    return "an assignment" if EFFECT_OPERATOR.search(condition) else None
+
+
 def of_tree(name, codes, classes, depth=0):
     """Whether `name` is declared, in the first of `codes` that declares it, with a type that names a
     class of the tree; an `auto` takes the type of the first name it is taken from."""
@@ -161,15 +226,26 @@ def dropped(text, classes=frozenset(), macros=frozenset(), headers=()):
         if held:
             found.append((match.start(), f"the result of '{held}(...)' kept [[maybe_unused]]"))
     for match in DECLARED_COMMIT.finditer(code):
-        if match.group("type") not in naming.NOT_TYPES | {"void"} and "[[nodiscard]]" not in match.group("head"):
+        if match.group("type") not in naming.NOT_TYPES | {"void"} and not MARKED.search(match.group("head")):
             found.append((match.start("type"), "a commit() that answers a value without [[nodiscard]]"))
     for match in COMMIT.finditer(code):
         chain = re.search(r"(" + CHAIN + r")\s*$", code[:match.start()])
         if not chain or statement_keeps(code, chain.start()):
             continue
         subject = re.sub(r"\s+", "", chain.group(1)).replace("->", ".")
-        if not of_tree(re.sub(r"\[.*?\]", "", subject.split(".")[-1]), (code, *headers), classes):
+        if not (stands_alone(code, chain.start(), group_end(code, match.end() - 1)) and
+                of_tree(re.sub(r"\[.*?\]", "", subject.split(".")[-1]), (code, *headers), classes)):
             found.append((chain.start(), f"'{subject}.commit()' called for nothing"))
+    for match in EMPTY_IF.finditer(code):
+        close = group_end(code, match.end() - 1)
+        body = re.match(r"\s*(?:;|\{\s*\})", code[close:])
+        callee = body and first_call(code[match.end():close - 1])
+        if callee and not re.match(r"\s*else\b", code[close + body.end():]):
+            found.append((match.start(), f"the result of '{callee}(...)' looked at by an empty 'if'"))
+    for match in ASSERTION.finditer(code):
+        what = effect_in(code[match.end():group_end(code, match.end() - 1) - 1])
+        if what:
+            found.append((match.start(), f"{what} inside an assertion, which a build without debug never runs"))
     return [(code.count("\n", 0, position) + 1, what) for position, what in sorted(found)]
 
 

@@ -8,9 +8,9 @@
 //                                read from an Open frame, lists its tables or sheets, and reads
 //                                each one the tool asks for, row by row, until its input ends
 //
-// A second text of the Open frame ("memoria", "blocco" or "crash") makes it fail the way a damaged
-// file makes the libraries fail, as a second text of a request does for that table; the tool
-// passes them only under its tests.
+// A second text of the Open frame ("memoria", "memoria-c", "blocco" or "crash") makes it fail the
+// way a damaged file makes the libraries fail, as a second text of a request does for that table;
+// the tool passes them only under its tests.
 #include "Importazione/import_source.h"
 #include "Importazione/source_frames.h"
 
@@ -23,10 +23,13 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <optional>
 #include <unistd.h>
 #include <vector>
@@ -61,30 +64,58 @@ class FrameWriter {
   QByteArray buffer_;
 };
 
-// Takes and touches memory until the limit stops it; past twice the limit (no limit at work) it
-// goes on as if nothing had happened, and the caller sees an answer it should never have got.
-void runAwayWithMemory() {
+// Takes and touches memory until the limit stops it: through operator new, or (`asC`) through
+// malloc, aborting when it refuses, as glib does. Past twice the limit (no limit at work) it goes
+// on as if nothing had happened, and the caller sees an answer it should never have got.
+void runAwayWithMemory(bool asC) {
   rlimit limit{};
   getrlimit(RLIMIT_AS, &limit);
   const size_t bound = limit.rlim_cur == RLIM_INFINITY ? size_t(512) << 20 : size_t(limit.rlim_cur) * 2;
   std::vector<char*> blocks;
   constexpr size_t Block = size_t(16) << 20;
   for (size_t taken = 0; taken < bound; taken += Block) {
-    char* block = new char[Block];
+    char* block = asC ? static_cast<char*>(std::malloc(Block)) : new char[Block];
+    if (block == nullptr) std::abort();
     std::memset(block, 1, Block);
     blocks.push_back(block);
   }
-  for (char* block : blocks) delete[] block;
+  for (char* block : blocks) asC ? std::free(block) : delete[] block;
 }
 
 void fail(const QString& fault) {
-  if (fault == QLatin1String("memoria")) {
-    runAwayWithMemory();
+  if (fault == QLatin1String("memoria") || fault == QLatin1String("memoria-c")) {
+    runAwayWithMemory(fault == QLatin1String("memoria-c"));
   } else if (fault == QLatin1String("blocco")) {
     for (;;) pause();
   } else if (fault == QLatin1String("crash")) {
     std::raise(SIGSEGV);
   }
+}
+
+// A crash while errno says memory ran out (glib aborts on an allocation refused, C code reads the
+// null pointer it got instead) is the memory limit at work. Any other crash stays one.
+void onCrash(int signal) {
+  if (errno == ENOMEM) _exit(ReaderOutOfMemoryExit);
+  std::raise(signal);
+}
+
+// Whichever way the reading meets its memory limit (operator new, a std::bad_alloc thrown to the
+// top, a library's crash or failure on it), the reader ends with ReaderOutOfMemoryExit.
+void endOnMemoryLimit() {
+  std::set_new_handler([] { _exit(ReaderOutOfMemoryExit); });
+  std::set_terminate([] {
+    try {
+      if (const std::exception_ptr thrown = std::current_exception()) std::rethrow_exception(thrown);
+    } catch (const std::bad_alloc&) {
+      _exit(ReaderOutOfMemoryExit);
+    } catch (...) {
+    }
+    std::abort();
+  });
+  struct sigaction action {};
+  action.sa_handler = onCrash;
+  action.sa_flags = SA_RESETHAND | SA_NODEFER; // the signal raised again takes its default course
+  for (const int signal : {SIGSEGV, SIGBUS, SIGABRT, SIGTRAP, SIGILL, SIGFPE}) sigaction(signal, &action, nullptr);
 }
 
 // The reader is started before the operator picks a file, and gets ready now, while nobody
@@ -164,6 +195,7 @@ int main(int argc, char* argv[]) {
     prepareCode();
     prepareConverters();
   }
+  endOnMemoryLimit();
   FrameWriter out;
   out.send(FrameKind::Ready, {});
   if (!out.flush()) return 1;
@@ -171,8 +203,11 @@ int main(int argc, char* argv[]) {
   const std::optional<Frame> file = nextRequest(requests);
   if (!file) return 0;  // the tool closed without picking a file
   if (file->kind != FrameKind::Open || file->texts.isEmpty() || file->texts.size() > 2) return 2;
+  errno = 0;
   if (file->texts.size() > 1) fail(file->texts.at(1));
   const OpenedSource opened = openImportSource(file->texts.first());
+  // A library that gave up for want of memory (the workbook's says so) met the limit.
+  if (!opened.source && errno == ENOMEM) _exit(ReaderOutOfMemoryExit);
   if (!opened.source) {
     out.send(FrameKind::Failure, {opened.failure});
     return out.flush() ? 0 : 1;
@@ -182,12 +217,14 @@ int main(int argc, char* argv[]) {
   if (!out.flush()) return 1;
   while (std::optional<Frame> request = nextRequest(requests)) {
     if (request->kind != FrameKind::Request || request->texts.isEmpty()) return 2;
+    errno = 0;
     if (request->texts.size() > 1) fail(request->texts.at(1));
     const QString failure = opened.source->streamTable(
         request->texts.first(),
         {[&](const QStringList& fields) { out.send(FrameKind::Fields, fields); },
          [&](QStringList&& row) { out.send(FrameKind::Row, row); },
          [&](int column) { out.send(FrameKind::UnreadableDate, {QString::number(column)}); }});
+    if (!failure.isEmpty() && errno == ENOMEM) _exit(ReaderOutOfMemoryExit);
     out.send(failure.isEmpty() ? FrameKind::End : FrameKind::Failure,
              failure.isEmpty() ? QStringList{} : QStringList{failure});
     if (!out.flush()) return 1;

@@ -29,6 +29,10 @@ enum class FrameKind : char {
 
 void appendFrame(QByteArray& out, FrameKind kind, const QStringList& texts);
 
+// The status a reader ends with when its memory limit refused what reading asked for: its
+// answer stops there, and the tool says that the limit stopped it.
+inline constexpr int ReaderOutOfMemoryExit = 75;
+
 struct Frame {
   FrameKind kind = FrameKind::End;
   QStringList texts;

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QLocale>
 #include <QObject>
 #include <QPointer>
 #include <QProcess>
@@ -175,14 +176,28 @@ SourceReader::Answer SourceReader::pump(bool untilReady, const ReaderPatience& p
     } else if (process_->state() == QProcess::NotRunning) {
       // What it wrote last is still to take.
       takeFrames();
+      if (!done && process_->exitStatus() == QProcess::NormalExit && process_->exitCode() == ReaderOutOfMemoryExit)
+        return Answer::OutOfMemory;
       break;
     } else if (quiet.hasExpired()) {
-      break;
+      return Answer::Quiet;
     }
     // Asked while rows stream in as much as while the reader is silent.
     if (!done && !spoilt && patience && !patience()) return Answer::Cancelled;
   }
   return done && !spoilt ? Answer::Whole : Answer::None;
+}
+
+QString SourceReader::withLimit(const QString& text, Answer answer) const {
+  switch (answer) {
+    case Answer::Quiet:
+      return text + QStringLiteral(": la lettura è stata interrotta dopo %1 secondi senza progressi")
+                        .arg(QLocale(QLocale::Italian).toString(limits_.quietMilliseconds / 1000.0));
+    case Answer::OutOfMemory:
+      return text + QStringLiteral(": la lettura è stata interrotta perché chiedeva più di %1 MB di memoria")
+                        .arg(limits_.memoryBytes >> 20);
+    default: return text;
+  }
 }
 
 bool SourceReader::send(const QByteArray& frame) {
@@ -226,6 +241,7 @@ SourceListing SourceReader::open(const QString& path, const ReaderPatience& pati
   if (answer == Answer::Whole && !failed && listed) return {tables, QString()};
   stop();
   if (answer == Answer::Cancelled) return {{}, QString(), true};
+  listing.failure = withLimit(listing.failure, answer);
   return listing;
 }
 
@@ -284,7 +300,7 @@ SourceTableRead SourceReader::readTable(const QString& table, const ReaderPatien
     // The rest of a table refused, or of an answer given up, is not waited for.
     stop();
     if (answer == Answer::Cancelled) return {{}, QString(), true};
-    return {{}, refusal.isEmpty() ? unreadable : refusal};
+    return {{}, refusal.isEmpty() ? withLimit(unreadable, answer) : refusal};
   }
   return read;
 }

@@ -56,11 +56,12 @@ class SourceReader {
 
   // Hands `path` to the reader (a new one unless this one is started, unused and under the limits
   // in force) and lists the tables or sheets; UnreadableSourceText for anything the reader could
-  // not list, its crash and its limits included.
+  // not list, its crash and its limits included, followed by the limit when one stopped it.
   SourceListing open(const QString& path, const ReaderPatience& patience = {});
 
   // One table or sheet of the source opened; when the reader could not give it whole, the
-  // unreadable table's text (the sheet's for a workbook), or the reader's own reason. A table past
+  // unreadable table's text (the sheet's for a workbook, followed by the limit when one stopped the
+  // reader), or the reader's own reason. A table past
   // the caps in force is refused as its rows arrive, and the reader ended.
   SourceTableRead readTable(const QString& table, const ReaderPatience& patience = {});
 
@@ -75,7 +76,10 @@ class SourceReader {
   qint64 processId() const;
 
  private:
-  enum class Answer { Whole, None, Cancelled };
+  // Quiet and OutOfMemory: no answer, the reader stopped by its time or its memory limit.
+  enum class Answer { Whole, None, Cancelled, Quiet, OutOfMemory };
+  // What the failure `text` says: with the limit that stopped the reader, when one did.
+  QString withLimit(const QString& text, Answer answer) const;
   template <class Take>
   Answer pump(bool untilReady, const ReaderPatience& patience, Take take);
   bool send(const QByteArray& frame);
@@ -112,8 +116,9 @@ class ReaderStandby {
   std::unique_ptr<QObject> context_;  // the replacement queued, dropped with the standby
 };
 
-// Test seams: the limits, and the failure the reader is told to stage ("memoria", "blocco" or
-// "crash", standing for what damaged files make the libraries do; empty for none).
+// Test seams: the limits, and the failure the reader is told to stage ("memoria", "memoria-c" as a
+// library in C meets it, "blocco" or "crash", standing for what damaged files make the libraries
+// do; empty for none).
 SourceReaderLimits setSourceReaderLimits(SourceReaderLimits limits);
 QString setSourceReaderFaultForTests(QString fault);
 

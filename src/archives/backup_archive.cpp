@@ -411,24 +411,25 @@ std::vector<const DataFileInfo*> layoutsOf(const QString& name) {
 
 // Writes the entry into `folder`: Done only when it was read through whole (readThrough). A data
 // file is first read through without writing anything, its pages judged one by one and then
-// together (isam::ArrivingDataFile), and its schema on its first page against the engine's for
-// its name: one whose pages are not those of a whole file, or of another schema, is refused
-// (NotDataFile) with nothing of it written, however much it unpacks to.
+// together (isam::ArrivingDataFile), no record in it longer than the engine stores, and its schema
+// and layout (its meta table's template and key length) against those its name stands for: one
+// whose pages are not those of a whole file, of another schema, or of another file of the same
+// schema, is refused (NotDataFile) with nothing of it written, however much it unpacks to.
 Extraction extract(zip_t* archive, const Entry& entry, const QString& folder, const BackupProgress& progress) {
   if (entry.diskName.endsWith(QLatin1String(".ISD"))) {
-    isam::ArrivingDataFile judged(entry.size);
-    constexpr size_t LargestPage = 65536;
-    std::string start; // the first page, whatever its size
+    const std::vector<const DataFileInfo*> layouts = layoutsOf(entry.name);
+    uint64_t longestPayload = 0;
+    for (const DataFileInfo* layout : layouts)
+      longestPayload = std::max(longestPayload, isam::longestPayloadOf(std::string(layout->templateText), layout->keyLength));
+    isam::ArrivingDataFile judged(entry.size, longestPayload);
     const Extraction judging = readThrough(archive, entry, [&](const char* bytes, zip_int64_t size, zip_uint64_t) {
-      start.append(bytes, std::min(size_t(size), LargestPage - start.size()));
       return judged.take(bytes, size_t(size));
     });
     if (judging != Extraction::Done) return judging;
-    const std::vector<const DataFileInfo*> layouts = layoutsOf(entry.name);
-    const bool ownSchema = std::any_of(layouts.begin(), layouts.end(), [&](const DataFileInfo* layout) {
-      return isam::firstPageHoldsSchemaOf(start, std::string(layout->templateText), layout->keyLength);
+    const bool ownLayout = std::any_of(layouts.begin(), layouts.end(), [&](const DataFileInfo* layout) {
+      return judged.holdsLayout(std::string(layout->templateText), layout->keyLength);
     });
-    if (!judged.whole() || !ownSchema) return Extraction::NotDataFile;
+    if (!judged.whole() || !ownLayout) return Extraction::NotDataFile;
   }
   QFile out(folder + entry.diskName);
   if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return Extraction::Failed;

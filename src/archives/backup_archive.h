@@ -105,8 +105,9 @@ RestoreOutcome checkBackupArchive(const QString& zipPath, const QString& dataPat
 // one in place must list the company of every company-year of the archive before any of its files
 // is extracted; every entry is read through into a work folder (its checksum, and exactly its
 // declared size: the extraction stops at the first byte beyond it; a data file is read through
-// once before anything of it is written, and refused unless its pages are those of a whole file,
-// isam::ArrivingDataFile), each data file opened through the engine and checked whole (its
+// once before anything of it is written, and refused unless its pages are those of a whole file
+// with no record longer than the engine stores, and its schema and meta rows those of its name's
+// layout, isam::ArrivingDataFile), each data file opened through the engine and checked whole (its
 // template and key length, exactly the engine's schema, every page, every record) and each text
 // file for its form as soon as it is extracted, before the next, and the data files of each
 // company-year, with those of the same company-year the restore leaves in place, checked to agree

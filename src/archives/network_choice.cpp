@@ -2,8 +2,7 @@
 
 #include "common/first_value.h"
 #include "common/globals.h"
-
-#include <QSaveFile>
+#include "common/whole_file.h"
 
 namespace zenfo {
 
@@ -40,10 +39,8 @@ QString serverFolderOf(const QString& programFile) { return programFile.left(pro
 bool writeNetworkChoice(const QString& serverFolder) {
   QString text = serverFolder.isEmpty() ? QStringLiteral("mono") : serverFolder;
   if (text.contains(u',')) text = u'"' + text + u'"';
-  QSaveFile file(rrFileName());
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  file.write((text + QStringLiteral("\r\n")).toUtf8());
-  return file.commit();
+  QString error;
+  return saveWholeFile(rrFileName(), (text + QStringLiteral("\r\n")).toUtf8(), error);
 }
 
 } // namespace zenfo

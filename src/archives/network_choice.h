@@ -25,8 +25,9 @@ QString serverFolderOf(const QString& programFile);
 
 // Replaces "rr" with "mono" (an empty `serverFolder`) or the server folder, as one line ending
 // with a carriage return and a line feed. A folder holding a comma is written between double
-// quotes, so that readers, which stop at the first comma, take it whole. The old file stays
-// until the new one is complete; false when it could not be written.
+// quotes, so that readers, which stop at the first comma, take it whole. Written whole
+// (saveWholeFile): the old file stays until the new one is on the disk; false when it could not
+// be written.
 bool writeNetworkChoice(const QString& serverFolder);
 
 } // namespace zenfo

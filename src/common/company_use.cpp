@@ -1,12 +1,8 @@
 #include "common/company_use.h"
 
-#include "common/file_set.h"
-#include "common/records/company_records.h"
-#include "common/records/data_files.h"
-#include "common/records/table.h"
+#include "common/companies_list.h"
 #include "common/system_error_text.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -151,26 +147,6 @@ std::optional<QString> markCompanyInUse(const QString& dataPath, const QString& 
   if (mark.byte) setLock(mark.fd, F_UNLCK, *mark.byte, 1);
   mark.byte = byte;
   return std::nullopt;
-}
-
-std::optional<ListedCompany> listedCompany(const QString& dataPath, const QString& code) {
-  int32_t handle = 0;
-  if (datafiles::open(dataFileNameFor(dataPath, {}, {}, "dataz"), handle) != 0) return std::nullopt;
-  const Read<CompanyRecord> found = Table<CompanyRecord>("dataz", handle).find(code.toUpper());
-  datafiles::close(handle);
-  if (found.status() == isam::NotFound) return ListedCompany{};
-  if (!found) return std::nullopt;
-  return ListedCompany{found.record().SlotActive != 0, found.record().CompanyName.trimmed()};
-}
-
-QString companyCalled(const QString& dataPath, const QString& code) {
-  std::optional<ListedCompany> company = listedCompany(dataPath, code);
-  // Half-way through a swap the list may wait in a work folder, set aside or not yet in place.
-  const QStringList workFolders = QDir(dataPath).entryList({QStringLiteral(".lavoro-*")}, QDir::Dirs | QDir::Hidden);
-  for (qsizetype i = 0; !company && i < workFolders.size(); ++i)
-    company = listedCompany(dataPath + workFolders[i] + u'/', code);
-  if (!company || company->name.isEmpty()) return QStringLiteral("con codice ") + code;
-  return company->name + QStringLiteral(" (codice ") + code + u')';
 }
 
 void unmarkCompanyInUse() {

@@ -32,17 +32,6 @@ std::optional<QString> markCompanyInUse(const QString& dataPath, const QString& 
 // Lets go of the mark (the company closed).
 void unmarkCompanyInUse();
 
-// The company `code` as the companies list of `dataPath` has it: whether it is listed, and its
-// name. Nothing when the list cannot be read.
-struct ListedCompany {
-  bool listed = false;
-  QString name;
-};
-std::optional<ListedCompany> listedCompany(const QString& dataPath, const QString& code);
-// How a message names the company `code`: "Rossi S.r.l. (codice AA)", or "con codice AA" when
-// the list gives no name for it (read from a work folder when a swap left it there).
-QString companyCalled(const QString& dataPath, const QString& code);
-
 // The companies a job takes to itself: some by code, or every company of the folder (a job that
 // replaces the files every company shares).
 struct CompanySet {

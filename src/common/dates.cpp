@@ -95,13 +95,6 @@ bool CheckDateInWorkYear(QString& text) { return checkReporting(text, DateYearRu
 
 QString DateToKey(const QString& date) { return date.right(4) + date.mid(3, 2) + date.left(2); }
 
-QString ShortDateToKey(const QString& date) {
-  const QString year = date.right(2);
-  const bool nineteenHundreds = year.toInt() >= 90;
-  return (nineteenHundreds ? QStringLiteral("19") : QStringLiteral("20")) + year + date.mid(3, 2) +
-         date.left(2);
-}
-
 QString KeyToDigits(const QString& key) { return key.right(2) + key.mid(4, 2) + key.left(4); }
 
 QString DigitsToDate(const QString& digits) {

@@ -52,7 +52,6 @@ bool isValidDateKey(const QString& key);
 
 // Conversions between the forms; none validates, and a short text gives a short result.
 QString DateToKey(const QString& date);        // "dd/mm/yyyy" -> "yyyymmdd"
-QString ShortDateToKey(const QString& date);   // "dd/mm/yy" -> "yyyymmdd", years 90-99 in 1900
 QString KeyToDigits(const QString& key);       // "yyyymmdd" -> "ddmmyyyy"
 QString DigitsToDate(const QString& digits);   // "ddmmyyyy" -> "dd/mm/yyyy"
 QString keyToDateText(const QString& key);     // "yyyymmdd" -> "dd/mm/yyyy"

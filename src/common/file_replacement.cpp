@@ -1,5 +1,6 @@
 #include "common/file_replacement.h"
 
+#include "common/companies_list.h"
 #include "common/company_use.h"
 #include "common/data_path.h"
 #include "common/whole_file.h"
@@ -67,11 +68,6 @@ bool lockMarker(int fd) {
   lock.l_start = 0;
   lock.l_len = 1;
   return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
-}
-
-bool isWorkFolderName(const QString& name) {
-  static const QRegularExpression pattern(QStringLiteral("^\\.lavoro-[A-Za-z0-9]{6}$"));
-  return pattern.match(name).hasMatch();
 }
 
 // Whether something is at `path`, a link or a file of any kind, not followed.
@@ -346,6 +342,11 @@ bool swapFiles(const std::vector<FileMove>& moves, const QString& folder, SwapRe
 }
 
 } // namespace
+
+bool isWorkFolderName(const QString& name) {
+  static const QRegularExpression pattern(QStringLiteral("^\\.lavoro-[A-Za-z0-9]{6}$"));
+  return pattern.match(name).hasMatch();
+}
 
 FileRename setFileRename(FileRename rename) { return fileRename.set(std::move(rename)); }
 

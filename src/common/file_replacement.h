@@ -37,6 +37,8 @@ class WorkFolder {
   int marker_ = -1;
   bool kept_ = false;
 };
+// Whether `name` (a file name, no path) is a work folder's.
+bool isWorkFolderName(const QString& name);
 
 // What a job killed half-way left in `dataPath`, put right before anything else reads the files:
 // each swap whose record a work folder no job holds keeps (replaceFilesAllOrNothing) is finished

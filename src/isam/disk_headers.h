@@ -19,8 +19,8 @@
 // The name record: the number superJournalRecord gives, the name, its length, its sum (the
 // name's bytes as signed chars) and the magic, ending the journal.
 //
-// What the engine relies on of SQLite's writing of a journal (journalWrittenAsRelied below tells
-// it from what a transaction shows). The engine's tests watch the SQLite the program was built
+// What the engine relies on of SQLite's writing of a journal (journalWrittenAsRelied, in
+// journal_check.h, tells it from what a transaction shows). The engine's tests watch the SQLite the program was built
 // against do so; a process that loads exactly that one (sqlite3_sourceid() is SQLITE_SOURCE_ID)
 // relies on it unchecked, and any other process watches a transaction on a scratch file kept in
 // memory at its first use of the engine, which no folder, full disk or kill can disturb:
@@ -33,11 +33,11 @@
 // On these the engine marks a journal and seals its sections: it writes its mark into bytes
 // 28-31 of the first header in SQLite's buffer as SQLite writes it (bytes SQLite wrote zero, so
 // that a journal of an earlier version is told by them), and, just before each write of the
-// twelve bytes, the section's seal in its header's bytes 28-31: a sum over every record's page
-// number with the sum its copy carries (addToSeal), so that a copy played to another page than
-// its own is told even where the copy's own sum is bound to its bytes alone. Where the check
-// finds SQLite writing otherwise, the engine writes neither mark nor seal and its journals are
-// judged as those of an earlier version, and the program tells the operator so once.
+// twelve bytes, the section's seal in its header's bytes 28-31 (its fold: addToSeal below), so
+// that a copy played to another page than its own is told even where the copy's own sum is bound
+// to its bytes alone. Where the check finds SQLite writing otherwise, the engine writes neither
+// mark nor seal and its journals are judged as those of an earlier version, and the program tells
+// the operator so once.
 //
 // What a power loss can leave of them: the seal and the twelve bytes are written after the
 // records' sync and before the next, so until that sync each of their bytes is on disk or not,
@@ -48,9 +48,17 @@
 // pages. Until the records' sync, any sector of their copies may be lost (zeros, the journal
 // having been emptied when the transaction began), where SQLite's own sum, sampling a byte in
 // 200, may not see it: a copy of that last section failing the page sum it carries is torn, and
-// only its whole copies must still be the data file's pages. A journal whose first header holds
-// the mark was written by a process that seals every section it syncs: zeros there are damage.
-// One with no seal and no mark (an earlier version's) promises nothing of its numbers.
+// only its whole copies must still be the data file's pages; a copy that carries no sum (of a
+// file without sums, converted or not) is torn where the sectors it differs from the file's page
+// in are zeros, and is the file's page but for them. A journal whose first header holds the mark
+// was written by a process that seals every section it syncs: zeros there are damage.
+// One with no seal and no mark (an earlier version's) promises nothing of its numbers. Versions
+// before the seals wrote a mark of their own (kEarlierJournalMark) in the first header and no
+// seal; the first version that sealed wrote that same mark until it sealed the first section,
+// and never a second header before then. So a first header holding the earlier mark, with zeros
+// in every other header, is such an earlier version's journal, or a sealing one's whose first
+// section was not yet sealed (nothing of the file written under it): both are judged unsealed.
+// A seal is never zero nor the earlier mark.
 #pragma once
 
 #include <cstddef>
@@ -69,7 +77,10 @@ using JournalRead = std::function<bool(void* into, int n, int64_t offset)>;
 uint32_t bigEndian32(const unsigned char* b);
 
 inline constexpr unsigned char kJournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
-inline constexpr unsigned char kJournalMark[4] = {'Z', 'S', 'U', 'M'};
+// This version's mark, written only by a process that seals; and the one versions before the
+// seals wrote (see above).
+inline constexpr unsigned char kJournalMark[4] = {'Z', 'S', 'E', 'L'};
+inline constexpr unsigned char kEarlierJournalMark[4] = {'Z', 'S', 'U', 'M'};
 
 struct DatabaseHeader {
   static constexpr size_t kSize = 100;
@@ -98,42 +109,38 @@ struct JournalHeader {
   uint32_t records = 0, nonce = 0, pagesBefore = 0, sectorSize = 0, pageSize = 0;
   bool marked = false; // the first header: written by a version that marks its journals
   uint32_t seal = 0;
+  bool earlierMark = false; // the seal bytes hold kEarlierJournalMark
 
   static JournalHeader parse(const unsigned char* bytes);
   // Whether the first kSyncedBytes at `bytes` are what a write of the magic and of `records`
   // cut short leaves: each byte the one written or still zero, not all of them written.
   static bool unfinished(const unsigned char* bytes, uint32_t records);
   // Whether the seal bytes at `bytes` (a header's) are what the write of `seal` over what the
-  // header held before it (the mark in the first one, zeros in the others) can leave: each byte
-  // one or the other.
+  // header held before it (a mark, this version's or the earlier one, in the first one; zeros in
+  // the others) can leave: each byte one or the other.
   static bool sealTornOf(const unsigned char* bytes, uint32_t seal, bool first);
 };
 
 // Whether each of the `n` bytes at `on` is the one at `before` or the one at `after`: what a write
 // of `after` over `before` can leave when the disk keeps any part of it.
 bool tornBetween(const unsigned char* on, const unsigned char* before, const unsigned char* after, size_t n);
+// The twelve bytes SQLite writes once a section of `records` is synced.
+void syncedBytesOf(uint32_t records, unsigned char out[JournalHeader::kSyncedBytes]);
 
-// What the engine saw of one transaction's writing of a journal and its data file, in order
-// (the self-check's record, vfs.cpp).
-struct JournalEvent {
-  enum Kind : uint8_t { JournalWrite, JournalSync, DataWrite } kind = JournalWrite;
-  int64_t offset = 0;
-  int size = 0;
-  unsigned char head[JournalHeader::kSize] = {}; // a journal write's first bytes, as far as it has them
-};
-// Whether the events show the journal written as the engine relies on (above), in two sections
-// at least, the data file written under them.
-bool journalWrittenAsRelied(const std::vector<JournalEvent>& events);
-
-// The seal of a section's records: each record's page number, its place in the section and the
-// last eight bytes of its copy (the copy's own sum, in a summed file) summed over the records,
-// never zero nor the mark. addToSeal takes one record into the running sum; sealOf closes it.
+// The seal of a section's records: for each record its page number, its place in the section and
+// the last eight bytes of its copy (the copy's own sum, in a summed file) mixed into one number,
+// those numbers summed over the records, never zero nor the earlier mark. addToSeal takes one record into
+// the running sum; sealOf closes it.
 uint32_t addToSeal(uint32_t running, uint32_t index, uint32_t page, const unsigned char* copyEnd);
 uint32_t sealOf(uint32_t running);
 
 // The number a journal record carries in place of a page number when the super-journal's name
 // follows it.
 inline uint32_t superJournalRecord(uint32_t pageSize) { return 0x40000000u / pageSize + 1; }
+
+// Longer names of journals and super-journals than this were never written by the engine, whose
+// paths the program builds.
+inline constexpr uint32_t kLongestJournalName = 4096;
 
 // The super-journal's name record that ends a journal of `size` bytes, as SQLite reads it from
 // the end: its length, sum and magic hold. `nameAt` is where its name begins.

@@ -52,10 +52,12 @@ bool pagesMatchSize(sqlite3* db, const std::string& isd) {
 
 // Every record decodes to the template, and every index column holds what the engine writes
 // there for its record's field: a column changed alone leaves the index whole to SQLite's check,
-// yet a find by that index misses the record. One pass over the records serves both.
+// yet a find by that index misses the record. One pass over the records serves both. A record
+// longer than the engine stores is refused by its length alone, which SQLite reads without
+// loading it: no record read here holds more memory than kLongestRecord.
 bool recordsDecodeAndIndexColumnsAgree(sqlite3* db, const Template& tmpl) {
   const std::vector<int> indexed = indexedFields(tmpl);
-  std::string sql = "SELECT d";
+  std::string sql = "SELECT CASE WHEN typeof(d) = 'blob' AND length(d) <= " + std::to_string(kLongestRecord) + " THEN d END";
   for (const int field : indexed) sql += ", " + indexColumn(field);
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(db, (sql + " FROM records").c_str(), -1, &st, nullptr) != SQLITE_OK) return false;
@@ -108,7 +110,7 @@ bool declaresSums(const char* header, size_t size) {
   return kind == SumKind::Content || kind == SumKind::Place;
 }
 
-ArrivingDataFile::ArrivingDataFile(uint64_t size) : size_(size) {}
+ArrivingDataFile::ArrivingDataFile(uint64_t size, uint64_t longestPayload) : size_(size), longestPayload_(longestPayload) {}
 
 ArrivingDataFile::~ArrivingDataFile() = default;
 
@@ -209,9 +211,9 @@ uint64_t serialSize(uint64_t type) {
 }
 
 // The root page a row of the schema table names ("table" or "index", name, table, root page,
-// SQL), read from the part of its payload the cell holds; nothing when the payload is no such
-// row.
-std::optional<uint32_t> schemaRoot(const unsigned char* payload, uint64_t local) {
+// SQL), read from the part of its payload the cell holds, and whether the row is the meta
+// table's; nothing when the payload is no such row.
+std::optional<uint32_t> schemaRoot(const unsigned char* payload, uint64_t local, bool& meta) {
   const unsigned char* end = payload + local;
   int length = 0;
   const uint64_t headerSize = readVarint(payload, end, length);
@@ -232,6 +234,7 @@ std::optional<uint32_t> schemaRoot(const unsigned char* payload, uint64_t local)
   const uint64_t skipped = serialSize(types[0]) + serialSize(types[1]) + serialSize(types[2]);
   const uint64_t size = serialSize(types[3]);
   if (uint64_t(end - value) < skipped + size) return std::nullopt;
+  meta = types[1] == 13 + 2 * 4 && std::string_view(reinterpret_cast<const char*>(value), 9) == "tablemeta";
   value += skipped;
   if (types[3] == 8 || types[3] == 9) return std::nullopt; // a root of 0 or 1 is no table's
   int64_t root = (value[0] & 0x80) ? -1 : 0;
@@ -268,8 +271,10 @@ struct NamedByCells {
   std::vector<uint32_t> children;
   std::vector<std::pair<uint32_t, uint64_t>> chains;
   std::optional<std::vector<uint32_t>> roots;
+  uint32_t metaRoot = 0; // of the roots, the meta table's
 };
-bool readCells(const unsigned char* page, uint32_t usable, uint32_t at, uint32_t pages, NamedByCells& named) {
+bool readCells(const unsigned char* page, uint32_t usable, uint32_t at, uint32_t pages, uint64_t longestPayload,
+               NamedByCells& named) {
   const BTreeHeader h(page, at);
   const unsigned char* end = page + usable;
   std::vector<std::pair<uint32_t, uint32_t>> extents; // the bytes of each cell and free block
@@ -287,7 +292,7 @@ bool readCells(const unsigned char* page, uint32_t usable, uint32_t at, uint32_t
       p += 4;
     }
     const uint64_t payload = readVarint(p, end, length);
-    if (length == 0) return false;
+    if (length == 0 || payload > longestPayload) return false;
     p += length;
     if (h.kind != 5) {
       if (h.kind == 13) {
@@ -298,8 +303,13 @@ bool readCells(const unsigned char* page, uint32_t usable, uint32_t at, uint32_t
       const uint64_t local = localPayload(payload, usable, h.kind == 13);
       if (uint64_t(end - p) < local) return false;
       if (named.roots) {
-        if (const std::optional<uint32_t> root = schemaRoot(p, local)) named.roots->push_back(*root);
-        else named.roots.reset();
+        bool meta = false;
+        if (const std::optional<uint32_t> root = schemaRoot(p, local, meta)) {
+          named.roots->push_back(*root);
+          if (meta) named.metaRoot = *root;
+        } else {
+          named.roots.reset();
+        }
       }
       p += local;
       if (local != payload) {
@@ -348,8 +358,15 @@ bool ArrivingDataFile::judgePage() {
   seen.zeros = std::all_of(page, page + usable, [](unsigned char c) { return c == 0; });
   const uint32_t at = pagesTaken_ == 1 ? 100 : 0;
   NamedByCells named;
-  if (isBTreePage(page, usable, at, pages, pagesTaken_ == 1) && readCells(page, usable, at, pages, named)) {
+  if (isBTreePage(page, usable, at, pages, pagesTaken_ == 1) && readCells(page, usable, at, pages, longestPayload_, named)) {
     seen.btree = page[at];
+    // Page 1 and the meta table's root, a leaf holding its rows whole, are kept for holdsLayout.
+    if (pagesTaken_ == 1) {
+      firstPage_ = page_;
+      metaRoot_ = named.metaRoot;
+    } else if (pagesTaken_ == metaRoot_ && seen.btree == 13 && named.chains.empty()) {
+      metaPage_ = page_;
+    }
     // Each page a b-tree page names (a child, the first page of a chain, a root) is a page of its
     // own in a whole file, so they are fewer than its pages: what is kept for `whole` stays so.
     // (A page of a b-tree's form is nothing else in a file of fewer than 2^25 pages, as a
@@ -453,27 +470,42 @@ bool ArrivingDataFile::whole() const {
   return std::all_of(placed.begin() + 1, placed.end(), [](bool one) { return one; });
 }
 
-bool firstPageHoldsSchemaOf(const std::string& start, std::string templateText, int keyLength) {
-  const std::optional<DeclaredPages> declared = declaredPages(start.data(), start.size());
-  if (!declared || start.size() < declared->pageSize) return false;
-  // SQLite reads the schema from a mapping of the file's size holding the first page alone: the
-  // roots it names lie within it, and only the first page is touched (a schema beyond reads as
-  // damaged), so the rest costs no memory.
-  const size_t size = size_t(declared->pages) * declared->pageSize;
+bool ArrivingDataFile::holdsLayout(const std::string& templateText, int keyLength) const {
+  if (!declared_ || firstPage_.empty() || metaPage_.empty()) return false;
+  // SQLite reads the schema and the meta table from a mapping of the file's size holding those
+  // two pages alone: the roots the schema names lie within it, and only those pages are touched
+  // (anything beyond reads as damaged), so the rest costs no memory.
+  const size_t pageSize = declared_->pageSize;
+  const size_t size = size_t(declared_->pages) * pageSize;
   void* area = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (area == MAP_FAILED) return false;
   auto* bytes = static_cast<unsigned char*>(area);
-  std::memcpy(bytes, start.data(), declared->pageSize);
+  std::memcpy(bytes, firstPage_.data(), pageSize);
+  std::memcpy(bytes + size_t(metaRoot_ - 1) * pageSize, metaPage_.data(), pageSize);
   bytes[DatabaseHeader::kWriteVersionAt] = bytes[DatabaseHeader::kReadVersionAt] = 1; // the rollback journal's format, never a write-ahead log
   sqlite3* db = nullptr;
   bool holds = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
                registerEngineSql(db) == SQLITE_OK &&
                sqlite3_deserialize(db, "main", bytes, sqlite3_int64(size), sqlite3_int64(size), SQLITE_DESERIALIZE_READONLY) ==
                    SQLITE_OK;
-  holds = holds && checkOwnSchema(db, keyLength, templateText, true) == Ok;
+  int givenKeyLength = keyLength, metaKeyLength = 0;
+  std::string givenTemplate = templateText, metaTemplate;
+  holds = holds && checkOwnSchema(db, givenKeyLength, givenTemplate, true) == Ok &&
+          readMeta(db, metaKeyLength, metaTemplate) && metaKeyLength == keyLength && metaTemplate == templateText;
   sqlite3_close_v2(db);
   ::munmap(area, size);
   return holds;
+}
+
+uint64_t longestPayloadOf(const std::string& templateText, int keyLength) {
+  Template tmpl;
+  if (!Template::parse(templateText, tmpl) || keyLength <= 0) return 0;
+  // SQLite's record: its header (a length of at most 9 bytes for itself and for each column),
+  // then the key, the record and the index values.
+  const std::vector<int> indexed = indexedFields(tmpl);
+  uint64_t longest = 9 * (indexed.size() + 3) + 4 * uint64_t(keyLength) + kLongestRecord;
+  for (const int field : indexed) longest += 4 * uint64_t(tmpl.fields[size_t(field - 1)].indexLength);
+  return longest;
 }
 
 int16_t compactFile(int32_t handle) {

@@ -47,9 +47,13 @@ bool declaresSums(const char* header, size_t size);
 // reserve as the engine leaves it (secure_delete on every connection, files.cpp); that no tree is
 // deeper than SQLite reads (20 pages from its root down); and that the free pages are as many as
 // the header declares. A restore judges a data file so before writing any of it.
+//
+// No cell's payload may be longer than `longestPayload` (longestPayloadOf the layouts the file
+// may have): a record longer than the engine stores is refused at the page of its cell, its
+// overflow pages never held in memory.
 class ArrivingDataFile {
  public:
-  explicit ArrivingDataFile(uint64_t size);
+  ArrivingDataFile(uint64_t size, uint64_t longestPayload);
   ~ArrivingDataFile();
   ArrivingDataFile(const ArrivingDataFile&) = delete;
   ArrivingDataFile& operator=(const ArrivingDataFile&) = delete;
@@ -57,13 +61,22 @@ class ArrivingDataFile {
   bool take(const char* bytes, size_t size);
   // Once every byte was taken: whether each page has its one part in the file (above).
   bool whole() const;
+  // Whether its first page holds all of the engine's schema for this layout, as every file of the
+  // engine's does, and its meta table, on a leaf page of its own with its rows whole there as the
+  // engine writes it, this template and key length (the rest is for fileSound). A restore asks it
+  // before writing a file: another schema, or another file's records under the same schema (the
+  // program has many files of one schema), is never written.
+  bool holdsLayout(const std::string& templateText, int keyLength) const;
 
  private:
   struct PageMap;
   bool judgePage();
 
   uint64_t size_; // as the archive declares it
+  uint64_t longestPayload_;
   std::string page_; // the page under way
+  std::string firstPage_, metaPage_; // page 1 and the meta table's root page, for holdsLayout
+  uint32_t metaRoot_ = 0;
   std::optional<DeclaredPages> declared_;
   uint8_t reserve_ = 0; // the reserve its header declares: the kind of sums its pages carry
   bool refused_ = false;
@@ -74,10 +87,10 @@ class ArrivingDataFile {
   std::unique_ptr<PageMap> map_; // what each page may be and what it names, for `whole`
 };
 
-// Whether a data file whose first bytes (its first page at least) are `start` holds there all of
-// the engine's schema for this layout, as every file of the engine's does (the meta table's rows
-// are for fileSound): a restore asks it before writing a file, so another schema is never written.
-bool firstPageHoldsSchemaOf(const std::string& start, std::string templateText, int keyLength);
+// The longest payload a cell of a data file of this layout can have: a row of its records table
+// holding a record of kLongestRecord bytes (isam.h), its key and index values at their longest in
+// UTF-8; a row of its meta table or of an index is shorter.
+uint64_t longestPayloadOf(const std::string& templateText, int keyLength);
 
 // Opens a file for the tools that only read it (isamdump): like VmxOpen, but nothing is ever
 // written to it: a file made before checksums is read as it is, and one a crash left with a
@@ -92,8 +105,9 @@ int16_t compactFile(int32_t handle);
 // Whether the open file (a handle outside any unit and transaction) is whole: its size is the
 // pages its header declares and its free pages are among them; its schema is exactly the
 // engine's for its template; SQLite's integrity check passes over every table and index; every
-// page's checksum holds (free pages too); every record decodes to the template; and every index
-// column holds what the engine writes there for its record's field. It reads the whole file.
+// page's checksum holds (free pages too); every record decodes to the template, none longer than
+// kLongestRecord (told by its length, before it is read); and every index column holds what the
+// engine writes there for its record's field. It reads the whole file, a record at a time.
 bool fileSound(int32_t handle);
 
 // The pages (numbered from 1) of a data file whose checksum fails, free pages included, and those

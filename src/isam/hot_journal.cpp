@@ -112,23 +112,14 @@ void readNameRecord(const JournalAndFile& f, int64_t at, Sections& out) {
   else out.nameCut = true;
 }
 
-// Whether every copy is the page the data file holds at its place: nothing of the file was
-// written since they were taken.
-bool copiesAreTheFile(const JournalAndFile& f, uint32_t pageSize, const std::vector<JournalCopy>& copies) {
-  std::vector<unsigned char> copy(pageSize), page(pageSize);
-  return std::all_of(copies.begin(), copies.end(), [&](const JournalCopy& c) {
-    return f.journal(copy.data(), int(pageSize), c.at) && f.data(page.data(), int(pageSize), int64_t(c.page - 1) * pageSize) &&
-           copy == page;
-  });
-}
-
 // A record of a section as it lies: its page number, where its copy begins, whether SQLite's own
 // sum of it holds, whether the copy carries a database header (only the first page does), and
-// whether it is torn: in a section not yet synced, its copy fails the sum it carries.
+// whether it is torn: in a section not yet synced, its copy fails the sum it carries; or, where
+// it carries none (`unsummed`), it may be torn in any of its sectors.
 struct LaidRecord {
   uint32_t number = 0;
   int64_t at = 0;
-  bool sumHolds = false, databaseHeader = false, torn = false;
+  bool sumHolds = false, databaseHeader = false, torn = false, unsummed = false;
 };
 
 // A section as it lies: its header's bytes (zeros past the journal's end), its records and the
@@ -139,14 +130,27 @@ struct LaidSection {
   JournalHeader h;
   std::vector<LaidRecord> records;
   uint32_t seal = 0;
-  // The copies that must still be the data file's pages while the section is not synced.
-  std::vector<JournalCopy> wholeCopies() const {
-    std::vector<JournalCopy> out;
-    for (const LaidRecord& r : records)
-      if (!r.torn) out.push_back({r.number, r.at});
-    return out;
-  }
 };
+
+// Whether the section's copies are the pages the data file holds at their places: nothing of the
+// file was written under it. A torn copy is passed over; one that carries no sum may differ from
+// the file's page only in sectors of the journal a power loss left as zeros.
+bool copiesAreTheFile(const JournalAndFile& f, uint32_t pageSize, const LaidSection& s) {
+  constexpr int64_t kLostSector = 512;
+  std::vector<unsigned char> copy(pageSize), page(pageSize);
+  return std::all_of(s.records.begin(), s.records.end(), [&](const LaidRecord& r) {
+    if (r.torn) return true;
+    if (!f.journal(copy.data(), int(pageSize), r.at) || !f.data(page.data(), int(pageSize), int64_t(r.number - 1) * pageSize))
+      return false;
+    for (int64_t from = 0, to; from < pageSize; from = to) {
+      to = std::min<int64_t>(pageSize, (r.at + from) / kLostSector * kLostSector + kLostSector - r.at);
+      const auto a = copy.begin() + from, b = copy.begin() + to;
+      const bool lost = r.unsummed && std::all_of(a, b, [](unsigned char c) { return c == 0; });
+      if (!lost && !std::equal(a, b, page.begin() + from)) return false;
+    }
+    return true;
+  });
+}
 
 struct Layout {
   std::vector<LaidSection> sections;
@@ -212,7 +216,8 @@ Layout sectionsAsTheyLie(const JournalAndFile& f, uint32_t pageSize, uint32_t se
       } else if (kind == SumKind::Content || kind == SumKind::Place) {
         torn = !holdsAs(kind, page.data(), pageSize, n);
       }
-      s.records.push_back({n, at + 4, sumHolds, databaseHeader, torn && !s.h.magic});
+      const bool unsummed = !torn && kind != SumKind::Content && kind != SumKind::Place;
+      s.records.push_back({n, at + 4, sumHolds, databaseHeader, torn && !s.h.magic, unsummed && !s.h.magic});
     }
     s.seal = sealOf(running);
     const bool magic = s.h.magic;
@@ -233,7 +238,7 @@ Layout sectionsAsTheyLie(const JournalAndFile& f, uint32_t pageSize, uint32_t se
 // written under the section (its copies still the file's pages).
 bool sealAsLeft(const JournalAndFile& f, uint32_t pageSize, const LaidSection& s, bool last) {
   if (s.h.seal == s.seal) return true;
-  return last && JournalHeader::sealTornOf(s.bytes, s.seal, s.header == 0) && copiesAreTheFile(f, pageSize, s.wholeCopies());
+  return last && JournalHeader::sealTornOf(s.bytes, s.seal, s.header == 0) && copiesAreTheFile(f, pageSize, s);
 }
 
 // The journal as its sections tell it. A section SQLite synced counts its records exactly (this
@@ -251,10 +256,11 @@ Sections judgeSections(const JournalAndFile& f, uint32_t pageSize, uint32_t sect
   }
   out.agree = !l.stray;
   // Whether the journal was sealed: a header's seal bytes hold other than the zeros SQLite leaves
-  // there. Only a process that seals writes the mark, and it seals every section it syncs: in such
-  // a journal a synced section without its seal is damage. A journal with none is an earlier
-  // version's.
-  const bool sealed = std::any_of(l.sections.begin(), l.sections.end(), [](const LaidSection& s) { return s.h.seal != 0; });
+  // there, or the earlier versions' mark in the first one. Only a process that seals writes this
+  // version's mark, and it seals every section it syncs: in such a journal a synced section
+  // without its seal is damage. A journal with none is an earlier version's.
+  const bool sealed = std::any_of(l.sections.begin(), l.sections.end(),
+                                  [](const LaidSection& s) { return s.h.seal != 0 && !(s.header == 0 && s.h.earlierMark); });
   bool trusted = true;
   for (size_t i = 0; i < l.sections.size(); ++i) {
     const LaidSection& s = l.sections[i];
@@ -264,7 +270,7 @@ Sections judgeSections(const JournalAndFile& f, uint32_t pageSize, uint32_t sect
     if (JournalHeader::unfinished(s.bytes, found)) {
       const bool passedOver = last && !wholeHeaderFrom(f, s.header + sector, sector) &&
                               JournalHeader::sealTornOf(s.bytes, s.seal, first) &&
-                              copiesAreTheFile(f, pageSize, s.wholeCopies());
+                              copiesAreTheFile(f, pageSize, s);
       if (passedOver) {
         out.unfinished = first;
         if (l.nameAt >= 0) readNameRecord(f, l.nameAt, out);
@@ -457,7 +463,11 @@ HotJournal readHotJournal(const JournalRead& journal, int64_t journalSize, const
   }
 
   const SumKind kind = checkCopies(f, j);
-  j.kind = kind == SumKind::None && dataSecondKind ? SumKind::Place : kind;
+  // Copies whose first page's copy says they carry no sums are of a file without them (a
+  // conversion's journal beside the file it began to convert); where no copy tells, they are the
+  // file's kind.
+  const bool firstCopied = std::any_of(j.copies.begin(), j.copies.end(), [](const JournalCopy& c) { return c.page == 1; });
+  j.kind = kind == SumKind::None && dataSecondKind && !firstCopied ? SumKind::Place : kind;
   // The mark tells the journals of this version from those of earlier ones, whose copies' sums
   // were not always true; none of those was ever written beside a file of the second kind, so
   // such a journal is checked whatever its mark says.

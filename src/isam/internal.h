@@ -2,6 +2,7 @@
 #pragma once
 
 #include "isam/disk_headers.h"
+#include "isam/journal_check.h"
 #include "isam/isam.h"
 
 #include <sqlite3.h>

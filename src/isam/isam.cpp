@@ -632,6 +632,7 @@ int16_t VmxPut(int32_t handle, const std::string& key, const Record& record, int
   Record r;
   if (!normaliseRecord(f->tmpl, record, r)) return BadArgument;
   const std::string blob = encodeRecord(f->tmpl, r);
+  if (blob.size() > kLongestRecord) return BadArgument;
   if (int16_t status = writeThrough(handle, *f, st, [&] {
         bindText(st, 1, key);
         sqlite3_bind_blob(st, 2, blob.data(), static_cast<int>(blob.size()), SQLITE_STATIC);

@@ -36,7 +36,9 @@
 // "%" 16-bit integer, "&" 32-bit integer; "A<n>" in front makes an array of n elements (its
 // elements follow one another in the record); "x<n>"/"X<n>" in front also indexes the field on
 // its first n characters, and that index is numbered by the field's position (1-based). Commas
-// are optional. Index 0 is the primary key.
+// are optional. Index 0 is the primary key. A record takes at most kLongestRecord bytes as
+// stored (its texts in UTF-8, its numbers, a few bytes of lengths): VmxPut refuses a longer one
+// (3), and a data file from outside holding one is refused (file_check.h).
 //
 // Every page of a .ISD carries a checksum in bytes reserved at its end, written with the page and
 // checked whenever it is read: a page whose checksum fails, or that a file cut short lacks, makes
@@ -94,6 +96,7 @@
 // byte-wise; numbers sort before other strings; equal values come back in primary-key order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -108,11 +111,15 @@ using Scalar = std::variant<std::string, double, int16_t, int32_t>;
 // One record: the values of its fields in template order, arrays expanded in place.
 using Record = std::vector<Scalar>;
 
+// Far beyond any record of the books (a diary page of rich text takes some tens of KB), and what
+// bounds the memory of reading one.
+inline constexpr size_t kLongestRecord = size_t(4) << 20;
+
 enum Status : int16_t {
   Ok = 0,
   NotFound = 1,        // no such key, or a walk went past either end
   Duplicate = 2,       // insert-only put on a key that exists
-  BadArgument = 3,     // key too long, record not matching the template, unknown index or mode
+  BadArgument = 3,     // key too long, record not matching the template or too long, unknown index or mode
   DamagedMap = 4,      // the map (.ISM) is missing or garbled: VTMakeMap, then VTRebuild
   BadHandle = 5,       // a handle that is not open
   FileExists = 6,      // VmxCreate over a file that exists (nothing is touched)

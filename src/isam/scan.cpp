@@ -4,6 +4,7 @@
 // only for a part of the take (scan.h says why, and how much of them a scan holds in memory).
 #include "isam/scan.h"
 #include "isam/internal.h"
+#include "isam/take_policy.h"
 #include "platform/seam.h"
 
 #include <algorithm>
@@ -481,20 +482,17 @@ class FileCopy {
 };
 
 // Where a take stands (scan.h): the change counter of the state its rows come from, the last row
-// it stepped (resume Start: none yet), its starts so far, whether a gap since the last one passed
-// with no commit, whether it has gone whole; once whole, since when, the copy's price in pages read
-// (0: none, it holds to its end), the pages read and how far it had got at its last look, the
-// range's first and last rows (order value and key), and the copy.
+// it stepped (resume Start: none yet), whether a gap since the last start passed with no commit,
+// since when it has gone whole, the range's first and last rows (order value and key), what it
+// decides by, and the copy.
 struct TakePosition {
   std::optional<uint32_t> state;
   RangeRead::Resume resume = RangeRead::Start;
   std::string lastKey, lastValue;
-  int restarts = 0;
-  bool quietGap = false, whole = false;
+  bool quietGap = false;
   std::chrono::steady_clock::time_point wholeSince;
-  int64_t copyPrice = 0, readAtLook = -1;
-  double doneAtLook = 0;
   std::string first[2], last[2];
+  TakePolicy policy;
   FileCopy copy;
 };
 
@@ -515,29 +513,80 @@ void endOfRange(const RangeRead& r, bool last, std::string (&end)[2]) {
   for (int i = 0; i < 2; ++i) end[i].assign(columnView(s.st, i));
 }
 
-// Whether a take gone whole copies the file now, on connection `db`, standing at order value
-// `value` and key `key` (scan.h): not before it has taken for kScanTakePartTime; then once the
-// rest of the range, at the pace of its last reads, would read more pages than the copy costs; at
-// the latest once it has read that many. How far it has got is read on the order values, or on the
-// keys where the range's ends share their value.
-bool copyNow(TakePosition& take, sqlite3* db, std::string_view value, std::string_view key) {
-  if (std::chrono::steady_clock::now() - take.wholeSince < kScanTakePartTime) return false;
-  const int64_t read = pagesRead(db);
-  if (read >= take.copyPrice) return true;
-  // Each judgement on the pace of the last few dozen pages read, so that a take past a few rows
-  // spread over most of the values judges the bunch after them at the bunch's own pace; between
-  // judgements nothing is worked out.
-  const int64_t since = read - take.readAtLook;
-  if (take.readAtLook >= 0 && since < 64) return false;
+// How far the row at order value `value` and key `key` lies between the range's first and last
+// rows (below 0: not known): on the order values, or on the keys where the range's ends share their
+// value.
+double positionOf(const TakePosition& take, std::string_view value, std::string_view key) {
+  if (take.first[0].empty() || take.last[0].empty()) return -1;
   const bool byKey = take.first[0] == take.last[0];
-  const double done = take.first[0].empty() || take.last[0].empty()
-                          ? -1
-                          : progressBetween(take.first[byKey], take.last[byKey], byKey ? key : value);
-  const bool copy = take.readAtLook >= 0 && take.doneAtLook >= 0 && done > take.doneAtLook &&
-                    double(since) * (1 - done) / (done - take.doneAtLook) > double(take.copyPrice);
-  take.readAtLook = read;
-  take.doneAtLook = done;
-  return copy;
+  return progressBetween(take.first[byKey], take.last[byKey], byKey ? key : value);
+}
+
+// What the first step of a part's statement found of the file's change counter.
+struct CounterHeld {
+  uint32_t value = 0;
+  bool moved = false, unreadable = false;
+};
+
+// At the first step of a part's statement (`first`: what it answered), holds the change counter
+// against the take's state, once in the part's transaction (`held`); whether the statement goes
+// on: not when a commit moved the counter, nor when it cannot be read.
+bool holdCounter(const RangeRead& r, TakePosition& take, int first, bool& held, CounterHeld& counter) {
+  // A take that had to wait has marked the gate; the mark goes once it reads: a writer begins its
+  // transaction meanwhile and waits for the part at its commit, never for the visitor.
+  const WaitMarkRelease released(*r.f->gate);
+  if (held || (first != SQLITE_ROW && first != SQLITE_DONE)) return true;
+  held = true;
+  if (!fileChangeCounter(r.f->db, r.f->schema.c_str(), counter.value)) return !(counter.unreadable = true);
+  if (!take.state) take.state = counter.value;
+  counter.moved = counter.value != *take.state;
+  take.quietGap = take.quietGap || (!counter.moved && take.resume != RangeRead::Start);
+  return !counter.moved;
+}
+
+// Starts the take again from the range's start, in the transaction that saw the counter move to
+// `counter`; where it goes whole, prices the copy and seeks to the range's ends, and its pages read
+// are counted from here (the commit emptied the cache).
+void startAgain(const RangeRead& r, TakenRows& rows, TakePosition& take, uint32_t counter) {
+  rows.clear();
+  take.state = counter;
+  take.resume = RangeRead::Start;
+  if (!take.policy.startsAgain(std::exchange(take.quietGap, false))) return;
+  take.wholeSince = std::chrono::steady_clock::now();
+  sqlite3_file* file = nullptr;
+  uint32_t pageSize = 0;
+  take.policy.wentWhole(int64_t(pagesOf(r.f->db, r.f->schema.c_str(), file, pageSize)));
+  endOfRange(r, false, take.first);
+  endOfRange(r, true, take.last);
+  pagesRead(r.f->db, true);
+}
+
+// Whether the part ends at its `stepped`-th row, the row `st` stands at, begun at `began`: as the
+// policy judges, a take gone whole only to copy the file (it goes whole in the part whose first
+// step saw the counter move: every row this part stepped is the whole take's).
+bool partEndsAt(const RangeRead& r, TakePosition& take, sqlite3_stmt* st, size_t stepped,
+                std::chrono::steady_clock::time_point began) {
+  const auto since = [](std::chrono::steady_clock::time_point from) {
+    return [from] { return std::chrono::steady_clock::now() - from; };
+  };
+  if (!take.policy.whole()) return take.policy.partEnds(stepped, since(began));
+  return take.policy.copies(stepped, since(take.wholeSince), [&] { return pagesRead(r.f->db); }, [&] {
+    return positionOf(take, columnView(st, r.resumesByIndex() ? 2 : 0), columnView(st, 0));
+  });
+}
+
+// Copies the file for a take gone whole, through the piece that is to take the next rows, and drops
+// the rows taken (the copy holds the state they came from). Where no copy can be made the take
+// holds the rest of its range (scan.h): false.
+bool copyForTake(const RangeRead& r, TakenRows& rows, TakePosition& take) {
+  size_t blockSize = 0;
+  char* block = rows.scratch(blockSize);
+  if (!(block && take.copy.make(r.f->db, r.f->schema.c_str(), block, blockSize))) {
+    take.policy.forgoCopy();
+    return false;
+  }
+  rows.clear();
+  return true;
 }
 
 // One part of a take, under its own read transaction (scan.h): the range from where the take
@@ -550,7 +599,8 @@ int16_t takePart(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_
   more = false;
   if (int16_t status = execute(r.handle, *r.f, "BEGIN")) return status;
   const TakeTransactionEnd end{r};
-  const auto until = std::chrono::steady_clock::now() + kScanTakePartTime;
+  const auto began = std::chrono::steady_clock::now();
+  take.policy.setRows(takeSettings.get().partRows, takeSettings.get().copyAfterRows);
   size_t stepped = 0;
   bool held = false; // the counter has been held against the take's state in this transaction
   for (;;) {
@@ -560,78 +610,32 @@ int16_t takePart(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_
     r.bind(st);
     if (take.resume != RangeRead::Start) r.bindResume(st, take.lastKey, take.lastValue);
     RowChooser chooser{r.slots, r.stored, r.range->wantedKeys, {}};
-    bool full = false, moved = false, unreadable = false, bounded = false, copying = false;
-    uint32_t counter = 0;
+    bool full = false, bounded = false;
+    CounterHeld counter;
     const int rc = stepChosen(
         st, chooser,
         [&](std::string_view key, std::string_view blob, bool damaged) {
           full = !rows.add(key, blob, damaged);
           return !full;
         },
-        [&](int first) {
-          // A take that had to wait has marked the gate; the mark goes once it reads: a writer
-          // begins its transaction meanwhile and waits for the part at its commit, never for the
-          // visitor.
-          const WaitMarkRelease released(*r.f->gate);
-          if (held || (first != SQLITE_ROW && first != SQLITE_DONE)) return true;
-          held = true;
-          if (!fileChangeCounter(r.f->db, r.f->schema.c_str(), counter)) return !(unreadable = true);
-          if (!take.state) take.state = counter;
-          moved = counter != *take.state;
-          take.quietGap = take.quietGap || (!moved && take.resume != RangeRead::Start);
-          return !moved;
-        },
+        [&](int first) { return holdCounter(r, take, first, held, counter); },
         [&] {
-          ++stepped;
-          const bool lookAtClock = stepped % 32 == 0;
-          const ScanTakeSettings& settings = takeSettings.get();
-          if (take.whole) {
-            // A take goes whole in the part whose first step saw the counter move: every row this
-            // part stepped is the whole take's.
-            copying = take.copyPrice > 0 &&
-                      (settings.copyAfterRows ? stepped >= settings.copyAfterRows
-                                              : lookAtClock && copyNow(take, r.f->db, columnView(st, r.resumesByIndex() ? 2 : 0),
-                                                                       columnView(st, 0)));
-            if (!copying) return true;
-          } else if (settings.partRows ? stepped < settings.partRows
-                                       : !lookAtClock || std::chrono::steady_clock::now() < until) {
-            return true;
-          }
+          if (!partEndsAt(r, take, st, ++stepped, began)) return true;
           take.lastKey.assign(columnView(st, 0));
           if (r.resumesByIndex()) take.lastValue.assign(columnView(st, 2));
           bounded = true;
           return false;
         });
-    if (unreadable) return IoError;
-    if (moved) {
-      rows.clear();
-      take.state = counter;
-      take.resume = RangeRead::Start;
-      const bool afterQuietGap = std::exchange(take.quietGap, false);
-      take.whole = ++take.restarts >= kScanTakeRestarts || afterQuietGap;
-      if (take.whole) {
-        take.wholeSince = std::chrono::steady_clock::now();
-        sqlite3_file* file = nullptr;
-        uint32_t pageSize = 0;
-        take.copyPrice = int64_t(pagesOf(r.f->db, r.f->schema.c_str(), file, pageSize) / kScanCopyPagesPerPageRead);
-        endOfRange(r, false, take.first);
-        endOfRange(r, true, take.last);
-        pagesRead(r.f->db, true);
-      }
+    if (counter.unreadable) return IoError;
+    if (counter.moved) {
+      startAgain(r, rows, take, counter.value);
       continue;
     }
     if (full) return OutOfMemory;
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) return statusFromSqlite(r.f->db, rc);
     if (bounded) {
       take.resume = RangeRead::Same;
-      size_t blockSize = 0;
-      char* block = copying ? rows.scratch(blockSize) : nullptr;
-      if (copying && !(block && take.copy.make(r.f->db, r.f->schema.c_str(), block, blockSize))) {
-        // No copy: the take holds the rest of its range (scan.h).
-        take.copyPrice = 0;
-        continue;
-      }
-      if (copying) rows.clear();
+      if (take.policy.whole() && !copyForTake(r, rows, take)) continue;
       more = true;
       return Ok;
     }

@@ -30,6 +30,8 @@
 // values, numbers by value, or their keys where the values are one: progressBetween): rows bunched
 // at the end are judged at the bunch's pace. Rows bunched ahead, or parted only past fifteen
 // digits' worth of characters after the ends' shared prefix, are misjudged, and copy at the latest.
+// When a part ends, when a take goes whole and when it copies is decided in one small object over
+// those figures alone (take_policy.h); the take only reads them and asks it.
 // It copies every page up to the count the header gives, a committed state under the lock,
 // into a temporary file that never has a name (SQLite opens it through its descriptor's path in
 // /proc, vfs.cpp), so that it goes with the take or with a killed process. The lock then goes, the

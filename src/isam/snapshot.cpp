@@ -2,6 +2,7 @@
 
 #include "isam/internal.h"
 #include "isam/isam.h"
+#include "platform/seam.h"
 
 #include <sqlite3.h>
 
@@ -30,12 +31,12 @@ int16_t takeReadLock(int32_t handle) {
   return rc == SQLITE_OK ? int16_t(Ok) : detail::statusFromSqlite(parts.db, rc);
 }
 
-// A seam set by tests only, before any copy runs.
-std::function<ssize_t(int, const void*, size_t)> copyWrite;
+// A seam set by tests only, before any copy runs; enrolled, so a test's guard puts it back.
+zenfo::Seam<std::function<ssize_t(int, const void*, size_t)>> copyWrite;
 
 // Copies are written from their start on, in order: the seam writes where the last write ended.
 ssize_t copyWriteAt(int fd, const unsigned char* data, size_t size, off_t at) {
-  return copyWrite ? copyWrite(fd, data, size) : ::pwrite(fd, data, size, at);
+  return copyWrite ? copyWrite.get()(fd, data, size) : ::pwrite(fd, data, size, at);
 }
 
 // The file's bytes as the read lock holds them, page by page through the engine's own file (so
@@ -73,8 +74,9 @@ int16_t detail::copyFileBytes(sqlite3_file* file, uint64_t end, size_t firstChun
   return Ok;
 }
 
-void detail::setCopyWrite(std::function<ssize_t(int fd, const void* data, size_t size)> write) {
-  copyWrite = std::move(write);
+std::function<ssize_t(int fd, const void* data, size_t size)> detail::setCopyWrite(
+    std::function<ssize_t(int fd, const void* data, size_t size)> write) {
+  return copyWrite.set(std::move(write));
 }
 
 int16_t copyAsOneState(const std::vector<HeldCopy>& copies, std::size_t& failed) {

@@ -36,9 +36,11 @@ int16_t copyAsOneState(const std::vector<HeldCopy>& copies, std::size_t& failed)
 
 namespace detail {
 
-// Test seam: the write each piece of a copy goes through, as the system's write(2) answers
-// (empty: that write itself), so that a test can break writes off as a signal does.
-void setCopyWrite(std::function<ssize_t(int fd, const void* data, size_t size)> write);
+// Test seam, enrolled (platform/seam.h) and answering the write it replaces: the write each piece
+// of a copy goes through, as the system's write(2) answers (empty: that write itself), so that a
+// test can break writes off as a signal does.
+std::function<ssize_t(int fd, const void* data, size_t size)> setCopyWrite(
+    std::function<ssize_t(int fd, const void* data, size_t size)> write);
 
 } // namespace detail
 

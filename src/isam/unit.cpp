@@ -99,7 +99,8 @@ int16_t beginUnit(const std::vector<int32_t>& handles) {
     // Taking a handle drops its statements, the one a scan under its hold is stepping too.
     if (m.info.inTransaction || detail::scanStreamsThrough(h)) return BadArgument;
     for (const Member& other : members)
-      if (other.handle == h || other.info.isd == m.info.isd || folderOf(other.info.isd) != folderOf(m.info.isd))
+      if (other.handle == h || other.info.isd == m.info.isd ||
+          detail::folderOf(other.info.isd) != detail::folderOf(m.info.isd))
         return BadArgument;
     members.push_back(std::move(m));
   }

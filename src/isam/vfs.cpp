@@ -3,9 +3,10 @@
 // engine's, so a logical file is always its three disk files); the page sums of data files,
 // written with each page and checked whenever it is read; marking and sealing this version's
 // journals as SQLite writes them, and having a hot journal judged (hot_journal.cpp) before SQLite
-// plays any of it back; the first-use check of SQLite's journal writing, on a scratch file in
-// memory; reading ahead; following a file named by its descriptor's path in /proc (the system's
-// "open" overridden for the whole process); and the tests' full disk and kill countdowns.
+// plays any of it back; opening, for the first-use check of SQLite's journal writing
+// (journal_check.cpp), its scratch files in memory; reading ahead; following a file named by its
+// descriptor's path in /proc (the system's "open" overridden for the whole process); and the
+// tests' full disk and kill countdowns.
 //
 // A journal is a file from outside as much as a data file is: whoever can write the folder can
 // leave one, and the name of a super-journal at its end is whatever they wrote. SQLite opens the
@@ -148,28 +149,10 @@ std::vector<std::string> superJournals;
 std::atomic<bool> journalsSealed{false};
 // Why not, when it does not: for the operator (isam::journalsUnsealedReason).
 std::string unsealedReason;
-// The self-check's files are those whose names begin with this: they live in memory only, so
-// that nothing of the check reaches a disk, whatever the temporary folder is and wherever a kill
-// stops it. While `watchedEvents` is set, what is done to them is recorded there.
-constexpr char kScratchPrefix[] = "/zenfo-prova-giornale/";
-std::map<std::string, std::string> scratchFiles;
-std::vector<JournalEvent>* watchedEvents = nullptr;
-bool isScratch(const char* name) { return name && std::strncmp(name, kScratchPrefix, sizeof kScratchPrefix - 1) == 0; }
-// Test seams: what the self-check sees before it judges, and where the engine says what it found.
-zenfo::Seam<std::function<void(std::vector<JournalEvent>&)>> journalEventsSeen;
+// Test seam: where the engine says what the self-check found.
 zenfo::Seam<std::function<void(const std::string&)>> engineLog{[](const std::string& line) {
   std::fprintf(stderr, "%s\n", line.c_str());
 }};
-
-void watch(JournalEvent::Kind kind, const void* buf, int n, sqlite3_int64 off) {
-  if (!watchedEvents) return;
-  JournalEvent e;
-  e.kind = kind;
-  e.offset = off;
-  e.size = n;
-  if (buf) std::memcpy(e.head, buf, std::min<size_t>(size_t(n), sizeof e.head));
-  watchedEvents->push_back(e);
-}
 
 // The folder (with its "/") of the rollback journal this thread last read from: SQLite reads the
 // name of a super-journal out of a journal and asks after that name before it reads anything
@@ -245,9 +228,16 @@ std::string superJournalHere(const std::string& mapped) {
 }
 
 // The journals the super-journal `super` lists, as SQLite names them, read whole; none when it
-// cannot be, `error` then saying why (ENOENT: there is none), 0 otherwise.
+// cannot be, `error` then saying why (ENOENT: there is none; EFBIG: it is longer than any list of
+// a unit's journals, which SQLite writes, can be), 0 otherwise.
 std::vector<std::string> superJournalMembers(const std::string& super, int& error) {
+  // A unit attaches at most 125 files to its first one, each journal's name ended by a zero.
+  constexpr int64_t kLongestList = 126 * (int64_t(kLongestJournalName) + 1);
   const ReadOnlyFd file(super);
+  if (file.fd >= 0 && file.size > kLongestList) {
+    error = EFBIG;
+    return {};
+  }
   std::string content(size_t(file.size), '\0');
   error = file.fd < 0 ? file.error : file.reader()(content.data(), int(content.size()), 0) ? 0 : EIO;
   std::vector<std::string> out;
@@ -302,53 +292,12 @@ int unitAgrees(const std::string& isf, const HotJournal& j) {
   for (const std::string& super : supers) {
     // The one a whole record names gone, the unit is over: SQLite deletes it once every member is.
     if (listsJournal(super, isf, error) || (error == ENOENT && !j.nameCut)) return SQLITE_OK;
-    if (error && error != ENOENT) unread = error;
+    // One longer than any list is no list of this journal's unit: it tells no more than another.
+    if (error && error != ENOENT && error != EFBIG) unread = error;
   }
   errno = unread;
   return unread ? SQLITE_IOERR_READ : SQLITE_IOERR_DATA;
 }
-
-// A scratch file, in place of the system's file under the shim: its bytes in scratchFiles. It
-// answers as the system's VFS does for a file on a local disk.
-struct ScratchFile {
-  sqlite3_file base;
-  std::string* bytes;
-};
-std::string& bytesOf(sqlite3_file* f) { return *reinterpret_cast<ScratchFile*>(f)->bytes; }
-int sRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
-  const std::string& b = bytesOf(f);
-  const size_t have = size_t(off) < b.size() ? std::min(size_t(n), b.size() - size_t(off)) : 0;
-  if (have) std::memcpy(buf, b.data() + off, have);
-  std::memset(static_cast<char*>(buf) + have, 0, size_t(n) - have);
-  return have == size_t(n) ? SQLITE_OK : SQLITE_IOERR_SHORT_READ;
-}
-int sWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
-  bytesOf(f).resize(std::max(bytesOf(f).size(), size_t(off) + size_t(n)));
-  std::memcpy(bytesOf(f).data() + off, buf, size_t(n));
-  return SQLITE_OK;
-}
-int sTruncate(sqlite3_file* f, sqlite3_int64 size) {
-  bytesOf(f).resize(std::min(bytesOf(f).size(), size_t(size)));
-  return SQLITE_OK;
-}
-int sFileSize(sqlite3_file* f, sqlite3_int64* size) {
-  *size = sqlite3_int64(bytesOf(f).size());
-  return SQLITE_OK;
-}
-int sDone(sqlite3_file*, int) { return SQLITE_OK; } // a sync, a lock, an unlock
-int sCheckReservedLock(sqlite3_file*, int* out) {
-  *out = 0;
-  return SQLITE_OK;
-}
-int sFetch(sqlite3_file*, sqlite3_int64, int, void** p) {
-  *p = nullptr;
-  return SQLITE_OK;
-}
-const sqlite3_io_methods scratchMethods = {
-    3, [](sqlite3_file*) { return SQLITE_OK; }, sRead, sWrite, sTruncate, sDone, sFileSize, sDone, sDone,
-    sCheckReservedLock, [](sqlite3_file*, int, void*) { return SQLITE_NOTFOUND; }, [](sqlite3_file*) { return 4096; },
-    [](sqlite3_file*) { return SQLITE_IOCAP_POWERSAFE_OVERWRITE; }, nullptr, nullptr, nullptr, nullptr, sFetch,
-    [](sqlite3_file*, sqlite3_int64, void*) { return SQLITE_OK; }};
 
 int xClose(sqlite3_file* f) {
   if (shim(f)->readingSuper) --supersBeingRead;
@@ -600,9 +549,7 @@ int vOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
     flags &= ~SQLITE_OPEN_CREATE;
   int rc = SQLITE_OK;
   if (isScratch(openName)) {
-    auto* scratch = reinterpret_cast<ScratchFile*>(s->real);
-    scratch->base.pMethods = &scratchMethods;
-    scratch->bytes = &scratchFiles[openName];
+    openScratch(openName, s->real);
     if (outFlags) *outFlags = flags;
   } else {
     rc = realVfs->xOpen(realVfs, openName, s->real, flags, outFlags);
@@ -636,7 +583,7 @@ int vOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
 // files whatever mode the connection was in.
 int emptyJournal(const std::string& isf, int syncDir) {
   if (isScratch(isf.c_str())) {
-    scratchFiles[isf].clear();
+    scratchBytes(isf).clear();
     return SQLITE_OK;
   }
   const int fd = ::open(isf.c_str(), O_WRONLY | O_CLOEXEC);
@@ -684,7 +631,7 @@ int vAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
   }
   if (flags == SQLITE_ACCESS_EXISTS) {
     struct stat st;
-    const bool found = isScratch(mapped.c_str()) ? !scratchFiles[mapped].empty() : ::stat(mapped.c_str(), &st) == 0;
+    const bool found = isScratch(mapped.c_str()) ? !scratchBytes(mapped).empty() : ::stat(mapped.c_str(), &st) == 0;
     if (!found && !isScratch(mapped.c_str()) && errno != ENOENT) return SQLITE_IOERR_ACCESS; // not known absent
     // An empty super-journal exists too (the default VFS says it does not): SQLite syncs one whole
     // before any journal names it, so one emptied since is damage the playback refuses, never a
@@ -829,31 +776,6 @@ void keepPageMemory() {
   if (pool && sqlite3_config(SQLITE_CONFIG_PAGECACHE, pool, slot, kPoolPages) != SQLITE_OK) delete[] pool;
 }
 
-// A transaction of two sections at least on a scratch file, watched through the shim: whether
-// SQLite writes its journal as the engine relies on (disk_headers.h).
-bool journalWritingSeen() {
-  std::vector<JournalEvent> events;
-  sqlite3* db = nullptr;
-  const std::string file = std::string(kScratchPrefix) + "prova.ISD";
-  // The engine's page size and journal settings; a cache of ten pages, so that the rewrite of
-  // some sixty pages spills to the file under several sections.
-  bool ran = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             kVfsName) == SQLITE_OK &&
-             pragmas(db) &&
-             sqlite3_exec(db,
-                          "PRAGMA temp_store=MEMORY; PRAGMA cache_size=10; CREATE TABLE t(x);"
-                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200)"
-                          " INSERT INTO t SELECT zeroblob(1000) FROM n;",
-                          nullptr, nullptr, nullptr) == SQLITE_OK;
-  watchedEvents = &events;
-  ran = ran && sqlite3_exec(db, "UPDATE t SET x = randomblob(1000)", nullptr, nullptr, nullptr) == SQLITE_OK;
-  watchedEvents = nullptr;
-  sqlite3_close_v2(db);
-  if (journalEventsSeen) journalEventsSeen.get()(events);
-  scratchFiles.clear();
-  return ran && journalWrittenAsRelied(events);
-}
-
 void registerShim() {
   keepPageMemory();
   sqlite3_initialize();
@@ -883,7 +805,7 @@ void registered() {
 
 void checkJournalWriting() {
   registered();
-  journalsSealed = journalWritingSeen();
+  journalsSealed = journalWritingSeen(kVfsName);
   unsealedReason.clear();
   if (!journalsSealed) {
     unsealedReason = "Motore dei dati: SQLite " + std::string(sqlite3_libversion()) +
@@ -894,10 +816,6 @@ void checkJournalWriting() {
 }
 
 bool journalsAreSealed() { return journalsSealed; }
-
-std::function<void(std::vector<JournalEvent>&)> setJournalEventsSeen(std::function<void(std::vector<JournalEvent>&)> seen) {
-  return journalEventsSeen.set(std::move(seen));
-}
 
 std::function<void(const std::string&)> setEngineLog(std::function<void(const std::string&)> log) {
   return engineLog.set(std::move(log));

@@ -9,14 +9,13 @@
 #include "common/lookups/look_up.h"
 #include "common/numbers.h"
 #include "common/records/table.h"
+#include "common/whole_file.h"
 #include "common/work_session.h"
 #include "common/working_context.h"
 #include "journals/journal_books.h"
 #include "journals/journal_mechanics.h"
 #include "journals/purchase_protocol.h"
 #include "masterdata/accounts_file.h"
-
-#include <QFile>
 
 namespace zenfo {
 
@@ -96,9 +95,10 @@ QString lastPostedCausale() {
 }
 
 void rememberPostedCausale(const QString& causale) {
-  QFile file(causaleFileName());
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-  file.write(toAnsi(causale) + "\r\n");
+  QString error;
+  // The causale is only proposed again: the posting stands whether or not it is remembered, and a
+  // file that could not be written leaves the one before it whole.
+  if (!saveWholeFile(causaleFileName(), toAnsi(causale) + "\r\n", error)) return;
 }
 
 } // namespace zenfo

@@ -42,7 +42,8 @@ Outcome postNonDeductibleCost(const CostPosting& posting);
 
 // The causale of the last posting, or nothing when "des.dat" is missing or unreadable.
 QString lastPostedCausale();
-// Writes "des.dat" whole; a failure is ignored, the causale simply not proposed next time.
+// Writes "des.dat" whole, as every small file is (saveWholeFile); a failure is ignored, the file
+// before it kept and the causale simply not proposed next time.
 void rememberPostedCausale(const QString& causale);
 
 } // namespace zenfo

@@ -210,11 +210,20 @@ TEST_F(ImportMainWindowTest, AFailedConnectionShowsTheErrorAndKeepsTheEarlierSou
 // The reading libraries run in the reader process: what damaged files make them do (take memory
 // without end, stall, crash) is staged there, and each ends in the unreadable-file message, both
 // when the file is picked and when a sheet is read, with the tool still there for a good source.
+// The message says which limit stopped the reading, when one did.
 TEST_F(ImportMainWindowTest, AReaderThatRunsAwayHangsOrCrashesLeavesTheToolWorking) {
   const SourceReaderLimits limits = setSourceReaderLimits({qint64(96) << 20, 1500});
-  const std::vector<std::pair<QString, QString>> cases = {
-      {"memoria", "memory"}, {"blocco", "hang"}, {"crash", "crash"}, {"", "good source"}};
-  for (const auto& [fault, label] : cases) {
+  struct Case {
+    QString fault, label, said;
+  };
+  const std::vector<Case> cases = {
+      {"memoria", "memory", ": la lettura è stata interrotta perché chiedeva più di 96 MB di memoria"},
+      {"memoria-c", "memory, met by a library that aborts on it",
+       ": la lettura è stata interrotta perché chiedeva più di 96 MB di memoria"},
+      {"blocco", "hang", ": la lettura è stata interrotta dopo 1,5 secondi senza progressi"},
+      {"crash", "crash", ""},
+      {"", "good source", ""}};
+  for (const auto& [fault, label, said] : cases) {
     SCOPED_TRACE(label.toStdString());
     messages.clear();
     setSourceReaderFaultForTests(fault);
@@ -222,7 +231,7 @@ TEST_F(ImportMainWindowTest, AReaderThatRunsAwayHangsOrCrashesLeavesTheToolWorki
     setSourceReaderFaultForTests(QString());
     auto* tables = window->control<QComboBox>("combo1");
     if (!fault.isEmpty()) {
-      EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{UnreadableSourceText, 48, "Errore"}}));
+      EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{UnreadableSourceText + said, 48, "Errore"}}));
       EXPECT_EQ(tables->count(), 0);
       connect(workbook);
     }
@@ -232,7 +241,7 @@ TEST_F(ImportMainWindowTest, AReaderThatRunsAwayHangsOrCrashesLeavesTheToolWorki
     chooseTable("Clienti");
     setSourceReaderFaultForTests(QString());
     if (!fault.isEmpty()) {
-      EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Impossibile leggere il foglio Clienti", 48, "Errore"}}));
+      EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Impossibile leggere il foglio Clienti" + said, 48, "Errore"}}));
       EXPECT_EQ(rows(), 0);
       chooseTable("Fornitori");
     }

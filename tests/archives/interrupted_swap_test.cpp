@@ -11,6 +11,7 @@
 #include "archives/company_year_deletion.h"
 #include "archives/index_rebuild.h"
 #include "archives/program_file_names.h"
+#include "common/companies_list.h"
 #include "common/file_replacement.h"
 #include "common/system_error_text.h"
 #include "support/other_process.h"

@@ -4,11 +4,16 @@
 #include "archives/network_choice.h"
 #include "common/first_value.h"
 #include "common/globals.h"
+#include "common/whole_file.h"
+#include "support/scoped_handler.h"
 #include "support/temp_folders.h"
 #include "support/working_context.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <vector>
 
 namespace zenfo::test {
 namespace {
@@ -95,9 +100,36 @@ TEST_F(RrFileTest, MissingEmptyOrMonoMeansSingleUser) {
   EXPECT_EQ(readNetworkFolder(), "/srv/zenfo/");
 }
 
-TEST_F(RrFileTest, AnUnwritableProgramFolderIsToldNotHidden) {
-  ProgramPath = folders.programPath() + "missing/";
-  EXPECT_FALSE(writeNetworkChoice("/srv/zenfo/"));
+// Written as every small file is: synced before it takes its name and its folder after. A program
+// folder that refuses the file or a full disk is told, not hidden, and keeps the choice before.
+TEST_F(RrFileTest, TheChoiceIsWrittenWholeAndAFailureKeepsTheOneBefore) {
+  const QString path = folders.programPath() + "rr";
+  std::vector<WholeFileStep> steps;
+  {
+    ScopedHandler watch{setWholeFileFault, [&](WholeFileStep step, const QString& at) {
+                          if (at == path) steps.push_back(step);
+                          return 0;
+                        }};
+    ASSERT_TRUE(writeNetworkChoice("/srv/zenfo/"));
+  }
+  EXPECT_EQ(steps, (std::vector{WholeFileStep::Create, WholeFileStep::Sync, WholeFileStep::FolderSync}));
+  struct Refusal {
+    WholeFileStep step;
+    int error;
+    QByteArray left;
+  };
+  for (const Refusal& refusal : {Refusal{WholeFileStep::Create, EACCES, "/srv/zenfo/\r\n"},
+                                 Refusal{WholeFileStep::Sync, ENOSPC, "/srv/zenfo/\r\n"},
+                                 Refusal{WholeFileStep::FolderSync, EIO, "mono\r\n"}}) {
+    {
+      ScopedHandler refuse{setWholeFileFault, [&](WholeFileStep step, const QString& at) {
+                             return step == refusal.step && at == path ? refusal.error : 0;
+                           }};
+      EXPECT_FALSE(writeNetworkChoice(QString())) << refusal.error;
+    }
+    EXPECT_EQ(rr(), refusal.left) << refusal.error;
+    ASSERT_TRUE(writeNetworkChoice("/srv/zenfo/"));
+  }
 }
 
 } // namespace

@@ -608,6 +608,30 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
       {"another data file under the name",
        [&] { makeZip(zip, {{"civa.ISD", chart}, {"civa.ISM", chartMap}}); },
        RestoreNotDataFile, "Il file \"civa.ISD\"" + notDataFile},
+      // Files of one schema: the layout (the meta rows) tells them apart before anything is written.
+      {"the bank accounts under the VAT codes' name, a file of the same schema",
+       [&] { makeZip(zip, {{"civa.ISD", fileBytes(DataPath + "2016aacc.ISD")}}); }, RestoreNotDataFile,
+       "Il file \"civa.ISD\"" + notDataFile, qint64(48) << 20, true, false, true},
+      {"the bank accounts under the VAT codes' name, beside the VAT codes' map",
+       [&] { makeZip(zip, {{"civa.ISD", fileBytes(DataPath + "2016aacc.ISD")}, {"civa.ISM", vatCodesMap}}); },
+       RestoreNotDataFile, "Il file \"civa.ISD\"" + notDataFile, qint64(48) << 20, true, true},
+      {"a chart whose key length is not the chart's",
+       [&] { makeZip(zip, {{"2016aapc.ISD", changedChart("UPDATE meta SET value = '6' WHERE name = 'keylength'")}}); },
+       RestoreNotDataFile, chartNotDataFile, qint64(48) << 20, true, false, true},
+      {"a chart whose template is another of the same schema",
+       [&] {
+         makeZip(zip, {{"2016aapc.ISD", changedChart("UPDATE meta SET value = substr(value, 1, length(value) - 1) || '#' "
+                                                     "WHERE name = 'template'")}});
+       },
+       RestoreNotDataFile, chartNotDataFile, qint64(48) << 20, true, false, true},
+      // Beyond the record's longest, its key and index values at their longest could not make up.
+      {"a chart holding a record longer than the engine stores",
+       [&] {
+         makeZip(zip, {{"2016aapc.ISD", changedChart("UPDATE records SET d = randomblob(" +
+                                                     std::to_string(isam::kLongestRecord + 4096) +
+                                                     ") WHERE k = (SELECT min(k) FROM records)")}});
+       },
+       RestoreNotDataFile, chartNotDataFile, qint64(48) << 20, true, false, true},
       {"a data file cut short", [&] { makeZip(zip, {{"2016aapc.ISD", chart.left(chart.size() / 2)}, {"2016aapc.ISM", chartMap}}); },
        RestoreRefusedEntry, refused("2016aapc.ISD", notADataFile)},
       {"a map without its data file", [&] { makeZip(zip, {{"civa.ISM", chartMap}}); }, RestoreNotDataFile,
@@ -843,9 +867,9 @@ TEST_F(RestoreTest, RecordsOfLongUniformTextsComeBack) {
 }
 
 // The first page of every data file the program makes holds the engine's whole schema for its
-// layout, the own index of the due dates' matched scan included: a restore compares it before
-// writing the file.
-TEST_F(RestoreTest, EveryDataFileHoldsItsSchemaOnItsFirstPage) {
+// layout, the own index of the due dates' matched scan included, and its meta rows lie whole on a
+// leaf of their own: a restore compares both before writing the file.
+TEST_F(RestoreTest, EveryDataFileHoldsItsSchemaOnItsFirstPageAndItsMetaRowsOnALeaf) {
   int32_t handle = 0;
   ASSERT_EQ(datafiles::open(fileName("2016", "AA", "sd"), handle), isam::Ok);
   std::vector<DocumentDueDate> found;
@@ -859,7 +883,10 @@ TEST_F(RestoreTest, EveryDataFileHoldsItsSchemaOnItsFirstPage) {
     if (!path.endsWith(".ISD")) continue;
     const DataFileInfo* layout = findDataFile(parseProgramFileName(QFileInfo(path).fileName()).prefix.toStdString());
     ASSERT_NE(layout, nullptr) << path.toStdString();
-    EXPECT_TRUE(isam::firstPageHoldsSchemaOf(fileBytes(path).toStdString(), std::string(layout->templateText), layout->keyLength))
+    const std::string bytes = fileBytes(path).toStdString();
+    const std::string templateText(layout->templateText);
+    isam::ArrivingDataFile judged(bytes.size(), isam::longestPayloadOf(templateText, layout->keyLength));
+    EXPECT_TRUE(judged.take(bytes.data(), bytes.size()) && judged.whole() && judged.holdsLayout(templateText, layout->keyLength))
         << path.toStdString();
     checked << QFileInfo(path).fileName();
   }

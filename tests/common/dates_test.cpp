@@ -108,10 +108,6 @@ TEST(DateConversions, KeyAndDigitForms) {
   EXPECT_EQ(KeyToDigits(key), QStringLiteral("05032016"));
   EXPECT_EQ(DigitsToDate(KeyToDigits(key)), QStringLiteral("05/03/2016"));
   EXPECT_EQ(keyToDateText(QStringLiteral("20991231")), QStringLiteral("31/12/2099"));
-  EXPECT_EQ(ShortDateToKey(QStringLiteral("05/03/95")), QStringLiteral("19950305"));
-  EXPECT_EQ(ShortDateToKey(QStringLiteral("05/03/90")), QStringLiteral("19900305"));
-  EXPECT_EQ(ShortDateToKey(QStringLiteral("05/03/89")), QStringLiteral("20890305"));
-  EXPECT_EQ(ShortDateToKey(QStringLiteral("05/03/00")), QStringLiteral("20000305"));
   // Short texts give short results and never fail.
   EXPECT_EQ(DateToKey(QString()), QString());
   EXPECT_EQ(KeyToDigits(QStringLiteral("2016")), QStringLiteral("162016"));

@@ -50,9 +50,12 @@ std::string arrivingEngineFile(const TempDir& dir, bool sums) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The longest payload of the engine files made here.
+const uint64_t kArrivingLongest = isam::longestPayloadOf("x6$,$,#", 8);
+
 // Whether the bytes pass as they arrive, in pieces that fall across pages, and then as a whole.
-bool arrivesWhole(const std::string& bytes) {
-  isam::ArrivingDataFile judged(bytes.size());
+bool arrivesWhole(const std::string& bytes, uint64_t longestPayload = kArrivingLongest) {
+  isam::ArrivingDataFile judged(bytes.size(), longestPayload);
   for (size_t at = 0; at < bytes.size(); at += 1000)
     if (!judged.take(bytes.data() + at, std::min<size_t>(1000, bytes.size() - at))) return false;
   return judged.whole();
@@ -178,8 +181,8 @@ std::string craftedFile(const std::vector<std::string>& pages) {
 
 // The page (from 1) at whose arrival the check refuses the bytes, fed to it page by page; 0 when
 // it takes them all.
-uint32_t pageRefusedAt(const std::string& bytes) {
-  isam::ArrivingDataFile judged(bytes.size());
+uint32_t pageRefusedAt(const std::string& bytes, uint64_t longestPayload = kArrivingLongest) {
+  isam::ArrivingDataFile judged(bytes.size(), longestPayload);
   if (!judged.take(bytes.data(), 100)) return 1;
   const size_t pageSize = arrivingNumber(bytes, 16) >> 16;
   for (size_t at = 100; at < bytes.size(); at = (at / pageSize + 1) * pageSize)
@@ -345,24 +348,29 @@ TEST(ArrivingDataFile, WhatTrunksListIsKeptBelowAPageNumberForEachPage) {
   }
 }
 
-// A file's first page is judged to hold the engine's schema for a layout: its own file's passes for
-// its template and not for one indexed otherwise, and a database of another schema, or of the
-// engine's with a table more, for none.
-TEST(ArrivingDataFile, TheFirstPageHoldsTheSchemaOfOneLayout) {
+// A file is judged to hold the engine's schema and meta rows for a layout: its own file passes for
+// its template and key length, and not for a template indexed otherwise, nor for one of the same
+// schema or another key length (the meta rows differ: another file's data under the same schema),
+// and a database of another schema, or of the engine's with a table more, passes for none.
+TEST(ArrivingDataFile, TheSchemaAndTheMetaRowsAreThoseOfOneLayout) {
   TempDir dir;
   const std::string own = arrivingEngineFile(dir, true);
   const auto withSql = [&](const std::string& name, const std::string& from, const char* sql) {
     const std::string path = dir.file(name);
     if (!from.empty()) std::ofstream(path, std::ios::binary) << from;
     sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, isam::detail::vfsName()), SQLITE_OK);
     isam::detail::registerEngineSql(db);
     EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close_v2(db);
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   };
-  EXPECT_TRUE(isam::firstPageHoldsSchemaOf(own, "x6$,$,#", 8));
+  const auto holdsLayout = [](const std::string& bytes, const std::string& templateText, int keyLength) {
+    isam::ArrivingDataFile judged(bytes.size(), kArrivingLongest);
+    return judged.take(bytes.data(), bytes.size()) && judged.holdsLayout(templateText, keyLength);
+  };
+  EXPECT_TRUE(holdsLayout(own, "x6$,$,#", 8));
   struct Case {
     const char* what;
     std::string bytes;
@@ -371,12 +379,56 @@ TEST(ArrivingDataFile, TheFirstPageHoldsTheSchemaOfOneLayout) {
   } cases[] = {
       {"a template of another field indexed", own, "x6$,x4$,#", 8},
       {"a template of a field less indexed", own, "$,$,#", 8},
+      {"a template of the same schema", own, "x6$,#,#", 8},
+      {"another key length", own, "x6$,$,#", 9},
+      {"its meta rows changed", withSql("meta.db", own, "UPDATE meta SET value = 'x6$,#,#' WHERE name = 'template'"),
+       "x6$,$,#", 8},
       {"a table more", withSql("in_piu.db", own, "CREATE TABLE altro(x)"), "x6$,$,#", 8},
       {"another schema", withSql("altro.db", "", "CREATE TABLE records(k TEXT PRIMARY KEY, d BLOB)"), "x6$,$,#", 8},
       {"the first page cut short", own.substr(0, 2000), "x6$,$,#", 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_FALSE(isam::firstPageHoldsSchemaOf(c.bytes, c.templateText, c.keyLength));
+    EXPECT_FALSE(holdsLayout(c.bytes, c.templateText, c.keyLength));
   }
+}
+
+// A cell whose payload is longer than the layouts allow is refused at its page, before the pages
+// of its overflow chain arrive; one of exactly that length passes.
+TEST(ArrivingDataFile, APayloadLongerThanTheLayoutsAllowIsRefusedAtItsCell) {
+  std::string overflow(kCraftedPage, 'o');
+  setArrivingNumber(overflow, 0, 0);
+  const std::string file = craftedFile({treePage(13, {overflowingCell(3)}), overflow});
+  EXPECT_EQ(pageRefusedAt(file, 547), 0u);
+  EXPECT_TRUE(arrivesWhole(file, 547));
+  EXPECT_EQ(pageRefusedAt(file, 546), 2u);
+  EXPECT_FALSE(arrivesWhole(file, 546));
+}
+
+// Once written, a file whose record is longer than the engine stores, though it decodes to the
+// template, is refused by the record's length, which is read without loading the record.
+TEST(ArrivingDataFile, OnceWrittenARecordLongerThanTheEngineStoresIsRefused) {
+  TempDir dir;
+  const std::string path = dir.file("lungo");
+  ASSERT_EQ(VmxCreate(path, 8, 0, 0, 0, "x6$,$,#"), 0);
+  int32_t h = 0;
+  ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
+  ASSERT_EQ(VmxPut(h, "1", {std::string("C1"), std::string("breve"), 1.0}, 1), 0);
+  EXPECT_TRUE(isam::fileSound(h));
+  VmxClose(h);
+  isam::Template tmpl;
+  ASSERT_TRUE(isam::Template::parse("x6$,$,#", tmpl));
+  const std::string longer = isam::detail::encodeRecord(tmpl, {std::string("C1"), std::string(isam::kLongestRecord, 'a'), 1.0});
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((path + ".ISD").c_str(), &db, SQLITE_OPEN_READWRITE, isam::detail::vfsName()), SQLITE_OK);
+  isam::detail::registerEngineSql(db);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE records SET d = ?1", -1, &st, nullptr), SQLITE_OK);
+  sqlite3_bind_blob(st, 1, longer.data(), int(longer.size()), SQLITE_STATIC);
+  EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+  sqlite3_finalize(st);
+  sqlite3_close_v2(db);
+  ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
+  EXPECT_FALSE(isam::fileSound(h));
+  VmxClose(h);
 }

@@ -182,17 +182,40 @@ int runRewriteKilledAt(const std::string& path, const std::string& saved, int co
   }));
 }
 
-// The first point that bulk rewrite outlives: how many disk operations it makes.
-int rewriteOperations(const std::string& path, const std::string& saved, int count, SumKind sums, int cachePages) {
-  const auto rewriteKilledAt = [&](int point) { return runRewriteKilledAt(path, saved, count, sums, cachePages, point); };
+// A writing process killed after the given count of disk operations; its exit status.
+using KilledAt = std::function<int(int point)>;
+
+// The first point such a process outlives: how many disk operations it makes.
+int operationsOutlived(const KilledAt& killedAt) {
   int low = 0, high = 64;
-  while (rewriteKilledAt(high) != 0) high *= 2;
+  while (killedAt(high) != 0) high *= 2;
   while (low < high) {
     const int middle = (low + high) / 2;
-    if (rewriteKilledAt(middle) == 0) high = middle;
+    if (killedAt(middle) == 0) high = middle;
     else low = middle + 1;
   }
   return high;
+}
+
+// The first point that bulk rewrite outlives: how many disk operations it makes.
+int rewriteOperations(const std::string& path, const std::string& saved, int count, SumKind sums, int cachePages) {
+  return operationsOutlived([&](int point) { return runRewriteKilledAt(path, saved, count, sums, cachePages, point); });
+}
+
+// Puts the file kept in `saved`, made without sums, back and converts it as its first writable
+// opening does, in another process killed after `point` disk operations (-1: never), with a cache
+// of eight pages: the conversion spills to the file in many journal sections, as it does for a
+// file larger than the cache an opening gives. Its exit status.
+int runConversionKilledAt(const std::string& path, const std::string& saved, int point) {
+  putBackFiles(saved, path);
+  return isamtest::waitExit(isamtest::child([&] {
+    sqlite3* db = nullptr;
+    if (isam::detail::openDatabase(path + ".ISD", SQLITE_OPEN_READWRITE, &db) != 0 ||
+        sqlite3_exec(db, "PRAGMA cache_size=8", nullptr, nullptr, nullptr) != SQLITE_OK)
+      _exit(1);
+    isam::detail::setCrashAfterDiskOperations(point);
+    _exit(isam::detail::reserveChecksumBytes(db) && sqlite3_exec(db, "VACUUM", nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 1);
+  }));
 }
 
 // Leaves the file (kept in `saved`) as that bulk rewrite killed at the last disk operation that
@@ -1238,8 +1261,9 @@ std::string bigEndian(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v
 // bind the copies to their pages; beside a first-kind file it names the section's pages lost
 // rather than guess where its copies go. Without the seal (an earlier version's journal) the
 // first page's copy is still told by its header, and a copy of the second kind by its sum. The
-// same journal unchanged, or as an earlier version wrote it (neither mark nor seal), plays back;
-// with its mark in place of its section's seal it is damage, as only a sealing process marks.
+// same journal unchanged, or as an earlier version wrote it (neither mark nor seal, or the mark
+// of the versions before the seals and no seal), plays back; with this version's mark in place of
+// its section's seal it is damage, as only a sealing process writes that mark.
 TEST(HotJournals, ACopyWhosePageNumberChangedIsRefusedAndTheRebuildKeepsOnlyCommits) {
   constexpr int kCount = 1500;
   std::map<std::string, Record> committed = recordsUpTo(kCount);
@@ -1259,7 +1283,12 @@ TEST(HotJournals, ACopyWhosePageNumberChangedIsRefusedAndTheRebuildKeepsOnlyComm
   const std::vector<Case> cases{
       {"as the kill left it", [](const std::string& j, const JournalRecords&) { return j; }, 0},
       {"as an earlier version's", [](std::string j, const JournalRecords&) { return j.replace(28, 4, 4, '\0'); }, 0},
-      {"its seal lost to the mark", [](std::string j, const JournalRecords&) { return j.replace(28, 4, "ZSUM"); },
+      {"as a version that marked its journals without sealing them wrote it",
+       [](std::string j, const JournalRecords&) { return j.replace(28, 4, "ZSUM"); }, 0},
+      {"its seal lost to the mark",
+       [](std::string j, const JournalRecords&) {
+         return j.replace(28, 4, reinterpret_cast<const char*>(isam::detail::kJournalMark), 4);
+       },
        isam::Corrupt, false, true},
       {"a copy renumbered to a page it holds no copy of",
        [&](const std::string& j, const JournalRecords& r) {
@@ -1305,7 +1334,8 @@ TEST(HotJournals, ACopyWhosePageNumberChangedIsRefusedAndTheRebuildKeepsOnlyComm
     const JournalRecords records = firstSection(journal);
     ASSERT_GE(records.leaves.size(), 2u);
     ASSERT_NE(records.pageNotCopied(), 0u);
-    ASSERT_NE(journal.substr(28, 4), "ZSUM") << "the section was not sealed";
+    ASSERT_NE(journal.substr(28, 4), std::string(reinterpret_cast<const char*>(isam::detail::kJournalMark), 4))
+        << "the section was not sealed";
     for (const Case& c : cases) {
       if (c.secondKindOnly && sums != SumKind::Place) continue;
       SCOPED_TRACE(testing::Message() << (sums == SumKind::Content ? "first kind, " : "second kind, ") << c.name);
@@ -1385,15 +1415,14 @@ TEST(HotJournals, AFirstKindRewriteKilledAtEveryPointPlaysBack) {
 
 namespace {
 
-// Leaves the file kept in `saved` as the bulk rewrite of `count` records under a cache of eight
-// pages, killed while SQLite writes the records of a section after at least `synced` synced
-// ones: the journal ends in a header whose magic and count are not yet written.
-LaidOut leaveRewriteKilledInASection(const std::string& path, const std::string& saved, int count, SumKind sums,
-                                     size_t synced) {
+// Leaves the file at `path` as a process writing it in many sections (`killedAt`) killed while
+// SQLite writes the records of a section after at least `synced` synced ones: the journal ends
+// in a header whose magic and count are not yet written.
+LaidOut leaveKilledInASection(const std::string& path, const KilledAt& killedAt, size_t synced) {
   // From three quarters of the way on, where the sections are many and most disk operations
   // write records.
-  for (int point = rewriteOperations(path, saved, count, sums, 8) * 3 / 4; point > 0; --point) {
-    if (runRewriteKilledAt(path, saved, count, sums, 8, point) != isam::detail::kCrashExitCode) continue;
+  for (int point = operationsOutlived(killedAt) * 3 / 4; point > 0; --point) {
+    if (killedAt(point) != isam::detail::kCrashExitCode) continue;
     const std::string journal = wholeFile(path + ".ISF");
     const LaidOut laid = sectionsOf(journal);
     if (laid.headers.size() >= synced && laid.next + laid.sector + kPage + 8 <= journal.size() &&
@@ -1402,6 +1431,12 @@ LaidOut leaveRewriteKilledInASection(const std::string& path, const std::string&
   }
   ADD_FAILURE() << "no kill left the journal ending in a section being written";
   return {};
+}
+// The same for the bulk rewrite of `count` records under a cache of eight pages.
+LaidOut leaveRewriteKilledInASection(const std::string& path, const std::string& saved, int count, SumKind sums,
+                                     size_t synced) {
+  return leaveKilledInASection(
+      path, [&](int point) { return runRewriteKilledAt(path, saved, count, sums, 8, point); }, synced);
 }
 
 // The files kept in `hot` put back with `journal` as their journal, opened as a version summing
@@ -1421,6 +1456,18 @@ void expectRefused(const std::string& path, const std::string& hot, const std::s
   EXPECT_EQ(wholeFile(isf), journal);
 }
 
+// The files kept in `hot` put back with `journal` as their journal, every record read as a version
+// summing `sums` does; `status` as recordsIn says.
+std::map<std::string, Record> recordsBeside(const std::string& path, const std::string& hot, const std::string& journal,
+                                            SumKind sums, int16_t& status) {
+  putBackFiles(hot, path);
+  std::ofstream(path + ".ISF", std::ios::binary | std::ios::trunc) << journal;
+  actAsVersionWith(sums);
+  const auto found = recordsIn(path, status);
+  actAsVersionWith(SumKind::Place);
+  return found;
+}
+
 } // namespace
 
 // A bulk rewrite killed in the middle, its journal ending in a section SQLite has not synced yet
@@ -1430,6 +1477,7 @@ void expectRefused(const std::string& path, const std::string& hot, const std::s
 // files stay as they are, beside a file without sums or with either kind. So is the journal with
 // this version's mark and zeros where its synced sections' seals were: only a process that seals
 // every section it syncs marks its journals, and it is never played back as an earlier version's.
+// With the mark of the versions before the seals there, it is such a version's, and plays back.
 TEST(HotJournals, ADisagreementAnywhereIsRefusedWhateverTheLastHeaderHolds) {
   for (const SumKind sums : {SumKind::None, SumKind::Content, SumKind::Place}) {
     TempDir dir;
@@ -1493,6 +1541,12 @@ TEST(HotJournals, ADisagreementAnywhereIsRefusedWhateverTheLastHeaderHolds) {
                                       << name);
       expectRefused(path, hot, changed, sums);
     }
+    std::string earlier = unsealed;
+    earlier.replace(28, 4, reinterpret_cast<const char*>(isam::detail::kEarlierJournalMark), 4);
+    int16_t status;
+    const auto found = recordsBeside(path, hot, earlier, sums, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(found == recordsUpTo(kChecksumRecords));
   }
 }
 
@@ -1560,12 +1614,8 @@ TEST(HotJournals, EveryPowerLossInASectionsSyncOpensAsBefore) {
             std::string torn = previousJournal;
             for (size_t i : t) torn[header + i] = after[i];
             for (size_t i : s) torn[header + 28 + i] = after[28 + i];
-            putBackFiles(previous, path);
-            std::ofstream(isf, std::ios::binary | std::ios::trunc) << torn;
-            actAsVersionWith(sums);
             int16_t status;
-            const auto found = recordsIn(path, status);
-            actAsVersionWith(SumKind::Place);
+            const auto found = recordsBeside(path, previous, torn, sums, status);
             ASSERT_EQ(status, 0);
             ASSERT_TRUE(found == before);
             ASSERT_EQ(failingPages(path), std::vector<uint32_t>{});
@@ -1584,29 +1634,37 @@ TEST(HotJournals, EveryPowerLossInASectionsSyncOpensAsBefore) {
 // synced ones, with any one 512-byte sector of those records lost to a power loss (the journal
 // was emptied when the transaction began: a lost sector reads as zeros). Nothing of the file was
 // written under that section, so the file opens as it was before the rewrite, beside a file of
-// either kind and one this version converts as it opens it. Where the bytes SQLite's own sum
-// samples in the lost sector were zeros, its sum still holds: each loss is also opened so, the
-// sum the record carries made to hold over the torn copy, where only the copy's own sum tells.
+// either kind, one without sums and one this version converts as it opens it; so does the
+// conversion of a file without sums killed so. Where the bytes SQLite's own sum samples in the
+// lost sector were zeros, its sum still holds: each loss is also opened so, the sum the record
+// carries made to hold over the torn copy, where only the copy's own sum tells, or, for a copy
+// that carries none, the file's page. The rebuild over such a state loses nothing.
 TEST(HotJournals, ASectorLostInTheSectionNotYetSyncedOpensAsBefore) {
   constexpr int kCount = 1500;
   const std::map<std::string, Record> before = recordsUpTo(kCount);
   struct Case {
     const char* name;
     SumKind made, writer;
+    bool conversion = false; // the writing killed is the conversion of the file, not a rewrite
   };
   for (const Case& c : std::vector<Case>{{"first kind", SumKind::Content, SumKind::Content},
                                          {"second kind", SumKind::Place, SumKind::Place},
-                                         {"converted at its opening", SumKind::Content, SumKind::Place}}) {
+                                         {"without sums", SumKind::None, SumKind::None},
+                                         {"converted at its opening", SumKind::Content, SumKind::Place},
+                                         {"its conversion", SumKind::None, SumKind::Place, true}}) {
     TempDir dir;
     const std::string path = dir.file("2024abls"), isf = path + ".ISF", saved = dir.file("saved"), hot = dir.file("hot");
     fill(path, kCount, c.made);
     keepFiles(path, saved);
-    const LaidOut laid = leaveRewriteKilledInASection(path, saved, kCount, c.writer, 3);
+    const auto conversionKilledAt = [&](int point) { return runConversionKilledAt(path, saved, point); };
+    const LaidOut laid = c.conversion ? leaveKilledInASection(path, conversionKilledAt, 3)
+                                      : leaveRewriteKilledInASection(path, saved, kCount, c.writer, 3);
     ASSERT_GE(laid.headers.size(), 3u) << c.name;
     keepFiles(path, hot);
     const std::string journal = wholeFile(isf);
     const uint64_t records = laid.next + laid.sector;
     const uint32_t nonce = be32(journal, laid.next + 12);
+    const uint64_t rebuiltAt = (records + journal.size()) / 2 / 512 * 512;
     for (uint64_t sector = records / 512 * 512; sector < journal.size(); sector += 512) {
       std::string lost = journal;
       lost.replace(sector, std::min<uint64_t>(512, journal.size() - sector), std::min<uint64_t>(512, journal.size() - sector), '\0');
@@ -1620,18 +1678,52 @@ TEST(HotJournals, ASectorLostInTheSectionNotYetSyncedOpensAsBefore) {
       }
       for (const auto& [how, torn] : {std::pair{"lost", lost}, std::pair{"lost where SQLite's sum does not see", unseen}}) {
         SCOPED_TRACE(testing::Message() << c.name << ", sector at " << sector << " " << how);
-        putBackFiles(hot, path);
-        std::ofstream(isf, std::ios::binary | std::ios::trunc) << torn;
-        actAsVersionWith(c.writer);
+        if (sector == rebuiltAt) {
+          putBackFiles(hot, path);
+          std::ofstream(isf, std::ios::binary | std::ios::trunc) << torn;
+          actAsVersionWith(c.writer);
+          const Rebuilt rebuilt = rebuild(path);
+          actAsVersionWith(SumKind::Place);
+          EXPECT_EQ(rebuilt.status, 0) << rebuilt.message;
+          EXPECT_EQ(rebuilt.message.find("Record persi"), std::string::npos) << rebuilt.message;
+          int16_t status;
+          EXPECT_TRUE(recordsIn(path, status) == before);
+          EXPECT_EQ(status, 0);
+        }
         int16_t status;
-        const auto found = recordsIn(path, status);
-        actAsVersionWith(SumKind::Place);
+        const auto found = recordsBeside(path, hot, torn, c.writer, status);
         ASSERT_EQ(status, 0);
         ASSERT_TRUE(found == before);
         ASSERT_EQ(failingPages(path), std::vector<uint32_t>{});
       }
     }
   }
+}
+
+// The conversion of a file without sums killed in a section after its first page was written (its
+// header says the file is converted), its journal then refused for a first header whose page
+// count is below the pages it holds copies of: the rebuild takes the past of every page the
+// conversion wrote from the journal's copies, which carry no sums whatever the half-converted
+// file beside them says, and loses no record.
+TEST(HotJournals, TheRebuildOverARefusedConversionKeepsEveryRecord) {
+  constexpr int kCount = 1500;
+  TempDir dir;
+  const std::string path = dir.file("2024abcv"), isd = path + ".ISD", isf = path + ".ISF", saved = dir.file("saved");
+  fill(path, kCount, SumKind::None);
+  keepFiles(path, saved);
+  ASSERT_EQ(runConversionKilledAt(path, saved, -1), 0);
+  const std::string convertedFirst = readBytes(isd, 0, kPage);
+  const LaidOut laid = leaveKilledInASection(path, [&](int point) { return runConversionKilledAt(path, saved, point); }, 2);
+  ASSERT_GE(laid.headers.size(), 2u);
+  checksumWriteBytes(isd, 0, convertedFirst);
+  writeBigEndian32(isf, 16, 1);
+  int32_t h;
+  ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), isam::Corrupt);
+  const Rebuilt rebuilt = rebuild(path);
+  EXPECT_EQ(rebuilt.status, 0) << rebuilt.message;
+  int16_t status;
+  EXPECT_TRUE(recordsIn(path, status) == recordsUpTo(kCount)) << rebuilt.message;
+  EXPECT_EQ(status, 0);
 }
 
 namespace {

@@ -226,6 +226,8 @@ TEST(Engine, BadInputIsRefusedAndWritesNothing) {
   EXPECT_EQ(VmxPut(h, "00001", {std::string("R"), 1.0, 70000}, 0), isam::BadArgument);   // out of 16 bits
   EXPECT_EQ(VmxPut(h, "00001", {std::string("R"), 1.0, 1.5}, 0), isam::BadArgument);     // not whole
   EXPECT_EQ(VmxPut(h, "00001", good, 7), isam::BadArgument);                           // unknown mode
+  EXPECT_EQ(VmxPut(h, "00001", {std::string(isam::kLongestRecord, 'R'), 1.0, int16_t(1)}, 0),
+            isam::BadArgument);                                                          // longer than stored
   Record r;
   std::string k2, k3;
   EXPECT_EQ(VmxGet(h, 2, isam::Find, "x", k2, k3, r), isam::BadArgument);              // field 2 not indexed
@@ -234,6 +236,9 @@ TEST(Engine, BadInputIsRefusedAndWritesNothing) {
   EXPECT_EQ(VmxBOF(h, 2), isam::BadArgument);
   EXPECT_EQ(VmxGet(h, 0, isam::Next, {}, k2, k3, r), isam::NotFound);                 // nothing was written
   EXPECT_EQ(VmxGet(77, 0, isam::Next, {}, k2, k3, r), isam::BadHandle);
+  // A record just within the length is stored.
+  EXPECT_EQ(VmxPut(h, "00002", {std::string(isam::kLongestRecord - 16, 'R'), 1.0, int16_t(1)}, 0), 0);
+  EXPECT_EQ(VmxDelete(h, "00002"), 0);
   // Numbers convert between numeric types when they fit.
   EXPECT_EQ(VmxPut(h, "00001", {std::string("R"), 2, 3.0}, 0), 0);
   ASSERT_EQ(VmxGet(h, 0, isam::Find, "00001", k2, k3, r), 0);

@@ -174,6 +174,33 @@ TEST(ForeignSuperJournals, JournalsOfAKilledUnitRenamedElsewhereTouchNothingTher
   }
 }
 
+// A super-journal beside the file listing its journal, then grown past any list of a unit's
+// journals (by a hole, as a file system keeps it, up to 5 GiB): the member is refused with 20,
+// the super-journal never read whole, and both are left as they were.
+TEST(ForeignSuperJournals, OneLongerThanAnyListIsRefusedUnread) {
+  TempDir data;
+  const std::string file = data.file("ab"), super = data.file("ab.ISU-1A2B3C9D6");
+  ASSERT_EQ(VmxCreate(file, 8, 0, 0, 0, "&,$"), 0);
+  const std::string journal = plantedJournal(bytesOf(file + ".ISD"), data.file("ab.ISD-mj1A2B3C9D6"));
+  const std::string list = file + ".ISD-journal" + std::string(1, '\0');
+  for (const uint64_t size : {uint64_t(0), uint64_t(1) << 20, uint64_t(100) << 20, uint64_t(5) << 30}) {
+    SCOPED_TRACE(size);
+    writeBytes(file + ".ISF", journal);
+    writeBytes(super, list);
+    if (size) std::filesystem::resize_file(super, size);
+    int32_t h = 0;
+    const int16_t opened = VmxOpen(file, 0, 3, h, "");
+    if (size == 0) {
+      EXPECT_EQ(opened, 0); // the list names the journal: its unit is undone
+      VmxClose(h);
+      continue;
+    }
+    EXPECT_EQ(opened, isam::Corrupt);
+    EXPECT_EQ(bytesOf(file + ".ISF"), journal);
+    EXPECT_EQ(std::filesystem::file_size(super), size);
+  }
+}
+
 // A unit over files of two folders is refused: the journal of a file in one could never reach
 // the super-journal in the other after a crash.
 TEST(ForeignSuperJournals, AUnitOverTwoFoldersIsRefused) {

@@ -239,7 +239,7 @@ struct Committer {
   ~Committer() { sqlite3_close_v2(db); }
   bool put(int i, const Record& r) { return commit({{i, r}}); }
   // The records numbered as given, written as they are given, in one transaction.
-  bool commit(const std::vector<std::pair<int, Record>>& records) {
+  [[nodiscard]] bool commit(const std::vector<std::pair<int, Record>>& records) {
     if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO records(k, d, i1) VALUES(?1, ?2, ?3)", -1, &st, nullptr);

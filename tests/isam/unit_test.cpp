@@ -513,13 +513,29 @@ std::vector<std::string> superJournalsOf(const TempDir& folder) {
   return out;
 }
 
+// A journal as a version that marked its journals without sealing them wrote it: that version's
+// mark in the first header, zeros where the seals of its other synced sections are.
+std::string asMarkedUnsealed(std::string journal) {
+  using plantedjournal::get32;
+  if (journal.size() < 32) return journal;
+  journal.replace(28, 4, reinterpret_cast<const char*>(isam::detail::kEarlierJournalMark), 4);
+  const uint32_t sector = get32(journal, 20), pageSize = get32(journal, 24);
+  for (uint64_t at = 0; sector && at + 32 <= journal.size() && journal.compare(at, 8, plantedjournal::journalMagic()) == 0;) {
+    if (at) journal.replace(at + 28, 4, 4, '\0');
+    const uint64_t end = at + sector + uint64_t(get32(journal, at + 8)) * (pageSize + 8);
+    at = (end + sector - 1) / sector * sector;
+  }
+  return journal;
+}
+
 // A unit's commit killed at each of its disk operations, its folder then copied elsewhere with
 // whatever the kill left in it (the super-journal too): every file of the copy opens, whichever
 // opens first, and the unit is whole or absent in all of them. Where the kill left journals
 // naming the super-journal, a super-journal emptied, scrambled, listing other journals or not to
 // be read is refused by every such member, and a member opened short of descriptors leaves the
 // unit whole or absent; where the commit had deleted it, a member whose name record was
-// changed or cut is refused; both leave every file as it was.
+// changed or cut is refused; both leave every file as it was. Journals as a version that marked
+// them without sealing them wrote them are played back: the unit is whole or absent.
 TEST(Crash, AUnitKilledInItsCommitIsWholeOrAbsentWhereverItsFolderGoes) {
   using plantedjournal::bytesOf;
   using plantedjournal::put32;
@@ -579,6 +595,21 @@ TEST(Crash, AUnitKilledInItsCommitIsWholeOrAbsentWhereverItsFolderGoes) {
       for (const std::string& content : {std::string(), scrambled, std::string("xx.ISD-journal") + '\0'}) {
         SCOPED_TRACE(content.size());
         refusedByAll([&](const TempDir& copy) { writeBytes(copy.file(name), content); }, naming);
+      }
+      {
+        TempDir copy;
+        copyFolder(books.dir, copy);
+        for (int f : naming) {
+          const std::string isf = copy.file(kFiles[f]) + ".ISF";
+          writeBytes(isf, asMarkedUnsealed(bytesOf(isf)));
+        }
+        for (int f = 0; f < FileCount; ++f) {
+          int32_t h = 0;
+          ASSERT_EQ(VmxOpen(copy.file(kFiles[f]), 0, 3, h, ""), 0) << "journals as an earlier version wrote them";
+          VmxClose(h);
+        }
+        Handles hs(copy);
+        expectWhole(readState(hs));
       }
       // One that cannot be read is not one that is gone: no member is played back alone.
       refusedByAll(

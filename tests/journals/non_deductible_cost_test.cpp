@@ -5,14 +5,18 @@
 #include "common/ansi_text.h"
 #include "common/numbers.h"
 #include "common/records/coding_records.h"
+#include "common/whole_file.h"
 #include "journals/non_deductible_cost.h"
 #include "journals/ui/MCFA.h"
 #include "support/data_seeding.h"
+#include "support/scoped_handler.h"
 
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
 #include <functional>
+#include <vector>
 
 namespace zenfo::test {
 namespace {
@@ -223,6 +227,25 @@ TEST_F(NonDeductibleCost, TheCausaleFileIsReadInTheAnsiCodePageAndAFaultyOneLeav
     processEvents();
   }
   QDir().rmdir(causaleFile());
+}
+
+// The causale is written as every small file is: synced before it takes its name and its folder
+// after. A disk that refuses it leaves the causale before it whole.
+TEST_F(NonDeductibleCost, TheCausaleIsWrittenWholeAndAFullDiskKeepsTheOneBefore) {
+  std::vector<WholeFileStep> steps;
+  {
+    ScopedHandler watch{setWholeFileFault, [&](WholeFileStep step, const QString& at) {
+                          if (at == causaleFile()) steps.push_back(step);
+                          return 0;
+                        }};
+    rememberPostedCausale(QStringLiteral("Spese varie"));
+  }
+  EXPECT_EQ(steps, (std::vector{WholeFileStep::Create, WholeFileStep::Sync, WholeFileStep::FolderSync}));
+  ScopedHandler full{setWholeFileFault, [](WholeFileStep step, const QString&) {
+                       return step == WholeFileStep::Sync ? ENOSPC : 0;
+                     }};
+  rememberPostedCausale(QStringLiteral("Altro"));
+  EXPECT_EQ(lastPostedCausale(), QStringLiteral("Spese varie"));
 }
 
 TEST_F(NonDeductibleCost, EveryRefusedPostingWritesNothing) {

@@ -72,6 +72,31 @@ class DroppedStatusesTest(unittest.TestCase):
             ("#define DROP std::ignore =\nvoid f() {\n  DROP table.lock(key);\n}\n", 3, "'DROP', whose body casts to void"),
             # A commit of the tree that answers a value must be marked, or the compiler cannot judge it.
             ("struct Saver {\n  bool commit();\n};\n", 2, "a commit() that answers a value without [[nodiscard]]"),
+            ("struct Saver {\n  bool commit(bool sync = true);\n};\n", 2,
+             "a commit() that answers a value without [[nodiscard]]"),
+            ("class Saver {\n public:\n  int16_t commit(const std::vector<std::pair<int, Record>>& rows, Hook hook = Hook());\n};\n",
+             3, "a commit() that answers a value without [[nodiscard]]"),
+            # Under an operator the compiler sees the result used, even a commit of ours that is marked.
+            ("struct Unit {\n  [[nodiscard]] int16_t commit();\n};\nvoid f(bool ok, Unit& unit, Unit& session) {\n"
+             "  ok ? unit.commit() : session.commit();\n}\n", 5, "'unit.commit()' called for nothing"),
+            ("struct Unit {\n  [[nodiscard]] int16_t commit();\n};\nvoid f(bool ok, Unit& unit) {\n"
+             "  ok && unit.commit();\n}\n", 5, "'unit.commit()' called for nothing"),
+            # An empty if looks at the result only to let it go.
+            ("void f() {\n  if (unit.commit()) {}\n}\n", 2, "'unit.commit(...)' looked at by an empty 'if'"),
+            ("void f() {\n  if (table.put(key, record, isam::InsertOnly) != isam::Ok)\n    ;\n}\n", 2,
+             "'table.put(...)' looked at by an empty 'if'"),
+            # A build without debug never evaluates an assertion: an effect inside one never happens.
+            ("void f() {\n  Q_ASSERT(unit.commit() == isam::Ok);\n}\n", 2,
+             "a call of 'unit.commit(...)' inside an assertion"),
+            ('void f() {\n  Q_ASSERT_X(accounts.put(key, record, isam::InsertOnly) == 0, "f", "put");\n}\n', 2,
+             "a call of 'accounts.put(...)' inside an assertion"),
+            ("void f() {\n  assert(VmxGet(h, 0, 1, k, k2, k3, r) == isam::Ok);\n}\n", 2,
+             "a call of 'VmxGet(...)' inside an assertion"),
+            ("void f() {\n  assert(session->lockCounter(name));\n}\n", 2,
+             "a call of 'session->lockCounter(...)' inside an assertion"),
+            ("void f(int count) {\n  Q_ASSERT(++count < 3);\n}\n", 2, "an assignment inside an assertion"),
+            ("void f(int16_t status) {\n  assert((status = unit.status()) == 0);\n}\n", 2,
+             "an assignment inside an assertion"),
             # An auto takes the type of what it is taken from: a QSaveFile is still refused.
             ("void f(std::unique_ptr<QSaveFile> owned) {\n  auto& saver = *owned;\n  saver.commit();\n}\n", 3,
              "'saver.commit()' called for nothing"),
@@ -107,6 +132,26 @@ void f(int unused) {
   (void)::read(start[0], &go, 1);
   // (void)accounts.find(key); in a comment, and in a text:
   const char* text = "(void)accounts.find(key); file.commit();";
+  if (!file.commit()) {
+  } else {
+    report();
+  }
+  if (ready) {}
+  Q_ASSERT(found != table.end());
+  Q_ASSERT_X(book.handle() == dueBookTable(planned.book).handle(), "f", "a = b");
+  assert(a <= b && c >= d && e == f && g != h && values.begin() != values.end());
+  static_assert(sizeof(int) == 4);
+}
+struct Saver {
+  [[nodiscard("the write may fail")]] bool commit();
+  Q_REQUIRED_RESULT bool commit(bool sync);
+  [[nodiscard, gnu::cold]] int16_t commit(int tries = 3);
+  void commit(const std::function<void()>& done);
+};
+void g(Saver& saver, bool ready) {
+  saver.commit();
+  if (ready) saver.commit();
+  else saver.commit();
 }
 void (*symbol(void* h, const char* name))(void) { return nullptr; }
 """

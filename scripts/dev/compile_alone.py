@@ -1,0 +1,133 @@
+"""Every source of the given folders compiles alone, outside the unity batch it shares: a name it
+uses unqualified or a header it forgets, which an earlier source of its batch happens to bring
+in, breaks a build without unity batches (-DZENFO_UNITY_BUILD=OFF) or one where a new source
+regroups the batches. Each source is checked for syntax only, with the flags, definitions and
+include paths its own target compiles it with, read from the build tree's compile_commands.json;
+one the build already compiles alone (first in its batch, outside the batches, or every source
+of a build without them) needs no second look. A source that passed is not checked again while
+its command and every file it read (the depfile the check writes, kept in BUILD/compile_alone)
+are unchanged: as with the build, only what changed costs a compiler run.
+
+    compile_alone.py --build-dir BUILD [--jobs N] FOLDER...
+"""
+
+import argparse
+import hashlib
+import json
+import os
+import re
+import shlex
+import subprocess
+import sys
+from concurrent.futures import ThreadPoolExecutor
+
+UNITY_SOURCE = re.compile(r'^#include "(.+\.cpp)"$', re.MULTILINE)
+
+
+def commands_by_source(build_dir):
+    """Each source the build compiles, by its absolute path, with the argument list of the
+    compiler run that compiles it (its unity batch's, or its own) and whether that run compiles
+    sources before it."""
+    with open(os.path.join(build_dir, "compile_commands.json"), encoding="utf-8") as f:
+        entries = json.load(f)
+    out = {}
+    for entry in entries:
+        directory = entry["directory"]
+        arguments = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
+        compiled = os.path.normpath(os.path.join(directory, entry["file"]))
+        sources = [compiled]
+        if "/Unity/unity_" in compiled:
+            with open(compiled, encoding="utf-8") as f:
+                sources = UNITY_SOURCE.findall(f.read())
+        for place, source in enumerate(sources):
+            out[os.path.normpath(os.path.join(directory, source))] = (directory, arguments, compiled, place > 0)
+    return out
+
+
+def syntax_only(arguments, compiled, source):
+    """The compiler run checking `source` alone: the batch's run with no object written."""
+    out = []
+    skip = False
+    for argument in arguments:
+        if skip:
+            skip = False
+        elif argument in ("-o", "-MF", "-MT", "-MQ"):
+            skip = True
+        elif argument in ("-c", "-MD", "-MMD"):
+            pass
+        elif os.path.normpath(argument) == compiled:
+            out.append(source)
+        else:
+            out.append(argument)
+    return out + ["-fsyntax-only"]
+
+
+def stamp_of(build_dir, command, source):
+    """Where the check of `source` by `command` leaves its mark: named by both."""
+    key = hashlib.sha1("\0".join([source] + command).encode()).hexdigest()
+    return os.path.join(build_dir, "compile_alone", key + ".d")
+
+
+def unchanged_since(stamp):
+    """Whether the check that left `stamp` (a depfile) passed over files none of which has
+    changed or gone since."""
+    try:
+        with open(stamp, encoding="utf-8") as f:
+            text = f.read().replace("\\\n", " ")
+        checked = os.path.getmtime(stamp)
+        read = text.split(":", 1)[1].split()
+        return bool(read) and all(os.path.getmtime(path) <= checked for path in read)
+    except (OSError, IndexError):
+        return False
+
+
+def sources_in(folder):
+    for root, _, files in os.walk(folder):
+        for name in sorted(files):
+            if name.endswith(".cpp"):
+                yield os.path.normpath(os.path.join(root, name))
+
+
+def main(argv):
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build-dir", required=True)
+    parser.add_argument("--jobs", type=int, default=2)
+    parser.add_argument("folders", nargs="+")
+    args = parser.parse_args(argv)
+    commands = commands_by_source(args.build_dir)
+    sources = sorted(s for folder in args.folders for s in sources_in(os.path.abspath(folder)))
+    failures = [f"{source}: no target of the build compiles it" for source in sources if source not in commands]
+
+    os.makedirs(os.path.join(args.build_dir, "compile_alone"), exist_ok=True)
+    unchanged = []
+
+    def check(source):
+        directory, arguments, compiled, after_others = commands[source]
+        if not after_others:
+            return None
+        command = syntax_only(arguments, compiled, source)
+        stamp = os.path.abspath(stamp_of(args.build_dir, command, source))
+        if unchanged_since(stamp):
+            unchanged.append(source)
+            return None
+        # The depfile is written as the check reads the files; it stays only when the check passes.
+        run = subprocess.run(command + ["-MD", "-MF", stamp + ".new"], cwd=directory, capture_output=True, text=True)
+        if run.returncode == 0:
+            os.replace(stamp + ".new", stamp)
+            return None
+        for leftover in (stamp, stamp + ".new"):
+            if os.path.exists(leftover):
+                os.remove(leftover)
+        return f"{source}: does not compile alone\n" + "\n".join((run.stdout + run.stderr).splitlines()[:20])
+
+    with ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+        failures += [f for f in pool.map(check, [s for s in sources if s in commands]) if f]
+    for failure in failures:
+        print(failure)
+    print(f"{len(sources) - len(failures)} of {len(sources)} sources compile alone"
+          f" ({len(unchanged)} unchanged since they were last checked)")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
