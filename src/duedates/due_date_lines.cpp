@@ -30,6 +30,11 @@ QString dueShownDate(const QString& key) {
   return QString(shown).remove(QLatin1Char('/')).trimmed().isEmpty() ? QString() : shown;
 }
 
+QString duePaymentShownDate(const QString& key) {
+  const QString shown = dueShownDate(key);
+  return shown.section(QLatin1Char('/'), 0, 0).trimmed().toInt() == 0 ? QString() : shown;
+}
+
 QString dueColumn(const QString& text, int width) { return text.left(width).leftJustified(width, dueDateLinesBlank); }
 
 QString dueCustomerNumber(const QString& stored) {
@@ -57,7 +62,7 @@ QString dueListLine(DueListKind list, DueBook book, const QString& key, const Du
   line += dueAmountColumn(due.DueAmount, 14);
   line += dueDateLinesBlank + dueColumn(dueShownDate(due.DueDate), 10);
   if (list == DueListKind::Schedule) return customers ? line : line + dueDateLinesBlank + due.PaymentKind;
-  line += dueDateLinesBlank + dueColumn(dueShownDate(due.PaymentDate), 10) + QString(customers ? 9 : 7, dueDateLinesBlank) + key;
+  line += dueDateLinesBlank + dueColumn(duePaymentShownDate(due.PaymentDate), 10) + QString(customers ? 9 : 7, dueDateLinesBlank) + key;
   return line;
 }
 

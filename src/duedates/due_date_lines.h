@@ -28,6 +28,9 @@ namespace zenfo {
 // The column helpers every due-date line shares.
 // "dd/mm/yyyy" of a stored yyyymmdd date; empty for an empty one or one of blanks.
 QString dueShownDate(const QString& key);
+// The payment date as the schedules, the statements and the change list show it: dueShownDate,
+// and empty as well when its day is 0 ("00000000", "20160300"), which no payment was made on.
+QString duePaymentShownDate(const QString& key);
 // `text` cut to `width` or followed by blanks up to it.
 QString dueColumn(const QString& text, int width);
 // "######": a customer's stored five digits without their leading zeros, nothing for 0.

@@ -46,7 +46,7 @@ QString dueScheduleLine(DueBook book, const DueDateRecord& due, const QString& p
   QString line = customers ? dueColumn(dueCustomerNumber(due.InvoiceNumber), 6) : dueColumn(due.InvoiceNumber, 16);
   line += blank + dueColumn(dueShownDate(due.InvoiceDate), 10) + QString(2, blank) + dueColumn(partyName, 30);
   line += dueAmountColumn(due.DueAmount, 14) + QString(2, blank) + dueColumn(dueShownDate(due.DueDate), 10);
-  line += blank + dueColumn(dueShownDate(due.PaymentDate), 10) + QString(customers ? 3 : 2, blank) + due.PaymentKind;
+  line += blank + dueColumn(duePaymentShownDate(due.PaymentDate), 10) + QString(customers ? 3 : 2, blank) + due.PaymentKind;
   return line;
 }
 
@@ -92,7 +92,7 @@ QStringList dueStatementLines(DueBook book, const DueDateRecord& due) {
                                                     : dueColumn(due.InvoiceNumber, 16);
   const QString document = number + blank + dueColumn(dueShownDate(due.InvoiceDate), 10) + blank;
   const QString dates = QString(2, blank) + dueColumn(dueShownDate(due.DueDate), 10) + QString(2, blank) +
-                        dueColumn(dueShownDate(due.PaymentDate), 10) + QString(3, blank) + due.PaymentKind;
+                        dueColumn(duePaymentShownDate(due.PaymentDate), 10) + QString(3, blank) + due.PaymentKind;
   const QString amount = dueAmountColumn(due.DueAmount, 14);
   const QString none(14, blank);
   QStringList lines{document + amount + none + dates};

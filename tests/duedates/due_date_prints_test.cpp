@@ -53,6 +53,12 @@ TEST(DueScheduleLines, KeepTheirColumns) {
       {"a payment date of blanks, a blank column", DueBook::Customers,
        printedDue("00012", "00050", 1234.5, "20160228", "        "), "ROSSI & FIGLI",
        "12     15/01/2016  ROSSI & FIGLI                       1.234,50  28/02/2016              rd"},
+      {"a payment date of zeros, a blank column", DueBook::Customers,
+       printedDue("00012", "00050", 1234.5, "20160228", "00000000"), "ROSSI & FIGLI",
+       "12     15/01/2016  ROSSI & FIGLI                       1.234,50  28/02/2016              rd"},
+      {"a payment date whose day is 0, a blank column", DueBook::Suppliers,
+       printedDue("A/15", "00051", 12.5, "20160228", "20160300"), "BIANCHI SPA",
+       "A/15             15/01/2016  BIANCHI SPA                            12,50  28/02/2016             rd"},
   };
   for (const auto& c : cases) EXPECT_EQ(dueScheduleLine(c.book, c.record, c.name), c.line) << c.what;
 }
@@ -86,6 +92,10 @@ TEST(DueStatementLines, PutAnOpenDueDateUnderDareAndAPaidOneUnderBoth) {
        {"A/15             15/01/2016         -12,50                28/02/2016               rd"}},
       {"a payment date of blanks, a blank column on both lines", DueBook::Customers,
        printedDue("00012", "00050", 1234.5, "20160228", "        "),
+       {"12     15/01/2016       1.234,50                28/02/2016               rd",
+        "12     15/01/2016                     1.234,50  28/02/2016               rd"}},
+      {"a payment date whose day is 0, a blank column on both lines", DueBook::Customers,
+       printedDue("00012", "00050", 1234.5, "20160228", "20160300"),
        {"12     15/01/2016       1.234,50                28/02/2016               rd",
         "12     15/01/2016                     1.234,50  28/02/2016               rd"}},
   };
