@@ -99,12 +99,25 @@ int16_t copyChartRecords(int32_t scratch) {
   return committed;
 }
 
+// What the rebuild tool's message says of a damaged file it copied into a new one (isam.h).
+// Mended whole: damaged pages, every record kept and read.
+bool mendedWhole(int16_t status, const std::string& message) {
+  return status == isam::Ok && message.starts_with("Pagine danneggiate:") && message.find("; ") == std::string::npos;
+}
+// Mended losing records: the message names them and the damaged original kept beside the file.
+bool mendedLosingRecords(int16_t status, const std::string& message) {
+  return status == isam::Corrupt && message.starts_with("Record persi:");
+}
+
 // What went wrong in a rebuild: the statuses of the files that failed, whether a file's records
-// could not all be read, and the status the chart's copy failed with (its box shown already).
+// could not all be read, the status the chart's copy failed with (its box shown already), the
+// files mended whole and those mended losing records (a failure each, listed with its losses).
 struct RebuildFailures {
   std::vector<int16_t> statuses;
   bool unreadRecords = false;
   int16_t chart = 0;
+  QStringList mended;
+  QStringList mendedWithLoss;
 };
 
 // The disk, the memory or the descriptors run out: a rebuild run again meets them again.
@@ -116,8 +129,15 @@ bool isLackOfResources(int16_t status) {
 // every file failed the same way, that box is the one for the whole rebuild. A lack of resources
 // is said as such, with what to do, rather than telling the operator to run the rebuild again.
 void tellRebuildOutcome(int errors, const RebuildFailures& failures) {
+  const QString mended =
+      failures.mended.isEmpty()
+          ? QString()
+          : QStringLiteral("\nGli archivi con pagine danneggiate sono stati riparati senza perdere record: ") +
+                failures.mended.join(QStringLiteral(", ")) +
+                QStringLiteral(". Conviene controllare il disco su cui si trovano.");
   if (errors == 0) {
-    ShowMessage(QStringLiteral("La ricostruzione degli indici è stata effettuata"), 64, QStringLiteral("Zenfo"));
+    ShowMessage(QStringLiteral("La ricostruzione degli indici è stata effettuata") + mended, mended.isEmpty() ? 64 : 48,
+                QStringLiteral("Zenfo"));
     return;
   }
   if (failures.chart != 0 && !failures.unreadRecords &&
@@ -129,8 +149,21 @@ void tellRebuildOutcome(int errors, const RebuildFailures& failures) {
                 48, QStringLiteral("Attenzione"));
     return;
   }
+  // A file mended losing records is mended: rebuilding it again finds nothing more to mend.
+  if (failures.chart == 0 && !failures.unreadRecords &&
+      qsizetype(failures.statuses.size()) == failures.mendedWithLoss.size()) {
+    ShowMessage(QStringLiteral("La ricostruzione degli indici è stata effettuata, ma gli archivi ") +
+                    failures.mendedWithLoss.join(QStringLiteral(", ")) +
+                    QStringLiteral(" erano danneggiati e sono stati riparati perdendo dei record: l'elenco indica "
+                                   "quali e il file in cui è conservato l'originale. Controllare i dati di quegli "
+                                   "archivi e il disco su cui si trovano.") +
+                    mended,
+                48, QStringLiteral("Attenzione"));
+    return;
+  }
   ShowMessage(QStringLiteral("Ci sono errori negli archivi. Rilanciare di nuovo la ricostruzione degli indici e "
-                             "verificare se il problema si risolve."),
+                             "verificare se il problema si risolve.") +
+                  mended,
               64, QStringLiteral("Attenzione"));
 }
 
@@ -141,6 +174,8 @@ QString rebuildFileName(std::string_view prefix) { return dataFileName(prefix) +
 QString rebuildLine(int16_t status, const QString& fileName, const std::string& message, bool fullSequence,
                     int& errors) {
   QString line;
+  if (mendedWhole(status, message))
+    return QStringLiteral("RIPARATO archivio ") + fileName + u' ' + QString::fromStdString(message);
   if (status == 0) {
     line = QStringLiteral("OK archivio ") + fileName;
   } else {
@@ -235,6 +270,8 @@ int runIndexRebuild(bool reduced, const std::function<void(const QString&)>& add
     addLine(rebuildLine(status, name, message, fullSequence, errors));
     if (status != 0) failures.statuses.push_back(status);
     else if (errors != before) failures.unreadRecords = true;
+    if (mendedWhole(status, message)) failures.mended << name;
+    if (mendedLosingRecords(status, message)) failures.mendedWithLoss << name;
   };
   if (reduced) {
     for (std::string_view prefix : kReducedSequence) {

@@ -18,13 +18,15 @@ QString rebuildFileName(std::string_view prefix);
 
 // The line a file gets from its final status and, in the full sequence, the tools' closing
 // message; `errors` rises by one for a failed status and by one more for a message that says
-// the file was not read to its end.
+// the file was not read to its end. A file the rebuild mended whole from its damaged pages, every
+// record kept, is "RIPARATO" with what was damaged, and no error.
 QString rebuildLine(int16_t status, const QString& fileName, const std::string& message, bool fullSequence,
                     int& errors);
 
 // Closes the standing files, rebuilds every file of the sequence (the reduced one for "Vista")
 // handing each line to `addLine`, copies the chart, tells the outcome in one box (the chart's
-// failure box, when every file that failed failed as it did), reopens the standing
+// failure box, when every file that failed failed as it did; the files it mended, and those it
+// mended losing records, as such rather than as errors to rebuild again), reopens the standing
 // files and writes the log entry. The number of failures. Every company is taken from the other
 // workstations first (company_use.h): while one of them has a company open the rebuild is refused,
 // saying which, rebuilds nothing and counts as one failure.

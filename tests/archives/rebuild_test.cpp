@@ -6,8 +6,11 @@
 #include "archives/ui/VALL2.h"
 #include "archives/index_rebuild.h"
 #include "common/archive_errors.h"
+#include "isam/isam_test_util.h"
 
 #include <QListWidget>
+
+#include <functional>
 
 namespace zenfo::test {
 namespace {
@@ -108,6 +111,62 @@ TEST_F(RebuildTest, AFullDiskIsToldInOneBox) {
   EXPECT_EQ(dump("2016", "AA", "pc"), chart);
   EXPECT_TRUE(logText().contains("Effettuata ricostruzione indici (errori)\r\n"));
   expectYearFilesInUseOpen();
+}
+
+// A chart whose pages were damaged is copied from what they still hold into a new one: with
+// every record kept it is mended, and the rebuild says so and that it is done; with records lost
+// it says which file lost them and where its original is kept, never to run the rebuild again,
+// which would find nothing more to mend.
+TEST_F(RebuildTest, AChartMendedFromItsDamagedPagesIsSaidMended) {
+  const QString pc = rebuildFileName("pc");
+  struct Case {
+    const char* what;
+    const char* tree;
+    std::function<void(const QStringList& lines, const QString& box)> check;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"a damaged index page, every record kept", "ix1",
+            [&](const QStringList& lines, const QString& box) {
+              EXPECT_EQ(lines.filter("RIPARATO archivio " + pc + " Pagine danneggiate: ").size(), 1) << lines.join('\n').toStdString();
+              EXPECT_EQ(lines.filter("ERRORE").size(), 0) << lines.join('\n').toStdString();
+              EXPECT_EQ(box, "La ricostruzione degli indici è stata effettuata\nGli archivi con pagine danneggiate sono "
+                             "stati riparati senza perdere record: " + pc + ". Conviene controllare il disco su cui si trovano.");
+            }},
+           {"a damaged page of records, some lost", "records",
+            [&](const QStringList& lines, const QString& box) {
+              EXPECT_EQ(lines.filter("ERRORE su archivio " + pc + " Record persi:").size(), 1) << lines.join('\n').toStdString();
+              EXPECT_EQ(box, "La ricostruzione degli indici è stata effettuata, ma gli archivi " + pc +
+                                 " erano danneggiati e sono stati riparati perdendo dei record: l'elenco indica quali e il "
+                                 "file in cui è conservato l'originale. Controllare i dati di quegli archivi e il disco su "
+                                 "cui si trovano.");
+            }},
+       }) {
+    SCOPED_TRACE(c.what);
+    messages.clear();
+    const std::string isd = isam::canonicalPath(fileName("2016", "AA", "pc").toStdString()) + ".ISD";
+    const std::vector<int> pages = isamtest::pagesOf(isd, c.tree, "leaf");
+    ASSERT_FALSE(pages.empty());
+    {
+      QFile file(QString::fromStdString(isd));
+      ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+      ASSERT_TRUE(file.seek(qint64(pages.front() - 1) * 4096 + 100));
+      ASSERT_EQ(file.write(QByteArray(64, '\x5a')), 64);
+    }
+    QPointer<Form> w = openWindow();
+    QStringList shown;
+    QObject::connect(w->control<QListWidget>("List1")->model(), &QAbstractItemModel::rowsInserted,
+                     [&] { shown = lines(*w); });
+    click(*w, "command1");
+    ASSERT_EQ(messages.shown().size(), 1u) << messages.prompts().join("|").toStdString();
+    c.check(shown, messages.shown()[0].prompt);
+    EXPECT_FALSE(messages.shown()[0].prompt.contains("Rilanciare"));
+    if (!isClosed(w)) click(*w, "Command2");
+    // Run again, the rebuild finds the chart whole.
+    messages.clear();
+    w = openWindow();
+    click(*w, "command1");
+    EXPECT_EQ(messages.prompts(), QStringList{"La ricostruzione degli indici è stata effettuata"});
+  }
 }
 
 TEST_F(RebuildTest, TheReducedSequenceMakesNoMap) {
