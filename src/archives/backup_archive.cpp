@@ -20,25 +20,28 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QStorageInfo>
-#include <QTemporaryFile>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <memory>
 #include <optional>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace zenfo {
 
 namespace {
 
-Seam<bool> writeFault;
+Seam<int> writeFault;
 
 struct WriteState {
   const BackupProgress* progress = nullptr;
@@ -56,27 +59,60 @@ void showProgress(zip_t*, double done, void* data) {
 // Past the first half the fault cuts the write short, so the partial archive is really written.
 int cancelOnFault(zip_t*, void* data) {
   auto* state = static_cast<WriteState*>(data);
-  return writeFault.get() && state->lastShown >= 50 ? 1 : 0;
+  return writeFault.get() != 0 && state->lastShown >= 50 ? 1 : 0;
 }
 
 QString toQt(const char* text) { return QString::fromUtf8(text); }
 
 } // namespace
 
-void setBackupWriteFaultForTests(bool on) { writeFault.set(on); }
+void setBackupWriteFaultForTests(int error) { writeFault.set(error); }
+
+namespace {
+
+// The system's error number of a write libzip gave up on: its own, or the fault a test set.
+int writeFailureOf(zip_t* archive) {
+  zip_error_t* error = zip_get_error(archive);
+  if (zip_error_system_type(error) == ZIP_ET_SYS && zip_error_code_system(error) != 0)
+    return zip_error_code_system(error);
+  if (zip_error_code_zip(error) == ZIP_ER_MEMORY) return ENOMEM;
+  if (zip_error_code_zip(error) == ZIP_ER_CANCELLED && writeFault.get() != 0) return writeFault.get();
+  return EIO;
+}
+
+// The staged archive goes unless it took the archive's place.
+struct StagedArchive {
+  QString name;
+  int fd = -1;
+  ~StagedArchive() {
+    if (fd >= 0) ::close(fd);
+    if (!name.isEmpty()) QFile::remove(name);
+  }
+};
+
+} // namespace
 
 int writeBackupArchive(const QString& zipPath, const QStringList& files, const BackupProgress& progress,
-                       QString* failedFile, QString* placingFailure) {
+                       QString* failedFile, QString* told) {
   const QFileInfo target(zipPath);
-  // The temporary archive lives beside the target, so the last step is a rename on one file
-  // system that replaces the old archive in one go.
-  QTemporaryFile temporary(target.absolutePath() + u'/' + target.completeBaseName() + QStringLiteral(".XXXXXX.tmp"));
-  if (!temporary.open()) return BackupCannotCreate;
-  const QByteArray temporaryName = QFile::encodeName(temporary.fileName());
+  QString failure;
+  const auto tell = [&](int result) {
+    if (told) *told = failure;
+    return result;
+  };
+  // The archive is staged beside the target, as every file the program writes for the operator,
+  // so the last step is a rename on one file system that replaces the old archive in one go.
+  StagedArchive staged;
+  staged.fd = stageFileFor(target.absoluteFilePath(), staged.name, failure);
+  if (staged.fd < 0) return tell(BackupCannotCreate);
+  const QByteArray stagedName = QFile::encodeName(staged.name);
 
   int error = 0;
-  zip_t* archive = zip_open(temporaryName.constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-  if (!archive) return BackupCannotCreate;
+  zip_t* archive = zip_open(stagedName.constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  if (!archive) {
+    failure = fileWriteFailure(target.absoluteFilePath(), error == ZIP_ER_MEMORY ? ENOMEM : EIO);
+    return tell(BackupCannotCreate);
+  }
   for (const QString& file : files) {
     zip_source_t* source = zip_source_file(archive, QFile::encodeName(file).constData(), 0, -1);
     const QByteArray entry = QFileInfo(file).fileName().toUtf8();
@@ -84,24 +120,24 @@ int writeBackupArchive(const QString& zipPath, const QStringList& files, const B
       if (source) zip_source_free(source);
       zip_discard(archive);
       if (failedFile) *failedFile = file;
-      return BackupCannotAdd;
+      return tell(BackupCannotAdd);
     }
   }
   WriteState state{&progress, -1};
   zip_register_progress_callback_with_state(archive, 0.01, showProgress, nullptr, &state);
   zip_register_cancel_callback_with_state(archive, cancelOnFault, nullptr, &state);
   if (zip_close(archive) != 0) {
+    failure = fileWriteFailure(target.absoluteFilePath(), writeFailureOf(archive));
     zip_discard(archive);
-    return BackupCannotWrite;
+    return tell(BackupCannotWrite);
   }
-  QFile::setPermissions(temporary.fileName(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                                  QFile::WriteGroup | QFile::ReadOther);
-  // The archive is a backup only once it is on the disk under its name.
-  QString placing;
-  if (!placeStagedFile(temporary.fileName(), target.absoluteFilePath(), placing)) {
-    if (placingFailure) *placingFailure = placing;
-    return BackupCannotReplace;
-  }
+  QFile::setPermissions(staged.name, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                         QFile::WriteGroup | QFile::ReadOther);
+  // The archive is a backup only once it is on the disk under its name; placing it removes the
+  // staged file whatever the outcome.
+  const bool placed = placeStagedFile(std::exchange(staged.name, QString()), target.absoluteFilePath(), failure);
+  if (!placed) return tell(BackupCannotReplace);
+  if (told) *told = failure; // the notice, when the disk did not confirm the archive
   if (progress) progress(100);
   return BackupDone;
 }

@@ -26,13 +26,17 @@ enum BackupResult : int {
   BackupCannotWrite = 3,  // writing the archive failed or was cut short
   BackupCannotReplace = 4,// the finished archive could not take the old one's place, or be synced there
 };
-// `failedFile`, when given, receives the file that could not be added; `placingFailure` what kept
-// the finished archive from its place on the disk (whole_file.h), why and what to do.
+// The archive is staged and placed as saveWholeFile does (whole_file.h): its folder made when
+// missing, a staged archive a killed backup left removed. `failedFile`, when given, receives the
+// file that could not be added; `told` what the operator reads of the archive's folder or file:
+// the folder or the file that could not be made, written or put in place, why and what to do;
+// with BackupDone, nothing or the notice that the disk did not confirm the archive.
 int writeBackupArchive(const QString& zipPath, const QStringList& files, const BackupProgress& progress = {},
-                       QString* failedFile = nullptr, QString* placingFailure = nullptr);
+                       QString* failedFile = nullptr, QString* told = nullptr);
 
-// Test seam: while set, writing an archive breaks off half-way, as a full disk would.
-void setBackupWriteFaultForTests(bool on);
+// Test seam: while set to a system error number, writing an archive breaks off half-way, as the
+// disk would with that error (ENOSPC: full); 0 writes.
+void setBackupWriteFaultForTests(int error);
 
 enum RestoreResult : int {
   RestoreDone = 0,

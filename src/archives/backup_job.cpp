@@ -58,16 +58,16 @@ QString backupArchivePath(const QString& folder, const QString& name) {
 namespace {
 
 // Why a backup was not made, for the operator: `failedStatus` is the engine's status of the file
-// that could not be copied, `placingFailure` what kept the written archive from its place.
+// that could not be copied, `told` what the archive's writing said of its folder or its file.
 QString backupFailureReason(int result, const BackupChoice& choice, const QString& failedFile, int16_t failedStatus,
-                            const QString& placingFailure) {
-  const QString archive = backupArchivePath(choice.folder, choice.name);
-  const QString folder = quotedName(QDir::cleanPath(choice.folder));
+                            const QString& told) {
   switch (result) {
     case BackupCannotCreate:
-      return QDir(choice.folder).exists()
-                 ? QStringLiteral("Non è possibile scrivere nella cartella ") + folder + u'.'
-                 : QStringLiteral("La cartella ") + folder + QStringLiteral(" non esiste.");
+      if (!told.isEmpty()) return told;
+      // The copies of the files are made in a work folder of the data folder first.
+      return QStringLiteral("Non è possibile creare una cartella di lavoro nella cartella dei dati ") +
+             quotedName(QDir::cleanPath(DataPath)) +
+             QStringLiteral(". Controllare che nella cartella dei dati si possa scrivere e ripetere il backup.");
     case BackupCannotAdd:
       if (failedFile.isEmpty())
         return QStringLiteral("L'azienda ") + quotedName(choice.companyName) +
@@ -78,12 +78,7 @@ QString backupFailureReason(int result, const BackupChoice& choice, const QStrin
                archiveFailureReason(failedStatus);
       return QStringLiteral("Il file ") + quotedName(failedFile) + QStringLiteral(" non può essere letto.");
     case BackupCannotWrite:
-      return QStringLiteral("La scrittura dell'archivio ") + quotedName(archive) +
-             QStringLiteral(" non è stata completata (disco pieno o non scrivibile).");
-    case BackupCannotReplace:
-      if (!placingFailure.isEmpty()) return placingFailure;
-      return QStringLiteral("L'archivio ") + quotedName(archive) +
-             QStringLiteral(" non ha potuto prendere il posto di quello con lo stesso nome.");
+    case BackupCannotReplace: return told;
   }
   return QString();
 }
@@ -148,12 +143,12 @@ Outcome runBackup(const BackupChoice& choice, const BackupProgress& progress) {
     return Outcome::failure();
   }
   const QString code = findCompanyByName(choice.companyName).code;
-  QString failedFile, placingFailure;
+  QString failedFile, told;
   int16_t failedStatus = 0;
   const auto tellFailure = [&](int result) {
     beep();
     ShowMessage(QStringLiteral("Il backup non è stato effettuato\n") +
-                    backupFailureReason(result, choice, failedFile, failedStatus, placingFailure),
+                    backupFailureReason(result, choice, failedFile, failedStatus, told),
                 48, QString());
     if (progress) progress(0);
   };
@@ -179,14 +174,15 @@ Outcome runBackup(const BackupChoice& choice, const BackupProgress& progress) {
     failedStatus = snapshot.failedStatus();
     if (result == BackupDone) {
       result = writeBackupArchive(backupArchivePath(choice.folder, choice.name), snapshot.copies(), progress,
-                                  &failedFile, &placingFailure);
+                                  &failedFile, &told);
       // A copy that cannot be added is told by the name of the file it copies.
       if (!failedFile.isEmpty()) failedFile = DataPath + QFileInfo(failedFile).fileName();
     }
   }
   if (result == BackupDone) {
     beep();
-    ShowMessage(QStringLiteral("Operazione effettuata"), 64, QString());
+    ShowMessage(QStringLiteral("Operazione effettuata") + (told.isEmpty() ? QString() : u'\n' + told),
+                told.isEmpty() ? 64 : 48, QString());
     if (progress) progress(0);
   } else {
     tellFailure(result);

@@ -30,7 +30,8 @@ Outcome checkBackupChoice(const BackupChoice& choice);
 QString backupArchivePath(const QString& folder, const QString& name);
 
 // Writes the archive with the standing files closed and reopened around it, tells the result
-// (a failure with its reason: the missing folder, the file that could not be read...),
+// (a failure with its reason: the folder or the archive that could not be made or written, why
+// and what to do, the file that could not be read...); a missing folder is made first,
 // and only after a backup that is in place writes the log entry "Effettuato backup <company>"
 // and the backup date. The window stays open either way. A swap a killed restore or rebuild left
 // half-way is settled first, and the work folders killed jobs left go; when the swap cannot be

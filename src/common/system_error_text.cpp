@@ -21,6 +21,7 @@ QString systemErrorText(int error) {
     case ENFILE: return QStringLiteral("troppi file aperti");
     case ENAMETOOLONG: return QStringLiteral("il nome è troppo lungo");
     case EXDEV: return QStringLiteral("i file sono su dischi diversi");
+    case ENOMEM: return QStringLiteral("la memoria non basta");
     case EIO: return QStringLiteral("errore di lettura o scrittura sul disco");
     case ENOLCK: return QStringLiteral("il disco non permette di bloccare i file");
     case ENXIO:

@@ -11,6 +11,7 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,9 +35,74 @@ QString whatToDoAfter(int error) {
     case EROFS:
       return QStringLiteral("Controllare che nella cartella si possa scrivere, o sceglierne un'altra, e ripetere "
                             "l'operazione.");
+    case ENOTDIR:
+    case EEXIST:
+    case ENAMETOOLONG: return QStringLiteral("Scegliere un'altra cartella e ripetere l'operazione.");
     default: break;
   }
   return QStringLiteral("Controllare il disco e ripetere l'operazione.");
+}
+
+QString withReason(const QString& failure, int error) {
+  if (error == 0) return failure;
+  return failure + QStringLiteral(": ") + systemErrorText(error) + QStringLiteral(". ") + whatToDoAfter(error);
+}
+
+// What the operator reads of a step that failed on `path` with the system's error number: every
+// step has its words, which the compiler holds to (no default).
+QString stepFailure(WholeFileStep step, const QString& path, int error) {
+  switch (step) {
+    case WholeFileStep::Folder:
+      return withReason(QStringLiteral("Impossibile creare la cartella %1")
+                            .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath())),
+                        error);
+    case WholeFileStep::Create:
+    case WholeFileStep::Sync: return fileWriteFailure(path, error);
+    case WholeFileStep::FolderSync:
+      // The new file already stands whole under its name: only the disk's word on it is missing.
+      return withReason(QStringLiteral("Il file %1 è stato salvato, ma il disco non ha confermato di averlo "
+                                       "registrato")
+                            .arg(QDir::toNativeSeparators(path)),
+                        error);
+  }
+  return fileWriteFailure(path, error);
+}
+
+// Makes `folder` and those above it that are missing, as mkpath does, keeping the system's error
+// number of the one that could not be made: 0 once it stands.
+int makeFolder(const QString& folder) {
+  const QByteArray name = QFile::encodeName(folder);
+  struct stat found {};
+  if (::stat(name.constData(), &found) == 0) return S_ISDIR(found.st_mode) ? 0 : ENOTDIR;
+  if (errno != ENOENT) return errno;
+  const QString parent = QFileInfo(folder).absolutePath();
+  if (parent != folder)
+    if (const int failure = makeFolder(parent)) return failure;
+  if (::mkdir(name.constData(), 0777) == 0) return 0;
+  const int failure = errno;
+  // Another process made it meanwhile.
+  if (failure == EEXIST && ::stat(name.constData(), &found) == 0 && S_ISDIR(found.st_mode)) return 0;
+  return failure;
+}
+
+// A staged file's name: the target's, a word the operator can tell, and a random part.
+constexpr QLatin1String kStagedMark(".parziale-");
+
+// A save killed between staging and rename leaves its staged file beside the target: the next
+// save of that name removes it. A staged file a live save is writing is locked by it, and stays.
+void sweepStagedFiles(const QString& path) {
+  const QFileInfo target(path);
+  const QDir folder = target.absoluteDir();
+  // Compared as spelled: a name filter would read the target's own brackets and stars as wildcards.
+  const QString prefix = target.fileName() + kStagedMark;
+  for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    if (!name.startsWith(prefix)) continue;
+    const QByteArray staged = QFile::encodeName(folder.filePath(name));
+    const int fd = ::open(staged.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(staged.constData());
+    ::close(fd);
+  }
 }
 
 // The staged file as a device that keeps the system's error number of its first failed write:
@@ -61,8 +127,9 @@ class StagedFile : public QFile {
 };
 
 // Made at once under a name nobody else has, beside `path` so that the last step is a rename on
-// one file system; with the permissions of the file it replaces. -1 with errno set when it
-// cannot be made.
+// one file system; with the permissions of the file it replaces, and locked until it is renamed,
+// so that no other save of that name takes it for a leftover. -1 with errno set when it cannot
+// be made.
 int makeStagedFile(const QString& path, QString& staged) {
   if (const int fault = injectedFault(WholeFileStep::Create, path)) {
     errno = fault;
@@ -71,41 +138,52 @@ int makeStagedFile(const QString& path, QString& staged) {
   struct stat replaced {};
   const bool replaces = ::stat(QFile::encodeName(path).constData(), &replaced) == 0 && S_ISREG(replaced.st_mode);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    staged = path + u'.' + QString::number(QRandomGenerator::global()->generate(), 36);
-    const int fd = ::open(QFile::encodeName(staged).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 && replaces && ::fchmod(fd, replaced.st_mode & 07777) != 0) {
-      const int failure = errno;
-      ::close(fd);
-      ::unlink(QFile::encodeName(staged).constData());
-      errno = failure;
+    staged = path + kStagedMark + QString::number(QRandomGenerator::global()->generate(), 36);
+    const QByteArray name = QFile::encodeName(staged);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno != EEXIST) return -1;
+      continue;
+    }
+    // A sweep may have taken the file in the moment before the lock: then it is gone from its
+    // name, and another name is tried.
+    struct stat made {}, named {};
+    int failure = ::flock(fd, LOCK_EX) == 0 ? 0 : errno;
+    const bool ours = !failure && ::fstat(fd, &made) == 0 && ::stat(name.constData(), &named) == 0 &&
+                      made.st_ino == named.st_ino && made.st_dev == named.st_dev;
+    if (ours && replaces && ::fchmod(fd, replaced.st_mode & 07777) != 0) failure = errno;
+    if (ours && !failure) return fd;
+    ::close(fd);
+    if (ours || failure) {
+      ::unlink(name.constData());
+      errno = failure ? failure : EIO;
       return -1;
     }
-    if (fd >= 0) return fd;
-    if (errno != EEXIST) return -1;
   }
+  errno = EEXIST;
   return -1;
 }
 
 // The one way a staged file, open on `fd`, takes `path`'s place: its bytes synced, renamed, and
-// its folder synced, each step's failure said with its reason. The descriptor is closed.
+// its folder synced, each step's failure said with its reason. The descriptor, which holds the
+// staged file's lock, is closed after the rename. Once renamed the file stands whole under its
+// name: a failure after that is a notice in `error`, with true.
 bool putStagedInPlace(int fd, const QString& staged, const QString& path, QString& error) {
   int failure = injectedFault(WholeFileStep::Sync, path);
   if (!failure && ::fsync(fd) != 0) failure = errno;
-  if (::close(fd) != 0 && errno != EINTR && !failure) failure = errno;
   if (!failure && ::rename(QFile::encodeName(staged).constData(), QFile::encodeName(path).constData()) != 0)
     failure = errno;
   if (failure) {
     ::unlink(QFile::encodeName(staged).constData());
-    error = fileWriteFailure(path, failure);
+    ::close(fd);
+    error = stepFailure(WholeFileStep::Sync, path, failure);
     return false;
   }
-  // Until its folder is synced a power cut may undo the rename: the file is not saved before.
-  failure = injectedFault(WholeFileStep::FolderSync, path);
+  // Until its folder is synced a power cut may undo the rename.
+  failure = ::close(fd) != 0 && errno != EINTR ? errno : 0;
+  if (!failure) failure = injectedFault(WholeFileStep::FolderSync, path);
   if (!failure) failure = syncFailure(QFileInfo(path).absolutePath());
-  if (failure) {
-    error = fileWriteFailure(path, failure);
-    return false;
-  }
+  error = failure ? stepFailure(WholeFileStep::FolderSync, path, failure) : QString();
   return true;
 }
 
@@ -118,26 +196,32 @@ QString fileWriteFailure(const QString& path) {
   return QStringLiteral("Impossibile scrivere il file %1").arg(QDir::toNativeSeparators(path));
 }
 
-QString fileWriteFailure(const QString& path, int error) {
-  if (error == 0) return fileWriteFailure(path);
-  return fileWriteFailure(path) + QStringLiteral(": ") + systemErrorText(error) + QStringLiteral(". ") +
-         whatToDoAfter(error);
+QString fileWriteFailure(const QString& path, int error) { return withReason(fileWriteFailure(path), error); }
+
+int stageFileFor(const QString& path, QString& staged, QString& error) {
+  if (!makeFolderFor(path, error)) return -1;
+  sweepStagedFiles(path);
+  const int fd = makeStagedFile(path, staged);
+  if (fd < 0) error = stepFailure(WholeFileStep::Create, path, errno);
+  return fd;
+}
+
+bool makeFolderFor(const QString& path, QString& error) {
+  const QString folder = QFileInfo(path).absolutePath();
+  if (QFileInfo(folder).isDir()) return true;
+  int failure = injectedFault(WholeFileStep::Folder, path);
+  if (!failure) failure = makeFolder(folder);
+  if (!failure) return true;
+  error = stepFailure(WholeFileStep::Folder, path, failure);
+  return false;
 }
 
 // The system's own words would reach the operator in English: every failure is told by what
 // could not be done, where, why and what to do.
 bool saveWholeFileFrom(const QString& path, const WholeFileContent& content, QString& error) {
-  const QString folder = QFileInfo(path).absolutePath();
-  if (!QDir().mkpath(folder)) {
-    error = QStringLiteral("Impossibile creare la cartella %1").arg(QDir::toNativeSeparators(folder));
-    return false;
-  }
   QString staged;
-  const int fd = makeStagedFile(path, staged);
-  if (fd < 0) {
-    error = fileWriteFailure(path, errno);
-    return false;
-  }
+  const int fd = stageFileFor(path, staged, error);
+  if (fd < 0) return false;
   StagedFile file;
   bool written = file.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle) && content(file);
   if (written) {

@@ -1,9 +1,12 @@
-// Files written whole or not at all: the bytes go to a temporary file beside the target, which
-// replaces the target only once every byte is written and on the disk. A reader never sees half a
-// file, a failure leaves the previous file as it was and no temporary file behind, and a file
-// said to be saved is still there, whole, after a power cut: the staged file is synced before the
-// rename and its folder after it, and a sync that fails is a failure. A full disk often takes the
-// bytes into the system's cache and refuses them only at the sync.
+// Files written whole or not at all: the bytes go to a staged file beside the target
+// ("<name>.parziale-<random>"), which replaces the target only once every byte is written and on
+// the disk. A reader never sees half a file, a failure leaves the previous file as it was and no
+// staged file behind, and a file said to be saved is still there, whole, after a power cut: the
+// staged file is synced before the rename and its folder after it. A full disk often takes the
+// bytes into the system's cache and refuses them only at the sync. A sync of the folder that
+// fails comes after the rename: the new file stands under the name, and the answer says it is
+// saved but not confirmed by the disk. A staged file a killed save left goes at the next save of
+// that name.
 #pragma once
 
 #include <QByteArray>
@@ -15,7 +18,9 @@
 namespace zenfo {
 
 // Writes `bytes` to `path`, making its folder when missing. False with what could not be done,
-// in Italian and naming the folder or the file, why and what to do, in `error`.
+// in Italian and naming the folder or the file, why and what to do, in `error`. True when the
+// file stands whole under its name; `error` is then empty, or the notice that the disk did not
+// confirm it (its folder's sync failed), which the caller shows with its word of the save.
 [[nodiscard]] bool saveWholeFile(const QString& path, const QByteArray& bytes, QString& error);
 
 // What puts a file's content into the staged file (a PDF writer, an image writer); false when it
@@ -25,9 +30,19 @@ using WholeFileContent = std::function<bool(QIODevice& file)>;
 [[nodiscard]] bool saveWholeFileFrom(const QString& path, const WholeFileContent& content, QString& error);
 
 // A file another writer finished in `path`'s folder (an archive library that writes files of its
-// own) put in `path`'s place as saveWholeFile does: synced, renamed over `path`, the folder
-// synced. On a failure before the rename the staged file goes.
+// own) put in `path`'s place as saveWholeFile does, answering as it does: synced, renamed over
+// `path`, the folder synced. On a failure before the rename the staged file goes.
 [[nodiscard]] bool placeStagedFile(const QString& staged, const QString& path, QString& error);
+
+// The first steps of saveWholeFile for a writer that fills the staged file itself (an archive
+// library): the folder made, the staged files killed saves of that name left removed, and a new
+// one made beside `path`, its name in `staged`. Its descriptor, which holds the file's lock until
+// it is closed; -1 with what could not be done, why and what to do, in `error`.
+[[nodiscard]] int stageFileFor(const QString& path, QString& staged, QString& error);
+
+// Makes the folder `path` goes in when it is missing, and those above it, as saveWholeFile does.
+// False with the folder that could not be made, why and what to do, in `error`.
+[[nodiscard]] bool makeFolderFor(const QString& path, QString& error);
 
 // The system's error number of syncing what stands at `path`, a file or a folder, to the disk; 0
 // when it is there.
@@ -46,8 +61,9 @@ WholeFileWrite setWholeFileWrite(WholeFileWrite write);
 
 // Test seam: the disk's answer to a step of saving a file, as a system error number (0: the step
 // is made as the system makes it). A full disk refuses at the sync, a read-only folder at the
-// making of the staged file. Returns the previous one.
-enum class WholeFileStep { Create, Sync, FolderSync };
+// making of the staged file, a folder nobody may write in at the making of a folder under it
+// (a step taken only when the file's folder is missing). Returns the previous one.
+enum class WholeFileStep { Folder, Create, Sync, FolderSync };
 using WholeFileFault = std::function<int(WholeFileStep step, const QString& path)>;
 WholeFileFault setWholeFileFault(WholeFileFault fault);
 

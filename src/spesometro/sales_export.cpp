@@ -198,6 +198,10 @@ Outcome writeSalesExportFile(SalesExportFile kind, const std::vector<SalesExport
   Outcome done = Outcome::success(path);
   done.message = QStringLiteral("Il file è stato registrato in: ") + QDir::toNativeSeparators(path) + QString(100, u' ');
   done.style = 64;
+  if (!error.isEmpty()) {
+    done.message += u'\n' + error;
+    done.style = 48;
+  }
   return done;
 }
 

@@ -1,8 +1,10 @@
 // Every file the program writes for the operator (a print kept as PDF, a PDF printer's file, a
-// telematic file, a label layout, a scanned page, a backup archive) is said to be saved only once
-// it is whole on the disk: its bytes synced before it takes its name, its folder synced after.
-// A full disk that refuses the bytes at the sync, or a folder nobody may write in, is told with
-// its reason and what to do, and leaves the file of that name as it was.
+// telematic file, a label layout, a scanned page, a backup archive, the sales export) is said to
+// be saved only once it is whole on the disk: its bytes synced before it takes its name, its
+// folder synced after. A full disk that refuses the bytes at the sync, a folder nobody may write
+// in, or one that cannot be made, is told with its reason and what to do, and leaves the file of
+// that name as it was; a missing folder is made. A save killed half-way leaves a staged file that
+// the next save of that name removes.
 #include "archives/backup_archive.h"
 #include "common/system_error_text.h"
 #include "common/telematic/telematic_file.h"
@@ -11,6 +13,8 @@
 #include "common/whole_file.h"
 #include "office/ui/page_image_writer.h"
 #include "reports/label_layout.h"
+#include "spesometro/sales_export.h"
+#include "support/other_process.h"
 #include "support/report_test.h"
 #include "support/scoped_handler.h"
 
@@ -18,9 +22,14 @@
 #include <QFile>
 #include <QImage>
 #include <QPrinter>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <functional>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace zenfo::test {
 namespace {
@@ -34,23 +43,38 @@ ReportDocument oneLineDocument() {
 }
 
 // One place that writes a file for the operator: it writes `path` and answers whether it said
-// the file was saved, with what the operator was told of a failure in `told`. An archive library
-// makes its own staged file; the rest are made as every other file is.
+// the file was saved, with what the operator was told in `told` (a failure, or a notice beside
+// the save). `name` is where it writes in the test's output folder, or in the data folder.
 struct Writer {
   const char* what;
   QString name;
   std::function<bool(const QString& path, QString& told)> write;
-  bool stagedByItself = false;
+  bool inDataFolder = false;
 };
 
 class OperatorFilesTest : public ReportPrinterTest {
  protected:
-  QStringList folderEntries() const { return QDir(folder()).entryList(QDir::Files | QDir::Hidden); }
-  QString folder() const { return file(QStringLiteral("uscita")); }
+  QString outputFolder() const { return file(QStringLiteral("uscita")); }
+  QString pathOf(const Writer& writer) const {
+    return writer.inDataFolder ? file(writer.name) : outputFolder() + u'/' + writer.name;
+  }
+  static QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
+  static QStringList entriesBeside(const QString& path) {
+    return QDir(folderOf(path)).entryList(QDir::Files | QDir::Hidden);
+  }
+  static void putEarlierFile(const QString& path) {
+    ASSERT_TRUE(QDir().mkpath(folderOf(path)));
+    QFile earlier(path);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly) && earlier.write("vecchio") == 7);
+  }
+  static QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(illeggibile)");
+  }
 
   std::vector<Writer> writers() {
     return {
-        {"a PDF file", "stampa.pdf",
+        {"a PDF file (Crea PDF)", "stampa.pdf",
          [](const QString& path, QString& told) { return writeReportPdf(oneLineDocument(), path, told); }},
         {"a printer that prints into a file", "stampante.pdf",
          [this](const QString& path, QString& told) {
@@ -65,7 +89,7 @@ class OperatorFilesTest : public ReportPrinterTest {
         {"a telematic file", "TELEMATICO.txt",
          [](const QString& path, QString& told) {
            const Outcome outcome = saveTelematicFile(path, QByteArray(1900, 'A') + "\r\n", {});
-           told = outcome.message;
+           told = outcome.style == 64 ? QString() : outcome.message;
            return outcome.done();
          }},
         {"a label layout", "fogli.eti",
@@ -82,6 +106,12 @@ class OperatorFilesTest : public ReportPrinterTest {
            if (!source.open(QIODevice::WriteOnly) || source.write("dati") != 4) return false;
            source.close();
            return writeBackupArchive(path, {source.fileName()}, {}, nullptr, &told) == BackupDone;
+         }},
+        {"the sales export", "Temp/DatiFattureVendita.txt",
+         [](const QString&, QString& told) {
+           const Outcome outcome = writeSalesExportFile(SalesExportFile::Text, {});
+           told = outcome.style == 64 ? QString() : outcome.message;
+           return outcome.done();
          },
          true},
     };
@@ -91,20 +121,20 @@ class OperatorFilesTest : public ReportPrinterTest {
 TEST_F(OperatorFilesTest, EachFileIsSyncedBeforeItTakesItsNameAndItsFolderAfter) {
   for (const Writer& writer : writers()) {
     SCOPED_TRACE(writer.what);
-    const QString path = folder() + u'/' + writer.name;
+    const QString path = pathOf(writer);
     std::vector<std::pair<WholeFileStep, bool>> steps;  // each step with whether the file had its name
     ScopedHandler fault{setWholeFileFault, [&](WholeFileStep step, const QString& at) {
                           if (at == path) steps.emplace_back(step, QFile::exists(path));
                           return 0;
                         }};
-    ASSERT_TRUE(QDir().mkpath(folder()));
+    ASSERT_TRUE(QDir().mkpath(folderOf(path)));
     QString told;
     EXPECT_TRUE(writer.write(path, told)) << told.toStdString();
+    EXPECT_EQ(told, QString());
     EXPECT_GT(QFileInfo(path).size(), 0);
-    std::vector<std::pair<WholeFileStep, bool>> expected{{WholeFileStep::Sync, false}, {WholeFileStep::FolderSync, true}};
-    if (!writer.stagedByItself) expected.insert(expected.begin(), {WholeFileStep::Create, false});
-    EXPECT_EQ(steps, expected);
-    EXPECT_EQ(folderEntries(), QStringList{writer.name});
+    EXPECT_EQ(steps, (std::vector<std::pair<WholeFileStep, bool>>{
+                         {WholeFileStep::Create, false}, {WholeFileStep::Sync, false}, {WholeFileStep::FolderSync, true}}));
+    EXPECT_EQ(entriesBeside(path), QStringList{QFileInfo(path).fileName()});
     ASSERT_TRUE(QFile::remove(path));
   }
 }
@@ -114,49 +144,113 @@ TEST_F(OperatorFilesTest, AFullDiskOrAFolderThatRefusesTheFileIsToldAndKeepsTheF
     const char* what;
     WholeFileStep step;
     int error;
+    QString (*failure)(const QString& path, int error);
     const char* whatToDo;
   };
-  for (const Fault& fault : {Fault{"full disk", WholeFileStep::Sync, ENOSPC, "Liberare spazio sul disco"},
-                             Fault{"read-only folder", WholeFileStep::Create, EACCES, "si possa scrivere"},
-                             Fault{"read-only disk", WholeFileStep::Create, EROFS, "si possa scrivere"}}) {
+  const auto fileFailure = [](const QString& path, int error) { return fileWriteFailure(path, error); };
+  const auto folderFailure = [](const QString& path, int error) {
+    return "Impossibile creare la cartella " + folderOf(path) + ": " + systemErrorText(error) + ". ";
+  };
+  for (const Fault& fault :
+       {Fault{"full disk", WholeFileStep::Sync, ENOSPC, fileFailure, "Liberare spazio sul disco"},
+        Fault{"read-only folder", WholeFileStep::Create, EACCES, fileFailure, "si possa scrivere"},
+        Fault{"read-only disk", WholeFileStep::Create, EROFS, fileFailure, "si possa scrivere"},
+        Fault{"a folder that cannot be made in one nobody may write in", WholeFileStep::Folder, EACCES, folderFailure,
+              "si possa scrivere"},
+        Fault{"a folder that cannot be made on a full disk", WholeFileStep::Folder, ENOSPC, folderFailure,
+              "Liberare spazio sul disco"}}) {
     for (const Writer& writer : writers()) {
-      if (writer.stagedByItself && fault.step == WholeFileStep::Create) continue;
       SCOPED_TRACE(std::string(fault.what) + ", " + writer.what);
-      const QString path = folder() + u'/' + writer.name;
-      ASSERT_TRUE(QDir().mkpath(folder()));
-      QFile earlier(path);
-      ASSERT_TRUE(earlier.open(QIODevice::WriteOnly) && earlier.write("vecchio") == 7);
-      earlier.close();
+      const QString path = pathOf(writer);
+      const bool folderMade = fault.step != WholeFileStep::Folder;
+      if (folderMade)
+        putEarlierFile(path);
+      else
+        ASSERT_TRUE(QDir(folderOf(path)).removeRecursively());
       ScopedHandler refuse{setWholeFileFault, [&](WholeFileStep step, const QString& at) {
                              return step == fault.step && at == path ? fault.error : 0;
                            }};
       QString told;
       EXPECT_FALSE(writer.write(path, told));
-      EXPECT_TRUE(told.contains(fileWriteFailure(path, fault.error))) << told.toStdString();
+      EXPECT_EQ(told.count(fault.failure(path, fault.error)), 1) << told.toStdString();
       EXPECT_TRUE(told.contains(QLatin1String(fault.whatToDo))) << told.toStdString();
-      QFile kept(path);
-      ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-      EXPECT_EQ(kept.readAll(), "vecchio");
-      EXPECT_EQ(folderEntries(), QStringList{writer.name});
-      ASSERT_TRUE(QFile::remove(path));
+      if (folderMade) {
+        EXPECT_EQ(bytesOf(path), "vecchio");
+        EXPECT_EQ(entriesBeside(path), QStringList{QFileInfo(path).fileName()});
+        ASSERT_TRUE(QFile::remove(path));
+      } else {
+        EXPECT_FALSE(QFileInfo::exists(folderOf(path)));
+      }
     }
   }
 }
 
-// The folder synced after the rename is what keeps the file's name through a power cut: a file
-// whose folder could not be synced is not said to be saved, though it is whole.
-TEST_F(OperatorFilesTest, AFolderThatCannotBeSyncedIsNoSave) {
+TEST_F(OperatorFilesTest, AMissingFolderIsMade) {
   for (const Writer& writer : writers()) {
     SCOPED_TRACE(writer.what);
-    const QString path = folder() + u'/' + writer.name;
-    ASSERT_TRUE(QDir().mkpath(folder()));
+    const QString path = pathOf(writer);
+    ASSERT_TRUE(QDir(folderOf(path)).removeRecursively());
+    QString told;
+    EXPECT_TRUE(writer.write(path, told)) << told.toStdString();
+    EXPECT_EQ(told, QString());
+    EXPECT_EQ(entriesBeside(path), QStringList{QFileInfo(path).fileName()});
+  }
+}
+
+// Once renamed the file stands whole under its name: a folder that cannot be synced after the
+// rename leaves the new file there, and the operator reads it is saved, but that the disk did not
+// confirm it, why and what to do.
+TEST_F(OperatorFilesTest, AFolderThatCannotBeSyncedAfterTheRenameIsSavedButNotConfirmed) {
+  for (const Writer& writer : writers()) {
+    SCOPED_TRACE(writer.what);
+    const QString path = pathOf(writer);
+    putEarlierFile(path);
     ScopedHandler refuse{setWholeFileFault, [&](WholeFileStep step, const QString&) {
                            return step == WholeFileStep::FolderSync ? EIO : 0;
                          }};
     QString told;
-    EXPECT_FALSE(writer.write(path, told));
-    EXPECT_TRUE(told.contains(fileWriteFailure(path, EIO))) << told.toStdString();
-    QFile::remove(path);
+    EXPECT_TRUE(writer.write(path, told));
+    EXPECT_TRUE(told.contains("Il file " + path + " è stato salvato, ma il disco non ha confermato di averlo registrato: " +
+                              systemErrorText(EIO) + ". Controllare il disco"))
+        << told.toStdString();
+    EXPECT_NE(bytesOf(path), "vecchio");
+    EXPECT_EQ(entriesBeside(path), QStringList{QFileInfo(path).fileName()});
+    ASSERT_TRUE(QFile::remove(path));
+  }
+}
+
+// A save killed between its staged file and the rename leaves the staged file beside the earlier
+// one; the next save of that name removes it. A staged file a live save holds stays.
+TEST_F(OperatorFilesTest, AStagedFileAKilledSaveLeftGoesWithTheNextSaveOfThatName) {
+  for (const Writer& writer : writers()) {
+    SCOPED_TRACE(writer.what);
+    const QString path = pathOf(writer);
+    putEarlierFile(path);
+    const pid_t killed = runElsewhere([&] {
+      ScopedHandler kill{setWholeFileFault, [](WholeFileStep step, const QString&) -> int {
+                           if (step == WholeFileStep::Sync) ::_exit(7);
+                           return 0;
+                         }};
+      QString told;
+      return writer.write(path, told) ? 0 : 1;
+    });
+    ASSERT_EQ(exitCodeOf(killed), 7);
+    const QString name = QFileInfo(path).fileName();
+    const QStringList left = entriesBeside(path).filter(QRegularExpression("^" + QRegularExpression::escape(name) +
+                                                                           "\\.parziale-[0-9a-z]+$"));
+    ASSERT_EQ(left.size(), 1) << entriesBeside(path).join(' ').toStdString();
+    EXPECT_EQ(bytesOf(path), "vecchio");
+    // A live save's staged file of the same name, locked as long as it is written.
+    const QString live = path + ".parziale-vivo";
+    const int held = ::open(QFile::encodeName(live).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    QString told;
+    EXPECT_TRUE(writer.write(path, told)) << told.toStdString();
+    EXPECT_EQ(entriesBeside(path), (QStringList{name, QFileInfo(live).fileName()}));
+    ::close(held);
+    ASSERT_TRUE(QFile::remove(live));
+    ASSERT_TRUE(QFile::remove(path));
   }
 }
 

@@ -9,6 +9,7 @@
 #include "common/archive_errors.h"
 #include "common/whole_file.h"
 #include "isam/snapshot.h"
+#include "support/scoped_handler.h"
 
 #include <cerrno>
 
@@ -165,13 +166,11 @@ TEST_F(BackupWindowTest, AFailedWriteKeepsThePreviousArchiveAndTheBackupDate) {
   makeZip(zip, {{"2016aact.ISD", "vecchio"}});
   const QByteArray before = fileBytes(zip);
   const QString logBefore = logText();
-  setBackupWriteFaultForTests(true);
+  setBackupWriteFaultForTests(ENOSPC);
   QPointer<Form> w = openWindow();
   click(*w, "command1");
   EXPECT_EQ(messages.shown(),
-            (std::vector<ShownMessage>{{"Il backup non è stato effettuato\nLa scrittura dell'archivio \"" + zip +
-                                            "\" non è stata completata (disco pieno o non scrivibile).",
-                                        48, ""}}));
+            (std::vector<ShownMessage>{{"Il backup non è stato effettuato\n" + fileWriteFailure(zip, ENOSPC), 48, ""}}));
   EXPECT_EQ(fileBytes(zip), before);
   EXPECT_EQ(QDir(archiveFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(zip).fileName()});
   EXPECT_EQ(fileBytes(DataPath + "2016AABK.DAT"), "01/01/2016\r\n");
@@ -226,13 +225,27 @@ TEST_F(BackupWindowTest, AChartWithADamagedFirstPageIsToldInOneBox) {
       << logText().toStdString();
 }
 
-TEST_F(BackupWindowTest, AMissingFolderIsAFailureThatNamesIt) {
+// A missing folder is made, as for every file the program writes; one that cannot be made is
+// told with the system's reason and what to do.
+TEST_F(BackupWindowTest, AMissingFolderIsMadeAndOneThatCannotBeIsToldWhy) {
   QPointer<Form> w = openWindow();
-  w->setText("Dir1", archiveFolder() + "manca/");
+  w->setText("Dir1", archiveFolder() + "manca/ancora/");
+  ScopedHandler refuse{setWholeFileFault, [](WholeFileStep step, const QString&) {
+                         return step == WholeFileStep::Folder ? EACCES : 0;
+                       }};
   click(*w, "command1");
-  EXPECT_EQ(messages.prompts(), QStringList{"Il backup non è stato effettuato\nLa cartella \"" + archiveFolder() +
-                                            "manca\" non esiste."});
+  EXPECT_EQ(messages.prompts(),
+            QStringList{"Il backup non è stato effettuato\nImpossibile creare la cartella " + archiveFolder() +
+                        "manca/ancora: permesso negato. Controllare che nella cartella si possa scrivere, o sceglierne "
+                        "un'altra, e ripetere l'operazione."});
+  EXPECT_FALSE(QFileInfo::exists(archiveFolder() + "manca"));
   EXPECT_EQ(fileBytes(DataPath + "2016AABK.DAT"), "01/01/2016\r\n");
+
+  messages.clear();
+  setWholeFileFault({});
+  click(*w, "command1");
+  EXPECT_EQ(messages.prompts(), QStringList{"Operazione effettuata"});
+  EXPECT_TRUE(QFileInfo::exists(archiveFolder() + "manca/ancora/Backup archivi Azienda modello 2016.zip"));
 }
 
 TEST(backupArchivePath, PutsASeparatorOnlyWhereNeeded) {

@@ -101,7 +101,8 @@ TEST_F(RrFileTest, MissingEmptyOrMonoMeansSingleUser) {
 }
 
 // Written as every small file is: synced before it takes its name and its folder after. A program
-// folder that refuses the file or a full disk is told, not hidden, and keeps the choice before.
+// folder that refuses the file or a full disk is told, not hidden, and keeps the choice before; a
+// folder whose sync fails after the rename has the new choice in place.
 TEST_F(RrFileTest, TheChoiceIsWrittenWholeAndAFailureKeepsTheOneBefore) {
   const QString path = folders.programPath() + "rr";
   std::vector<WholeFileStep> steps;
@@ -117,15 +118,16 @@ TEST_F(RrFileTest, TheChoiceIsWrittenWholeAndAFailureKeepsTheOneBefore) {
     WholeFileStep step;
     int error;
     QByteArray left;
+    bool written;
   };
-  for (const Refusal& refusal : {Refusal{WholeFileStep::Create, EACCES, "/srv/zenfo/\r\n"},
-                                 Refusal{WholeFileStep::Sync, ENOSPC, "/srv/zenfo/\r\n"},
-                                 Refusal{WholeFileStep::FolderSync, EIO, "mono\r\n"}}) {
+  for (const Refusal& refusal : {Refusal{WholeFileStep::Create, EACCES, "/srv/zenfo/\r\n", false},
+                                 Refusal{WholeFileStep::Sync, ENOSPC, "/srv/zenfo/\r\n", false},
+                                 Refusal{WholeFileStep::FolderSync, EIO, "mono\r\n", true}}) {
     {
       ScopedHandler refuse{setWholeFileFault, [&](WholeFileStep step, const QString& at) {
                              return step == refusal.step && at == path ? refusal.error : 0;
                            }};
-      EXPECT_FALSE(writeNetworkChoice(QString())) << refusal.error;
+      EXPECT_EQ(writeNetworkChoice(QString()), refusal.written) << refusal.error;
     }
     EXPECT_EQ(rr(), refusal.left) << refusal.error;
     ASSERT_TRUE(writeNetworkChoice("/srv/zenfo/"));

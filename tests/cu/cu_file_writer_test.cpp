@@ -1,5 +1,6 @@
 // Writing the telematic file: the file written whole, the overwrite question, refusals and
 // failures leaving an existing file as it was.
+#include "common/system_error_text.h"
 #include "common/whole_file.h"
 #include "cu/cu_file_check.h"
 #include "cu/cu_file_writer.h"
@@ -87,7 +88,7 @@ TEST_F(CuFileWriterTest, RefusalsAndFailuresLeaveTheExistingFileAsItWas) {
   EXPECT_EQ(failed.style, 48);
   EXPECT_EQ(failed.message, QStringLiteral("Impossibile scrivere il file ") + QDir::toNativeSeparators(path));
 
-  // A folder that cannot be made (a file stands in its place).
+  // A folder that cannot be made (a file stands in its place): why, and what to do.
   QTemporaryDir other;
   QFile blocker(other.path() + QStringLiteral("/CU2016"));
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
@@ -95,7 +96,9 @@ TEST_F(CuFileWriterTest, RefusalsAndFailuresLeaveTheExistingFileAsItWas) {
   const Outcome noFolder = writeCuFileIn(CuEditionId::Cu2016, input, other.path() + u'/');
   EXPECT_EQ(noFolder.title, QStringLiteral("Errore"));
   EXPECT_EQ(noFolder.message,
-            QStringLiteral("Impossibile creare la cartella ") + QDir::toNativeSeparators(other.path() + QStringLiteral("/CU2016")));
+            QStringLiteral("Impossibile creare la cartella ") + QDir::toNativeSeparators(other.path() + QStringLiteral("/CU2016")) +
+                QStringLiteral(": ") + systemErrorText(ENOTDIR) +
+                QStringLiteral(". Scegliere un'altra cartella e ripetere l'operazione."));
 
   // A place the system will not write to (a folder stands where the file goes): told in
   // Italian with the path, never in the system's own words.

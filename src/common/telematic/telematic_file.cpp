@@ -12,6 +12,10 @@ Outcome saveTelematicFile(const QString& path, const QByteArray& bytes, const QL
   Outcome done = Outcome::success(path);
   done.message = QStringLiteral("Operazione effettuata. Il file è stato salvato nel percorso indicato.");
   done.style = 64;
+  if (!error.isEmpty()) {
+    done.message += u'\n' + error;
+    done.style = 48;
+  }
   return done;
 }
 

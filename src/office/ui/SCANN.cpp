@@ -145,6 +145,9 @@ void SCANN::RegisterImage() {
   if (QString error; !writePageImage(area()->image(), name, format, error)) {
     busy.restore();
     return refuseWith(QStringLiteral("Si è verificato un errore nella scrittura del file.\n") + error);
+  } else if (!error.isEmpty()) {
+    busy.restore();
+    ShowMessage(error, 48, QString());
   }
   area()->clear();
   switch (captureStepAfterStore(total, page_, ImageCaptureFromEntry == 1)) {

@@ -331,6 +331,8 @@ void ETIC::SaveLabelLayout() {
   if (QString error; !writeLabelLayoutFile(path, layout(), error))
     ShowMessage(QStringLiteral("Il file non è stato salvato: ") + QDir::toNativeSeparators(path) + u'\n' + error, 48,
                 QStringLiteral("Errore"));
+  else if (!error.isEmpty())
+    ShowMessage(error, 48, QStringLiteral("Salva"));
 }
 
 void ETIC::LoadLabelLayout() {

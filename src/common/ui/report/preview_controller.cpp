@@ -97,6 +97,7 @@ void PreviewController::onCommad5Click() {
   QString error;
   if (writeReportPdf(*document_, path, error)) {
     noteOutcome(PrintOutcome::SavedAsPdf);
+    if (!error.isEmpty()) ShowMessage(error, 48, QStringLiteral("Salva"));
     return;
   }
   noteOutcome(PrintOutcome::Failed);

@@ -115,8 +115,8 @@ bool printReportOnCurrentPrinter(const ReportDocument& document) {
     }
     ++printJobs;
     ShowMessage(QStringLiteral("Nessuna stampante installata: la stampa è stata salvata nel file ") +
-                    QDir::toNativeSeparators(path),
-                64, kPrintTitle);
+                    QDir::toNativeSeparators(path) + (error.isEmpty() ? QString() : u'\n' + error),
+                error.isEmpty() ? 64 : 48, kPrintTitle);
     return true;
   }
   QPrinter printer(QPrinter::HighResolution);
@@ -126,7 +126,10 @@ bool printReportOnCurrentPrinter(const ReportDocument& document) {
 
 bool printReportOnChosenPrinter(const ReportDocument& document, QPrinter& printer) {
   QString error;
-  if (printReportOn(document, printer, error)) return true;
+  if (printReportOn(document, printer, error)) {
+    if (!error.isEmpty()) ShowMessage(error, 48, kPrintTitle);
+    return true;
+  }
   ShowMessage(error.isEmpty() ? QStringLiteral("Stampa non riuscita sulla stampante ") + printer.printerName()
                               : QStringLiteral("La stampa non è stata salvata.\n") + error,
               16, kPrintTitle);

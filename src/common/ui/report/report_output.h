@@ -12,12 +12,14 @@ namespace zenfo {
 struct ReportDocument;
 
 // Writes the document as a PDF file; the file appears only when it is complete and on the disk
-// (whole_file.h). False with what could not be done, why and what to do in `error`.
+// (whole_file.h). False with what could not be done, why and what to do in `error`; true with
+// `error` empty, or the notice that the disk did not confirm the file.
 [[nodiscard]] bool writeReportPdf(const ReportDocument& document, const QString& path, QString& error);
 
 // Prints on a printer the caller has prepared (chosen in the printer dialog); the paper and
 // orientation are the document's. False when the printer refused the job; a printer that writes
-// a PDF file writes it as writeReportPdf does, and a failure then says why in `error`.
+// a PDF file writes it as writeReportPdf does, and a failure then says why in `error` (as does
+// a notice with true).
 [[nodiscard]] bool printReportOn(const ReportDocument& document, QPrinter& printer, QString& error);
 
 // Prints on a printer the operator chose in the printer dialog (a file among them); a refusal is
