@@ -515,6 +515,32 @@ std::optional<std::vector<DeclaredEntry>> directoryEntries(const QString& zipPat
   return entries;
 }
 
+// Why the zip library could not open `zipPath`, answering `zipError`, in the operator's terms: the
+// file is looked at again, since the library tells a file that is not there, one that cannot be
+// read and one cut short before its directory apart only in part. A file that begins as a zip
+// archive does and has no directory was cut short.
+RestoreOutcome archiveNotOpened(const QString& zipPath, int zipError) {
+  RestoreOutcome outcome{RestoreCannotOpen, {}};
+  const auto failed = [&](ArchiveOpenFailure why, int systemError = 0) {
+    outcome.opening = why;
+    outcome.systemError = systemError;
+    return outcome;
+  };
+  if (zipError == ZIP_ER_MEMORY) return failed(ArchiveOpenFailure::Unreadable, ENOMEM);
+  const QByteArray name = QFile::encodeName(zipPath);
+  const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return errno == ENOENT ? failed(ArchiveOpenFailure::Missing) : failed(ArchiveOpenFailure::Unreadable, errno);
+  char head[4] = {};
+  const ssize_t got = ::read(fd, head, sizeof head);
+  const int readError = got < 0 ? errno : 0;
+  ::close(fd);
+  if (got < 0) return failed(ArchiveOpenFailure::Unreadable, readError);
+  if (zipError == ZIP_ER_NOZIP && (got < 4 || std::memcmp(head, "PK\x03\x04", 4) != 0))
+    return failed(ArchiveOpenFailure::NotZip);
+  return failed(ArchiveOpenFailure::Damaged);
+}
+
 // The first name of the archive's central directory that holds a control character: the zip
 // library refuses a whole archive in which a name marked as UTF-8 holds one (but for tab and line
 // ends), and the operator is better told which entry and why than that the archive cannot be read.
@@ -545,7 +571,7 @@ zip_t* openChecked(const QString& zipPath, const QString& dataPath, std::vector<
   zip_t* archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
   if (!archive) {
     const QString controlled = nameWithControlCharacter(zipPath);
-    outcome = controlled.isEmpty() ? RestoreOutcome{RestoreCannotOpen, {}}
+    outcome = controlled.isEmpty() ? archiveNotOpened(zipPath, error)
                                    : RestoreOutcome{RestoreRefusedEntry, controlled, EntryRefusal::ControlCharacter};
     return nullptr;
   }

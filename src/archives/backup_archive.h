@@ -82,12 +82,23 @@ enum class EntryRefusal {
   JournalNotEmpty,  // a data file's journal holding something: a file caught while it was written
 };
 
+// Why an archive could not be opened (RestoreCannotOpen).
+enum class ArchiveOpenFailure {
+  None,
+  Missing,    // no file of that name
+  NotZip,     // a file that is not a zip archive at all
+  Damaged,    // a zip archive cut short or with its directory damaged
+  Unreadable, // the file cannot be read: `systemError` says why
+};
+
 struct RestoreOutcome {
   int result = RestoreDone;
   QString entry; // the entry refused or that failed, when there is one
   EntryRefusal refusal = EntryRefusal::None;
   QString detail{}; // RestoreNotOneMoment: what does not agree, in Italian; RestoreNotWholeYear: the
                     // year's file that is missing
+  ArchiveOpenFailure opening = ArchiveOpenFailure::None; // RestoreCannotOpen: why
+  int systemError = 0;                                    // its system error number, when unreadable
 };
 
 // Opens the archive and checks every entry's name, kind, declared size and compression as the

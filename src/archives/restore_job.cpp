@@ -11,11 +11,13 @@
 #include "common/file_set.h"
 #include "common/globals.h"
 #include "common/message.h"
+#include "common/system_error_text.h"
 #include "common/working_context.h"
 
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
 
 namespace zenfo {
 
@@ -64,12 +66,36 @@ QString refusalReason(const RestoreOutcome& outcome) {
   return QString();
 }
 
+// Why the archive could not be opened, and what to do.
+QString notOpenedReason(const RestoreOutcome& outcome, const QString& zipPath) {
+  const QString file = QStringLiteral("Il file ") + quotedName(zipPath);
+  const QString choose = QStringLiteral(" Scegliere il file di un backup e ripetere il ripristino.");
+  switch (outcome.opening) {
+    case ArchiveOpenFailure::Missing: return file + QStringLiteral(" non esiste.") + choose;
+    case ArchiveOpenFailure::NotZip:
+      return file + QStringLiteral(" non è un archivio zip, quindi non è un backup del programma.") + choose;
+    case ArchiveOpenFailure::Damaged:
+      return file + QStringLiteral(" è un archivio zip danneggiato o incompleto. Nessun archivio è stato modificato: "
+                                   "ripetere il ripristino da un'altra copia del backup.");
+    case ArchiveOpenFailure::Unreadable:
+    case ArchiveOpenFailure::None: break;
+  }
+  const int error = outcome.systemError ? outcome.systemError : EIO;
+  QString advice;
+  switch (error) {
+    case EACCES:
+    case EPERM: advice = QStringLiteral("Controllare che il file si possa leggere e ripetere il ripristino."); break;
+    case EISDIR: advice = QStringLiteral("Scegliere il file di un backup e ripetere il ripristino."); break;
+    case ENOMEM: advice = QStringLiteral("Chiudere altri programmi e ripetere il ripristino."); break;
+    default: advice = QStringLiteral("Controllare il disco e ripetere il ripristino."); break;
+  }
+  return file + QStringLiteral(" non può essere letto: ") + systemErrorText(error) + QStringLiteral(". ") + advice;
+}
+
 // Why a restore was not made, for the operator.
 QString restoreFailureReason(const RestoreOutcome& outcome, const QString& zipPath) {
   switch (outcome.result) {
-    case RestoreCannotOpen:
-      return QStringLiteral("Il file ") + quotedName(zipPath) +
-             QStringLiteral(" non è un archivio zip leggibile.");
+    case RestoreCannotOpen: return notOpenedReason(outcome, zipPath);
     case RestoreRefusedEntry:
       return QStringLiteral("Il file ") + shownEntry(outcome.entry) + QStringLiteral(" del backup è stato rifiutato: ") +
              refusalReason(outcome) + QStringLiteral(". Nessun archivio è stato modificato.");
@@ -134,8 +160,7 @@ QString restoreFailureReason(const RestoreOutcome& outcome, const QString& zipPa
 
 void tellFailure(const RestoreOutcome& outcome, const QString& zipPath) {
   beep();
-  ShowMessage(QStringLiteral("Il ripristino non è stato effettuato ") + QString::number(outcome.result) + u'\n' +
-                  restoreFailureReason(outcome, zipPath),
+  ShowMessage(QStringLiteral("Il ripristino non è stato effettuato\n") + restoreFailureReason(outcome, zipPath),
               48, QString());
 }
 

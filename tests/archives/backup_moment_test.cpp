@@ -116,7 +116,7 @@ class BackupMoment : public BackupTest {
     messages.answerNext(AnswerYes);
     runRestore(zip, true);
     EXPECT_EQ(messages.prompts().value(1),
-              "Il ripristino non è stato effettuato 10\nI file del backup non sono una copia di un solo momento "
+              "Il ripristino non è stato effettuato\nI file del backup non sono una copia di un solo momento "
               "degli archivi: " + why + " Nessun archivio è stato modificato.");
     EXPECT_EQ(snapshot(), before);
   }

@@ -238,7 +238,7 @@ TEST_F(RestoreTest, ArchivesWithFoldersOrStrangeNamesWriteNothing) {
   const QString logBefore = logText();
   click(*w, "command2");
   EXPECT_EQ(messages.shown().back(),
-            (ShownMessage{"Il ripristino non è stato effettuato 2\nIl file \"../x\" del backup è stato rifiutato: il "
+            (ShownMessage{"Il ripristino non è stato effettuato\nIl file \"../x\" del backup è stato rifiutato: il "
                           "nome contiene una cartella o un'unità. Nessun archivio è stato modificato.",
                           48, ""}));
   EXPECT_EQ(snapshot(), before);
@@ -660,7 +660,22 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
          ZipBytes bytes(zip);
          bytes.cut(bytes.size() / 2);
        },
-       RestoreCannotOpen, "Il file " + quoted(zip) + " non è un archivio zip leggibile."},
+       RestoreCannotOpen,
+       "Il file " + quoted(zip) + " è un archivio zip danneggiato o incompleto. Nessun archivio è stato modificato: "
+       "ripetere il ripristino da un'altra copia del backup."},
+      {"no file of that name", [&] { QFile::remove(zip); }, RestoreCannotOpen,
+       "Il file " + quoted(zip) + " non esiste. Scegliere il file di un backup e ripetere il ripristino."},
+      {"a text file",
+       [&] {
+         QFile file(zip);
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         ASSERT_EQ(file.write("Backup archivi Azienda modello 2016\r\n"), 37);
+       },
+       RestoreCannotOpen,
+       "Il file " + quoted(zip) +
+           " non è un archivio zip, quindi non è un backup del programma. Scegliere il file di un backup e ripetere il "
+           "ripristino."},
+
       {"a data file with sixteen bytes reserved in every page",
        [&] {
          chartArchive(changedChart("", {}, [](sqlite3* db) {
@@ -733,7 +748,7 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
     runRestore(zip, c.withCommonFiles);
     ASSERT_FALSE(messages.shown().empty());
     EXPECT_EQ(messages.shown().back(),
-              (ShownMessage{"Il ripristino non è stato effettuato " + QString::number(c.result) + "\n" + c.reason, 48, ""}));
+              (ShownMessage{"Il ripristino non è stato effettuato\n" + c.reason, 48, ""}));
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(restoreBackupArchive(zip, DataPath, c.withCommonFiles).result, c.result);
     if (c.bomb) {
@@ -1273,8 +1288,9 @@ TEST_F(RestoreTest, NotAnArchiveAndNoConfirmationChangeNothing) {
   // An archive that is refused is told so before the question, which is never asked.
   w->setText("text1", DataPath + "nonzip.zip");
   click(*w, "command2");
-  EXPECT_EQ(messages.prompts(), QStringList{"Il ripristino non è stato effettuato 1\nIl file \"" + DataPath +
-                                            "nonzip.zip\" non è un archivio zip leggibile."});
+  EXPECT_EQ(messages.prompts(), QStringList{"Il ripristino non è stato effettuato\nIl file \"" + DataPath +
+                                            "nonzip.zip\" non è un archivio zip, quindi non è un backup del programma. "
+                                            "Scegliere il file di un backup e ripetere il ripristino."});
   EXPECT_EQ(snapshot(), before);
 
   const QString zip = backUp("Azienda modello", true);
