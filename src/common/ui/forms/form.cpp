@@ -1,6 +1,7 @@
 #include "common/ui/forms/form.h"
 
 #include "common/ui/forms/control_factory.h"
+#include "common/ui/forms/spoken_names.h"
 #include "common/ui/forms/event_router.h"
 #include "common/ui/forms/field_rules.h"
 #include "common/forms/framework_faults.h"
@@ -227,6 +228,8 @@ void Form::buildControls(const ControlTable& controls) {
         }
       }
       QWidget* widget = createControlWidget(*spec, container);
+      // A control of the window's own making may know its name better than the table.
+      if (widget->accessibleName().isEmpty()) widget->setAccessibleName(spokenNameOf(*spec, controls, spec_.caption));
       widgets_.insert(spec->name, widget);
       router_->attach(widget, *spec);
     }
