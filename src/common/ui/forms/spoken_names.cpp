@@ -154,6 +154,7 @@ QString spokenNameOf(const ControlSpec& spec, const ControlTable& table, const Q
     case ControlKind::Frame:
       return {};  // never reached by the keyboard
     case ControlKind::Button:
+      return {};  // one without a caption shows a picture, which names what it does where it is made
     case ControlKind::CheckBox:
     case ControlKind::OptionButton:
       if (!readable(spec.caption, true).isEmpty()) return {};

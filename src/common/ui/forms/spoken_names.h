@@ -11,7 +11,8 @@
 namespace zenfo {
 
 // The name of `spec`'s control among `table`'s in the window titled `windowCaption`, or empty
-// when it speaks its own caption.
+// when it speaks its own caption or is a button (one without a caption shows a picture, and is
+// named by what it does where the picture is put on it).
 QString spokenNameOf(const ControlSpec& spec, const ControlTable& table, const QString& windowCaption);
 
 } // namespace zenfo
