@@ -120,5 +120,18 @@ TEST_F(SpokenNamesTest, TheProgramsOwnControlsReportTheirNameAndRole) {
   }
 }
 
+// Qt names a combo by the value it holds; a screen reader finds its caption through the label
+// that the table puts beside it, as the combo's buddy.
+TEST_F(SpokenNamesTest, AComboIsLabelledByTheCaptionBesideIt) {
+  const auto windows = everyWindow();
+  const auto form = std::find_if(windows.begin(), windows.end(), [](const auto& w) { return w->name() == u"COPIAPC"; });
+  ASSERT_NE(form, windows.end());
+  QAccessibleInterface* combo = QAccessible::queryAccessibleInterface((*form)->control("Combo1"));
+  ASSERT_NE(combo, nullptr);
+  const auto labels = combo->relations(QAccessible::Label);
+  ASSERT_EQ(labels.size(), 1);
+  EXPECT_EQ(labels.front().first->text(QAccessible::Name).toStdString(), "All'azienda");
+}
+
 } // namespace
 } // namespace zenfo::test

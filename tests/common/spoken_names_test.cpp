@@ -17,7 +17,7 @@ struct NamingCase {
 
 QString nameIn(const NamingCase& c) {
   for (const ControlSpec& spec : c.table)
-    if (spec.name == c.control) return spokenNameOf(spec, c.table, c.windowCaption);
+    if (spec.name == c.control) return spokenNameOf(spec, c.table, c.windowCaption).text;
   ADD_FAILURE() << "no control " << c.control.toStdString();
   return {};
 }
@@ -86,6 +86,24 @@ TEST(SpokenNames, AControlIsNamedByTheCaptionTheOperatorSeesBesideIt) {
        {ctl::list("List1", 120, 120, 4095, 1920)}, "List1", QString(), QString()},
   };
   for (const NamingCase& c : cases) EXPECT_EQ(nameIn(c).toStdString(), c.expected.toStdString()) << c.what;
+}
+
+// The label a name was read from is handed back, so that the window makes it the field's buddy;
+// a heading over a column of lines is no one line's.
+TEST(SpokenNames, TheLabelANameIsReadFromIsHandedBackWithIt) {
+  const ControlTable table = {
+      ctl::label("Label1", "Conto:", 240, 240, 1000, 255),
+      ctl::combo("Combo1", 1320, 240, 3000, 315),
+      ctl::check("Check4", "Numerazione fogli dal n.:", 240, 3000, 2415, 255),
+      ctl::text("text10", 2760, 3000, 855, 285),
+      ctl::label("Label9", "Codice iva", 5640, 1200, 855, 255),
+      ctl::text("codiva(0)", 5640, 1500, 855, 285),
+      ctl::text("codiva(1)", 5640, 1860, 855, 285),
+  };
+  const auto captionOf = [&](int row) { return spokenNameOf(table[std::size_t(row)], table, QString()).caption.toStdString(); };
+  EXPECT_EQ(captionOf(1), "Label1");
+  EXPECT_EQ(captionOf(3), "");  // a check box is nobody's buddy
+  EXPECT_EQ(captionOf(5), "");
 }
 
 } // namespace

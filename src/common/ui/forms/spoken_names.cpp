@@ -147,7 +147,12 @@ QString containerTitle(const ControlSpec& control, const ControlTable& table) {
 
 } // namespace
 
-QString spokenNameOf(const ControlSpec& spec, const ControlTable& table, const QString& windowCaption) {
+SpokenName spokenNameOf(const ControlSpec& spec, const ControlTable& table, const QString& windowCaption) {
+  // A label's caption shows its '&' as it is; a check box's or option's marks its access key.
+  auto readFrom = [](const ControlSpec& caption) {
+    const bool label = caption.kind == ControlKind::Label;
+    return SpokenName{readable(caption.caption, !label), label ? caption.name : QString()};
+  };
   switch (spec.kind) {
     case ControlKind::Label:
     case ControlKind::Picture:
@@ -158,18 +163,20 @@ QString spokenNameOf(const ControlSpec& spec, const ControlTable& table, const Q
     case ControlKind::CheckBox:
     case ControlKind::OptionButton:
       if (!readable(spec.caption, true).isEmpty()) return {};
-      if (const ControlSpec* caption = captionRightOf(spec, table)) return readable(caption->caption, false);
+      if (const ControlSpec* caption = captionRightOf(spec, table)) return readFrom(*caption);
       break;
     default:
       break;
   }
-  if (const ControlSpec* caption = captionLeftOf(spec, table)) return readable(caption->caption, true);
+  if (const ControlSpec* caption = captionLeftOf(spec, table)) return readFrom(*caption);
   if (const Heading heading = captionAbove(spec, table); heading.caption) {
-    const QString caption = readable(heading.caption->caption, false);
-    return heading.row ? QStringLiteral("%1, riga %2").arg(caption).arg(heading.row) : caption;
+    SpokenName name = readFrom(*heading.caption);
+    // A heading captions a whole column: it is the name of no one line.
+    if (heading.row) return {QStringLiteral("%1, riga %2").arg(name.text).arg(heading.row), QString()};
+    return name;
   }
-  if (QString title = containerTitle(spec, table); !title.isEmpty()) return title;
-  return readable(windowCaption, false);
+  if (QString title = containerTitle(spec, table); !title.isEmpty()) return {title, QString()};
+  return {readable(windowCaption, false), QString()};
 }
 
 } // namespace zenfo

@@ -10,9 +10,14 @@
 
 namespace zenfo {
 
-// The name of `spec`'s control among `table`'s in the window titled `windowCaption`, or empty
-// when it speaks its own caption or is a button (one without a caption shows a picture, and is
-// named by what it does where the picture is put on it).
-QString spokenNameOf(const ControlSpec& spec, const ControlTable& table, const QString& windowCaption);
+struct SpokenName {
+  QString text;     // empty when the control speaks its own caption or is a button
+  QString caption;  // the label of the table the name was read from, when it was read from one
+};
+
+// The name of `spec`'s control among `table`'s in the window titled `windowCaption`. A button
+// gets none: one without a caption shows a picture, and is named by what it does where the
+// picture is put on it.
+SpokenName spokenNameOf(const ControlSpec& spec, const ControlTable& table, const QString& windowCaption);
 
 } // namespace zenfo
