@@ -246,6 +246,7 @@ PlanGrid::PlanGrid(QWidget* parent) : QWidget(parent) {
   layout->addWidget(caption_);
   layout->addLayout(rows);
   setFocusProxy(scrolling_);
+  setCaption(caption_->text());
 }
 
 void PlanGrid::setHooks(Hooks hooks) {
@@ -253,7 +254,13 @@ void PlanGrid::setHooks(Hooks hooks) {
   refreshStyles();
 }
 
-void PlanGrid::setCaption(const QString& caption) { caption_->setText(caption); }
+void PlanGrid::setCaption(const QString& caption) {
+  caption_->setText(caption);
+  // The halves are what the keyboard reaches: each says the plan it shows.
+  for (QTableView* view : {fixedView(), scrollingView()})
+    view->setAccessibleName(caption);
+  setAccessibleName(caption);
+}
 QString PlanGrid::caption() const { return caption_->text(); }
 
 void PlanGrid::setEditableColumns(const QMap<int, int>& maxLengthByColumn) { maxLengths_ = maxLengthByColumn; }

@@ -86,8 +86,10 @@ AGENDA::AGENDA() : EscClosingForm(agendaSpec(), agendaControls(), {"text1", "Ric
     auto* button = control<QPushButton>(look.name);
     button->setIcon(diaryPicture(look.picture));
     button->setToolTip(QString::fromUtf8(look.tip));
+    button->setAccessibleName(button->toolTip());  // a picture alone says nothing to a screen reader
   }
   control("text1")->setToolTip(QStringLiteral("Testo da ricercare"));
+  control("text1")->setAccessibleName(control("text1")->toolTip());
 
   connect(calendar(), &QCalendarWidget::selectionChanged, this, [this] {
     if (!placingCalendar_) ShowDiaryDay();

@@ -39,6 +39,9 @@ ControlTable notesControls() {
 } // namespace
 
 NOTES::NOTES() : EscClosingForm(notesSpec(), notesControls(), {"RichTextBox1", "RichTextBox2"}) {
+  // The open notebook has no caption on it: its two pages are named by where they lie.
+  control(QLatin1String(Editors[0]))->setAccessibleName(QStringLiteral("Pagina sinistra"));
+  control(QLatin1String(Editors[1]))->setAccessibleName(QStringLiteral("Pagina destra"));
   connect(strip(), &NotebookStrip::spreadShown, this, &NOTES::ShowNotebookSpread);
   connect(strip(), &NotebookStrip::coverShown, this, &NOTES::showCover);
   connect(strip(), &NotebookStrip::mousePressed, this, [this](Qt::MouseButton b, QPoint at) { drag_.press(b, at); });

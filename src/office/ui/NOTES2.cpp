@@ -48,6 +48,7 @@ ControlTable notes2Controls() {
 } // namespace
 
 NOTES2::NOTES2() : EscClosingForm(notes2Spec(), notes2Controls(), {"RichTextBox1"}) {
+  control("RichTextBox1")->setAccessibleName(QStringLiteral("Testo della scheda"));  // no caption on the card
   connect(strip(), &QTabBar::currentChanged, this, [this](int tab) { ShowNotecard(tab); });
   connect(strip(), &NotesTabStrip::mousePressed, this, [this](Qt::MouseButton b, QPoint at) { drag_.press(b, at); });
   connect(strip(), &NotesTabStrip::mouseReleased, this,

@@ -41,6 +41,9 @@ void DiaryCalendar::reachMonthAndYearByTab() {
   auto* year = findChild<QToolButton*>(QLatin1String(YearButton));
   auto* yearEdit = findChild<QWidget*>(QLatin1String(YearEdit));
   if (!days || !month || !year || !yearEdit) return;
+  // The parts Tab reaches with no caption of their own.
+  days->setAccessibleName(QStringLiteral("Giorni del mese"));
+  yearEdit->setAccessibleName(QStringLiteral("Anno"));
   for (QToolButton* button : {month, year}) button->setFocusPolicy(Qt::StrongFocus);
   month->parentWidget()->raise();
   setTabOrder(days, month);

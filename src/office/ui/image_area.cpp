@@ -1,5 +1,7 @@
 #include "office/ui/image_area.h"
 
+#include "common/ui/picture_role.h"
+
 #include <QLabel>
 #include <QPainter>
 #include <QTransform>
@@ -11,6 +13,9 @@ ImageArea::ImageArea(QWidget* parent) : QScrollArea(parent), view_(new QLabel) {
   setWidget(view_);
   setWidgetResizable(false);
   setBackgroundRole(QPalette::Dark);
+  // Nothing on the window captions the picture: a screen reader says what it shows.
+  setAccessibleName(QStringLiteral("Immagine del documento"));
+  reportAsPicture(*this);
 }
 
 void ImageArea::setImage(const QImage& image) {

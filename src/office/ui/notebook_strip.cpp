@@ -31,6 +31,9 @@ NotebookStrip::NotebookStrip(QWidget* parent) : QWidget(parent), tabs_(new Notes
   forward_->setArrowType(Qt::RightArrow);
   back_->setObjectName(QStringLiteral("pagina_indietro"));
   forward_->setObjectName(QStringLiteral("pagina_avanti"));
+  // The arrows show no text: a screen reader says where each one turns.
+  back_->setAccessibleName(QStringLiteral("Pagina indietro"));
+  forward_->setAccessibleName(QStringLiteral("Pagina avanti"));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->addWidget(tabs_, 1);

@@ -10,6 +10,8 @@ namespace zenfo {
 NotesTabStrip::NotesTabStrip(QWidget* parent) : QTabBar(parent) {
   setDrawBase(false);
   setExpanding(false);
+  // Its tabs show colours before they show captions: a screen reader needs to hear what they are.
+  setAccessibleName(QStringLiteral("Schede delle note"));
 }
 
 void NotesTabStrip::setTabColour(int tab, const QColor& colour) {

@@ -1,6 +1,7 @@
 #include "common/ui/forms/form.h"
 
 #include "common/ui/forms/control_factory.h"
+#include "common/ui/forms/spoken_names.h"
 #include "common/ui/forms/event_router.h"
 #include "common/ui/forms/field_rules.h"
 #include "common/forms/framework_faults.h"
@@ -239,12 +240,28 @@ void Form::buildControls(const ControlTable& controls) {
     pending = later;
   }
 
+  nameControls(controls);
+
   // A tab strip is chained by its bar, which is what takes its focus: chained as a whole, Qt
   // would carry the controls on its pages along with it and scramble their order.
   std::vector<QWidget*> order = tabOrderOf(*this);
   for (QWidget*& widget : order)
     if (auto* strip = qobject_cast<QTabWidget*>(widget); strip && strip->focusProxy()) widget = strip->focusProxy();
   for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+void Form::nameControls(const ControlTable& controls) {
+  for (const ControlSpec& spec : controls) {
+    QWidget* widget = widgets_.value(spec.name);
+    // A control of the window's own making may know its name better than the table.
+    if (!widget || !widget->accessibleName().isEmpty()) continue;
+    const SpokenName name = spokenNameOf(spec, controls, spec_.caption);
+    widget->setAccessibleName(name.text);
+    // The label is the field's buddy too: a screen reader that names a combo by its value finds
+    // its caption through that. A caption with an '&' in it would lose it to an access key.
+    auto* label = qobject_cast<QLabel*>(widgets_.value(name.caption));
+    if (label && !label->text().contains(u'&')) label->setBuddy(widget);
+  }
 }
 
 // ---- Life ----------------------------------------------------------------------------------

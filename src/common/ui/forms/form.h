@@ -235,6 +235,8 @@ class Form : public QWidget {
   // Refuses a handler whose name matches no control of the table.
   void checkRoute(const QString& pattern, const char* event) const;
   void buildControls(const ControlTable& controls);
+  // Gives each control the name a screen reader says, from the captions around it (spoken_names.h).
+  void nameControls(const ControlTable& controls);
 
   FormSpec spec_;
   ControlTable controls_;

@@ -19,11 +19,27 @@ ControlTable assetLookupControls() {
   };
 }
 
+// What the list of a window with neither title nor caption offers, for a screen reader.
+QString listName(NameKind kind) {
+  switch (kind) {
+    case NameKind::ChartEntry: return QStringLiteral("Piano dei conti");
+    case NameKind::Customer: return QStringLiteral("Clienti");
+    case NameKind::Supplier:
+    case NameKind::SupplierOrAgent: return QStringLiteral("Fornitori");
+    case NameKind::Account: return QStringLiteral("Conti");
+    case NameKind::GroupOrAccount: return QStringLiteral("Mastri e conti");
+    case NameKind::Asset: return QStringLiteral("Beni");
+  }
+  return {};
+}
+
 } // namespace
 
 ChartLookupWindow::ChartLookupWindow(const QString& name, NameKind kind)
     : LookupWindow(lookupWindowSpec(name, 4335, 2160), chartLookupControls(),
-                   [kind] { return chartLookupNames(kind, LookupText); }) {}
+                   [kind] { return chartLookupNames(kind, LookupText); }) {
+  control("List1")->setAccessibleName(listName(kind));
+}
 
 ricercab::ricercab()
     : LookupWindow(lookupWindowSpec(WindowName, 4695, 2400), assetLookupControls(),

@@ -1,5 +1,7 @@
 #include "common/ui/report/preview_page_view.h"
 
+#include "common/ui/picture_role.h"
+
 #include <QLabel>
 #include <QPixmap>
 #include <algorithm>
@@ -16,6 +18,9 @@ PreviewPageView::PreviewPageView(QWidget* parent)
   pageLabel_->setObjectName(QStringLiteral("page"));
   pageLabel_->setFrameShape(QFrame::Box);
   setWidget(pageLabel_);
+  // Nothing on the window captions the page: a screen reader says what it shows.
+  setAccessibleName(QStringLiteral("Pagina dell'anteprima"));
+  reportAsPicture(*this);
 }
 
 void PreviewPageView::setDocument(std::shared_ptr<const ReportDocument> document) {

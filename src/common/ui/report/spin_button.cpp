@@ -11,6 +11,9 @@ SpinButton::SpinButton(QWidget* parent)
   up_->setObjectName(QStringLiteral("up"));
   down_->setArrowType(Qt::DownArrow);
   up_->setArrowType(Qt::UpArrow);
+  // The arrows show no text: a screen reader says which one it is, in the spin its caption names.
+  down_->setAccessibleName(QStringLiteral("Freccia giù"));
+  up_->setAccessibleName(QStringLiteral("Freccia su"));
   for (QToolButton* button : {down_, up_}) {
     button->setAutoRepeat(true);
     button->setFocusPolicy(Qt::NoFocus);
