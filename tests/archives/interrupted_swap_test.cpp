@@ -350,6 +350,27 @@ TEST_F(InterruptedSwap, TheCompaniesOfAnUnsettledSwapCannotBeOpenedUntilItIsSett
   }
 }
 
+// A swap whose record is on disk while one of its new files never reached it (a folder entry a
+// power cut took, where an entry is kept only once its folder is synced): the file that new one
+// was to replace has not moved, so the swap was never made whole and is undone, not refused for
+// good as moved meanwhile.
+TEST_F(InterruptedSwap, ASwapWhoseNewFileNeverReachedTheDiskIsUndone) {
+  Restore restore;
+  ASSERT_NO_FATAL_FAILURE(prepare(restore));
+  killedAt(restore.steps / 2, restore.run);
+  QString staging;
+  for (const QString& folder : entriesFrom(".lavoro-"))
+    if (!QFileInfo::exists(DataPath + folder + "/.scambio")) staging = DataPath + folder + u'/';
+  ASSERT_FALSE(staging.isEmpty());
+  QString lost;
+  for (const QString& name : QDir(staging).entryList({"*.ISD"}, QDir::Files))
+    if (QFileInfo::exists(DataPath + name)) lost = name;
+  ASSERT_FALSE(lost.isEmpty());
+  ASSERT_TRUE(QFile::remove(staging + lost));
+  settlesWhole(restore);
+  EXPECT_EQ(books(), restore.oldBooks);
+}
+
 TEST_F(InterruptedSwap, ASwapThatCannotBeSettledKeepsEveryWorkFolderAndIsSaid) {
   const QString zip = [&] {
     runBackup({"Azienda modello", "2016", "copia", archiveFolder(), false, false});
