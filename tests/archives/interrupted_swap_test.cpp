@@ -371,6 +371,63 @@ TEST_F(InterruptedSwap, ASwapWhoseNewFileNeverReachedTheDiskIsUndone) {
   EXPECT_EQ(books(), restore.oldBooks);
 }
 
+// Deleting the year of the company a restore was killed half-way over, while another workstation
+// holds Rossi: a company-year's swap is settled first and the year goes; the whole folder's
+// cannot be settled while Rossi is open, and the deletion is refused naming the company, nothing
+// changed. No start afterwards brings back a file of the year deleted.
+TEST_F(InterruptedSwap, ADeletionUnderAnUnsettledSwapSettlesItFirstOrIsRefused) {
+  const auto ofModel2016 = [](const Books& all) {
+    Books out;
+    for (const auto& [name, digest] : all) {
+      const ProgramFileName parsed = parseProgramFileName(QString::fromStdString(name));
+      if (parsed.company.compare("AA", Qt::CaseInsensitive) == 0 && parsed.year == "2016") out[name] = digest;
+    }
+    return out;
+  };
+  for (const bool wholeFolder : {false, true}) {
+    SCOPED_TRACE(wholeFolder ? "the whole folder" : "a company-year");
+    const QTemporaryDir saved;
+    cuts.save(saved.path());
+    Restore restore;
+    ASSERT_NO_FATAL_FAILURE(prepare(restore, wholeFolder));
+    killedAt(restore.steps / 2, restore.run);
+    const Books half = books();
+    ASSERT_NE(half, restore.oldBooks);
+    ASSERT_FALSE(ofModel2016(half).empty());
+    Turn held, leave;
+    const pid_t other = runElsewhere([&] {
+      if (markCompanyInUse(DataPath, "AB")) return 2;
+      held.give();
+      return leave.take() ? 0 : 3;
+    });
+    ASSERT_TRUE(held.take());
+    unmarkCompanyInUse();
+    workingContext().forget<CompanyRecord>();
+    const Outcome outcome = deleteCompanyYear("AA", "2016");
+    if (wholeFolder) {
+      EXPECT_FALSE(outcome.done());
+      EXPECT_TRUE(outcome.message.startsWith("L'anno non è stato cancellato.\nL'azienda Azienda modello (codice AA) "
+                                             "non può essere aperta: una sostituzione"))
+          << outcome.message.toStdString();
+      EXPECT_EQ(books(), half);
+    } else {
+      EXPECT_TRUE(outcome.done()) << outcome.message.toStdString();
+    }
+    leave.give();
+    EXPECT_EQ(exitCodeOf(other), 0);
+    EXPECT_EQ(settleLeftOverWork(DataPath), std::nullopt);
+    const Books after = books();
+    if (wholeFolder)
+      EXPECT_TRUE(after == restore.oldBooks || after == restore.newBooks);
+    else
+      EXPECT_EQ(ofModel2016(after), Books{});
+    EXPECT_EQ(entriesFrom(".lavoro-"), QStringList{});
+    cuts.putBack(saved.path());
+    ASSERT_EQ(markCompanyInUse(DataPath, QStringLiteral("AA")), std::nullopt);
+    if (HasFailure()) return;
+  }
+}
+
 TEST_F(InterruptedSwap, ASwapThatCannotBeSettledKeepsEveryWorkFolderAndIsSaid) {
   const QString zip = [&] {
     runBackup({"Azienda modello", "2016", "copia", archiveFolder(), false, false});
