@@ -408,7 +408,13 @@ bool WorkFolder::keepAs(const QString& folder) {
     return false;
   kept_ = true;
   QFile::remove(withTrailingSlash(folder) + workMarkerName);
-  return true;
+  // The move on disk in both folders, or a power cut could leave the files set aside in neither.
+  bool synced = true;
+  for (const QString& changed : {QFileInfo(dir_.path()).path(), QFileInfo(folder).path(), folder}) {
+    nextSwapStep(SwapAct::SyncFolder, changed);
+    synced = syncFailure(changed) == 0 && synced;
+  }
+  return synced;
 }
 
 std::optional<QString> settleLeftOverWork(const QString& dataPath) {

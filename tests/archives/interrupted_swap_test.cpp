@@ -195,6 +195,8 @@ TEST_F(InterruptedSwap, ItsSettlingKilledAtAnyStepIsSettledAgain) {
   expectEveryFileReadable();
 }
 
+// The rebuild stopped at any step of its chart swap by a kill or a power cut: a whole chart, and
+// no scratch copy left once settled.
 TEST_F(InterruptedSwap, TheRebuildsChartSwapKilledOrCutAtAnyStepLeavesAWholeChart) {
   const auto chart = dump("2016", "AA", "pc");
   const QString chartBase = QString::fromStdString(isam::canonicalPath(fileName("2016", "AA", "pc").toStdString()));
@@ -213,6 +215,7 @@ TEST_F(InterruptedSwap, TheRebuildsChartSwapKilledOrCutAtAnyStepLeavesAWholeChar
       for (const char* extension : {".ISD", ".ISM"})
         EXPECT_GT(QFileInfo(chartBase + extension).size(), 0) << extension;
       EXPECT_EQ(entriesFrom(".lavoro-"), QStringList{});
+      EXPECT_EQ(entriesFrom("temppc"), QStringList{});
     });
     if (HasFailure()) break;
   }
