@@ -8,6 +8,7 @@
 #include "archives/standing_files.h"
 #include "common/activity_log.h"
 #include "common/archive_errors.h"
+#include "common/file_set.h"
 #include "common/file_replacement.h"
 #include "common/globals.h"
 #include "common/message.h"
@@ -186,7 +187,16 @@ Outcome runBackup(const BackupChoice& choice, const BackupProgress& progress) {
   }
   if (result == BackupDone) {
     beep();
-    ShowMessage(QStringLiteral("Operazione effettuata"), 64, QString());
+    // A file the whole folder holds that the backup cannot take is said by name, never dropped
+    // in silence.
+    const QStringList leftOut = choice.wholeDirectory ? dataFilesOfYearsNotWorked(DataPath) : QStringList();
+    ShowMessage(leftOut.isEmpty() ? QStringLiteral("Operazione effettuata")
+                                  : QStringLiteral("Operazione effettuata\nNon sono stati salvati, perché di anni che il "
+                                                   "programma non gestisce (dal %1 al %2): %3")
+                                        .arg(FirstWorkingYear)
+                                        .arg(LastWorkingYear)
+                                        .arg(leftOut.join(QStringLiteral(", "))),
+                64, QString());
     if (progress) progress(0);
   } else {
     tellFailure(result);
