@@ -5,7 +5,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
-#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -146,18 +145,23 @@ QByteArray digestOf(const QString& path) {
       .toHex();
 }
 
-const QRegularExpression workFolderName(QStringLiteral("\\.lavoro-[A-Za-z0-9]{6}"));
-
 // A state told by what it holds, the same whatever names of chance its work folders have: those a
-// swap's record names are told by the order it names them in, the others by what they hold.
-QByteArray fingerprintOf(const Tree& tree, const QString& root, const std::map<QString, QByteArray>& contents) {
+// swap's record names are told by the order it names them in, the others by what they hold. A
+// file at the place it had before the job is told as such whatever it holds: what a job writes
+// in place (a log line with its time) is no part of its swap, and would tell apart the states
+// that cuts at different steps leave alike.
+QByteArray fingerprintOf(const Tree& tree, const QString& root, const std::map<QString, QByteArray>& contents,
+                         const std::map<QString, ino_t>& before, std::map<QString, QByteArray>& recordDigests) {
   std::map<QString, QString> folderNames;
   for (const auto& [path, entry] : tree) {
     const QString relative = path.mid(root.size());
     if (!relative.endsWith(QStringLiteral("/.scambio"))) continue;
-    const QString text = QString::fromUtf8(contents.at(entry.origin));
-    for (auto it = workFolderName.globalMatch(relative + u'\n' + text); it.hasNext();) {
-      const QString name = it.next().captured();
+    const QString folder = relative.section(u'/', 0, 0);
+    if (!folderNames.count(folder)) folderNames[folder] = QStringLiteral(".lavoro-%1").arg(folderNames.size());
+    // The record names the folders of its moves in the order it makes them.
+    const QByteArray& text = contents.at(entry.origin);
+    for (qsizetype at = text.indexOf(".lavoro-"); at >= 0; at = text.indexOf(".lavoro-", at + 1)) {
+      const QString name = QString::fromUtf8(text.mid(at, 14));
       if (!folderNames.count(name)) folderNames[name] = QStringLiteral(".lavoro-%1").arg(folderNames.size());
     }
   }
@@ -166,10 +170,17 @@ QByteArray fingerprintOf(const Tree& tree, const QString& root, const std::map<Q
   for (const auto& [path, entry] : tree) {
     QString relative = path.mid(root.size());
     QByteArray digest = entry.digest;
+    if (const auto was = before.find(path); was != before.end() && was->second == entry.inode) digest = "as before";
     if (relative.endsWith(QStringLiteral("/.scambio"))) {
-      QString text = QString::fromUtf8(contents.at(entry.origin));
-      for (const auto& [name, token] : folderNames) text.replace(name, token);
-      digest = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex();
+      QString key = entry.origin;
+      for (const auto& [name, token] : folderNames) key += u'|' + name + token;
+      QByteArray& known = recordDigests[key];
+      if (known.isEmpty()) {
+        QString text = QString::fromUtf8(contents.at(entry.origin));
+        for (const auto& [name, token] : folderNames) text.replace(name, token);
+        known = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex();
+      }
+      digest = known;
     }
     const QString folder = relative.section(u'/', 0, 0);
     if (isWorkFolder(relative) && !folderNames.count(folder)) {
@@ -193,6 +204,12 @@ QByteArray fingerprintOf(const Tree& tree, const QString& root, const std::map<Q
 
 void PowerCuts::cutAt(int step, const std::function<void()>& job, const std::function<void(const char*)>& check) {
   const std::set<ino_t> before = inodes();
+  std::map<QString, ino_t> placesBefore;
+  QDirIterator was(root_, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDirIterator::Subdirectories);
+  while (was.hasNext()) {
+    const QString path = QDir::cleanPath(was.next());
+    placesBefore[path] = inodeOf(path);
+  }
   std::set<ino_t> foldersBefore;
   for (const QFileInfo& entry : QDir(root_).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
     foldersBefore.insert(inodeOf(entry.filePath()));
@@ -288,7 +305,7 @@ void PowerCuts::cutAt(int step, const std::function<void()>& job, const std::fun
       const QString from = QDir::cleanPath(d.path);
       const QString to = QDir::cleanPath(d.to);
       if (d.act == SwapAct::Unlink) {
-        if (!tree.count(from)) tree[from] = {d.inode, digestOf(d.copy), d.copy};
+        if (!tree.count(from)) tree[from] = {d.inode, contents.at(d.copy).isEmpty() ? QByteArray("?") : QByteArray("record"), d.copy};
       } else if (tree.count(to) && !tree.count(from) && (folderOf(from) + u'/' == root_ || tree.count(folderOf(from)))) {
         tree[from] = tree[to];
         tree.erase(to);
@@ -353,12 +370,14 @@ void PowerCuts::cutAt(int step, const std::function<void()>& job, const std::fun
   // Every state, each checked only when no state before it, at this step or an earlier one, came
   // out the same; the last is always checked, so that `root` is left as the check leaves it.
   std::vector<State> states;
+  std::map<QString, QByteArray> recordDigests;
   const auto consider = [&](const State& state) {
-    if (seen_.insert(fingerprintOf(treeOf(state), root_, contents)).second) states.push_back(state);
+    if (seen_.insert(fingerprintOf(treeOf(state), root_, contents, placesBefore, recordDigests)).second) states.push_back(state);
   };
   State last;
   for (size_t undone = 0; undone <= undoable.size(); ++undone) {
     for (const bool dataLost : {false, true}) {
+      if (dataLost && unsynced.isEmpty()) continue;
       std::string description = undone == 0 && !dataLost ? "killed" : (dataLost ? "unsynced data lost" : "");
       if (undone > 0)
         description += (dataLost ? ", the last " : "the last ") + std::to_string(undone) + " of " +
