@@ -274,11 +274,7 @@ TEST_F(PreviousVersionTest, ACopyKilledOrCutAtAnyStepOfItsSwapLeavesTheOldFilesO
   ASSERT_NE(copied, before);
   cuts.putBack(saved.path());
   ASSERT_GT(steps, 60);
-  // Every state a cut leaves is built at every sixth step and at each of the last ones (the
-  // folders' syncs, the record's removal, the kept folder's syncs): each cut builds every rename
-  // undone back to its first, so the steps between are built through the later ones.
   for (int step = 0; step < steps; ++step) {
-    if (step % 6 != 0 && step < steps - 10) continue;
     SCOPED_TRACE(step);
     bool stood = false;
     cuts.cutAt(step, job, [&](const char* state) {

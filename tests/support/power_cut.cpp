@@ -16,6 +16,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace zenfo::test {
 
@@ -37,6 +38,27 @@ QByteArray listingOf(const QString& folder) {
        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
     out += '/' + QFile::encodeName(name) + '/' + QByteArray::number(qulonglong(inodeOf(folder + u'/' + name)));
   return out;
+}
+
+// A plain copy, as QFile::copy makes but without its unnamed temporary file: on ext4 each of
+// those searches the inode table for recently freed inodes, and the thousands of states built
+// here free thousands, which made that search most of a test's time. False if `to` exists.
+bool copyFile(const QString& from, const QString& to) {
+  const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  struct stat info {};
+  const int out = ::fstat(in, &info) == 0
+                      ? ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 07777)
+                      : -1;
+  bool copied = out >= 0;
+  for (off_t left = info.st_size; copied && left > 0;) {
+    const ssize_t moved = ::copy_file_range(in, nullptr, out, nullptr, size_t(left), 0);
+    copied = moved > 0;
+    left -= moved;
+  }
+  if (out >= 0 && ::close(out) != 0) copied = false;
+  ::close(in);
+  return copied;
 }
 
 }  // namespace
@@ -64,7 +86,7 @@ std::vector<PowerCuts::Done> PowerCuts::run(int stopAt, const std::function<void
       const QByteArray listing = act == SwapAct::SyncFolder ? listingOf(path) : QByteArray();
       if (act == SwapAct::Unlink) {
         copy = logs.filePath(QString::number(steps));
-        QFile::copy(path, copy);
+        copyFile(path, copy);
       }
       const QByteArray line = QByteArray::number(int(act)) + '\t' + QByteArray::number(qulonglong(inodeOf(path))) + '\t' +
                               QFile::encodeName(path) + '\t' + QFile::encodeName(to) + '\t' + QFile::encodeName(copy) +
@@ -87,7 +109,7 @@ std::vector<PowerCuts::Done> PowerCuts::run(int stopAt, const std::function<void
       // The removed record's copy outlives the log's folder.
       copy = removedRecords_.filePath(QString::number(done.size()));
       QFile::remove(copy);
-      QFile::copy(QFile::decodeName(parts[4]), copy);
+      copyFile(QFile::decodeName(parts[4]), copy);
     }
     std::set<std::pair<QString, ino_t>> listed;
     const QList<QByteArray> entries = parts[5].split('/');
@@ -112,7 +134,7 @@ void PowerCuts::copyTree(const QString& from, const QString& to) const {
       ASSERT_TRUE(QDir().mkpath(to + u'/' + relative));
     } else {
       ASSERT_TRUE(QDir().mkpath(QFileInfo(to + u'/' + relative).path()));
-      ASSERT_TRUE(QFile::copy(path, to + u'/' + relative)) << relative.toStdString();
+      ASSERT_TRUE(copyFile(path, to + u'/' + relative)) << relative.toStdString();
     }
   }
 }
@@ -285,7 +307,7 @@ void PowerCuts::cutAt(int step, const std::function<void()>& job, const std::fun
       ASSERT_TRUE(QDir().mkpath(killed.filePath(name)));
       ASSERT_NO_FATAL_FAILURE(copyTree(path, killed.filePath(name)));
     } else if (QFileInfo::exists(path) && !QFileInfo::exists(killed.filePath(name))) {
-      ASSERT_TRUE(QDir().mkpath(QFileInfo(killed.filePath(name)).path()) && QFile::copy(path, killed.filePath(name)));
+      ASSERT_TRUE(QDir().mkpath(QFileInfo(killed.filePath(name)).path()) && copyFile(path, killed.filePath(name)));
     }
   }
 
@@ -329,7 +351,7 @@ void PowerCuts::cutAt(int step, const std::function<void()>& job, const std::fun
     for (size_t n = 0; n < state.undone; ++n) {
       const Done& d = *undoable[undoable.size() - 1 - n];
       if (d.act == SwapAct::Unlink) {
-        if (!QFileInfo::exists(d.path)) QFile::copy(d.copy, d.path);
+        if (!QFileInfo::exists(d.path)) copyFile(d.copy, d.path);
       } else if (QFileInfo::exists(d.to) && !QFileInfo::exists(d.path) && QDir(folderOf(d.path)).exists()) {
         ASSERT_TRUE(QFile::rename(d.to, d.path)) << d.to.toStdString();
       }
