@@ -8,7 +8,7 @@ namespace zenfo {
 
 QStringList openedArchiveYears(const QString& companyCode) {
   QStringList years;
-  for (int year = FirstListedYear; year <= LastListedYear; ++year) {
+  for (int year = FirstWorkingYear; year <= LastArchiveWindowYear; ++year) {
     const QString text = QString::number(year);
     if (datafiles::opens(dataFileNameFor(DataPath, text, companyCode, "ct"))) years << text;
   }

@@ -7,9 +7,6 @@
 
 namespace zenfo {
 
-inline constexpr int FirstListedYear = 1990;
-inline constexpr int LastListedYear = 2030;
-
 // In ascending order, four digits each. Nothing is reported.
 QStringList openedArchiveYears(const QString& companyCode);
 

@@ -8,6 +8,7 @@
 #include "archives/standing_files.h"
 #include "common/activity_log.h"
 #include "common/archive_errors.h"
+#include "common/file_set.h"
 #include "common/file_replacement.h"
 #include "common/globals.h"
 #include "common/message.h"
@@ -181,8 +182,17 @@ Outcome runBackup(const BackupChoice& choice, const BackupProgress& progress) {
   }
   if (result == BackupDone) {
     beep();
-    ShowMessage(QStringLiteral("Operazione effettuata") + (told.isEmpty() ? QString() : u'\n' + told),
-                told.isEmpty() ? 64 : 48, QString());
+    // A file the whole folder holds that the backup cannot take is said by name, never dropped
+    // in silence.
+    const QStringList leftOut = choice.wholeDirectory ? dataFilesOfYearsNotWorked(DataPath) : QStringList();
+    QString said = QStringLiteral("Operazione effettuata");
+    if (!leftOut.isEmpty())
+      said += QStringLiteral("\nNon sono stati salvati, perché di anni che il programma non gestisce (dal %1 al %2): %3")
+                  .arg(FirstWorkingYear)
+                  .arg(LastWorkingYear)
+                  .arg(leftOut.join(QStringLiteral(", ")));
+    if (!told.isEmpty()) said += u'\n' + told;
+    ShowMessage(said, told.isEmpty() ? 64 : 48, QString());
     if (progress) progress(0);
   } else {
     tellFailure(result);

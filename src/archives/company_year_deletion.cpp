@@ -14,6 +14,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 
 namespace zenfo {
 
@@ -84,11 +85,20 @@ Outcome chooseCompanyForDeletion(const QString& companyName, int16_t position, Q
 }
 
 Outcome deleteCompanyYear(const QString& code, const QString& year) {
+  const auto refused = [](const QString& why) {
+    return Outcome::refusal(QStringLiteral("L'anno non è stato cancellato.\n") + why, QStringLiteral("Attenzione"));
+  };
+  // A swap a killed job left half-way over the company's files is settled first: settled after
+  // the deletion, it would bring files back for a company no longer listed. One that cannot be
+  // settled now refuses the deletion, naming the company.
+  std::optional<QString> unsettled = unsettledSwapRefusal(DataPath, code);
+  if (unsettled && !settleLeftOverWork(DataPath)) unsettled = unsettledSwapRefusal(DataPath, code);
+  if (unsettled) return refused(*unsettled);
   // Another workstation that has the company open would write on into files that are gone.
   const CompaniesTaken taken(DataPath, {.codes = {code}});
-  if (taken.refusal())
-    return Outcome::refusal(QStringLiteral("L'anno non è stato cancellato.\n") + *taken.refusal(),
-                            QStringLiteral("Attenzione"));
+  if (taken.refusal()) return refused(*taken.refusal());
+  // A job killed meanwhile on another workstation.
+  if (const std::optional<QString> left = unsettledSwapRefusal(DataPath, code)) return refused(*left);
   const bool lastYear = !companyHasOtherYear(DataPath, code, year);
   QStringList files = yearFiles(code, year);
   if (lastYear) files << companyFiles(code);

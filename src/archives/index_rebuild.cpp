@@ -65,7 +65,7 @@ void showCopyFailure(const QString& description) {
   ShowMessage(description, 48, QStringLiteral("Errore (ric. indici)"));
 }
 
-QString scratchName() { return DataPath + QStringLiteral("temppc"); }
+const QString scratchBaseName = QStringLiteral("temppc");
 
 // Copies the open chart into the open scratch file in one unit; the status of the record that
 // could not be read or written (reported), nothing of the copy then kept, or 0.
@@ -198,9 +198,16 @@ QString rebuildLine(int16_t status, const QString& fileName, const std::string& 
 void RebuildChartFile() { IsamStatus = rebuildChart(); }
 
 int16_t rebuildChart() {
-  const QString scratch = scratchName();
-  // A scratch file left by an earlier rebuild goes: one that cannot go fails the create below.
-  datafiles::kill(scratch);
+  // The scratch copy is made in a work folder of its own, so that a rebuild stopped at any point
+  // leaves it where the next settling sweeps it; one an earlier version left in the data folder
+  // goes first.
+  datafiles::kill(DataPath + scratchBaseName);
+  const WorkFolder work(DataPath);
+  if (!work.isValid()) {
+    ReportArchiveError(isam::IoError, OpCreate, 1, 867);
+    return isam::IoError;
+  }
+  const QString scratch = work.path() + scratchBaseName;
   int16_t status = datafiles::create(*findDataFile("pc"), scratch);
   ReportArchiveError(status, OpCreate, 1, 867);
   if (status != 0) return status;
@@ -226,7 +233,7 @@ int16_t rebuildChart() {
   const QString chartBase = QString::fromStdString(isam::canonicalPath(dataFileName("pc").toStdString()));
   std::vector<FileMove> moves;
   QStringList chartFiles;
-  for (const QString& file : existingDiskFiles(scratchName()))
+  for (const QString& file : existingDiskFiles(scratch))
     moves.push_back({file, chartBase + u'.' + QFileInfo(file).suffix()});
   for (const char* extension : {".ISD", ".ISF", ".ISM"}) chartFiles << chartBase + QLatin1String(extension);
   const WorkFolder aside(DataPath);

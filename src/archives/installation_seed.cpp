@@ -86,7 +86,7 @@ bool holdsModelCompany(const QString& path, const InstallationData& data) {
 
 // A working year of the company other than `year`, or 0.
 int otherWorkingYear(const QString& path, const QString& company, int year) {
-  for (int y = FirstOfferedYear; y <= LastOfferedYear; ++y)
+  for (int y = FirstWorkingYear; y <= LastWorkingYear; ++y)
     if (y != year && datafiles::opens(dataFileNameFor(path, QString::number(y), company, "ct")))
       return y;
   return 0;
@@ -145,9 +145,9 @@ QStringList installedCompanyCodes() {
 
 SeedReport seedInstallation(const QString& folder, const InstallationData& data, int year) {
   SeedReport report;
-  if (year < FirstOfferedYear || year > LastOfferedYear) {
+  if (year < FirstWorkingYear || year > LastWorkingYear) {
     report.steps.push_back({QStringLiteral("anno %1").arg(year), SeedStep::Failed,
-                            QStringLiteral("l'anno di lavoro va dal %1 al %2").arg(FirstOfferedYear).arg(LastOfferedYear)});
+                            QStringLiteral("l'anno di lavoro va dal %1 al %2").arg(FirstWorkingYear).arg(LastWorkingYear)});
     return report;
   }
   if (!QDir().mkpath(folder)) {

@@ -42,10 +42,6 @@ struct SeedReport {
 // on the number of companies, never the end of the file.
 QStringList installedCompanyCodes();
 
-// The working years the company choice offers; the model company's year must be one of them.
-inline constexpr int FirstOfferedYear = 1990;
-inline constexpr int LastOfferedYear = 2050;
-
 // Lays out the installation in `folder` (created when missing) with the model company's year
 // `year`. The model company's files are laid out only while the companies file holds it in its
 // code and it has no other working year: over an installation whose companies file is someone

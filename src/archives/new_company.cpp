@@ -88,7 +88,7 @@ int yearFieldValue(const QString& text) {
 
 bool isYearFieldAcceptable(const QString& text) {
   const int year = yearFieldValue(text);
-  return year == 0 || (year >= FirstArchiveYear && year <= LastArchiveYear);
+  return year == 0 || (year >= FirstWorkingYear && year <= LastArchiveWindowYear);
 }
 
 Outcome createNewCompany(const NewCompanyInput& input) {

@@ -12,10 +12,6 @@
 
 namespace zenfo {
 
-// The accounting years the archive windows accept for a new company.
-inline constexpr int FirstArchiveYear = 1990;
-inline constexpr int LastArchiveYear = 2030;
-
 // The number a year field's text reads as: its leading digits, 0 for none.
 int yearFieldValue(const QString& text);
 // The year field's own rule as it is left: 0 passes (the creation refuses it later).

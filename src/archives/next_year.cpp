@@ -217,6 +217,15 @@ QString nextYearText(const QString& workYear) {
 }
 
 Outcome OpenNextYear(const QString& nextYear) {
+  // A year past the last working one could be neither chosen nor backed up: nothing is made.
+  if (nextYear.toInt() > LastWorkingYear) {
+    return Outcome::refusal(QStringLiteral("L'anno %1 non può essere aperto: il programma gestisce gli anni dal %2 al %3.")
+                                .arg(nextYear)
+                                .arg(FirstWorkingYear)
+                                .arg(LastWorkingYear),
+                            QStringLiteral("Attenzione"))
+        .closing();
+  }
   if (datafiles::opens(dataFileNameFor(DataPath, nextYear, CompanyCode, "ct"))) {
     return Outcome::refusal(QStringLiteral("Archivi già aperti"), QStringLiteral("Errore")).closing();
   }

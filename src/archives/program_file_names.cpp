@@ -148,6 +148,14 @@ QStringList dataDirectoryFiles(const QString& dataPath) {
   return out;
 }
 
+QStringList dataFilesOfYearsNotWorked(const QString& dataPath) {
+  QStringList out;
+  for (const QString& name : QDir(dataPath).entryList(QDir::Files, QDir::Name))
+    if (!yearNotWorked(name).isEmpty() && name.section(u'.', -1).startsWith(QLatin1String("IS"), Qt::CaseInsensitive))
+      out << name;
+  return out;
+}
+
 QStringList commonFiles(const QString& dataPath) {
   QStringList out;
   for (const QString& name : programFilesOf(dataPath))

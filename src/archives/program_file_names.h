@@ -29,6 +29,9 @@ ProgramFileName parseProgramFileName(const QString& name);
 // The year of a name that would be a company-year's file of the program but for its year, which is
 // not a working one ("9999" of "9999aapc.ISD"); empty for every other name.
 QString yearNotWorked(const QString& name);
+// The data files of `dataPath` (".IS" extensions) that would be company-year files of the
+// program but for their year: those a backup of the whole folder cannot take, by name.
+QStringList dataFilesOfYearsNotWorked(const QString& dataPath);
 // Whether two names are one name of the program's spelt in other cases: both ASCII and equal
 // once their ASCII letters are folded. Unicode folds other characters onto ASCII letters (the
 // long s onto "s", the Kelvin sign onto "k"), and a name so spelt is never one the program wrote.

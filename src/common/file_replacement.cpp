@@ -91,13 +91,21 @@ bool syncFoldersOf(const std::vector<FileMove>& moves) {
   return synced;
 }
 
-// Each new file's data on disk before any rename can put it in place: on a file system that
-// writes data late (ext4's delayed allocation) a file renamed unsynced may read empty after a
-// power cut, with the record that could undo the swap gone.
+// Each new file's data and its folder entry on disk before the record that names it: on a file
+// system that writes data late (ext4's delayed allocation) a file renamed unsynced may read empty
+// after a power cut, with the record that could undo the swap gone; and where a folder entry is
+// kept only once its folder is synced, a record on disk could name a new file that never was.
 bool syncNewFiles(const std::vector<FileMove>& moves) {
+  QStringList folders;
   for (const FileMove& move : moves) {
     nextSwapStep(SwapAct::SyncFile, move.from);
     if (syncFailure(move.from) != 0) return false;
+    folders << QFileInfo(move.from).path();
+  }
+  folders.removeDuplicates();
+  for (const QString& folder : folders) {
+    nextSwapStep(SwapAct::SyncFolder, folder);
+    if (syncFailure(folder) != 0) return false;
   }
   return true;
 }
@@ -202,13 +210,19 @@ bool undoMoves(const std::vector<FileMove>& moves, size_t made) {
 // its new place and gone from its old one, or a later made move has filled the old one (a file
 // set aside, its new one moved in); each move after the made ones is still to be made, its new
 // place free or holding a file still waiting to be moved from there (a new file not moved in
-// may have gone with its work folder). Nothing when the files are in neither shape (something
-// else moved them since).
+// may have gone with its work folder, or with a folder entry a power cut lost). A move whose new
+// place still holds the file an earlier move, not made, was to set aside is not made either,
+// whether or not its own file is still there: the old file has not moved. Nothing when the files
+// are in neither shape (something else moved them since).
 std::optional<size_t> movesMade(const std::vector<FileMove>& moves) {
   std::vector<bool> made(moves.size());
+  QSet<QString> oldStillThere;
+  for (const FileMove& move : moves)
+    if (isThere(move.from) && !isThere(move.to)) oldStillThere.insert(move.from);
   QSet<QString> filledLater;
   for (size_t i = moves.size(); i-- > 0;) {
-    made[i] = isThere(moves[i].to) && (!isThere(moves[i].from) || filledLater.contains(moves[i].from));
+    made[i] = isThere(moves[i].to) && !oldStillThere.contains(moves[i].to) &&
+              (!isThere(moves[i].from) || filledLater.contains(moves[i].from));
     if (made[i]) filledLater.insert(moves[i].to);
   }
   size_t count = 0;
@@ -363,7 +377,15 @@ WorkFolder::WorkFolder(const QString& dataPath) : dir_(dataPath + QStringLiteral
   const int fd = ::open(made.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd >= 0 && lockMarker(fd) && ::rename(made.constData(), marker.constData()) == 0) {
     marker_ = fd;
-    return;
+    // The marker's entry and the folder's own on disk before anything is written in it: where an
+    // entry is kept only once its folder is synced, a power cut could otherwise take the record
+    // with the folder while the renames it names stand, or leave a folder without its marker,
+    // which would wait as a job's for longer than any job takes to make one.
+    nextSwapStep(SwapAct::SyncFolder, dir_.path());
+    const bool markerKept = syncFailure(dir_.path()) == 0;
+    nextSwapStep(SwapAct::SyncFolder, dataPath);
+    if (markerKept && syncFailure(dataPath) == 0) return;
+    marker_ = -1;
   }
   if (fd >= 0) ::close(fd);
   dir_.remove();
@@ -386,7 +408,13 @@ bool WorkFolder::keepAs(const QString& folder) {
     return false;
   kept_ = true;
   QFile::remove(withTrailingSlash(folder) + workMarkerName);
-  return true;
+  // The move on disk in both folders, or a power cut could leave the files set aside in neither.
+  bool synced = true;
+  for (const QString& changed : {QFileInfo(dir_.path()).path(), QFileInfo(folder).path(), folder}) {
+    nextSwapStep(SwapAct::SyncFolder, changed);
+    synced = syncFailure(changed) == 0 && synced;
+  }
+  return synced;
 }
 
 std::optional<QString> settleLeftOverWork(const QString& dataPath) {

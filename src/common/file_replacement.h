@@ -29,7 +29,8 @@ class WorkFolder {
   bool isValid() const { return dir_.isValid() && marker_ >= 0; }
   QString path() const { return dir_.path() + u'/'; }
   // Keeps what the folder holds as `folder` (an empty folder or none, on the same file system),
-  // without its marker: files set aside for the operator. Refused while it holds a swap's record.
+  // without its marker: files set aside for the operator, the move synced in both folders.
+  // Refused while it holds a swap's record; false too when a sync fails after the move.
   [[nodiscard]] bool keepAs(const QString& folder);
 
  private:

@@ -14,6 +14,10 @@ namespace zenfo {
 // other year is none of the program's (a backup leaves it out, a restore refuses it).
 inline constexpr int FirstWorkingYear = 1990;
 inline constexpr int LastWorkingYear = 2050;
+// The last year the archive windows list, and take for a new company: such a company still has
+// its next years to open before the last working year.
+inline constexpr int LastArchiveWindowYear = 2030;
+static_assert(FirstWorkingYear < LastArchiveWindowYear && LastArchiveWindowYear <= LastWorkingYear);
 
 // The logical name of a data file: the data directory, then by the file's scope the working year
 // and the company code, then the prefix ("2016ABiv"). Unknown prefixes are named as global files.

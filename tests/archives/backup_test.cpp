@@ -136,6 +136,23 @@ TEST_F(BackupWindowTest, AWholeDirectoryArchiveHoldsEveryKeyedFileButNoStrayFile
   EXPECT_EQ(w->text("text1"), "Backup Azienda modello 2016");
 }
 
+// Files of a year the program does not work in stay out of the whole folder's archive, and the
+// box that says it was made names them.
+TEST_F(BackupWindowTest, AWholeDirectoryArchiveNamesTheFilesOfYearsItCannotHold) {
+  writeFile("2051aapc.ISD");
+  writeFile("1989abct.ISM");
+  QPointer<Form> w = openWindow();
+  click(*w, "Check3");
+  click(*w, "command1");
+  const QStringList entries = zipEntries(archiveFolder() + "Backup archivi directory Zenfo.zip");
+  EXPECT_TRUE(entries.contains("2016aapc.ISD"));
+  EXPECT_FALSE(entries.contains("2051aapc.ISD"));
+  EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Operazione effettuata\nNon sono stati salvati, perché di "
+                                                          "anni che il programma non gestisce (dal 1990 al 2050): "
+                                                          "1989abct.ISM, 2051aapc.ISD",
+                                                          64, ""}}));
+}
+
 TEST_F(BackupWindowTest, RefusedChoicesWriteNothing) {
   struct Case {
     QString company, year, name;

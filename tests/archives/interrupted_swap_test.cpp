@@ -195,6 +195,8 @@ TEST_F(InterruptedSwap, ItsSettlingKilledAtAnyStepIsSettledAgain) {
   expectEveryFileReadable();
 }
 
+// The rebuild stopped at any step of its chart swap by a kill or a power cut: a whole chart, and
+// no scratch copy left once settled.
 TEST_F(InterruptedSwap, TheRebuildsChartSwapKilledOrCutAtAnyStepLeavesAWholeChart) {
   const auto chart = dump("2016", "AA", "pc");
   const QString chartBase = QString::fromStdString(isam::canonicalPath(fileName("2016", "AA", "pc").toStdString()));
@@ -213,6 +215,7 @@ TEST_F(InterruptedSwap, TheRebuildsChartSwapKilledOrCutAtAnyStepLeavesAWholeChar
       for (const char* extension : {".ISD", ".ISM"})
         EXPECT_GT(QFileInfo(chartBase + extension).size(), 0) << extension;
       EXPECT_EQ(entriesFrom(".lavoro-"), QStringList{});
+      EXPECT_EQ(entriesFrom("temppc"), QStringList{});
     });
     if (HasFailure()) break;
   }
@@ -346,6 +349,84 @@ TEST_F(InterruptedSwap, TheCompaniesOfAnUnsettledSwapCannotBeOpenedUntilItIsSett
       leave.give();
       EXPECT_EQ(exitCodeOf(other), 0);
     }
+    if (HasFailure()) return;
+  }
+}
+
+// A swap whose record is on disk while one of its new files never reached it (a folder entry a
+// power cut took, where an entry is kept only once its folder is synced): the file that new one
+// was to replace has not moved, so the swap was never made whole and is undone, not refused for
+// good as moved meanwhile.
+TEST_F(InterruptedSwap, ASwapWhoseNewFileNeverReachedTheDiskIsUndone) {
+  Restore restore;
+  ASSERT_NO_FATAL_FAILURE(prepare(restore));
+  killedAt(restore.steps / 2, restore.run);
+  QString staging;
+  for (const QString& folder : entriesFrom(".lavoro-"))
+    if (!QFileInfo::exists(DataPath + folder + "/.scambio")) staging = DataPath + folder + u'/';
+  ASSERT_FALSE(staging.isEmpty());
+  QString lost;
+  for (const QString& name : QDir(staging).entryList({"*.ISD"}, QDir::Files))
+    if (QFileInfo::exists(DataPath + name)) lost = name;
+  ASSERT_FALSE(lost.isEmpty());
+  ASSERT_TRUE(QFile::remove(staging + lost));
+  settlesWhole(restore);
+  EXPECT_EQ(books(), restore.oldBooks);
+}
+
+// Deleting the year of the company a restore was killed half-way over, while another workstation
+// holds Rossi: a company-year's swap is settled first and the year goes; the whole folder's
+// cannot be settled while Rossi is open, and the deletion is refused naming the company, nothing
+// changed. No start afterwards brings back a file of the year deleted.
+TEST_F(InterruptedSwap, ADeletionUnderAnUnsettledSwapSettlesItFirstOrIsRefused) {
+  const auto ofModel2016 = [](const Books& all) {
+    Books out;
+    for (const auto& [name, digest] : all) {
+      const ProgramFileName parsed = parseProgramFileName(QString::fromStdString(name));
+      if (parsed.company.compare("AA", Qt::CaseInsensitive) == 0 && parsed.year == "2016") out[name] = digest;
+    }
+    return out;
+  };
+  for (const bool wholeFolder : {false, true}) {
+    SCOPED_TRACE(wholeFolder ? "the whole folder" : "a company-year");
+    const QTemporaryDir saved;
+    cuts.save(saved.path());
+    Restore restore;
+    ASSERT_NO_FATAL_FAILURE(prepare(restore, wholeFolder));
+    killedAt(restore.steps / 2, restore.run);
+    const Books half = books();
+    ASSERT_NE(half, restore.oldBooks);
+    ASSERT_FALSE(ofModel2016(half).empty());
+    Turn held, leave;
+    const pid_t other = runElsewhere([&] {
+      if (markCompanyInUse(DataPath, "AB")) return 2;
+      held.give();
+      return leave.take() ? 0 : 3;
+    });
+    ASSERT_TRUE(held.take());
+    unmarkCompanyInUse();
+    workingContext().forget<CompanyRecord>();
+    const Outcome outcome = deleteCompanyYear("AA", "2016");
+    if (wholeFolder) {
+      EXPECT_FALSE(outcome.done());
+      EXPECT_TRUE(outcome.message.startsWith("L'anno non è stato cancellato.\nL'azienda Azienda modello (codice AA) "
+                                             "non può essere aperta: una sostituzione"))
+          << outcome.message.toStdString();
+      EXPECT_EQ(books(), half);
+    } else {
+      EXPECT_TRUE(outcome.done()) << outcome.message.toStdString();
+    }
+    leave.give();
+    EXPECT_EQ(exitCodeOf(other), 0);
+    EXPECT_EQ(settleLeftOverWork(DataPath), std::nullopt);
+    const Books after = books();
+    if (wholeFolder)
+      EXPECT_TRUE(after == restore.oldBooks || after == restore.newBooks);
+    else
+      EXPECT_EQ(ofModel2016(after), Books{});
+    EXPECT_EQ(entriesFrom(".lavoro-"), QStringList{});
+    cuts.putBack(saved.path());
+    ASSERT_EQ(markCompanyInUse(DataPath, QStringLiteral("AA")), std::nullopt);
     if (HasFailure()) return;
   }
 }

@@ -2,6 +2,7 @@
 // chart and the bank accounts it copies, and what it refuses.
 #include "archive_fixture.h"
 
+#include "archives/next_year.h"
 #include "archives/ui/APANNO.h"
 #include "common/records/bank_records.h"
 #include "support/archive_failures.h"
@@ -98,6 +99,17 @@ TEST_F(NextYearTest, AYearThatExistsIsRefusedAndNothingChanges) {
   EXPECT_EQ(messages.beeps(), 1);
   EXPECT_TRUE(isClosed(w));
   EXPECT_EQ(snapshot(), before);
+}
+
+// Working in the last year the program handles, the next is refused with the reason and nothing
+// is made: the company choice could never list it, nor a backup hold it.
+TEST_F(NextYearTest, AYearPastTheLastWorkingOneIsRefusedAndNothingIsMade) {
+  const auto before = snapshot();
+  const Outcome refused = OpenNextYear(nextYearText("2050"));
+  EXPECT_EQ(refused.kind, Outcome::Refused);
+  EXPECT_EQ(refused.message, "L'anno 2051 non può essere aperto: il programma gestisce gli anni dal 1990 al 2050.");
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_TRUE(entriesFrom(".lavoro").isEmpty());
 }
 
 TEST_F(NextYearTest, TheYearInUseWithoutBankFilesGetsThemAndTheNewYearItsCashAccount) {

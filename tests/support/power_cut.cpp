@@ -2,6 +2,7 @@
 
 #include "support/other_process.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -10,8 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace zenfo::test {
 
@@ -23,6 +28,38 @@ ino_t inodeOf(const QString& path) {
 }
 
 QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
+
+bool isWorkFolder(const QString& relative) { return relative.startsWith(QStringLiteral(".lavoro-")); }
+
+// A synced folder's entries, as the log keeps them: name and inode, each after a '/'.
+QByteArray listingOf(const QString& folder) {
+  QByteArray out;
+  for (const QString& name :
+       QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+    out += '/' + QFile::encodeName(name) + '/' + QByteArray::number(qulonglong(inodeOf(folder + u'/' + name)));
+  return out;
+}
+
+// A plain copy, as QFile::copy makes but without its unnamed temporary file: on ext4 each of
+// those searches the inode table for recently freed inodes, and the thousands of states built
+// here free thousands, which made that search most of a test's time. False if `to` exists.
+bool copyFile(const QString& from, const QString& to) {
+  const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  struct stat info {};
+  const int out = ::fstat(in, &info) == 0
+                      ? ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 07777)
+                      : -1;
+  bool copied = out >= 0;
+  for (off_t left = info.st_size; copied && left > 0;) {
+    const ssize_t moved = ::copy_file_range(in, nullptr, out, nullptr, size_t(left), 0);
+    copied = moved > 0;
+    left -= moved;
+  }
+  if (out >= 0 && ::close(out) != 0) copied = false;
+  ::close(in);
+  return copied;
+}
 
 }  // namespace
 
@@ -46,13 +83,14 @@ std::vector<PowerCuts::Done> PowerCuts::run(int stopAt, const std::function<void
     setSwapWatch([&](SwapAct act, const QString& path, const QString& to) {
       if (steps == stopAt) ::_exit(7);
       QString copy;
+      const QByteArray listing = act == SwapAct::SyncFolder ? listingOf(path) : QByteArray();
       if (act == SwapAct::Unlink) {
         copy = logs.filePath(QString::number(steps));
-        QFile::copy(path, copy);
+        copyFile(path, copy);
       }
       const QByteArray line = QByteArray::number(int(act)) + '\t' + QByteArray::number(qulonglong(inodeOf(path))) + '\t' +
                               QFile::encodeName(path) + '\t' + QFile::encodeName(to) + '\t' + QFile::encodeName(copy) +
-                              '\n';
+                              '\t' + listing + '\n';
       if (::write(fd, line.constData(), size_t(line.size())) != line.size()) ::_exit(8);
       ++steps;
     });
@@ -65,16 +103,20 @@ std::vector<PowerCuts::Done> PowerCuts::run(int stopAt, const std::function<void
   if (!file.open(QIODevice::ReadOnly)) return done;
   for (const QByteArray& line : file.readAll().split('\n')) {
     const QList<QByteArray> parts = line.split('\t');
-    if (parts.size() != 5) continue;
+    if (parts.size() != 6) continue;
     QString copy;
     if (!parts[4].isEmpty()) {
       // The removed record's copy outlives the log's folder.
       copy = removedRecords_.filePath(QString::number(done.size()));
       QFile::remove(copy);
-      QFile::copy(QFile::decodeName(parts[4]), copy);
+      copyFile(QFile::decodeName(parts[4]), copy);
     }
+    std::set<std::pair<QString, ino_t>> listed;
+    const QList<QByteArray> entries = parts[5].split('/');
+    for (qsizetype e = 1; e + 1 < entries.size(); e += 2)
+      listed.insert({QFile::decodeName(entries[e]), ino_t(entries[e + 1].toULongLong())});
     done.push_back({SwapAct(parts[0].toInt()), QFile::decodeName(parts[2]), QFile::decodeName(parts[3]),
-                    ino_t(parts[1].toULongLong()), copy});
+                    ino_t(parts[1].toULongLong()), copy, std::move(listed)});
   }
   return done;
 }
@@ -92,7 +134,7 @@ void PowerCuts::copyTree(const QString& from, const QString& to) const {
       ASSERT_TRUE(QDir().mkpath(to + u'/' + relative));
     } else {
       ASSERT_TRUE(QDir().mkpath(QFileInfo(to + u'/' + relative).path()));
-      ASSERT_TRUE(QFile::copy(path, to + u'/' + relative)) << relative.toStdString();
+      ASSERT_TRUE(copyFile(path, to + u'/' + relative)) << relative.toStdString();
     }
   }
 }
@@ -107,21 +149,123 @@ void PowerCuts::clearRoot() const {
   }
 }
 
+namespace {
+
+// What an entry of a state built holds: the file or folder the job left, by its path then (or a
+// removed record put back, by its copy), with its inode then and its contents' digest.
+struct Entry {
+  ino_t inode = 0;
+  QByteArray digest;  // empty for a folder
+  QString origin;     // the path it had when the job ended
+};
+using Tree = std::map<QString, Entry>;
+
+QByteArray digestOf(const QString& path) {
+  QFile file(path);
+  return QCryptographicHash::hash(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("?"),
+                                  QCryptographicHash::Md5)
+      .toHex();
+}
+
+// A state told by what it holds, the same whatever names of chance its work folders have: those a
+// swap's record names are told by the order it names them in, the others by what they hold. A
+// file at the place it had before the job is told as such whatever it holds: what a job writes
+// in place (a log line with its time) is no part of its swap, and would tell apart the states
+// that cuts at different steps leave alike.
+QByteArray fingerprintOf(const Tree& tree, const QString& root, const std::map<QString, QByteArray>& contents,
+                         const std::map<QString, ino_t>& before, std::map<QString, QByteArray>& recordDigests) {
+  std::map<QString, QString> folderNames;
+  for (const auto& [path, entry] : tree) {
+    const QString relative = path.mid(root.size());
+    if (!relative.endsWith(QStringLiteral("/.scambio"))) continue;
+    const QString folder = relative.section(u'/', 0, 0);
+    if (!folderNames.count(folder)) folderNames[folder] = QStringLiteral(".lavoro-%1").arg(folderNames.size());
+    // The record names the folders of its moves in the order it makes them.
+    const QByteArray& text = contents.at(entry.origin);
+    for (qsizetype at = text.indexOf(".lavoro-"); at >= 0; at = text.indexOf(".lavoro-", at + 1)) {
+      const QString name = QString::fromUtf8(text.mid(at, 14));
+      if (!folderNames.count(name)) folderNames[name] = QStringLiteral(".lavoro-%1").arg(folderNames.size());
+    }
+  }
+  std::map<QString, QStringList> unnamed;
+  QStringList lines;
+  for (const auto& [path, entry] : tree) {
+    QString relative = path.mid(root.size());
+    QByteArray digest = entry.digest;
+    if (const auto was = before.find(path); was != before.end() && was->second == entry.inode) digest = "as before";
+    if (relative.endsWith(QStringLiteral("/.scambio"))) {
+      QString key = entry.origin;
+      for (const auto& [name, token] : folderNames) key += u'|' + name + token;
+      QByteArray& known = recordDigests[key];
+      if (known.isEmpty()) {
+        QString text = QString::fromUtf8(contents.at(entry.origin));
+        for (const auto& [name, token] : folderNames) text.replace(name, token);
+        known = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex();
+      }
+      digest = known;
+    }
+    const QString folder = relative.section(u'/', 0, 0);
+    if (isWorkFolder(relative) && !folderNames.count(folder)) {
+      unnamed[folder] << relative.section(u'/', 1) + u'\t' + QString::fromLatin1(digest);
+      continue;
+    }
+    if (isWorkFolder(relative)) relative = folderNames[folder] + relative.mid(folder.size());
+    lines << relative + u'\t' + QString::fromLatin1(digest);
+  }
+  QStringList groups;
+  for (auto& [folder, entries] : unnamed) {
+    entries.sort();
+    groups << u'[' + entries.join(u'\n') + u']';
+  }
+  lines.sort();
+  groups.sort();
+  return (lines.join(u'\n') + u'\n' + groups.join(u'\n')).toUtf8();
+}
+
+}  // namespace
+
 void PowerCuts::cutAt(int step, const std::function<void()>& job, const std::function<void(const char*)>& check) {
   const std::set<ino_t> before = inodes();
+  std::map<QString, ino_t> placesBefore;
+  QDirIterator was(root_, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDirIterator::Subdirectories);
+  while (was.hasNext()) {
+    const QString path = QDir::cleanPath(was.next());
+    placesBefore[path] = inodeOf(path);
+  }
+  std::set<ino_t> foldersBefore;
+  for (const QFileInfo& entry : QDir(root_).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+    foldersBefore.insert(inodeOf(entry.filePath()));
   const std::vector<Done> done = run(step, job);
+
+  // What the job left: every entry with its inode and contents.
+  Tree killedTree;
+  std::map<QString, QByteArray> contents;  // by path then: a record's text
+  QDirIterator all(root_, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                   QDirIterator::Subdirectories);
+  while (all.hasNext()) {
+    const QString path = QDir::cleanPath(all.next());
+    if (keep_.contains(path.mid(root_.size()))) continue;
+    const bool folder = all.fileInfo().isDir();
+    killedTree[path] = {inodeOf(path), folder ? QByteArray() : digestOf(path), path};
+    if (path.endsWith(QStringLiteral("/.scambio"))) {
+      QFile file(path);
+      contents[path] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+  }
+  for (const Done& d : done)
+    if (d.act == SwapAct::Unlink) {
+      QFile file(d.copy);
+      contents[d.copy] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
 
   // Files made since the job began that no sync reached, as they are named now.
   std::set<ino_t> synced;
   for (const Done& d : done)
     if (d.act == SwapAct::SyncFile) synced.insert(d.inode);
   QStringList unsynced;
-  QDirIterator it(root_, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    const ino_t inode = inodeOf(path);
-    if (!before.count(inode) && !synced.count(inode)) unsynced << QDir(root_).relativeFilePath(path);
-  }
+  for (const auto& [path, entry] : killedTree)
+    if (!entry.digest.isEmpty() && !before.count(entry.inode) && !synced.count(entry.inode))
+      unsynced << path.mid(root_.size());
   // Renames and removals no later sync of both their folders made stand, in the order taken.
   std::vector<const Done*> undoable;
   for (size_t i = 0; i < done.size(); ++i) {
@@ -137,6 +281,14 @@ void PowerCuts::cutAt(int step, const std::function<void()>& job, const std::fun
     }
     if (!stands) undoable.push_back(&d);
   }
+  // Whether a sync of the folder of `path` found it there as the entry of `inode`.
+  const auto entryKept = [&](const QString& path, ino_t inode) {
+    const QString folder = folderOf(path);
+    const std::pair<QString, ino_t> entry{QFileInfo(path).fileName(), inode};
+    return std::any_of(done.begin(), done.end(), [&](const Done& d) {
+      return d.act == SwapAct::SyncFolder && QDir(d.path).absolutePath() == folder && d.listed.count(entry);
+    });
+  };
 
   // What the job and a settling can change: the work folders, and the files the renames and the
   // removal of a record name. Only these are kept aside and put back for each state.
@@ -155,36 +307,119 @@ void PowerCuts::cutAt(int step, const std::function<void()>& job, const std::fun
       ASSERT_TRUE(QDir().mkpath(killed.filePath(name)));
       ASSERT_NO_FATAL_FAILURE(copyTree(path, killed.filePath(name)));
     } else if (QFileInfo::exists(path) && !QFileInfo::exists(killed.filePath(name))) {
-      ASSERT_TRUE(QDir().mkpath(QFileInfo(killed.filePath(name)).path()) && QFile::copy(path, killed.filePath(name)));
+      ASSERT_TRUE(QDir().mkpath(QFileInfo(killed.filePath(name)).path()) && copyFile(path, killed.filePath(name)));
     }
   }
-  const auto rebuild = [&](bool dataLost, size_t undone) {
+
+  struct State {
+    bool dataLost = false;
+    size_t undone = 0;
+    QStringList lost;  // folder entries lost, under `root`
+    std::string description;
+  };
+  // What a state holds, worked out without building it.
+  const auto treeOf = [&](const State& state) {
+    Tree tree = killedTree;
+    if (state.dataLost)
+      for (const QString& name : unsynced) tree[QDir::cleanPath(root_ + name)].digest = "empty";
+    for (size_t n = 0; n < state.undone; ++n) {
+      const Done& d = *undoable[undoable.size() - 1 - n];
+      const QString from = QDir::cleanPath(d.path);
+      const QString to = QDir::cleanPath(d.to);
+      if (d.act == SwapAct::Unlink) {
+        if (!tree.count(from)) tree[from] = {d.inode, contents.at(d.copy).isEmpty() ? QByteArray("?") : QByteArray("record"), d.copy};
+      } else if (tree.count(to) && !tree.count(from) && (folderOf(from) + u'/' == root_ || tree.count(folderOf(from)))) {
+        tree[from] = tree[to];
+        tree.erase(to);
+      }
+    }
+    for (const QString& name : state.lost) {
+      const QString path = QDir::cleanPath(root_ + name);
+      for (auto it = tree.lower_bound(path); it != tree.end() && (it->first == path || it->first.startsWith(path + u'/'));)
+        it = tree.erase(it);
+    }
+    return tree;
+  };
+  const auto build = [&](const State& state) {
     for (const QString& name : QDir(root_).entryList({".lavoro-*"}, QDir::Dirs | QDir::Hidden))
       QDir(root_ + name).removeRecursively();
     for (const QString& name : touched) QFile::remove(root_ + name);
     ASSERT_NO_FATAL_FAILURE(copyTree(killed.path(), root_));
-    if (dataLost) {
+    if (state.dataLost) {
       for (const QString& name : unsynced) ASSERT_TRUE(QFile::resize(root_ + name, 0)) << name.toStdString();
     }
-    for (size_t n = 0; n < undone; ++n) {
+    for (size_t n = 0; n < state.undone; ++n) {
       const Done& d = *undoable[undoable.size() - 1 - n];
       if (d.act == SwapAct::Unlink) {
-        if (!QFileInfo::exists(d.path)) QFile::copy(d.copy, d.path);
+        if (!QFileInfo::exists(d.path)) copyFile(d.copy, d.path);
       } else if (QFileInfo::exists(d.to) && !QFileInfo::exists(d.path) && QDir(folderOf(d.path)).exists()) {
         ASSERT_TRUE(QFile::rename(d.to, d.path)) << d.to.toStdString();
       }
     }
+    for (const QString& name : state.lost) {
+      if (QFileInfo(root_ + name).isDir())
+        QDir(root_ + name).removeRecursively();
+      else
+        QFile::remove(root_ + name);
+    }
   };
-  check("killed");
-  if (unsynced.isEmpty() && undoable.empty()) return;
-  ASSERT_NO_FATAL_FAILURE(rebuild(true, 0));
-  check("unsynced data lost");
-  if (undoable.empty()) return;
-  ASSERT_NO_FATAL_FAILURE(rebuild(true, undoable.size()));
-  check("unsynced data lost, every rename not synced undone");
-  if (undoable.size() < 2) return;
-  ASSERT_NO_FATAL_FAILURE(rebuild(false, undoable.size() / 2));
-  check("the later half of the renames not synced undone");
+  // The entries made since the job began that no sync of their folder kept, in `tree`: a rename
+  // still made stands whole, so neither its target nor a work folder it touches is lost.
+  const auto losable = [&](const Tree& tree, size_t undone) {
+    QStringList made;
+    for (const Done& d : done)
+      if (d.act == SwapAct::Rename &&
+          std::find(undoable.end() - qsizetype(undone), undoable.end(), &d) == undoable.end())
+        made << QDir::cleanPath(d.path) << QDir::cleanPath(d.to);
+    QStringList out;
+    for (const auto& [path, entry] : tree) {
+      const QString relative = path.mid(root_.size());
+      const bool folder = entry.digest.isEmpty();
+      if (folder && (!isWorkFolder(relative) || relative.contains(u'/'))) continue;
+      if (before.count(entry.inode) || foldersBefore.count(entry.inode) || entryKept(path, entry.inode)) continue;
+      if (!out.isEmpty() && relative.startsWith(out.back() + u'/')) continue;
+      const bool renamed = std::any_of(made.begin(), made.end(), [&](const QString& p) {
+        return folder ? p.startsWith(path + u'/') : p == path;
+      });
+      if (!renamed) out << relative;
+    }
+    return out;
+  };
+  const auto recordIn = [&](const Tree& tree) {
+    return std::any_of(tree.begin(), tree.end(), [](const auto& e) { return e.first.endsWith(QStringLiteral("/.scambio")); });
+  };
+
+  // Every state, each checked only when no state before it, at this step or an earlier one, came
+  // out the same; the last is always checked, so that `root` is left as the check leaves it.
+  std::vector<State> states;
+  std::map<QString, QByteArray> recordDigests;
+  const auto consider = [&](const State& state) {
+    if (seen_.insert(fingerprintOf(treeOf(state), root_, contents, placesBefore, recordDigests)).second) states.push_back(state);
+  };
+  State last;
+  for (size_t undone = 0; undone <= undoable.size(); ++undone) {
+    for (const bool dataLost : {false, true}) {
+      if (dataLost && unsynced.isEmpty()) continue;
+      std::string description = undone == 0 && !dataLost ? "killed" : (dataLost ? "unsynced data lost" : "");
+      if (undone > 0)
+        description += (dataLost ? ", the last " : "the last ") + std::to_string(undone) + " of " +
+                       std::to_string(undoable.size()) + " renames not synced undone";
+      last = {dataLost, undone, {}, description};
+      consider(last);
+      const Tree tree = treeOf(last);
+      const QStringList entries = losable(tree, undone);
+      if (entries.isEmpty()) continue;
+      consider({dataLost, undone, entries, description + ", every entry not synced lost"});
+      if (!recordIn(tree) || entries.size() < 2) continue;
+      for (const QString& entry : entries)
+        consider({dataLost, undone, {entry}, description + ", entry " + entry.toStdString() + " lost"});
+    }
+  }
+  if (states.empty()) states.push_back(last);
+  for (const State& state : states) {
+    ASSERT_NO_FATAL_FAILURE(build(state));
+    check(state.description.c_str());
+  }
 }
 
 }  // namespace zenfo::test

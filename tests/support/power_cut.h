@@ -6,19 +6,26 @@
 //   empty (delayed allocation writes its data late);
 // - a rename, or the removal of a swap's record, stands once both its folders were synced after
 //   it; until then it may be undone, the later ones first (the file system's journal keeps their
-//   order).
+//   order): with N such renames, N+1 states, from none undone to all;
+// - a folder entry the job made (a new file where it was made, a work folder) is kept only once
+//   its folder was synced with it there, as POSIX asks; until then it may be lost, with whatever
+//   the folder holds, alone or with every other such entry, in each of those states. A rename is
+//   taken as one step, never as a target lost with its source gone.
 // A data file the engine wrote is counted unsynced unless the swap synced it: more loss than a
-// power cut brings, never less.
+// power cut brings, never less. States that come out the same, file for file, are checked once.
 #pragma once
 
 #include "common/file_replacement.h"
 
 #include <QString>
 #include <QStringList>
+#include <QByteArray>
 #include <QTemporaryDir>
 
 #include <functional>
 #include <set>
+#include <string>
+#include <utility>
 #include <sys/types.h>
 #include <vector>
 
@@ -34,8 +41,10 @@ class PowerCuts {
   int stepsOf(const std::function<void()>& job);
 
   // Runs the job in a child process ended before its swap step `step`, then builds in `root`, one
-  // after another, each state a power cut at that moment may leave (the kill's own first) and
-  // calls `check` with its description. `root` is left in the last state built.
+  // after another, each state a power cut at that moment may leave (the kill's own first) that no
+  // earlier call of this object built already, and calls `check` with its description; a check
+  // must leave `root` as it found it or settled. `root` is left in the last state checked, and at
+  // least one state is checked each time.
   void cutAt(int step, const std::function<void()>& job, const std::function<void(const char* state)>& check);
 
   // Copies what `root` holds into `folder`, and puts it back from there as it was.
@@ -52,6 +61,7 @@ class PowerCuts {
     QString to;
     ino_t inode = 0;
     QString copy;  // what a removed record held
+    std::set<std::pair<QString, ino_t>> listed;  // a synced folder's entries at its sync
   };
   std::vector<Done> run(int stopAt, const std::function<void()>& job);
   std::set<ino_t> inodes() const;
@@ -61,6 +71,7 @@ class PowerCuts {
   QString root_;
   QStringList keep_;
   QTemporaryDir removedRecords_;
+  std::set<QByteArray> seen_;  // the states checked so far
 };
 
 }  // namespace zenfo::test
