@@ -321,15 +321,25 @@ TEST_F(Counters, TwoProcessesNeverShareANumber) {
   EXPECT_EQ(counter("mcc")->CounterValue, 2 * PerProcess);
 }
 
-// The longest run of turns one process had while the other was waiting for its next one: from
-// the moment both have had a turn until the first of them is done.
-int longestRunWhileBothWant(const std::string& turns) {
-  const size_t from = std::max(turns.find('a'), turns.find('b'));
-  const size_t to = std::min(turns.rfind('a'), turns.rfind('b'));
-  int longest = 0, run = 0;
-  for (size_t i = from; i <= to && i < turns.size(); ++i) {
-    run = i > from && turns[i] == turns[i - 1] ? run + 1 : 1;
-    longest = std::max(longest, run);
+// The longest run of turns one process had while the other was waiting for its next one, from
+// the moment both have had a turn. Each process writes its letter in capitals as it asks for the
+// lock and in small letters once it holds it: a turn counts against the other's wait only once the other has asked, so that a
+// process the machine's load has not yet let reach the lock is not taken for one kept waiting.
+int longestRunWhileBothWant(const std::string& events) {
+  bool asked[2] = {false, false};
+  int since[2] = {0, 0}; // each one's turns since the other asked
+  int longest = 0;
+  // Counted from the moment both have had a turn, as each first opens its files at its own pace.
+  const size_t from = std::max(events.find('a'), events.find('b'));
+  for (const char event : events.substr(std::min(from, events.size()))) {
+    const int who = (event == 'a' || event == 'A') ? 0 : 1;
+    if (event == 'A' || event == 'B') {
+      asked[who] = true;
+      since[1 - who] = 0;
+      continue;
+    }
+    asked[who] = false;
+    if (asked[1 - who]) longest = std::max(longest, ++since[who]);
   }
   return longest;
 }
@@ -338,7 +348,8 @@ TEST_F(Counters, TwoProcessesLockingAsFastAsTheyCanTakeTurns) {
   constexpr int TurnsEach = 300;
   workingContext().closeQuietly<CounterRecord>(); // each process opens "pr" for itself
 
-  // Each turn is written to one pipe while the lock is held, so the pipe holds the turns in order.
+  // Each turn is written to one pipe while the lock is held, so the pipe holds the turns in order;
+  // each request for the lock is written there just before it is made.
   int turns[2], go[2];
   ASSERT_EQ(::pipe(turns), 0);
   ASSERT_EQ(::pipe(go), 0);
@@ -352,8 +363,9 @@ TEST_F(Counters, TwoProcessesLockingAsFastAsTheyCanTakeTurns) {
       if (workingContext().openQuietly<CounterRecord>() != 0) ::_exit(2);
       char start;
       if (::read(go[0], &start, 1) != 0) ::_exit(3); // both start when the parent lets go
-      const char me = i == 0 ? 'a' : 'b';
+      const char me = i == 0 ? 'a' : 'b', asks = i == 0 ? 'A' : 'B';
       for (int n = 0; n < TurnsEach; ++n) {
+        if (::write(turns[1], &asks, 1) != 1) ::_exit(5);
         if (!lockCounter("iv")) ::_exit(4);
         if (::write(turns[1], &me, 1) != 1) ::_exit(5);
         unlockCounter("iv");
@@ -374,7 +386,7 @@ TEST_F(Counters, TwoProcessesLockingAsFastAsTheyCanTakeTurns) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   }
-  ASSERT_EQ(order.size(), size_t(2 * TurnsEach));
+  ASSERT_EQ(order.size(), size_t(4 * TurnsEach));
   EXPECT_LE(longestRunWhileBothWant(order), 3) << order;
 }
 
