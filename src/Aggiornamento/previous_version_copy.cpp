@@ -180,11 +180,13 @@ bool copyAndCompare(const QString& from, const QString& to, bool failLikeFullDis
   return true;
 }
 
-QString closingMessage(const QStringList& unknown) {
+QString closingMessage(const PreviousVersionFiles& files) {
   QString message = QStringLiteral("Operazione effettuata");
-  if (!unknown.isEmpty())
+  if (!files.unknown.isEmpty())
     message += QStringLiteral("\r\nI file seguenti non sono archivi di Zenfo e non sono stati copiati: ") +
-               unknown.join(QStringLiteral(", "));
+               files.unknown.join(QStringLiteral(", "));
+  if (!files.yearsNotWorked.isEmpty())
+    message += QStringLiteral("\r\n") + leftOutForTheirYear(QStringLiteral("Non sono stati copiati"), files.yearsNotWorked);
   return message;
 }
 
@@ -211,7 +213,7 @@ PreviousVersionFiles previousVersionFiles(const QString& sourceFolder) {
       out.found << name;
       out.arriving << *arriving;
     } else if (looksLikeDataFile(name)) {
-      out.unknown << name;
+      (yearNotWorked(name).isEmpty() ? out.unknown : out.yearsNotWorked) << name;
     }
   }
   return out;
@@ -278,7 +280,7 @@ Outcome CopyPreviousVersion(const PreviousVersionCopy& request) {
                                  "conservati in %1.").arg(kept));
   }
   Outcome finished = Outcome::finished();
-  finished.message = closingMessage(files.unknown);
+  finished.message = closingMessage(files);
   finished.style = 64;
   return finished;
 }

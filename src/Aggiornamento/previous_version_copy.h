@@ -23,6 +23,7 @@ struct PreviousVersionFiles {
   QStringList found;     // names in the source folder
   QStringList arriving;  // canonical names in the target, one for each of `found`
   QStringList unknown;   // ".is?" names that are not data files of the program; not copied
+  QStringList yearsNotWorked;  // names of data files of years the program does not handle; not copied
   bool hasCompaniesFile = false;
 };
 

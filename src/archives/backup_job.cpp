@@ -187,10 +187,7 @@ Outcome runBackup(const BackupChoice& choice, const BackupProgress& progress) {
     const QStringList leftOut = choice.wholeDirectory ? dataFilesOfYearsNotWorked(DataPath) : QStringList();
     QString said = QStringLiteral("Operazione effettuata");
     if (!leftOut.isEmpty())
-      said += QStringLiteral("\nNon sono stati salvati, perché di anni che il programma non gestisce (dal %1 al %2): %3")
-                  .arg(FirstWorkingYear)
-                  .arg(LastWorkingYear)
-                  .arg(leftOut.join(QStringLiteral(", ")));
+      said += u'\n' + leftOutForTheirYear(QStringLiteral("Non sono stati salvati"), leftOut);
     if (!told.isEmpty()) said += u'\n' + told;
     ShowMessage(said, told.isEmpty() ? 64 : 48, QString());
     if (progress) progress(0);

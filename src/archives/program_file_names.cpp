@@ -156,6 +156,13 @@ QStringList dataFilesOfYearsNotWorked(const QString& dataPath) {
   return out;
 }
 
+QString leftOutForTheirYear(const QString& notDone, const QStringList& names) {
+  return notDone + QStringLiteral(", perché di anni che il programma non gestisce (dal %1 al %2): %3")
+                       .arg(FirstWorkingYear)
+                       .arg(LastWorkingYear)
+                       .arg(names.join(QStringLiteral(", ")));
+}
+
 QStringList commonFiles(const QString& dataPath) {
   QStringList out;
   for (const QString& name : programFilesOf(dataPath))

@@ -32,6 +32,10 @@ QString yearNotWorked(const QString& name);
 // The data files of `dataPath` (".IS" extensions) that would be company-year files of the
 // program but for their year: those a backup of the whole folder cannot take, by name.
 QStringList dataFilesOfYearsNotWorked(const QString& dataPath);
+// How a job that takes a folder's data files names those it leaves out for their year, `notDone`
+// saying what it did not do with them ("Non sono stati salvati"): "<notDone>, perché di anni che il
+// programma non gestisce (dal 1990 al 2050): <names>".
+QString leftOutForTheirYear(const QString& notDone, const QStringList& names);
 // Whether two names are one name of the program's spelt in other cases: both ASCII and equal
 // once their ASCII letters are folded. Unicode folds other characters onto ASCII letters (the
 // long s onto "s", the Kelvin sign onto "k"), and a name so spelt is never one the program wrote.

@@ -6,10 +6,12 @@
 #include "common/whole_file.h"
 #include "platform/seam.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -33,9 +35,15 @@ void nextSwapStep(SwapAct act, const QString& path, const QString& to = {}) {
   if (swapStep) swapStep.get()();
 }
 
+// The system's rename: one step, or nothing and errno. Never a copy in its place (as QFile::rename
+// falls back to), which is neither one step nor synced, and may leave half a file behind a kill.
+bool systemRename(const QString& from, const QString& to) {
+  return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
 bool renameFile(const QString& from, const QString& to) {
   nextSwapStep(SwapAct::Rename, from, to);
-  return fileRename ? fileRename.get()(from, to) : QFile::rename(from, to);
+  return fileRename ? fileRename.get()(from, to) : systemRename(from, to);
 }
 
 // The marker a live work folder holds locked.
@@ -47,18 +55,22 @@ constexpr qint64 kMarkerlessSeconds = 10 * 60;
 // The record of a swap under way, and the name it is written under before it is whole.
 const QString swapRecordName = QStringLiteral(".scambio");
 const QString swapRecordDraftName = QStringLiteral(".scambio-nuovo");
-// A record of the first form names no companies: it may touch any.
-const QByteArray swapRecordHeader = QByteArrayLiteral("scambio di file 2\n");
+// A record of the first form names no companies: it may touch any; one of the second form has no
+// digests of the new files. All of one length.
+const QByteArray swapRecordHeader = QByteArrayLiteral("scambio di file 3\n");
+const QByteArray secondSwapRecordHeader = QByteArrayLiteral("scambio di file 2\n");
 const QByteArray firstSwapRecordHeader = QByteArrayLiteral("scambio di file 1\n");
 const QByteArray companiesLine = QByteArrayLiteral("aziende");
 const QByteArray unlistedLine = QByteArrayLiteral("tolta\t");
 
-// What a swap's record holds: its moves, the companies whose files they move, and for a
-// company-year deletion the company that leaves the list with them.
+// What a swap's record holds: its moves, the companies whose files they move, for a company-year
+// deletion the company that leaves the list with them, and for each move the digest of the new
+// file it brings (empty for a file set aside, and in a record of before the digests).
 struct SwapRecord {
   std::vector<FileMove> moves;
   CompanySet companies;
   QString unlisted;
+  std::vector<QByteArray> digests;
 };
 
 bool lockMarker(int fd) {
@@ -76,8 +88,31 @@ bool isThere(const QString& path) {
   return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
 }
 
+// The file's bytes as a digest, so that a settling tells a new file from the one it replaces
+// whatever name either has by then; empty when the file cannot be read.
+QByteArray digestOf(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  if (!hash.addData(&file)) return {};
+  return hash.result().toHex();
+}
+
+// Whether two names hold one file: the same inode (a rename whose source a file system kept) or
+// the same bytes.
+bool sameFile(const QString& a, const QString& b) {
+  struct stat first {}, second {};
+  if (::lstat(QFile::encodeName(a).constData(), &first) != 0 || ::lstat(QFile::encodeName(b).constData(), &second) != 0)
+    return false;
+  if (first.st_dev == second.st_dev && first.st_ino == second.st_ino) return true;
+  if (first.st_size != second.st_size) return false;
+  const QByteArray digest = digestOf(a);
+  return !digest.isEmpty() && digest == digestOf(b);
+}
+
 // Every folder a rename of `moves` changed, synced, so that no rename is lost to a power cut once
-// the record that tells how to put it right is gone.
+// the record that tells how to put it right is gone. A folder no longer there (the work folder of
+// a job that ended, its new files all moved out or back) has nothing left to keep.
 bool syncFoldersOf(const std::vector<FileMove>& moves) {
   QStringList folders;
   for (const FileMove& move : moves)
@@ -86,7 +121,8 @@ bool syncFoldersOf(const std::vector<FileMove>& moves) {
   bool synced = true;
   for (const QString& folder : folders) {
     nextSwapStep(SwapAct::SyncFolder, folder);
-    synced = syncFailure(folder) == 0 && synced;
+    const int failure = syncFailure(folder);
+    synced = (failure == 0 || failure == ENOENT) && synced;
   }
   return synced;
 }
@@ -99,13 +135,13 @@ bool syncNewFiles(const std::vector<FileMove>& moves) {
   QStringList folders;
   for (const FileMove& move : moves) {
     nextSwapStep(SwapAct::SyncFile, move.from);
-    if (syncFailure(move.from) != 0) return false;
+    if ((errno = syncFailure(move.from)) != 0) return false;
     folders << QFileInfo(move.from).path();
   }
   folders.removeDuplicates();
   for (const QString& folder : folders) {
     nextSwapStep(SwapAct::SyncFolder, folder);
-    if (syncFailure(folder) != 0) return false;
+    if ((errno = syncFailure(folder)) != 0) return false;
   }
   return true;
 }
@@ -118,10 +154,13 @@ bool writeSwapRecord(const QString& folder, const SwapRecord& record) {
     for (const QString& code : record.companies.codes) text += '\t' + code.toUtf8();
   text += '\n';
   if (!record.unlisted.isEmpty()) text += unlistedLine + record.unlisted.toUtf8() + '\n';
-  for (const FileMove& move : record.moves) {
+  for (size_t i = 0; i < record.moves.size(); ++i) {
+    const FileMove& move = record.moves[i];
     for (const QString& path : {move.from, move.to})
       if (path.contains(u'\t') || path.contains(u'\n')) return false;
-    text += QFile::encodeName(move.from) + '\t' + QFile::encodeName(move.to) + '\n';
+    text += QFile::encodeName(move.from) + '\t' + QFile::encodeName(move.to);
+    if (i < record.digests.size() && !record.digests[i].isEmpty()) text += '\t' + record.digests[i];
+    text += '\n';
   }
   const QByteArray draft = QFile::encodeName(folder + swapRecordDraftName);
   nextSwapStep(SwapAct::WriteFile, folder + swapRecordDraftName);
@@ -137,16 +176,28 @@ bool writeSwapRecord(const QString& folder, const SwapRecord& record) {
     return false;
   }
   nextSwapStep(SwapAct::SyncFolder, folder);
-  return syncFailure(folder) == 0;
+  const int failure = syncFailure(folder);
+  if (failure == 0) return true;
+  // A record the disk did not confirm must not stand for renames made after it: it goes, and the
+  // swap is not made. Should a power cut keep it all the same, none of the moves it names was
+  // made, and the settling drops it.
+  nextSwapStep(SwapAct::Unlink, folder + swapRecordName);
+  ::unlink(QFile::encodeName(folder + swapRecordName).constData());
+  errno = failure;
+  return false;
 }
 
-// The record of `folder` gone, once every folder the swap changed is synced.
-bool dropSwapRecord(const QString& folder, const std::vector<FileMove>& moves) {
+// The record of `folder` gone, once every folder the swap changed is synced. False, the record
+// left for the next settling, when a sync fails before it goes; once it is unlinked, true.
+[[nodiscard]] bool dropSwapRecord(const QString& folder, const std::vector<FileMove>& moves) {
   if (!syncFoldersOf(moves)) return false;
   nextSwapStep(SwapAct::Unlink, folder + swapRecordName);
   if (::unlink(QFile::encodeName(folder + swapRecordName).constData()) != 0) return false;
+  // A record whose removal a power cut undoes names a swap whose files are all where it leaves
+  // them, synced: the settling drops it again.
   nextSwapStep(SwapAct::SyncFolder, folder);
-  return syncFailure(folder) == 0;
+  syncFailure(folder);
+  return true;
 }
 
 // The record, every path inside `dataPath` and spelt as the program spells them; nothing when the
@@ -156,7 +207,8 @@ std::optional<SwapRecord> readSwapRecord(const QString& folder, const QString& d
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   const QByteArray text = file.readAll();
   const bool first = text.startsWith(firstSwapRecordHeader);
-  if ((!first && !text.startsWith(swapRecordHeader)) || !text.endsWith('\n')) return std::nullopt;
+  const bool withDigests = text.startsWith(swapRecordHeader);
+  if ((!first && !withDigests && !text.startsWith(secondSwapRecordHeader)) || !text.endsWith('\n')) return std::nullopt;
   const auto inside = [&](const QString& path) {
     return path.startsWith(dataPath) && !path.contains(QStringLiteral("/../")) && !path.contains(QStringLiteral("/./")) &&
            !path.endsWith(u'/');
@@ -184,54 +236,120 @@ std::optional<SwapRecord> readSwapRecord(const QString& folder, const QString& d
     }
   }
   if (lines.isEmpty()) return record;
+  static const QRegularExpression digestForm(QStringLiteral("^[0-9a-f]{64}$"));
   for (const QByteArray& line : lines.chopped(1).split('\n')) {
-    const QList<QByteArray> paths = line.split('\t');
-    if (paths.size() != 2) return std::nullopt;
-    const FileMove move{QFile::decodeName(paths[0]), QFile::decodeName(paths[1])};
+    const QList<QByteArray> fields = line.split('\t');
+    if (fields.size() != 2 && (!withDigests || fields.size() != 3)) return std::nullopt;
+    const FileMove move{QFile::decodeName(fields[0]), QFile::decodeName(fields[1])};
     if (!inside(move.from) || !inside(move.to)) return std::nullopt;
+    if (fields.size() == 3 && !digestForm.match(QString::fromLatin1(fields[2])).hasMatch()) return std::nullopt;
     record.moves.push_back(move);
+    record.digests.push_back(fields.value(2));
   }
   return record;
 }
 
-// Moves the first `made` of `moves` back, the last first; false when one of them cannot go back.
-// A work folder a new file came from may have gone with its job: it is made again to take it.
-bool undoMoves(const std::vector<FileMove>& moves, size_t made) {
-  for (size_t back = made; back-- > 0;) {
+// Where the file a move moves lies once its swap stopped: at its old place, at its new one, at
+// both (a rename of which a file system kept the source's folder entry as well as the target's),
+// or at neither (lost: one whose file system kept the source's half of it alone).
+struct Placed {
+  bool atFrom = false;
+  bool atTo = false;
+};
+
+// Each move of `moves` made as far as its file stands at its new place: the first `made` of them.
+std::vector<Placed> placedInOrder(size_t moves, size_t made) {
+  std::vector<Placed> placed(moves);
+  for (size_t i = 0; i < moves; ++i) (i < made ? placed[i].atTo : placed[i].atFrom) = true;
+  return placed;
+}
+
+// Puts every file of `moves` back in its old place, the last first: a file at both places loses
+// its new name, one at its new place alone is renamed back (a work folder a new file came from may
+// have gone with its job: it is made again to take it). False when one cannot go back.
+bool undoMoves(const std::vector<FileMove>& moves, const std::vector<Placed>& placed) {
+  for (size_t back = moves.size(); back-- > 0;) {
     const FileMove& move = moves[back];
-    if (isThere(move.from) || !QDir().mkpath(QFileInfo(move.from).path())) return false;
-    nextSwapStep(SwapAct::Rename, move.to, move.from);
-    if (!QFile::rename(move.to, move.from)) return false;
+    if (placed[back].atTo && placed[back].atFrom) {
+      nextSwapStep(SwapAct::Unlink, move.to);
+      if (::unlink(QFile::encodeName(move.to).constData()) != 0 && errno != ENOENT) return false;
+    } else if (placed[back].atTo) {
+      if (isThere(move.from) || !QDir().mkpath(QFileInfo(move.from).path())) return false;
+      nextSwapStep(SwapAct::Rename, move.to, move.from);
+      if (!systemRename(move.to, move.from)) return false;
+    }
   }
   return true;
 }
 
-// How many of `moves`, made in order, a swap stopped half-way had made. A made move's file is at
-// its new place and gone from its old one, or a later made move has filled the old one (a file
-// set aside, its new one moved in); each move after the made ones is still to be made, its new
-// place free or holding a file still waiting to be moved from there (a new file not moved in
-// may have gone with its work folder, or with a folder entry a power cut lost). A move whose new
-// place still holds the file an earlier move, not made, was to set aside is not made either,
-// whether or not its own file is still there: the old file has not moved. Nothing when the files
-// are in neither shape (something else moved them since).
-std::optional<size_t> movesMade(const std::vector<FileMove>& moves) {
-  std::vector<bool> made(moves.size());
-  QSet<QString> oldStillThere;
-  for (const FileMove& move : moves)
-    if (isThere(move.from) && !isThere(move.to)) oldStillThere.insert(move.from);
-  QSet<QString> filledLater;
-  for (size_t i = moves.size(); i-- > 0;) {
-    made[i] = isThere(moves[i].to) && !oldStillThere.contains(moves[i].to) &&
-              (!isThere(moves[i].from) || filledLater.contains(moves[i].from));
-    if (made[i]) filledLater.insert(moves[i].to);
+// Takes every file of `moves` still at its old place to its new one, in order: a file at both
+// loses its old name. A file lost is not there to move (a set-aside file of a swap finished
+// without it). False when one cannot move.
+bool finishMoves(const std::vector<FileMove>& moves, const std::vector<Placed>& placed) {
+  for (size_t i = 0; i < moves.size(); ++i) {
+    const FileMove& move = moves[i];
+    if (placed[i].atTo && placed[i].atFrom) {
+      nextSwapStep(SwapAct::Unlink, move.from);
+      if (::unlink(QFile::encodeName(move.from).constData()) != 0 && errno != ENOENT) return false;
+    } else if (placed[i].atFrom) {
+      if (isThere(move.to)) return false;
+      nextSwapStep(SwapAct::Rename, move.from, move.to);
+      if (!systemRename(move.from, move.to)) return false;
+    }
   }
-  size_t count = 0;
-  while (count < moves.size() && made[count]) ++count;
-  QSet<QString> waiting;
-  for (size_t i = count; i < moves.size(); ++i) waiting.insert(moves[i].from);
-  for (size_t i = count; i < moves.size(); ++i)
-    if (made[i] || (isThere(moves[i].to) && !waiting.contains(moves[i].to))) return std::nullopt;
-  return count;
+  return true;
+}
+
+// Whether `move` sets a file aside into the swap's work folder `folder`.
+bool setsAside(const FileMove& move, const QString& folder) { return move.to.startsWith(folder); }
+
+// Where each file of a stopped swap lies, judged from the files themselves, never from names
+// alone: a place may keep one half of a rename and lose the other. Each file set aside is in its
+// old place or in the work folder `folder` (at both when they hold the same file); each new file in
+// the folder it came from or in its new place, known there by its digest (in a record of before
+// the digests, by its name once the file it replaces has gone aside). The first place that holds
+// a file that is neither the one before nor the new one (something else put it there since) is
+// named in `stray`.
+std::vector<Placed> placedFiles(const SwapRecord& record, const QString& folder, QString& stray) {
+  const std::vector<FileMove>& moves = record.moves;
+  std::vector<Placed> placed(moves.size());
+  const auto asideMove = [&](size_t i) { return setsAside(moves[i], folder); };
+  QHash<QString, size_t> asideFrom;
+  for (size_t i = 0; i < moves.size(); ++i)
+    if (asideMove(i)) asideFrom.insert(moves[i].from, i);
+  // The new files first: a place that holds its new file holds no old one.
+  QSet<QString> newInPlace;
+  for (size_t i = 0; i < moves.size(); ++i) {
+    if (asideMove(i)) continue;
+    placed[i].atFrom = isThere(moves[i].from);
+    if (!isThere(moves[i].to)) continue;
+    const QByteArray digest = record.digests.size() > i ? record.digests[i] : QByteArray();
+    const auto replaced = asideFrom.constFind(moves[i].to);
+    placed[i].atTo = !digest.isEmpty() ? digestOf(moves[i].to) == digest
+                                       : replaced == asideFrom.cend() || isThere(moves[*replaced].to);
+    if (placed[i].atTo) newInPlace.insert(moves[i].to);
+  }
+  for (size_t i = 0; i < moves.size(); ++i) {
+    if (!asideMove(i)) continue;
+    placed[i].atTo = isThere(moves[i].to);
+    if (!isThere(moves[i].from) || newInPlace.contains(moves[i].from)) continue;
+    if (placed[i].atTo && !sameFile(moves[i].from, moves[i].to)) {
+      stray = moves[i].from;
+      return placed;
+    }
+    placed[i].atFrom = true;
+  }
+  // A new place that holds something other than its new file holds the file it replaces, still
+  // to go aside.
+  for (size_t i = 0; i < moves.size(); ++i) {
+    if (asideMove(i) || placed[i].atTo || !isThere(moves[i].to)) continue;
+    const auto replaced = asideFrom.constFind(moves[i].to);
+    if (replaced == asideFrom.cend() || !placed[*replaced].atFrom) {
+      stray = moves[i].to;
+      return placed;
+    }
+  }
+  return placed;
 }
 
 // A work folder no job holds, its marker locked here (-1 when it has none) until it is let go.
@@ -275,32 +393,89 @@ void letGo(std::vector<LeftOverFolder>& folders) {
   folders.clear();
 }
 
+// How a stopped swap is settled: its record, where its files lie, and whether it is finished
+// (every file taken to its new place) or undone (every file put back).
+struct SwapPlan {
+  SwapRecord record;
+  std::vector<Placed> placed;
+  bool finish = false;
+};
+
+QString stoppedSwap(const QString& folder) {
+  return QStringLiteral("Una sostituzione di archivi (ripristino, ricostruzione degli indici, cancellazione o copia "
+                        "dalla versione precedente) si è interrotta a metà, e i file della cartella ") +
+         folder + QStringLiteral(" non possono essere rimessi a posto: ");
+}
+
+// The settling of the swap recorded in `folder`, judged from its files: finished when every move
+// was made, undone while every file set aside is found (a deletion is undone while its company
+// is listed, and stands once it is not), finished when a file set aside is lost but every new
+// file is found. Nothing, with the reason in Italian and what to do in `reason`, when it cannot be
+// settled: its record cannot be read, a place holds a file that is neither the one before nor
+// the new one, or files are lost both ways.
+std::optional<SwapPlan> planSwap(const QString& folder, const QString& dataPath, QString& reason) {
+  std::optional<SwapRecord> record = readSwapRecord(folder, dataPath);
+  if (!record) {
+    reason = stoppedSwap(folder) +
+             QStringLiteral("la descrizione della sostituzione (%1) non è leggibile. Controllare il disco e riavviare "
+                            "il programma; se resta illeggibile, rivolgersi all'assistenza.")
+                 .arg(folder + swapRecordName);
+    return std::nullopt;
+  }
+  SwapPlan plan{std::move(*record), {}, false};
+  const std::vector<FileMove>& moves = plan.record.moves;
+  QString stray;
+  plan.placed = placedFiles(plan.record, folder, stray);
+  if (!stray.isEmpty()) {
+    reason = stoppedSwap(folder) + QStringLiteral("alcuni file sono stati spostati nel frattempo (%1 non è né il file "
+                                                  "di prima né quello nuovo). Spostarlo altrove e riavviare il "
+                                                  "programma.")
+                                       .arg(stray);
+    return std::nullopt;
+  }
+  bool allMade = true;
+  bool newLost = false;
+  QStringList oldLost;
+  for (size_t i = 0; i < moves.size(); ++i) {
+    allMade = allMade && plan.placed[i].atTo;
+    if (plan.placed[i].atFrom || plan.placed[i].atTo) continue;
+    if (setsAside(moves[i], folder))
+      oldLost << moves[i].from;
+    else
+      newLost = true;
+  }
+  if (!plan.record.unlisted.isEmpty()) {
+    // A deletion stands once its company has left the list, and is undone while it is on it.
+    const std::optional<ListedCompany> company = listedCompany(dataPath, plan.record.unlisted);
+    if (!company) {
+      reason = stoppedSwap(folder) + QStringLiteral("l'elenco aziende non è leggibile. Controllare il disco e "
+                                                    "riavviare il programma.");
+      return std::nullopt;
+    }
+    plan.finish = !company->listed;
+  } else {
+    plan.finish = allMade || (!oldLost.isEmpty() && !newLost);
+  }
+  if (!plan.finish && !oldLost.isEmpty()) {
+    reason = stoppedSwap(folder) +
+             QStringLiteral("non si trovano più, né come erano prima né nuovi, i file %1. Rimetterne al loro posto una "
+                            "copia (da un backup) e riavviare il programma.")
+                 .arg(oldLost.join(QStringLiteral(", ")));
+    return std::nullopt;
+  }
+  return plan;
+}
+
 // Finishes or undoes the swap recorded in `folder`; the reason in Italian when it cannot.
 std::optional<QString> settleSwap(const QString& folder, const QString& dataPath) {
-  const std::optional<SwapRecord> record = readSwapRecord(folder, dataPath);
-  const QString stopped = QStringLiteral("Una sostituzione di archivi (ripristino, ricostruzione degli indici o "
-                                         "cancellazione) si è interrotta a metà, e i file della cartella ") +
-                          folder;
-  if (!record)
-    return stopped + QStringLiteral(" non possono essere rimessi a posto: la descrizione della sostituzione non è "
-                                    "leggibile.");
-  const std::vector<FileMove>& moves = record->moves;
-  const std::optional<size_t> made = movesMade(moves);
-  const QString movedSince =
-      stopped + QStringLiteral(" non possono essere rimessi a posto: alcuni file sono stati spostati nel frattempo.");
-  if (!made) return movedSince;
-  bool finish = *made == moves.size();
-  if (!record->unlisted.isEmpty()) {
-    // A deletion stands once its company has left the list, and is undone while it is on it; the
-    // list changes only once every rename is on disk.
-    const std::optional<ListedCompany> company = listedCompany(dataPath, record->unlisted);
-    if (!company)
-      return stopped + QStringLiteral(" non possono essere rimessi a posto: l'elenco aziende non è leggibile.");
-    if (!company->listed && !finish) return movedSince;
-    finish = !company->listed;
-  }
-  if ((!finish && !undoMoves(moves, *made)) || !dropSwapRecord(folder, moves))
-    return stopped + QStringLiteral(" non hanno potuto essere rimessi a posto: riprovare.");
+  QString reason;
+  const std::optional<SwapPlan> plan = planSwap(folder, dataPath, reason);
+  if (!plan) return reason;
+  const std::vector<FileMove>& moves = plan->record.moves;
+  if (!(plan->finish ? finishMoves(moves, plan->placed) : undoMoves(moves, plan->placed)) ||
+      !dropSwapRecord(folder, moves))
+    return stoppedSwap(folder) + QStringLiteral("il disco non ha permesso di spostarli o di registrarli. Controllare "
+                                                "il disco e riavviare il programma.");
   return std::nullopt;
 }
 
@@ -334,7 +509,14 @@ bool swapFiles(const std::vector<FileMove>& moves, const QString& folder, SwapRe
   record.moves = movesInto(replaced, folder);
   record.moves.insert(record.moves.end(), moves.begin(), moves.end());
   const std::vector<FileMove>& swap = record.moves;
-  if (!syncNewFiles(moves) || !writeSwapRecord(folder, record)) return false;
+  if (!syncNewFiles(moves)) return false;
+  // Each new file known by its bytes, so that a settling tells it from the file it replaces.
+  record.digests.assign(replaced.size(), QByteArray());
+  for (const FileMove& move : moves) {
+    record.digests.push_back(digestOf(move.from));
+    if (record.digests.back().isEmpty()) return false;
+  }
+  if (!writeSwapRecord(folder, record)) return false;
   size_t made = 0;
   while (made < swap.size() && !isThere(swap[made].to) && renameFile(swap[made].from, swap[made].to)) ++made;
   // Why a rename failed is the caller's to say: moving the others back looks for files that are
@@ -345,12 +527,15 @@ bool swapFiles(const std::vector<FileMove>& moves, const QString& folder, SwapRe
     done = syncFoldersOf(swap) && unlist();
     failure = errno;
   }
-  if (!done && !undoMoves(swap, made)) { // the record stays: settled later
+  if (!done && !undoMoves(swap, placedInOrder(swap.size(), made))) { // the record stays: settled later
     errno = failure;
     return false;
   }
-  // A record that cannot go leaves a whole set all the same, which settling it keeps.
-  dropSwapRecord(folder, swap);
+  if (!dropSwapRecord(folder, swap)) {
+    // A folder's sync failed: the record stays beside a whole set, the new one when the swap is
+    // done and the one before otherwise, which the next settling finds so, keeps, and drops the
+    // record. The answer stays the swap's: a swap said done is never undone.
+  }
   errno = failure;
   return done;
 }
@@ -459,6 +644,11 @@ std::optional<QString> unsettledSwapRefusal(const QString& dataPath, const QStri
     if (!isWorkFolderName(name) || !isThere(folder + swapRecordName) || heldByJob(folder)) continue;
     const std::optional<SwapRecord> record = readSwapRecord(folder, dataPath);
     if (record && !record->companies.every && !record->companies.codes.contains(code, Qt::CaseInsensitive)) continue;
+    // One that no start can settle says why, and what to do.
+    QString reason;
+    if (!planSwap(folder, dataPath, reason))
+      return QStringLiteral("L'azienda ") + companyCalled(dataPath, code) + QStringLiteral(" non può essere aperta.\n") +
+             reason;
     return QStringLiteral("L'azienda ") + companyCalled(dataPath, code) +
            QStringLiteral(" non può essere aperta: una sostituzione dei suoi archivi (un ripristino, una ricostruzione "
                           "degli indici, la cancellazione di un anno o la copia dalla versione precedente) si è "
@@ -471,7 +661,7 @@ std::optional<QString> unsettledSwapRefusal(const QString& dataPath, const QStri
 bool moveFilesAllOrNothing(const std::vector<FileMove>& moves, qsizetype* failedAt) {
   for (size_t i = 0; i < moves.size(); ++i) {
     if (QFileInfo::exists(moves[i].to) || !renameFile(moves[i].from, moves[i].to)) {
-      for (size_t back = i; back-- > 0;) QFile::rename(moves[back].to, moves[back].from);
+      for (size_t back = i; back-- > 0;) systemRename(moves[back].to, moves[back].from);
       if (failedAt) *failedAt = qsizetype(i);
       return false;
     }
@@ -487,12 +677,12 @@ std::vector<FileMove> movesInto(const QStringList& files, const QString& folder)
 
 bool replaceFilesAllOrNothing(const std::vector<FileMove>& moves, const WorkFolder& aside, const CompanySet& companies,
                               const QStringList& alsoSetAside) {
-  return swapFiles(moves, aside.path(), {{}, companies, {}}, alsoSetAside, {});
+  return swapFiles(moves, aside.path(), {{}, companies, {}, {}}, alsoSetAside, {});
 }
 
 bool setCompanyFilesAside(const QStringList& files, const WorkFolder& aside, const QString& code,
                           const std::function<bool()>& unlist) {
-  return swapFiles({}, aside.path(), {{}, {.codes = {code}}, code}, files, unlist);
+  return swapFiles({}, aside.path(), {{}, {.codes = {code}}, code, {}}, files, unlist);
 }
 
 } // namespace zenfo

@@ -21,6 +21,7 @@ namespace {
 
 Seam<WholeFileWrite> wholeFileWrite;
 Seam<WholeFileFault> wholeFileFault;
+Seam<SyncFault> syncFault;
 
 int injectedFault(WholeFileStep step, const QString& path) {
   return wholeFileFault ? wholeFileFault.get()(step, path) : 0;
@@ -191,6 +192,7 @@ bool putStagedInPlace(int fd, const QString& staged, const QString& path, QStrin
 
 WholeFileWrite setWholeFileWrite(WholeFileWrite write) { return wholeFileWrite.set(std::move(write)); }
 WholeFileFault setWholeFileFault(WholeFileFault fault) { return wholeFileFault.set(std::move(fault)); }
+SyncFault setSyncFault(SyncFault fault) { return syncFault.set(std::move(fault)); }
 
 QString fileWriteFailure(const QString& path) {
   return QStringLiteral("Impossibile scrivere il file %1").arg(QDir::toNativeSeparators(path));
@@ -261,6 +263,8 @@ bool placeStagedFile(const QString& staged, const QString& path, QString& error)
 }
 
 int syncFailure(const QString& path) {
+  if (syncFault)
+    if (const int fault = syncFault.get()(path)) return fault;
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return errno;
   const int failure = ::fsync(fd) == 0 ? 0 : errno;

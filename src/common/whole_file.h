@@ -48,6 +48,12 @@ using WholeFileContent = std::function<bool(QIODevice& file)>;
 // when it is there.
 int syncFailure(const QString& path);
 
+// Test seam: the disk's answer to syncFailure of `path`, asked before the sync, as a system error
+// number (0: the sync is made as the system makes it; EIO: a disk or a share that failed it).
+// Returns the previous one.
+using SyncFault = std::function<int(const QString& path)>;
+SyncFault setSyncFault(SyncFault fault);
+
 // "Impossibile scrivere il file <path>": how every file the program writes tells of a failure.
 QString fileWriteFailure(const QString& path);
 // The same with why, from the system's error number, and what the operator can do; without a

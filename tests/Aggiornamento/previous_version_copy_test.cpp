@@ -14,6 +14,7 @@
 #include "startup/company_choice.h"
 #include "support/gui_test.h"
 #include "support/power_cut.h"
+#include "support/swap_faults.h"
 #include "support/seeded_installation.h"
 
 #include <QDirIterator>
@@ -78,7 +79,8 @@ class PreviousVersionTest : public GuiTest {
 
   // The previous installation: the model company's year 2015 and a second company "Rossi & C."
   // in "dataz", its files in the letter case an older system left them, an activity log, a
-  // name that only looks like a data file, a text file and a sub-folder holding data files.
+  // name that only looks like a data file, data files of years the program does not handle, a text
+  // file and a sub-folder holding data files.
   QString makeSource(const QString& name = QStringLiteral("Zenfo vecchia")) {
     const QString folder = root_.path() + u'/' + QString::number(++sources_) + u'/' + name + u'/';
     EXPECT_TRUE(QDir().mkpath(folder));
@@ -90,6 +92,8 @@ class PreviousVersionTest : public GuiTest {
     rename(folder, "civa.ISM", "CIVA.ISM");
     writeFile(folder + "2015aa--.ISX", "15/05/2015 Entrata\r\n");
     writeFile(folder + "vecchio.isq", "?");
+    writeFile(folder + "2051aapc.ISD", "?");
+    writeFile(folder + "1989AAiv.ISD", "?");
     writeFile(folder + "leggimi.txt", "testo");
     EXPECT_TRUE(QDir().mkpath(folder + "Copia"));
     EXPECT_TRUE(QFile::copy(folder + "2015AAPC.Isd", folder + "Copia/2015ABpc.ISD"));
@@ -128,7 +132,9 @@ TEST_P(FolderNamesTest, ExactlyTheDataFilesArriveUnderTheirCanonicalNamesByteFor
   EXPECT_TRUE(outcome.closeWindow);
   EXPECT_EQ(outcome.style, 64);
   EXPECT_EQ(outcome.message,
-            "Operazione effettuata\r\nI file seguenti non sono archivi di Zenfo e non sono stati copiati: vecchio.isq");
+            "Operazione effettuata\r\nI file seguenti non sono archivi di Zenfo e non sono stati copiati: vecchio.isq\r\n"
+            "Non sono stati copiati, perché di anni che il programma non gestisce (dal 1990 al 2050): 1989AAiv.ISD, "
+            "2051aapc.ISD");
   EXPECT_EQ(contentsOf(source), before);
 
   const PreviousVersionFiles files = previousVersionFiles(source);
@@ -139,7 +145,8 @@ TEST_P(FolderNamesTest, ExactlyTheDataFilesArriveUnderTheirCanonicalNamesByteFor
     EXPECT_EQ(target.at(files.arriving[i]), before.at(files.found[i])) << files.found[i].toStdString();
   for (const char* name : {"dataz.ISD", "2015aapc.ISD", "2015aapc.ISM", "civa.ISM", "2015AA--.isx"})
     EXPECT_TRUE(target.count(name)) << name;
-  for (const char* name : {"vecchio.isq", "leggimi.txt", "Copia", "2015ABpc.ISD", "2015abpc.ISD", "Dataz.isd"})
+  for (const char* name : {"vecchio.isq", "leggimi.txt", "Copia", "2015ABpc.ISD", "2015abpc.ISD", "Dataz.isd",
+                           "2051aapc.ISD", "1989aaiv.ISD"})
     EXPECT_FALSE(target.count(name)) << name;
   // Companies come only from the source: the fresh installation's model year went aside whole.
   for (const auto& [name, bytes] : targetBefore) {
@@ -291,6 +298,41 @@ TEST_F(PreviousVersionTest, ACopyKilledOrCutAtAnyStepOfItsSwapLeavesTheOldFilesO
     if (stood) cuts.putBack(saved.path());
     if (HasFailure()) break;
   }
+}
+
+// A disk that fails one sync of a folder, at any of those of the copy's swap, or that refuses its
+// renames from half-way on: once the next start has settled, no work folder is left, the
+// installation is as it was or holds every copied file (wherever the copy said it was done), and
+// its company opens; renames refused leave it as it was, the copy saying it was not done.
+TEST_F(PreviousVersionTest, AFailedFolderSyncOrRefusedRenamesLeaveTheOldFilesOrTheNewOnes) {
+  const QString source = makeSource();
+  PowerCuts cuts(DataPath, {".aziende-in-uso"});
+  const QTemporaryDir saved;
+  cuts.save(saved.path());
+  const Contents before = contentsOf(DataPath, "Temp");
+  const std::function<bool()> job = [&] { return copy(source).done(); };
+  const SwapSteps steps = swapStepsOf([&] { job(); });
+  const Contents copied = contentsOf(DataPath, "Temp");
+  ASSERT_NE(copied, before);
+  cuts.putBack(saved.path());
+  ASSERT_GT(steps.folderSyncs, 5);
+  const auto settled = [] {
+    EXPECT_EQ(settleLeftOverWork(DataPath), std::nullopt);
+    EXPECT_EQ(unsettledSwapRefusal(DataPath, "AA"), std::nullopt);
+    Contents after = contentsOf(DataPath, "Temp");
+    after.erase(".aziende-in-uso");  // made by the settling to take the companies
+    return after;
+  };
+  for (int failed = 0; failed < steps.folderSyncs; ++failed) {
+    SCOPED_TRACE(failed);
+    const bool done = doneWith([&] { failFolderSync(failed); }, job);
+    const Contents after = settled();
+    EXPECT_TRUE(done ? after == copied : after == before || after == copied);
+    cuts.putBack(saved.path());
+    if (HasFailure()) return;
+  }
+  EXPECT_FALSE(doneWith([&] { failRenamesFrom(steps.renames / 2, EACCES); }, job));
+  EXPECT_EQ(settled(), before);
 }
 
 TEST_F(PreviousVersionTest, TheWindowOpensOnTheHomeFolderCopiesAndEndsOrStays) {

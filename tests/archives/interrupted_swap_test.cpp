@@ -16,6 +16,9 @@
 #include "common/system_error_text.h"
 #include "support/other_process.h"
 #include "support/power_cut.h"
+#include "support/swap_faults.h"
+
+#include <sys/stat.h>
 
 namespace zenfo::test {
 namespace {
@@ -120,6 +123,37 @@ class InterruptedSwap : public BackupTest {
   }
 
   PowerCuts cuts{DataPath, {".aziende-in-uso"}};
+
+  // The job run with its renames refused from half-way on: it says it was not done, and the books,
+  // as `saved` holds them, stay, each file the very one it was (an inode of its own: renamed back,
+  // never copied), now and after the next start's settling.
+  void renamesRefusedPartWayLeaveTheOldBooks(const char* what, const QTemporaryDir& saved, const std::function<bool()>& job) {
+    SCOPED_TRACE(what);
+    const auto inodes = [] {
+      std::map<QString, ino_t> out;
+      for (const QFileInfo& file : QDir(DataPath).entryInfoList(QDir::Files)) {
+        struct stat info {};
+        if (file.filePath() != activityLogName() && ::lstat(QFile::encodeName(file.filePath()).constData(), &info) == 0)
+          out[file.fileName()] = info.st_ino;
+      }
+      return out;
+    };
+    const Books before = books();
+    const int renames = swapStepsOf([&] { job(); }).renames;
+    ASSERT_GT(renames, 1);
+    putBack(saved);
+    ASSERT_EQ(books(), before);
+    const auto placedBefore = inodes();
+    EXPECT_FALSE(doneWith([&] { failRenamesFrom(renames / 2, EACCES); }, job));
+    EXPECT_EQ(books(), before);
+    EXPECT_EQ(inodes(), placedBefore);
+    unmarkCompanyInUse();
+    EXPECT_EQ(settleLeftOverWork(DataPath), std::nullopt);
+    ASSERT_EQ(markCompanyInUse(DataPath, QStringLiteral("AA")), std::nullopt);
+    EXPECT_EQ(books(), before);
+    EXPECT_EQ(inodes(), placedBefore);
+    EXPECT_EQ(entriesFrom(".lavoro-"), QStringList{});
+  }
 
   // A power cut, not only a kill: the extracted files are synced before anything moves, and the
   // record goes only once every rename is on disk. Every state a cut leaves is built at every
@@ -429,6 +463,212 @@ TEST_F(InterruptedSwap, ADeletionUnderAnUnsettledSwapSettlesItFirstOrIsRefused) 
     ASSERT_EQ(markCompanyInUse(DataPath, QStringLiteral("AA")), std::nullopt);
     if (HasFailure()) return;
   }
+}
+
+// One sync of a folder that fails (a disk error, a share) at any of the folder syncs of a restore,
+// of a whole-folder restore or of the rebuild's chart swap: the job's answer holds, and the next
+// start's settling leaves no record, the company opens, and the books are the old or the new ones,
+// the new ones wherever the job said it was done.
+TEST_F(InterruptedSwap, OneFolderSyncThatFailsNeverLocksTheCompanyOut) {
+  struct Job {
+    const char* what;
+    bool wholeFolder;
+    bool rebuild;
+  };
+  const auto chart = dump("2016", "AA", "pc");
+  const auto rebuildChart = [] {
+    workingContext().forget<AccountRecord>();
+    RebuildChartFile();
+    return true;
+  };
+  for (const Job& job : {Job{"the rebuild", false, true}, Job{"a company-year restore", false, false},
+                         Job{"a whole-folder restore", true, false}}) {
+    SCOPED_TRACE(job.what);
+    Restore restore;
+    if (!job.rebuild) {
+      ASSERT_NO_FATAL_FAILURE(prepare(restore, job.wholeFolder));
+    }
+    const std::function<bool()> run =
+        job.rebuild ? std::function<bool()>(rebuildChart)
+                    : [&] { return restoreBackupArchive(restore.zip, DataPath, job.wholeFolder).result == RestoreDone; };
+    const int syncs = swapStepsOf([&] { run(); }).folderSyncs;
+    if (!job.rebuild) putBack(restore.saved);
+    ASSERT_GT(syncs, 5);
+    for (int failed = 0; failed < syncs; ++failed) {
+      SCOPED_TRACE(failed);
+      const bool done = doneWith([&] { failFolderSync(failed); }, run);
+      unmarkCompanyInUse();
+      EXPECT_EQ(settleLeftOverWork(DataPath), std::nullopt);
+      EXPECT_EQ(entriesFrom(".lavoro-"), QStringList{});
+      EXPECT_EQ(unsettledSwapRefusal(DataPath, "AA"), std::nullopt);
+      ASSERT_EQ(markCompanyInUse(DataPath, QStringLiteral("AA")), std::nullopt);
+      expectEveryFileReadable();
+      if (job.rebuild) {
+        EXPECT_EQ(dump("2016", "AA", "pc"), chart);
+      } else {
+        const Books after = books();
+        EXPECT_TRUE(done ? after == restore.newBooks : after == restore.oldBooks || after == restore.newBooks);
+        if (after != restore.oldBooks) putBack(restore.saved);
+      }
+      if (HasFailure()) return;
+    }
+  }
+}
+
+// Renames that a share starts refusing part-way through a swap (a restore, a whole-folder restore,
+// the rebuild's chart swap, a deletion): the job says it was not done, and the books are the old
+// ones, every file the very one it was (put back by renames, never copied), now and after the next
+// start's settling.
+TEST_F(InterruptedSwap, RenamesRefusedPartWayByTheRebuildOrADeletionLeaveTheOldBooks) {
+  const QTemporaryDir saved;
+  save(saved);
+  renamesRefusedPartWayLeaveTheOldBooks("the rebuild", saved, [] {
+    workingContext().forget<AccountRecord>();
+    RebuildChartFile();
+    return IsamStatus == isam::Ok;
+  });
+  renamesRefusedPartWayLeaveTheOldBooks("a deletion", saved, [] {
+    workingContext().forget<CompanyRecord>();
+    return deleteCompanyYear("AB", "2016").done();
+  });
+}
+
+TEST_F(InterruptedSwap, RenamesRefusedPartWayByARestoreLeaveTheOldBooks) {
+  for (const bool wholeFolder : {false, true}) {
+    Restore restore;
+    ASSERT_NO_FATAL_FAILURE(prepare(restore, wholeFolder));
+    renamesRefusedPartWayLeaveTheOldBooks(wholeFolder ? "a whole-folder restore" : "a company-year restore", restore.saved,
+                                          [&] {
+                                            return restoreBackupArchive(restore.zip, DataPath, wholeFolder).result ==
+                                                   RestoreDone;
+                                          });
+    if (HasFailure()) return;
+  }
+}
+
+// A file system that keeps one folder's half of a rename (an unjournalled disk, a share) may leave
+// a file set aside in neither of its places, or in both, or a new file in its place while it is
+// still in its work folder too. The settling judges from the files: it finishes with the new books,
+// or undoes to the old ones, or refuses naming the file; never a company with a file missing or
+// the new chart beside the old counters.
+TEST_F(InterruptedSwap, TheSettlingJudgesFromTheFilesNotFromTheirNames) {
+  Restore restore;
+  ASSERT_NO_FATAL_FAILURE(prepare(restore));
+  // The restore killed once every file in place went aside and the new chart came in, with new
+  // files still to come: the new chart beside the old counters, until settled.
+  const QString chart =
+      QFileInfo(QString::fromStdString(isam::canonicalPath(fileName("2016", "AA", "pc").toStdString())) + ".ISD").fileName();
+  const auto killedAfterTheNewChart = [&] {
+    const pid_t child = runElsewhere([&] {
+      bool chartIn = false;
+      setSwapWatch([&](SwapAct act, const QString& from, const QString& to) {
+        if (act != SwapAct::Rename || !from.contains("/.lavoro-") || to.contains("/.lavoro-")) return;
+        if (chartIn) ::_exit(7);
+        chartIn = to.endsWith(u'/' + chart);
+      });
+      restore.run();
+      return 0;
+    });
+    ASSERT_EQ(exitCodeOf(child), 7);
+  };
+  // The work folders: the one the files in place went to (it holds the record) and the new files'.
+  struct Folders {
+    QString aside, staging;
+    QString moved, waiting;  // the chart, whose new one came in, and a file whose new one waits
+  };
+  const auto folders = [&] {
+    Folders out;
+    for (const QString& name : entriesFrom(".lavoro-"))
+      (QFileInfo::exists(DataPath + name + "/.scambio") ? out.aside : out.staging) = DataPath + name + u'/';
+    if (QFileInfo::exists(out.aside + chart) && !QFileInfo::exists(out.staging + chart)) out.moved = chart;
+    for (const QString& name : QDir(out.aside).entryList({"*.ISD"}, QDir::Files))
+      if (!QFileInfo::exists(DataPath + name) && QFileInfo::exists(out.staging + name)) out.waiting = name;
+    return out;
+  };
+  const auto copy = [](const QString& from, const QString& to) { ASSERT_TRUE(QFile::copy(from, to)) << to.toStdString(); };
+  struct Case {
+    const char* what;
+    std::function<void(const Folders&)> split;
+    const char* settled;  // "new", "old" or "whole": what the settling leaves
+  };
+  const std::vector<Case> cases = {
+      {"a file set aside lost, its new one not yet in", [](const Folders& f) { QFile::remove(f.aside + f.waiting); }, "new"},
+      {"a file set aside lost, its new one in its place", [](const Folders& f) { QFile::remove(f.aside + f.moved); }, "new"},
+      {"a file set aside still in its place too",
+       [&](const Folders& f) { copy(f.aside + f.waiting, DataPath + f.waiting); }, "old"},
+      {"a new file in its place and still in its work folder",
+       [&](const Folders& f) { copy(DataPath + f.moved, f.staging + f.moved); }, "whole"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(killedAfterTheNewChart());
+    const Folders f = folders();
+    ASSERT_FALSE(f.aside.isEmpty() || f.staging.isEmpty() || f.moved.isEmpty() || f.waiting.isEmpty());
+    c.split(f);
+    unmarkCompanyInUse();
+    EXPECT_EQ(settleLeftOverWork(DataPath), std::nullopt);
+    const Books after = books();
+    const std::string settled = c.settled;
+    EXPECT_TRUE(settled == "new"   ? after == restore.newBooks
+                : settled == "old" ? after == restore.oldBooks
+                                   : after == restore.oldBooks || after == restore.newBooks);
+    expectEveryFileReadable();
+    EXPECT_EQ(entriesFrom(".lavoro-"), QStringList{});
+    ASSERT_EQ(markCompanyInUse(DataPath, QStringLiteral("AA")), std::nullopt);
+    putBack(restore.saved);
+    if (HasFailure()) return;
+  }
+
+  // A file lost both ways, the one set aside and its new one: refused naming it, the company
+  // too, until a copy of the file is put back in its place.
+  ASSERT_NO_FATAL_FAILURE(killedAfterTheNewChart());
+  const Folders f = folders();
+  ASSERT_TRUE(QFile::remove(f.aside + f.waiting));
+  ASSERT_TRUE(QFile::remove(f.staging + f.waiting));
+  unmarkCompanyInUse();
+  const std::optional<QString> refused = settleLeftOverWork(DataPath);
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_TRUE(refused->contains("non si trovano più, né come erano prima né nuovi, i file " + DataPath + f.waiting +
+                                ". Rimetterne al loro posto una copia (da un backup) e riavviare il programma."))
+      << refused->toStdString();
+  EXPECT_EQ(unsettledSwapRefusal(DataPath, "AA"), "L'azienda Azienda modello (codice AA) non può essere aperta.\n" + *refused);
+  EXPECT_FALSE(QFileInfo::exists(DataPath + f.waiting));
+  copy(restore.saved.filePath(f.waiting), DataPath + f.waiting);
+  settlesWhole(restore);
+  EXPECT_EQ(books(), restore.oldBooks);
+  ASSERT_EQ(markCompanyInUse(DataPath, QStringLiteral("AA")), std::nullopt);
+}
+
+// A swap whose record cannot be read can be settled by no start: a deletion refused over it, and
+// the company's opening, say so and what to do, never that the next start completes it.
+TEST_F(InterruptedSwap, ADeletionOverAnUnreadableRecordSaysSoAndWhatToDo) {
+  Restore restore;
+  ASSERT_NO_FATAL_FAILURE(prepare(restore));
+  killedAt(restore.steps / 2, restore.run);
+  QString record;
+  for (const QString& folder : entriesFrom(".lavoro-"))
+    if (QFileInfo::exists(DataPath + folder + "/.scambio")) record = DataPath + folder + "/.scambio";
+  ASSERT_FALSE(record.isEmpty());
+  QFile file(record);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write("scambio di file ?\n");
+  file.close();
+  const Books half = books();
+  unmarkCompanyInUse();
+  workingContext().forget<CompanyRecord>();
+  const Outcome outcome = deleteCompanyYear("AA", "2016");
+  EXPECT_FALSE(outcome.done());
+  const QString why = "la descrizione della sostituzione (" + record +
+                      ") non è leggibile. Controllare il disco e riavviare il programma; se resta illeggibile, "
+                      "rivolgersi all'assistenza.";
+  EXPECT_TRUE(outcome.message.startsWith("L'anno non è stato cancellato.\nL'azienda Azienda modello (codice AA) non può "
+                                         "essere aperta.\n"))
+      << outcome.message.toStdString();
+  EXPECT_TRUE(outcome.message.endsWith(why)) << outcome.message.toStdString();
+  EXPECT_FALSE(outcome.message.contains("Sarà completata")) << outcome.message.toStdString();
+  EXPECT_EQ(unsettledSwapRefusal(DataPath, "AB"), "L'azienda Rossi (codice AB) non può essere aperta.\n" +
+                                                      outcome.message.section(u'\n', 2));
+  EXPECT_EQ(books(), half);
 }
 
 TEST_F(InterruptedSwap, ASwapThatCannotBeSettledKeepsEveryWorkFolderAndIsSaid) {
