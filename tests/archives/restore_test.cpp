@@ -539,10 +539,14 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
        "Il file \"2016AA--.isx\" del backup non è fatto di righe di testo. Nessun archivio è stato modificato."},
       {"a bomb: zeros under a data file's name", [&] { makeZip(zip, {{"2016aapc.ISD", QByteArray(24 << 20, '\0')}}); },
        RestoreRefusedEntry, refused("2016aapc.ISD", notADataFile)},
+      // A data file's packing says nothing (long uniform texts pack as tight): its pages do.
       {"a bomb: zeros behind a data file's header", [&] { makeZip(zip, {{"2016aapc.ISD", zerosBehindAHeader()}}); },
-       RestoreRefusedEntry, refused("2016aapc.ISD", packedLikeABomb)},
+       RestoreNotDataFile, chartNotDataFile, qint64(96) << 20, true, true},
       {"a bomb: all but four pages declared free", [&] { chartArchive(zerosDeclaredFree(24, 4)); },
-       RestoreRefusedEntry, refused("2016aapc.ISD", packedLikeABomb), qint64(48) << 20, true, true},
+       RestoreNotDataFile, chartNotDataFile, qint64(96) << 20, true, true},
+      {"a bomb: an activity log of one letter repeated",
+       [&] { chartArchive(chart, {{"2016AA--.isx", QByteArray(4 << 20, 'a') + "\r\n"}}); }, RestoreRefusedEntry,
+       refused("2016AA--.isx", packedLikeABomb)},
       {"a bomb: zeros declared free after the chart's own pages, in a file whose pages carry sums",
        [&] { chartArchive(zerosDeclaredFree(12, chartPages)); }, RestoreNotDataFile, chartNotDataFile,
        qint64(48) << 20, true, true},
@@ -1227,9 +1231,9 @@ TEST_F(RestoreTest, ArchivesThatUnpackToMuchAreRefusedEarly) {
       // Pages whole and rows of long uniform texts, which pack some two hundredfold: a row the
       // engine would not write is refused before any of the file is.
       {"long uniform records, the last of which does not decode",
-       [&] { longUniform("UPDATE records SET d = d || x'00' WHERE k = (SELECT max(k) FROM records)"); }, RestoreNotDataFile},
+       [&] { longUniform("UPDATE records SET d = CAST(d || x'00' AS BLOB) WHERE k = (SELECT max(k) FROM records)"); }, RestoreNotDataFile},
       {"long uniform records, the first of which does not decode where its cell holds it",
-       [&] { longUniform("UPDATE records SET d = x'00' || d WHERE k = (SELECT min(k) FROM records)"); }, RestoreNotDataFile},
+       [&] { longUniform("UPDATE records SET d = CAST(x'00' || d AS BLOB) WHERE k = (SELECT min(k) FROM records)"); }, RestoreNotDataFile},
       {"long uniform records, one of whose index columns is a blob of its bytes",
        [&] { longUniform("UPDATE records SET i7 = CAST(i7 AS BLOB) WHERE k = (SELECT max(k) FROM records)"); }, RestoreNotDataFile},
       {"long uniform records, one of whose keys is a blob of its bytes",

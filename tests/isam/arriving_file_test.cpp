@@ -470,8 +470,8 @@ TEST(ArrivingDataFile, EachRowIsJudgedAsTheEngineWritesItForTheLayout) {
         {"a key stored as a blob of its bytes", "UPDATE records SET k = CAST(k AS BLOB) WHERE k = " + shortOne},
         {"a key longer than the file's key length", "UPDATE records SET k = '123456789' WHERE k = " + shortOne},
         {"an empty key", "UPDATE records SET k = '' WHERE k = " + shortOne},
-        {"a record that does not decode, whole in its cell", "UPDATE records SET d = d || x'00' WHERE k = " + shortOne},
-        {"a record that does not decode past its cell", "UPDATE records SET d = d || x'00' WHERE k = " + longOne},
+        {"a record that does not decode, whole in its cell", "UPDATE records SET d = CAST(d || x'00' AS BLOB) WHERE k = " + shortOne},
+        {"a record that does not decode past its cell", "UPDATE records SET d = CAST(d || x'00' AS BLOB) WHERE k = " + longOne},
         {"an index value not its record's", "UPDATE records SET i1 = 'Z9' WHERE k = " + shortOne},
         {"the meta rows of another file", "UPDATE meta SET value = 'x6$,#,#' WHERE name = 'template'"},
     };
