@@ -447,17 +447,18 @@ std::vector<const DataFileInfo*> layoutsOf(const QString& name) {
 
 // Writes the entry into `folder`: Done only when it was read through whole (readThrough). A data
 // file is first read through without writing anything, its pages judged one by one and then
-// together (isam::ArrivingDataFile), no record in it longer than the engine stores, and its schema
-// and layout (its meta table's template and key length) against those its name stands for: one
-// whose pages are not those of a whole file, of another schema, or of another file of the same
-// schema, is refused (NotDataFile) with nothing of it written, however much it unpacks to.
+// together (isam::ArrivingDataFile), each row judged as its page arrives against the rows the
+// engine writes for the layouts its name stands for (a row that runs onto overflow pages as they
+// arrive again, in a second reading), and its schema and layout (its meta table's
+// template and key length) against those: one whose pages are not those of a whole file, whose
+// rows are not the engine's, of another schema, or of another file of the same schema, is refused
+// (NotDataFile) with nothing of it written, however much it unpacks to.
 Extraction extract(zip_t* archive, const Entry& entry, const QString& folder, const BackupProgress& progress) {
   if (entry.diskName.endsWith(QLatin1String(".ISD"))) {
     const std::vector<const DataFileInfo*> layouts = layoutsOf(entry.name);
-    uint64_t longestPayload = 0;
-    for (const DataFileInfo* layout : layouts)
-      longestPayload = std::max(longestPayload, isam::longestPayloadOf(std::string(layout->templateText), layout->keyLength));
-    isam::ArrivingDataFile judged(entry.size, longestPayload);
+    std::vector<isam::FileLayout> forms;
+    for (const DataFileInfo* layout : layouts) forms.push_back({std::string(layout->templateText), layout->keyLength});
+    isam::ArrivingDataFile judged(entry.size, forms);
     const Extraction judging = readThrough(archive, entry, [&](const char* bytes, zip_int64_t size, zip_uint64_t) {
       return judged.take(bytes, size_t(size));
     });
@@ -466,6 +467,13 @@ Extraction extract(zip_t* archive, const Entry& entry, const QString& folder, co
       return judged.holdsLayout(std::string(layout->templateText), layout->keyLength);
     });
     if (!judged.whole() || !ownLayout) return Extraction::NotDataFile;
+    // Rows that run onto overflow pages are judged whole as their pages arrive once more.
+    if (judged.rowsToReread()) {
+      const Extraction rejudging = readThrough(archive, entry, [&](const char* bytes, zip_int64_t size, zip_uint64_t) {
+        return judged.takeAgain(bytes, size_t(size));
+      });
+      if (rejudging != Extraction::Done) return rejudging;
+    }
   }
   QFile out(folder + entry.diskName);
   if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return Extraction::Failed;

@@ -14,22 +14,14 @@ constexpr qint64 KiB = 1024;
 constexpr qint64 MiB = 1024 * KiB;
 constexpr qint64 GiB = 1024 * MiB;
 
-// The pages a data file uses hold records of numbers and short texts, each page at least a third
-// full: a busy year's pack about tenfold, an empty file's pages sixtyfold. Zeros pack a
-// thousandfold, and so do the free pages of a data file (the engine's SQLite zeroes what is
-// deleted), which is why a data file is judged by its pages in use. This holds the files that
-// carry no sums (an earlier version's) and the other files.
+// The program's other files (its logs) hold lines of text, which pack about tenfold; a hundredfold
+// is a bomb. A data file is judged otherwise (packingOf).
 constexpr quint64 TightestPacking = 100;
-// Records may hold long runs of one character, which pack nearly as tight as zeros. But every
-// page the engine writes (4 KiB) ends in 8 bytes of its sum, which no packer foresees: the pages
-// in use of a file that carries sums pack at most 512-fold, whatever their records hold.
-constexpr quint64 TightestSummedPacking = 4096 / 8;
-// Other files are judged from this size: a small text file of repeated lines is harmless. A data
-// file is judged at every size, as the number of them an archive may hold is what multiplies it.
+// Other files are judged from this size: a small text file of repeated lines is harmless.
 constexpr quint64 JudgedFrom = quint64(MiB);
-// Free pages are pages a file once used: one emptied of much of what it held is real, but free
-// room beyond its pages in use by more than this is an archive's zeros dressed as a data file.
-// The program's backups hold no such file: the backup writes a copy of it without its free pages.
+// Free pages are pages a file once used: the backup writes a copy of a file holding more free room
+// than this beyond its pages in use without its free pages, so that the archive carries what is in
+// use. (A restore takes any: earlier versions' backups were copied with their free pages.)
 constexpr quint64 MostFreeBeyondUsed = quint64(16 * MiB);
 
 constexpr qsizetype LongestLogLine = 8 * KiB;
@@ -95,20 +87,20 @@ bool holdsTooMuchFreeRoom(const isam::DeclaredPages& declared) {
 bool packingNeedsHeader(const QString& name, quint64 size) { return size > 0 && isDataFile(name); }
 
 Packing packingOf(const QString& name, quint64 size, quint64 packed, const QByteArray& header) {
-  const bool dataFile = isDataFile(name);
-  if (!dataFile && size <= JudgedFrom) return Packing::Plausible;
-  quint64 judged = size;
-  quint64 tightest = TightestPacking;
-  if (dataFile) {
+  if (isDataFile(name)) {
     const std::optional<isam::DeclaredPages> declared = isam::declaredPages(header.constData(), size_t(header.size()));
     if (!declared || declared->pages == 0 || declared->freePages >= declared->pages ||
         quint64(declared->pages) * declared->pageSize != size)
       return Packing::NotADataFile;
-    judged = quint64(declared->pages - declared->freePages) * declared->pageSize;
-    if (holdsTooMuchFreeRoom(*declared)) return Packing::Bomb;
-    if (isam::declaresSums(header.constData(), size_t(header.size()))) tightest = TightestSummedPacking;
+    // No ratio tells a data file from a bomb: a page of one long uniform text packs as tight as
+    // zeros, and so do the free pages an earlier version's backup carried. Its pages are judged as
+    // they arrive instead, each against what the format lets a page hold, and none of it is
+    // written before every page and row was found the engine's (isam::ArrivingDataFile): a bomb
+    // costs the time to unpack it up to its first page that is none, never the disk.
+    return Packing::Plausible;
   }
-  return judged / std::max<quint64>(packed, 1) > tightest ? Packing::Bomb : Packing::Plausible;
+  if (size <= JudgedFrom) return Packing::Plausible;
+  return size / std::max<quint64>(packed, 1) > TightestPacking ? Packing::Bomb : Packing::Plausible;
 }
 
 bool hasTextFileForm(const QString& name, const QByteArray& bytes) {

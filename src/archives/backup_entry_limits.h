@@ -16,15 +16,14 @@ namespace zenfo {
 qint64 largestProgramFile(const QString& name);
 
 // Whether `size` bytes packed into `packed` are packed tighter than any file of the program can
-// be: a bomb. A data file is judged whatever its size, by the pages in use its header declares (`header`: its first 100 bytes), its
-// free pages being zeros: it must have a data file's header, declare exactly `size` bytes of
-// pages, no more than 16 MiB of them free beyond those in use, and those in use must not pack
-// tighter than the program's pages can, whatever their records hold (their sums set that bound). Other files are judged from 1 MiB on, a small text file
-// being harmless.
+// be: a bomb. A data file is judged by its header alone (`header`: its first 100 bytes): it must
+// declare exactly `size` bytes of pages, fewer of them free than it has; however tight it packs,
+// its pages are judged as they arrive before any is written (isam::ArrivingDataFile). Other files
+// are judged from 1 MiB on, a small text file being harmless.
 enum class Packing { Plausible, NotADataFile, Bomb };
 Packing packingOf(const QString& name, quint64 size, quint64 packed, const QByteArray& header);
-// Whether a data file of these pages holds more free room beyond its pages in use than a restore
-// takes (packingOf refuses it as a bomb): the backup writes such a file compacted.
+// Whether a data file of these pages holds so much free room beyond its pages in use that its
+// backup is better written compacted.
 bool holdsTooMuchFreeRoom(const isam::DeclaredPages& declared);
 // Whether an entry of this name and declared size can be a data file's database (".ISD"): a
 // whole number of pages of the smallest size the engine's pages have, at least one, and no more

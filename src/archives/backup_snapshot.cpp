@@ -31,9 +31,9 @@ bool isExtension(const QString& name, const char* extension) {
 }
 
 // The copy `logical` (its database, journal and map in the work folder) written again without its
-// free pages when it holds more of them than a restore takes: a file the engine emptied of many
-// records keeps their room, and its backup would be refused as a bomb. Ok when the copy needs
-// nothing or was compacted; otherwise why not.
+// free pages when it holds much more of them than pages in use: a file the engine emptied of many
+// records keeps their room, which the backup need not carry. Ok when the copy needs nothing or was
+// compacted; otherwise why not.
 int16_t compactIfTooFree(const QString& logical) {
   QFile database(logical + QStringLiteral(".ISD"));
   if (!database.open(QIODevice::ReadOnly)) return isam::IoError;

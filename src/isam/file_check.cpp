@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <sys/mman.h>
@@ -50,14 +52,15 @@ bool pagesMatchSize(sqlite3* db, const std::string& isd) {
   return freePages >= 0 && freePages < pages && pages * pageSize == int64_t(st.st_size);
 }
 
-// Every record decodes to the template, and every index column holds what the engine writes
-// there for its record's field: a column changed alone leaves the index whole to SQLite's check,
-// yet a find by that index misses the record. One pass over the records serves both. A record
-// longer than the engine stores is refused by its length alone, which SQLite reads without
-// loading it: no record read here holds more memory than kLongestRecord.
-bool recordsDecodeAndIndexColumnsAgree(sqlite3* db, const Template& tmpl) {
+// Every record decodes to the template, every key is a text of one to `keyLength` characters,
+// and every index column holds, as a text, what the engine writes there for its record's field: a
+// column changed alone, or stored as a blob of the same bytes, leaves the index whole to SQLite's
+// check, yet a find by that index misses the record. One pass over the records serves all. A
+// record longer than any version stored is refused by its length alone, which SQLite reads without
+// loading it: no record read here holds more memory than kLongestStoredRecord.
+bool recordsDecodeAndIndexColumnsAgree(sqlite3* db, const Template& tmpl, int keyLength) {
   const std::vector<int> indexed = indexedFields(tmpl);
-  std::string sql = "SELECT CASE WHEN typeof(d) = 'blob' AND length(d) <= " + std::to_string(kLongestRecord) + " THEN d END";
+  std::string sql = "SELECT k, CASE WHEN typeof(d) = 'blob' AND length(d) <= " + std::to_string(kLongestStoredRecord) + " THEN d END";
   for (const int field : indexed) sql += ", " + indexColumn(field);
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(db, (sql + " FROM records").c_str(), -1, &st, nullptr) != SQLITE_OK) return false;
@@ -65,12 +68,19 @@ bool recordsDecodeAndIndexColumnsAgree(sqlite3* db, const Template& tmpl) {
   Record record;
   bool agree = true;
   int rc = SQLITE_ROW;
+  // A column's text as stored; nothing when it is stored as anything but a text.
+  const auto textAt = [&](int column) -> std::optional<std::string_view> {
+    if (sqlite3_column_type(st, column) != SQLITE_TEXT) return std::nullopt;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+    return std::string_view(text ? text : "", size_t(sqlite3_column_bytes(st, column)));
+  };
   while (agree && (rc = sqlite3_step(st)) == SQLITE_ROW) {
-    agree = decodeSlots(slots, sqlite3_column_blob(st, 0), size_t(sqlite3_column_bytes(st, 0)), record);
+    const std::optional<std::string_view> key = textAt(0);
+    agree = key && !key->empty() && utf8Length(*key) <= size_t(keyLength) &&
+            decodeSlots(slots, sqlite3_column_blob(st, 1), size_t(sqlite3_column_bytes(st, 1)), record);
     for (size_t i = 0; agree && i < indexed.size(); ++i) {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, int(i + 1)));
-      const std::string_view stored(text ? text : "", size_t(sqlite3_column_bytes(st, int(i + 1))));
-      agree = stored == indexValue(tmpl, record, indexed[i]);
+      const std::optional<std::string_view> stored = textAt(int(i + 2));
+      agree = stored && *stored == indexValue(tmpl, record, indexed[i]);
     }
   }
   sqlite3_finalize(st);
@@ -272,6 +282,12 @@ struct NamedByCells {
   std::vector<std::pair<uint32_t, uint64_t>> chains;
   std::optional<std::vector<uint32_t>> roots;
   uint32_t metaRoot = 0; // of the roots, the meta table's
+  // Each cell's payload: where it starts on the page, the bytes the cell holds, its whole length.
+  struct Payload {
+    const unsigned char* at;
+    uint64_t local, length;
+  };
+  std::vector<Payload> payloads;
 };
 bool readCells(const unsigned char* page, uint32_t usable, uint32_t at, uint32_t pages, uint64_t longestPayload,
                NamedByCells& named) {
@@ -311,6 +327,7 @@ bool readCells(const unsigned char* page, uint32_t usable, uint32_t at, uint32_t
           named.roots.reset();
         }
       }
+      named.payloads.push_back({p, local, payload});
       p += local;
       if (local != payload) {
         if (end - p < 4) return false;
@@ -345,7 +362,144 @@ bool isTrunkPage(const unsigned char* page, uint32_t usable, uint32_t pages) {
   return true;
 }
 
+// A row of SQLite's record format as a cell holds it: each column's serial type, and its value
+// where the cell holds it whole.
+struct ArrivingRow {
+  std::vector<uint64_t> types;
+  std::vector<std::optional<std::string_view>> values;
+  bool text(size_t column) const { return types[column] >= 13 && types[column] % 2 == 1; }
+  bool blob(size_t column) const { return types[column] >= 12 && types[column] % 2 == 0; }
+};
+
+// The row a payload of `length` bytes holds, `local` of them at `at`: nothing when its header does
+// not lie whole there, names a type SQLite never writes (10, 11), or its values do not add up to
+// exactly the payload.
+std::optional<ArrivingRow> readRow(const unsigned char* at, uint64_t local, uint64_t length) {
+  const unsigned char* end = at + local;
+  int size = 0;
+  const uint64_t headerSize = readVarint(at, end, size);
+  if (size == 0 || headerSize < uint64_t(size) || headerSize > local) return std::nullopt;
+  ArrivingRow row;
+  uint64_t offset = headerSize;
+  for (const unsigned char* p = at + size; p < at + headerSize; p += size) {
+    const uint64_t type = readVarint(p, at + headerSize, size);
+    if (size == 0 || type == 10 || type == 11) return std::nullopt;
+    const uint64_t bytes = serialSize(type);
+    if (bytes > length - std::min(offset, length)) return std::nullopt;
+    row.types.push_back(type);
+    row.values.push_back(offset + bytes <= local
+                             ? std::optional(std::string_view(reinterpret_cast<const char*>(at + offset), bytes))
+                             : std::nullopt);
+    offset += bytes;
+  }
+  if (offset != length) return std::nullopt;
+  return row;
+}
+
 } // namespace
+
+// The rows the engine writes for each layout a file may have, and which of them the cells judged
+// so far leave possible.
+struct ArrivingDataFile::RowForms {
+  struct Form {
+    Template tmpl;
+    std::vector<FieldType> slots;
+    std::vector<int> indexed;
+    FileLayout layout;
+    size_t longestIndex = 0; // of its index lengths, in characters
+  };
+  std::vector<Form> forms;
+  std::vector<bool> possible;
+  Record record; // reused from row to row
+
+  // Whether a cell of a page of this kind (13 a table's leaf, 2 and 10 index pages) holds a row
+  // `form` writes.
+  bool fits(const Form& form, uint8_t kind, const ArrivingRow& row) {
+    const auto textOf = [&](size_t column) { return row.text(column) ? row.values[column] : std::nullopt; };
+    if (kind == 13) {
+      // A row of the meta table: its name and value as the engine writes them for this layout.
+      const std::optional<std::string_view> name = row.types.size() == 2 ? textOf(0) : std::nullopt;
+      const std::optional<std::string_view> value = name ? textOf(1) : std::nullopt;
+      if (!value) return false;
+      if (*name == "keylength") return *value == std::to_string(form.layout.keyLength);
+      return *name == "template" && *value == form.layout.templateText;
+    }
+    // The records table and its indexes begin with a text: a key, an index value, the meta
+    // table's name (its own index, which ends in the row's number).
+    if (row.types.empty() || !row.text(0)) return false;
+    const auto keyFits = [&](size_t column) {
+      if (!row.text(column)) return false;
+      const std::optional<std::string_view> key = row.values[column];
+      return !key || (!key->empty() && utf8Length(*key) <= size_t(form.layout.keyLength));
+    };
+    if (row.types.size() >= 2 && row.blob(1)) {
+      // A row of the records table: its key, its record and one index value for each indexed field.
+      if (row.types.size() != 2 + form.indexed.size() || !keyFits(0)) return false;
+      for (size_t i = 0; i < form.indexed.size(); ++i)
+        if (!row.text(2 + i)) return false;
+      if (!row.values.back()) return true; // it runs onto overflow pages: judged whole when they arrive again
+      if (!decodeSlots(form.slots, row.values[1]->data(), row.values[1]->size(), record)) return false;
+      for (size_t i = 0; i < form.indexed.size(); ++i)
+        if (*row.values[2 + i] != indexValue(form.tmpl, record, form.indexed[i])) return false;
+      return true;
+    }
+    if (row.types.size() == 2 && !row.text(1)) {
+      const std::optional<std::string_view> name = row.values[0];
+      const uint64_t number = row.types[1];
+      return (!name || *name == "keylength" || *name == "template") && ((number >= 1 && number <= 6) || number == 8 || number == 9);
+    }
+    // An index's row: its value, and for the engine's own indexes of a scan the stored values of
+    // the fields it matches, then the key.
+    if (row.types.size() < 2 || form.indexed.empty() || !keyFits(row.types.size() - 1)) return false;
+    const std::optional<std::string_view> value = textOf(0);
+    return !value || utf8Length(*value) <= form.longestIndex;
+  }
+
+  // Whether the cells' rows fit a layout the earlier cells fit; those they do not fit are no
+  // longer possible.
+  bool judge(uint8_t kind, const std::vector<NamedByCells::Payload>& payloads) {
+    for (const NamedByCells::Payload& payload : payloads) {
+      const std::optional<ArrivingRow> row = readRow(payload.at, payload.local, payload.length);
+      if (!row) return false;
+      bool any = false;
+      for (size_t i = 0; i < forms.size(); ++i) {
+        if (possible[i]) possible[i] = fits(forms[i], kind, *row);
+        any = any || possible[i];
+      }
+      if (!any) return false;
+    }
+    return true;
+  }
+};
+
+namespace {
+
+// The longest payload of a cell of a file of any of these layouts.
+uint64_t longestPayloadOfAny(const std::vector<FileLayout>& layouts) {
+  uint64_t longest = 0;
+  for (const FileLayout& layout : layouts) longest = std::max(longest, longestPayloadOf(layout.templateText, layout.keyLength));
+  return longest;
+}
+
+} // namespace
+
+ArrivingDataFile::ArrivingDataFile(uint64_t size, const std::vector<FileLayout>& layouts)
+    : ArrivingDataFile(size, longestPayloadOfAny(layouts)) {
+  rows_ = std::make_unique<RowForms>();
+  for (const FileLayout& layout : layouts) {
+    RowForms::Form form;
+    if (!Template::parse(layout.templateText, form.tmpl) || layout.keyLength <= 0) continue;
+    form.slots = slotTypes(form.tmpl);
+    form.indexed = indexedFields(form.tmpl);
+    for (const int field : form.indexed)
+      form.longestIndex = std::max(form.longestIndex, size_t(form.tmpl.fields[size_t(field - 1)].indexLength));
+    form.layout = layout;
+    rows_->forms.push_back(std::move(form));
+  }
+  rows_->possible.assign(rows_->forms.size(), true);
+  // A file of no layout the engine knows holds no row of one.
+  refused_ = rows_->forms.empty();
+}
 
 bool ArrivingDataFile::judgePage() {
   if (++pagesTaken_ > declared_->pages) return false;
@@ -360,6 +514,9 @@ bool ArrivingDataFile::judgePage() {
   NamedByCells named;
   if (isBTreePage(page, usable, at, pages, pagesTaken_ == 1) && readCells(page, usable, at, pages, longestPayload_, named)) {
     seen.btree = page[at];
+    // Each row as it arrives (page 1's are the schema's, which holdsLayout judges): a page of a
+    // b-tree's form is nothing else (below), so one row that fits no layout refuses the file.
+    if (rows_ && pagesTaken_ != 1 && !rows_->judge(seen.btree, named.payloads)) return false;
     // Page 1 and the meta table's root, a leaf holding its rows whole, are kept for holdsLayout.
     if (pagesTaken_ == 1) {
       firstPage_ = page_;
@@ -400,6 +557,115 @@ bool ArrivingDataFile::judgePage() {
   return seen.btree != 0 || seen.trunk ||
          // An overflow page: the next page of its chain, then the payload.
          isPageOrNone(seen.next, pages);
+}
+
+// The second reading's rows that run onto overflow pages, each put together from its cell and
+// its chain's pages as they arrive: by page, the row (from 1) and place in its chain of each
+// overflow page, and the first row of each page whose cells begin chains.
+struct ArrivingDataFile::Rereading {
+  // Rows put together at once, beyond the one under way: a file's rows lie near their chains.
+  static constexpr uint64_t kMostAtOnce = uint64_t(64) << 20;
+  struct Row {
+    uint8_t kind = 0;         // of its cell's page
+    uint32_t chain = 0;       // pages of its chain
+    uint64_t missing = 0;     // pieces yet to arrive: its cell, its chain's pages
+    uint64_t local = 0, length = 0; // of its payload, known once its cell arrived
+    bool begun = false, leftOver = false;
+    std::string bytes;        // `usable` bytes for its cell's part, then its chain's
+  };
+  std::vector<uint32_t> rowOf, placeOf;
+  std::unordered_map<uint32_t, uint32_t> firstRowOn;
+  std::vector<Row> rows{Row{}}; // [0] is none
+  uint64_t held = 0;
+  uint32_t page = 0; // the pages judged again
+  std::string bytes; // the page under way
+};
+
+bool ArrivingDataFile::rowsToReread() const {
+  return rows_ && map_ && std::any_of(map_->chains.begin(), map_->chains.end(), [](const auto& chains) { return chains.first != 1; });
+}
+
+bool ArrivingDataFile::takeAgain(const char* bytes, size_t size) {
+  if (!again_) {
+    if (!rows_ || !whole()) return false;
+    again_ = std::make_unique<Rereading>();
+    Rereading& again = *again_;
+    again.rowOf.assign(size_t(declared_->pages) + 1, 0);
+    again.placeOf.assign(size_t(declared_->pages) + 1, 0);
+    for (const auto& [page, chains] : map_->chains) {
+      if (page == 1) continue; // the schema's, which holdsLayout judges
+      again.firstRowOn.emplace(page, uint32_t(again.rows.size()));
+      for (const auto& [first, length] : chains) {
+        const uint32_t row = uint32_t(again.rows.size());
+        Rereading::Row& added = again.rows.emplace_back();
+        added.kind = map_->pages[page].btree;
+        added.chain = uint32_t(length);
+        added.missing = length + 1;
+        uint32_t at = first;
+        for (uint32_t place = 0; place < length; ++place, at = map_->pages[at].next) {
+          again.rowOf[at] = row;
+          again.placeOf[at] = place;
+        }
+      }
+    }
+  }
+  Rereading& again = *again_;
+  while (size > 0) {
+    if (again.page == declared_->pages) return false; // more than the pages judged
+    const size_t part = std::min(size, declared_->pageSize - again.bytes.size());
+    again.bytes.append(bytes, part);
+    bytes += part;
+    size -= part;
+    if (again.bytes.size() < declared_->pageSize) break;
+    ++again.page;
+    if (!judgePageAgain()) return false;
+    again.bytes.clear();
+  }
+  return true;
+}
+
+bool ArrivingDataFile::judgePageAgain() {
+  Rereading& again = *again_;
+  const uint32_t usable = declared_->pageSize - reserve_;
+  const auto* page = reinterpret_cast<const unsigned char*>(again.bytes.data());
+  // A piece of row `row`: `piece` bytes go to `at` of its bytes; the row is judged once whole.
+  const auto take = [&](uint32_t row, const unsigned char* piece, uint64_t size, uint64_t at) {
+    Rereading::Row& r = again.rows[row];
+    if (!r.begun) {
+      r.begun = true;
+      const uint64_t needed = usable + uint64_t(r.chain) * (usable - 4);
+      r.leftOver = again.held > 0 && again.held + needed > Rereading::kMostAtOnce;
+      if (!r.leftOver) {
+        r.bytes.assign(size_t(needed), '\0');
+        again.held += needed;
+      }
+    }
+    if (r.leftOver) return true;
+    std::memcpy(r.bytes.data() + at, piece, size_t(size));
+    if (--r.missing > 0) return true;
+    const NamedByCells::Payload payload{reinterpret_cast<const unsigned char*>(r.bytes.data()) + usable - r.local, r.length,
+                                        r.length};
+    const bool fits = rows_->judge(r.kind, {payload});
+    again.held -= r.bytes.size();
+    std::string().swap(r.bytes);
+    return fits;
+  };
+  if (const uint32_t row = again.rowOf[again.page]; row != 0)
+    return take(row, page + 4, usable - 4, usable + uint64_t(again.placeOf[again.page]) * (usable - 4));
+  const auto first = again.firstRowOn.find(again.page);
+  if (first == again.firstRowOn.end()) return true;
+  // The page's cells, read as at its first arrival: those that begin chains, in order.
+  NamedByCells named;
+  if (!readCells(page, usable, 0, declared_->pages, longestPayload_, named)) return false;
+  uint32_t row = first->second;
+  for (const NamedByCells::Payload& payload : named.payloads) {
+    if (payload.local == payload.length) continue;
+    Rereading::Row& r = again.rows[row];
+    r.local = payload.local;
+    r.length = payload.length;
+    if (!take(row++, payload.at, payload.local, usable - payload.local)) return false;
+  }
+  return true;
 }
 
 bool ArrivingDataFile::whole() const {
@@ -503,7 +769,7 @@ uint64_t longestPayloadOf(const std::string& templateText, int keyLength) {
   // SQLite's record: its header (a length of at most 9 bytes for itself and for each column),
   // then the key, the record and the index values.
   const std::vector<int> indexed = indexedFields(tmpl);
-  uint64_t longest = 9 * (indexed.size() + 3) + 4 * uint64_t(keyLength) + kLongestRecord;
+  uint64_t longest = 9 * (indexed.size() + 3) + 4 * uint64_t(keyLength) + kLongestStoredRecord;
   for (const int field : indexed) longest += 4 * uint64_t(tmpl.fields[size_t(field - 1)].indexLength);
   return longest;
 }
@@ -533,7 +799,7 @@ bool fileSound(int32_t handle) {
   // page's checksum.
   std::vector<uint32_t> failing;
   if (pagesFailingChecksum(f.db, f.schema.c_str(), failing) != Ok || !failing.empty()) return false;
-  return recordsDecodeAndIndexColumnsAgree(f.db, *f.tmpl);
+  return recordsDecodeAndIndexColumnsAgree(f.db, *f.tmpl, keyLength);
 }
 
 } // namespace isam

@@ -49,11 +49,26 @@ bool declaresSums(const char* header, size_t size);
 // the header declares. A restore judges a data file so before writing any of it.
 //
 // No cell's payload may be longer than `longestPayload` (longestPayloadOf the layouts the file
-// may have): a record longer than the engine stores is refused at the page of its cell, its
+// may have): a record longer than a data file can hold is refused at the page of its cell, its
 // overflow pages never held in memory.
+//
+// Given the layouts the file may have, each cell is judged too as its page arrives, against the
+// rows the engine writes for one of them (a cell that fits none, or not the layout earlier cells
+// fit, is refused): its record's header parses and its values add up to exactly the payload the
+// cell announces; a row of the meta table is one of the two rows of that layout; in the pages of
+// the records table and its indexes, every key is a text of one to key length characters and
+// every index value a text, a row of the records table holds its key, a record and one text for
+// each indexed field, and where the cell holds it whole, the record decodes to the template and
+// each index value is what the engine writes for its field. (A record that runs onto overflow
+// pages is judged whole by a second reading of the bytes, takeAgain.)
+struct FileLayout {
+  std::string templateText;
+  int keyLength = 0;
+};
 class ArrivingDataFile {
  public:
   ArrivingDataFile(uint64_t size, uint64_t longestPayload);
+  ArrivingDataFile(uint64_t size, const std::vector<FileLayout>& layouts);
   ~ArrivingDataFile();
   ArrivingDataFile(const ArrivingDataFile&) = delete;
   ArrivingDataFile& operator=(const ArrivingDataFile&) = delete;
@@ -61,6 +76,15 @@ class ArrivingDataFile {
   bool take(const char* bytes, size_t size);
   // Once every byte was taken: whether each page has its one part in the file (above).
   bool whole() const;
+  // Whether, judged against layouts, the file holds rows that run onto overflow pages, which only
+  // a second reading of its bytes judges whole (takeAgain).
+  bool rowsToReread() const;
+  // The same bytes once more, in order, once `whole`: each row that runs onto overflow pages is
+  // put together from its pages as they arrive again and judged as a row a page holds whole is;
+  // false from the first that fits no layout. Rows are put together at most 64 MiB at a time
+  // (any one row whole, however long): a row begun beyond that is left to fileSound, once the
+  // file is written, as is every row where the pages of many rows arrive apart from their cells.
+  [[nodiscard]] bool takeAgain(const char* bytes, size_t size);
   // Whether its first page holds all of the engine's schema for this layout, as every file of the
   // engine's does, and its meta table, on a leaf page of its own with its rows whole there as the
   // engine writes it, this template and key length (the rest is for fileSound). A restore asks it
@@ -70,7 +94,10 @@ class ArrivingDataFile {
 
  private:
   struct PageMap;
+  struct RowForms;
+  struct Rereading;
   bool judgePage();
+  bool judgePageAgain();
 
   uint64_t size_; // as the archive declares it
   uint64_t longestPayload_;
@@ -85,11 +112,14 @@ class ArrivingDataFile {
   uint64_t treeNames_ = 0, leavesKept_ = 0; // the pages b-tree pages name and trunks list, kept for `whole`
   uint32_t firstTrunk_ = 0;
   std::unique_ptr<PageMap> map_; // what each page may be and what it names, for `whole`
+  std::unique_ptr<RowForms> rows_; // the layouts' rows each cell is judged against; none without layouts
+  std::unique_ptr<Rereading> again_; // the second reading's rows under way
 };
 
 // The longest payload a cell of a data file of this layout can have: a row of its records table
-// holding a record of kLongestRecord bytes (isam.h), its key and index values at their longest in
-// UTF-8; a row of its meta table or of an index is shorter.
+// holding a record of kLongestStoredRecord bytes (isam.h: what any version may have stored), its
+// key and index values at their longest in UTF-8; a row of its meta table or of an index is
+// shorter.
 uint64_t longestPayloadOf(const std::string& templateText, int keyLength);
 
 // Opens a file for the tools that only read it (isamdump): like VmxOpen, but nothing is ever
@@ -106,8 +136,9 @@ int16_t compactFile(int32_t handle);
 // pages its header declares and its free pages are among them; its schema is exactly the
 // engine's for its template; SQLite's integrity check passes over every table and index; every
 // page's checksum holds (free pages too); every record decodes to the template, none longer than
-// kLongestRecord (told by its length, before it is read); and every index column holds what the
-// engine writes there for its record's field. It reads the whole file, a record at a time.
+// kLongestStoredRecord (told by its length, before it is read); every key is a text of one to key
+// length characters; and every index column holds, as a text, what the engine writes there for
+// its record's field. It reads the whole file, a record at a time.
 bool fileSound(int32_t handle);
 
 // The pages (numbered from 1) of a data file whose checksum fails, free pages included, and those

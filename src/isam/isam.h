@@ -38,7 +38,8 @@
 // its first n characters, and that index is numbered by the field's position (1-based). Commas
 // are optional. Index 0 is the primary key. A record takes at most kLongestRecord bytes as
 // stored (its texts in UTF-8, its numbers, a few bytes of lengths): VmxPut refuses a longer one
-// (3), and a data file from outside holding one is refused (file_check.h).
+// (3). Earlier versions stored longer ones, which are read and come back from a backup like any
+// other (kLongestStoredRecord bounds them).
 //
 // Every page of a .ISD carries a checksum in bytes reserved at its end, written with the page and
 // checked whenever it is read: a page whose checksum fails, or that a file cut short lacks, makes
@@ -111,9 +112,14 @@ using Scalar = std::variant<std::string, double, int16_t, int32_t>;
 // One record: the values of its fields in template order, arrays expanded in place.
 using Record = std::vector<Scalar>;
 
-// Far beyond any record of the books (a diary page of rich text takes some tens of KB), and what
-// bounds the memory of reading one.
+// Far beyond any record of the books (a diary page of rich text takes some tens of KB): the
+// longest record this version writes (VmxPut refuses a longer one).
 inline constexpr size_t kLongestRecord = size_t(4) << 20;
+// The longest record a data file may hold as it is read back, a file from outside (a restore's)
+// included: versions before kLongestRecord stored any record SQLite takes, which is at most its
+// own limit on a value's length (SQLITE_MAX_LENGTH, 10^9 bytes unless a build lowers it), and
+// their files, copied and backed up since, come back whole.
+inline constexpr size_t kLongestStoredRecord = size_t(1000000000);
 
 enum Status : int16_t {
   Ok = 0,

@@ -539,10 +539,14 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
        "Il file \"2016AA--.isx\" del backup non è fatto di righe di testo. Nessun archivio è stato modificato."},
       {"a bomb: zeros under a data file's name", [&] { makeZip(zip, {{"2016aapc.ISD", QByteArray(24 << 20, '\0')}}); },
        RestoreRefusedEntry, refused("2016aapc.ISD", notADataFile)},
+      // A data file's packing says nothing (long uniform texts pack as tight): its pages do.
       {"a bomb: zeros behind a data file's header", [&] { makeZip(zip, {{"2016aapc.ISD", zerosBehindAHeader()}}); },
-       RestoreRefusedEntry, refused("2016aapc.ISD", packedLikeABomb)},
+       RestoreNotDataFile, chartNotDataFile, qint64(96) << 20, true, true},
       {"a bomb: all but four pages declared free", [&] { chartArchive(zerosDeclaredFree(24, 4)); },
-       RestoreRefusedEntry, refused("2016aapc.ISD", packedLikeABomb), qint64(48) << 20, true, true},
+       RestoreNotDataFile, chartNotDataFile, qint64(96) << 20, true, true},
+      {"a bomb: an activity log of one letter repeated",
+       [&] { chartArchive(chart, {{"2016AA--.isx", QByteArray(4 << 20, 'a') + "\r\n"}}); }, RestoreRefusedEntry,
+       refused("2016AA--.isx", packedLikeABomb)},
       {"a bomb: zeros declared free after the chart's own pages, in a file whose pages carry sums",
        [&] { chartArchive(zerosDeclaredFree(12, chartPages)); }, RestoreNotDataFile, chartNotDataFile,
        qint64(48) << 20, true, true},
@@ -624,8 +628,8 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
                                                      "WHERE name = 'template'")}});
        },
        RestoreNotDataFile, chartNotDataFile, qint64(48) << 20, true, false, true},
-      // Beyond the record's longest, its key and index values at their longest could not make up.
-      {"a chart holding a record longer than the engine stores",
+      // Longer than this version writes, and no record of the chart's template.
+      {"a chart holding a long record that does not decode",
        [&] {
          makeZip(zip, {{"2016aapc.ISD", changedChart("UPDATE records SET d = randomblob(" +
                                                      std::to_string(isam::kLongestRecord + 4096) +
@@ -956,10 +960,10 @@ TEST_F(RestoreTest, EveryBackupComesBackAfterTheOperationsThatMoveCountersAndKey
   EXPECT_TRUE(exists("2017", "AA", "pr"));
 }
 
-// A file the engine emptied of most of its records keeps their room as free pages, more than a
-// restore takes of an archive's file (it would be a bomb's zeros): the backup writes it
-// compacted, and it comes back with every record. The file as it stands on disk, zipped by
-// hand, is still refused.
+// A file the engine emptied of most of its records keeps their room as free pages: the backup
+// writes it compacted, and it comes back with every record. The file as it stands on disk, zipped
+// with its free pages as earlier versions' backups were, comes back too: free pages pack like
+// zeros, and are no bomb for that.
 TEST_F(RestoreTest, AFileEmptiedByDeletionsComesBackFromItsBackup) {
   removeAccountsWithLongNotes(60000, [](int i) { return i % 1000 != 0; }); // a few stay
   const QByteArray onDisk = fileBytes(DataPath + "2016aapc.ISD");
@@ -975,9 +979,95 @@ TEST_F(RestoreTest, AFileEmptiedByDeletionsComesBackFromItsBackup) {
 
   const QString byHand = archiveFolder() + "a_mano.zip";
   makeZip(byHand, {{"2016aapc.ISD", onDisk}, {"2016aapc.ISM", fileBytes(DataPath + "2016aapc.ISM")}});
-  const RestoreOutcome refused = restoreBackupArchive(byHand, freshPath, true);
-  EXPECT_EQ(refused.result, RestoreRefusedEntry);
-  EXPECT_EQ(refused.refusal, EntryRefusal::TooCompressed);
+  const std::vector<std::string> records = dump("2016", "AA", "pc");
+  const RestoreOutcome outcome = restoreBackupArchive(byHand, DataPath, true);
+  ASSERT_EQ(outcome.result, RestoreDone) << outcome.entry.toStdString() << " " << int(outcome.refusal);
+  EXPECT_EQ(fileBytes(DataPath + "2016aapc.ISD"), onDisk) << "the file came back as it was, its free pages with it";
+  EXPECT_EQ(dump("2016", "AA", "pc"), records);
+}
+
+// Records longer than this version writes, stored as versions before the limit stored them (a
+// long paste into an account's notes): the program backs them up, and the backup comes back whole
+// into an empty folder and over the folder itself.
+TEST_F(RestoreTest, RecordsEarlierVersionsStoredLongerThanThisOneWritesComeBack) {
+  put("2016", "AA", "pc", "30001", AccountRecord{}.toRecord());
+  put("2016", "AA", "pc", "30002", AccountRecord{}.toRecord());
+  const DataFileInfo* chart = findDataFile("pc");
+  ASSERT_NE(chart, nullptr);
+  isam::Template tmpl;
+  ASSERT_TRUE(isam::Template::parse(std::string(chart->templateText), tmpl));
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(DataPath + "2016aapc.ISD").constData(), &db, SQLITE_OPEN_READWRITE,
+                            isam::detail::vfsName()),
+            SQLITE_OK);
+  isam::detail::registerEngineSql(db);
+  for (const auto& [key, length] : {std::pair{"30001", isam::kLongestRecord + 1}, std::pair{"30002", size_t(5) << 20}}) {
+    // Notes that make the stored record exactly `length` bytes.
+    AccountRecord account;
+    account.AccountName = "Conto con note lunghe";
+    std::string stored;
+    for (qsizetype notes = qsizetype(length) - 1000; stored.size() != length; notes += qsizetype(length) - qsizetype(stored.size())) {
+      account.Notes = QString(notes, u'n');
+      stored = isam::detail::encodeRecord(tmpl, account.toRecord());
+    }
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE records SET d = ?1, i1 = ?2 WHERE k = ?3", -1, &st, nullptr), SQLITE_OK);
+    sqlite3_bind_blob(st, 1, stored.data(), int(stored.size()), SQLITE_TRANSIENT);
+    const std::string name = account.AccountName.toStdString();
+    sqlite3_bind_text(st, 2, name.data(), int(name.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 3, key, -1, SQLITE_STATIC);
+    EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+    EXPECT_EQ(sqlite3_changes(db), 1);
+    sqlite3_finalize(st);
+  }
+  sqlite3_close_v2(db);
+  const auto source = everyDataFile(DataPath);
+  const QString zip = backUp("Azienda modello");
+  QTemporaryDir fresh;
+  for (const QString& target : {fresh.path() + u'/', DataPath}) {
+    SCOPED_TRACE(target.toStdString());
+    const RestoreOutcome outcome = restoreBackupArchive(zip, target, true);
+    ASSERT_EQ(outcome.result, RestoreDone) << outcome.entry.toStdString() << " " << int(outcome.refusal);
+    const auto restored = everyDataFile(target);
+    ASSERT_TRUE(restored.contains("2016aapc"));
+    for (const auto& [name, records] : restored) EXPECT_EQ(records, source.at(name)) << name.toStdString();
+  }
+}
+
+// A chart written without page sums, as earlier versions wrote it, whose records hold long runs
+// of one letter: it packs far tighter than a hundredfold, and comes back over the folder.
+TEST_F(RestoreTest, AFileWithoutSumsOfLongUniformTextsComesBack) {
+  const DataFileInfo* chart = findDataFile("pc");
+  ASSERT_NE(chart, nullptr);
+  QTemporaryDir made;
+  const std::string logical = QFile::encodeName(made.filePath("2016aapc")).toStdString();
+  isam::detail::setPageChecksums(false);
+  ASSERT_EQ(VmxCreate(logical, chart->keyLength, 0, 0, 0, std::string(chart->templateText)), 0);
+  int32_t handle = 0;
+  ASSERT_EQ(VmxOpen(logical, 0, 3, handle, ""), 0);
+  for (int i = 0; i < 300; ++i) {
+    AccountRecord account;
+    account.AccountName = QString(3000, QChar(u'A' + i % 26));
+    account.Notes = QString(20000, QChar(u'A' + i % 26));
+    EXPECT_EQ(VmxPut(handle, std::to_string(30000 + i), account.toRecord(), 0), 0);
+  }
+  VmxClose(handle);
+  isam::detail::setPageChecksums(true);
+  const QByteArray isd = fileBytes(made.filePath("2016aapc.ISD"));
+  ASSERT_EQ(quint8(isd[20]), 0) << "no page carries a sum";
+  const QString zip = archiveFolder() + "senza_somme.zip";
+  makeZip(zip, {{"2016aapc.ISD", isd}, {"2016aapc.ISM", fileBytes(made.filePath("2016aapc.ISM"))}});
+  int error = 0;
+  zip_t* archive = zip_open(QFile::encodeName(zip).constData(), ZIP_RDONLY, &error);
+  ASSERT_NE(archive, nullptr);
+  zip_stat_t stat;
+  ASSERT_EQ(zip_stat(archive, "2016aapc.ISD", 0, &stat), 0);
+  zip_discard(archive);
+  EXPECT_GT(stat.size / stat.comp_size, 150u) << "packed tighter than a hundredfold";
+  const std::vector<std::string> records = dumpDataFile(made.filePath("2016aapc"));
+  const RestoreOutcome outcome = restoreBackupArchive(zip, DataPath, true);
+  ASSERT_EQ(outcome.result, RestoreDone) << outcome.entry.toStdString() << " " << int(outcome.refusal);
+  EXPECT_EQ(dump("2016", "AA", "pc"), records);
 }
 
 // Names that fold onto the program's only under Unicode's rules (the long s onto "s", the Kelvin
@@ -1108,6 +1198,21 @@ TEST_F(RestoreTest, ArchivesThatUnpackToMuchAreRefusedEarly) {
   };
   const QString zip = archiveFolder() + "gonfio.zip";
   const auto asChart = [&](const QByteArray& isd) { makeZip(zip, {{"2016aapc.ISD", isd}, {"2016aapc.ISM", chartMap}}); };
+  // The chart of 2016 AA holding 300 more accounts of long runs of one letter, changed by `sql`,
+  // as the archive's chart: many times larger than the archive.
+  SeedRows uniform;
+  for (int i = 0; i < 300; ++i) {
+    AccountRecord account;
+    account.AccountName = QString(3000, QChar(u'A' + i % 26));
+    account.Notes = QString(20000, QChar(u'A' + i % 26));
+    uniform.emplace_back(QString::number(30000 + i).toStdString(), account.toRecord());
+  }
+  putValueRows(yearFile("2016", "AA", "pc"), uniform);
+  const auto longUniform = [&](const std::string& sql) {
+    const QByteArray changed = changedChart(sql);
+    asChart(changed);
+    EXPECT_GT(changed.size(), 40 * QFileInfo(zip).size()) << "written whole, the file would cost many times the archive";
+  };
   const qint64 freeSpace = setRestoreFreeSpaceForTests(qint64(8) << 30);
   struct Case {
     const char* what;
@@ -1122,8 +1227,21 @@ TEST_F(RestoreTest, ArchivesThatUnpackToMuchAreRefusedEarly) {
       {"junk pages declared free, no trunk listing them", [&] { asChart(junk(16, true, Form::FreeUnlisted)); }, RestoreNotDataFile},
       {"junk pages declared free and listed by a trunk", [&] { asChart(junk(3, true, Form::FreeListed)); }, RestoreNotDataFile},
       {"a valid database of another schema", [&] { asChart(otherSchema()); }, RestoreNotDataFile},
-      {"small data files packed tighter than the program's",
-       [&] { makeZip(zip, yearFilesAs(packedTight(512))); }, RestoreRefusedEntry, EntryRefusal::TooCompressed},
+      {"small data files of a first page and zeros", [&] { makeZip(zip, yearFilesAs(packedTight(512))); }, RestoreNotDataFile},
+      // Pages whole and rows of long uniform texts, which pack some two hundredfold: a row the
+      // engine would not write is refused before any of the file is.
+      {"long uniform records, the last of which does not decode",
+       [&] { longUniform("UPDATE records SET d = CAST(d || x'00' AS BLOB) WHERE k = (SELECT max(k) FROM records)"); }, RestoreNotDataFile},
+      {"long uniform records, the first of which does not decode where its cell holds it",
+       [&] { longUniform("UPDATE records SET d = CAST(x'00' || d AS BLOB) WHERE k = (SELECT min(k) FROM records)"); }, RestoreNotDataFile},
+      {"long uniform records, one of whose index columns is a blob of its bytes",
+       [&] { longUniform("UPDATE records SET i7 = CAST(i7 AS BLOB) WHERE k = (SELECT max(k) FROM records)"); }, RestoreNotDataFile},
+      {"long uniform records, one of whose keys is a blob of its bytes",
+       [&] { longUniform("UPDATE records SET k = CAST(k AS BLOB) WHERE k = (SELECT max(k) FROM records)"); }, RestoreNotDataFile},
+      {"long uniform records, one of whose keys is longer than the chart's",
+       [&] { longUniform("UPDATE records SET k = k || '0' WHERE k = (SELECT max(k) FROM records)"); }, RestoreNotDataFile},
+      {"long uniform records under the meta rows of a file of another key length",
+       [&] { longUniform("UPDATE meta SET value = '6' WHERE name = 'keylength'"); }, RestoreNotDataFile},
       {"the data files of made-up years of a company no companies file lists, which raise no bound",
        [&] { makeZip(zip, madeUpYears("QQ")); }, RestoreTooManyEntries},
       {"a hundred thousand ten-byte data files of made-up years",
@@ -1304,13 +1422,14 @@ TEST_F(RestoreTest, NotAnArchiveAndNoConfirmationChangeNothing) {
   EXPECT_EQ(snapshot(), beforeAnswer);
 }
 
-// A data file's pages in use pack no tighter than the program's can: a hundredfold without sums,
-// and 512-fold when its pages carry them (the sums bound it, whatever the records hold); packed
-// tighter by a fold more, the file is a bomb.
-TEST(BackupEntryLimits, DataFilesPackNoTighterThanTheProgramsPagesCan) {
+// No packing tells a data file from a bomb (a page of one long uniform text packs as tight as the
+// free pages of zeros an earlier version's backup carried): a data file is judged by its header,
+// with sums or without, and its pages as they arrive. The other files pack at most a hundredfold
+// from 1 MiB on.
+TEST(BackupEntryLimits, DataFilesAreJudgedByTheirHeaderAndOtherFilesByTheirPacking) {
   constexpr quint32 Pages = 1000;
-  constexpr quint64 InUse = quint64(Pages) * 4096;
-  for (const auto& [reserve, tightest] : {std::pair{0, 100}, std::pair{isam::detail::reserveOf(isam::detail::SumKind::Place), 512}}) {
+  constexpr quint64 Size = quint64(Pages) * 4096;
+  for (const int reserve : {0, int(isam::detail::reserveOf(isam::detail::SumKind::Place))}) {
     SCOPED_TRACE(reserve);
     QByteArray header(100, '\0');
     header.replace(0, 16, QByteArray("SQLite format 3\0", 16));
@@ -1318,9 +1437,17 @@ TEST(BackupEntryLimits, DataFilesPackNoTighterThanTheProgramsPagesCan) {
     header[18] = header[19] = 1;
     header[20] = char(reserve);
     for (int i = 0; i < 4; ++i) header[28 + i] = char(Pages >> (24 - 8 * i));
-    EXPECT_EQ(packingOf("2016aapc.ISD", InUse, InUse / quint64(tightest), header), Packing::Plausible);
-    EXPECT_EQ(packingOf("2016aapc.ISD", InUse, InUse / quint64(tightest + 1), header), Packing::Bomb);
+    for (const quint64 packed : {Size / 10, Size / 203, Size / 1000})
+      EXPECT_EQ(packingOf("2016aapc.ISD", Size, packed, header), Packing::Plausible) << packed;
+    EXPECT_EQ(packingOf("2016aapc.ISD", Size + 4096, Size / 10, header), Packing::NotADataFile);
+    QByteArray allFree = header;
+    for (int i = 0; i < 4; ++i) allFree[36 + i] = char(Pages >> (24 - 8 * i));
+    EXPECT_EQ(packingOf("2016aapc.ISD", Size, Size / 10, allFree), Packing::NotADataFile);
   }
+  constexpr quint64 Log = quint64(4) << 20;
+  EXPECT_EQ(packingOf("2016AA--.ISX", Log, Log / 100, {}), Packing::Plausible);
+  EXPECT_EQ(packingOf("2016AA--.ISX", Log, Log / 101, {}), Packing::Bomb);
+  EXPECT_EQ(packingOf("2016AA--.ISX", quint64(1) << 20, 1, {}), Packing::Plausible);
 }
 
 TEST(ProgramFileNames, OnlyTheProgramsOwnFilesAreKnown) {

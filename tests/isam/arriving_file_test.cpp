@@ -405,30 +405,159 @@ TEST(ArrivingDataFile, APayloadLongerThanTheLayoutsAllowIsRefusedAtItsCell) {
   EXPECT_FALSE(arrivesWhole(file, 546));
 }
 
-// Once written, a file whose record is longer than the engine stores, though it decodes to the
-// template, is refused by the record's length, which is read without loading the record.
-TEST(ArrivingDataFile, OnceWrittenARecordLongerThanTheEngineStoresIsRefused) {
+namespace {
+
+const std::vector<isam::FileLayout> kArrivingLayouts{{"x6$,$,#", 8}};
+
+// Whether the bytes pass as they arrive, judged row by row against `layouts`, and then as a whole
+// and in a second reading for the rows that run onto overflow pages; `reread` says whether one was
+// needed.
+bool arrivesAs(const std::string& bytes, const std::vector<isam::FileLayout>& layouts, bool* reread = nullptr) {
+  isam::ArrivingDataFile judged(bytes.size(), layouts);
+  for (size_t at = 0; at < bytes.size(); at += 1000)
+    if (!judged.take(bytes.data() + at, std::min<size_t>(1000, bytes.size() - at))) return false;
+  if (!judged.whole()) return false;
+  if (reread) *reread = judged.rowsToReread();
+  if (!judged.rowsToReread()) return true;
+  for (size_t at = 0; at < bytes.size(); at += 3000)
+    if (!judged.takeAgain(bytes.data() + at, std::min<size_t>(3000, bytes.size() - at))) return false;
+  return true;
+}
+
+// The engine's file at `path` ("<name>.ISD") changed by `sql`, its bytes.
+std::string changedBySql(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, isam::detail::vfsName()), SQLITE_OK);
+  isam::detail::registerEngineSql(db);
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  sqlite3_close_v2(db);
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A row of the meta table as a table leaf's cell: row `id`, its name and value.
+std::string metaCell(uint8_t id, const std::string& name, const std::string& value, uint8_t extra = 0) {
+  const std::string row = std::string{3, char(13 + 2 * name.size()), char(13 + 2 * value.size())} + name + value;
+  return std::string{char(row.size() + extra), char(id)} + row + std::string(extra, '\0');
+}
+
+} // namespace
+
+// Each row of a file from outside is judged against the rows the engine writes for its layout as
+// its page arrives, the rows that run onto overflow pages as their pages arrive again, so that
+// what the engine would not write is refused before the file is: a key or an index value stored
+// as a blob of the same bytes (a find misses them), a key longer than the file's, a record that
+// does not decode where its cell holds it or past it, an index value not its record's, another
+// file's meta rows. The engine's own files pass, with sums and without.
+TEST(ArrivingDataFile, EachRowIsJudgedAsTheEngineWritesItForTheLayout) {
+  for (const bool sums : {true, false}) {
+    SCOPED_TRACE(sums ? "with sums" : "without sums");
+    TempDir dir;
+    const std::string own = arrivingEngineFile(dir, sums);
+    bool reread = false;
+    EXPECT_TRUE(arrivesAs(own, kArrivingLayouts, &reread));
+    EXPECT_TRUE(reread) << "the long records run onto overflow pages, read again";
+    EXPECT_FALSE(arrivesAs(own, {{"x6$,#,#", 8}})) << "the records are not of that template";
+    EXPECT_TRUE(arrivesAs(own, {{"x6$,#,#", 8}, {"x6$,$,#", 8}})) << "one of the layouts is the file's";
+    const std::string isd = dir.file(sums ? "consegne.ISD" : "consegne_senza_somme.ISD");
+    const std::string shortOne = "(SELECT min(k) FROM records WHERE length(d) < 300)";
+    const std::string longOne = "(SELECT min(k) FROM records WHERE length(d) > 8000)";
+    const struct Case {
+      const char* what;
+      std::string sql;
+    } cases[] = {
+        {"an index value stored as a blob of its bytes", "UPDATE records SET i1 = CAST(i1 AS BLOB) WHERE k = " + shortOne},
+        {"a key stored as a blob of its bytes", "UPDATE records SET k = CAST(k AS BLOB) WHERE k = " + shortOne},
+        {"a key longer than the file's key length", "UPDATE records SET k = '123456789' WHERE k = " + shortOne},
+        {"an empty key", "UPDATE records SET k = '' WHERE k = " + shortOne},
+        {"a record that does not decode, whole in its cell", "UPDATE records SET d = CAST(d || x'00' AS BLOB) WHERE k = " + shortOne},
+        {"a record that does not decode past its cell", "UPDATE records SET d = CAST(d || x'00' AS BLOB) WHERE k = " + longOne},
+        {"an index value not its record's", "UPDATE records SET i1 = 'Z9' WHERE k = " + shortOne},
+        {"the meta rows of another file", "UPDATE meta SET value = 'x6$,#,#' WHERE name = 'template'"},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      const std::string copy = dir.file("copia.ISD");
+      std::ofstream(copy, std::ios::binary | std::ios::trunc) << own;
+      const std::string changed = changedBySql(copy, c.sql);
+      ASSERT_NE(changed, own);
+      EXPECT_FALSE(arrivesAs(changed, kArrivingLayouts));
+      // The structure alone is whole: only the rows tell.
+      EXPECT_TRUE(arrivesWhole(changed, isam::longestPayloadOf("x6$,$,#", 8)));
+    }
+  }
+}
+
+// A row whose cell announces a byte more than its values take is refused at its page, as is a
+// meta row of a name the engine never writes; the layout's own meta rows pass.
+TEST(ArrivingDataFile, ARowWhoseCellAnnouncesMoreThanItsValuesIsRefusedAtItsPage) {
+  const auto refusedAt = [](const std::string& bytes) {
+    isam::ArrivingDataFile judged(bytes.size(), kArrivingLayouts);
+    for (size_t at = 0; at < bytes.size(); at += kCraftedPage)
+      if (!judged.take(bytes.data() + at, kCraftedPage)) return uint32_t(at / kCraftedPage + 1);
+    return 0u;
+  };
+  const std::string keyLength = metaCell(1, "keylength", "8");
+  EXPECT_EQ(refusedAt(craftedFile({treePage(13, {keyLength, metaCell(2, "template", "x6$,$,#")})})), 0u);
+  EXPECT_EQ(refusedAt(craftedFile({treePage(13, {keyLength, metaCell(2, "template", "x6$,$,#", 1)})})), 2u);
+  EXPECT_EQ(refusedAt(craftedFile({treePage(13, {keyLength, metaCell(2, "altro", "x6$,$,#")})})), 2u);
+  EXPECT_EQ(refusedAt(craftedFile({treePage(13, {metaCell(1, "keylength", "9")})})), 2u);
+}
+
+// Records longer than this version writes, as earlier versions stored them, are read back: a file
+// holding them is sound once written and passes as it arrives. A key or an index column stored
+// as another type, or a key longer than the file's, leaves SQLite's check whole and is not.
+TEST(ArrivingDataFile, RecordsEarlierVersionsStoredLongerAreSoundAndOtherTypesAreNot) {
   TempDir dir;
   const std::string path = dir.file("lungo");
   ASSERT_EQ(VmxCreate(path, 8, 0, 0, 0, "x6$,$,#"), 0);
   int32_t h = 0;
   ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
   ASSERT_EQ(VmxPut(h, "1", {std::string("C1"), std::string("breve"), 1.0}, 1), 0);
+  ASSERT_EQ(VmxPut(h, "2", {std::string("C2"), std::string("breve"), 2.0}, 1), 0);
   EXPECT_TRUE(isam::fileSound(h));
   VmxClose(h);
   isam::Template tmpl;
   ASSERT_TRUE(isam::Template::parse("x6$,$,#", tmpl));
-  const std::string longer = isam::detail::encodeRecord(tmpl, {std::string("C1"), std::string(isam::kLongestRecord, 'a'), 1.0});
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open_v2((path + ".ISD").c_str(), &db, SQLITE_OPEN_READWRITE, isam::detail::vfsName()), SQLITE_OK);
-  isam::detail::registerEngineSql(db);
-  sqlite3_stmt* st = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE records SET d = ?1", -1, &st, nullptr), SQLITE_OK);
-  sqlite3_bind_blob(st, 1, longer.data(), int(longer.size()), SQLITE_STATIC);
-  EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
-  sqlite3_finalize(st);
-  sqlite3_close_v2(db);
-  ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
-  EXPECT_FALSE(isam::fileSound(h));
-  VmxClose(h);
+  const auto storeLong = [&](size_t length) {
+    const std::string longer = isam::detail::encodeRecord(tmpl, {std::string("C1"), std::string(length, 'a'), 1.0});
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((path + ".ISD").c_str(), &db, SQLITE_OPEN_READWRITE, isam::detail::vfsName()), SQLITE_OK);
+    isam::detail::registerEngineSql(db);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE records SET d = ?1 WHERE k = '1'", -1, &st, nullptr), SQLITE_OK);
+    sqlite3_bind_blob(st, 1, longer.data(), int(longer.size()), SQLITE_STATIC);
+    EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_finalize(st);
+    sqlite3_close_v2(db);
+    ASSERT_GT(longer.size(), isam::kLongestRecord);
+  };
+  const auto fileBytes = [&] {
+    std::ifstream in(path + ".ISD", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  for (const size_t length : {isam::kLongestRecord + 1, size_t(5) << 20}) {
+    SCOPED_TRACE(length);
+    storeLong(length);
+    ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
+    EXPECT_TRUE(isam::fileSound(h));
+    isam::Record record;
+    std::string indexValue, key;
+    EXPECT_EQ(VmxGet(h, 0, isam::Find, "1", indexValue, key, record), 0);
+    ASSERT_EQ(record.size(), 3u);
+    EXPECT_EQ(std::get<std::string>(record[1]).size(), length);
+    VmxClose(h);
+    EXPECT_TRUE(arrivesAs(fileBytes(), kArrivingLayouts));
+  }
+  for (const char* sql : {"UPDATE records SET i1 = CAST(i1 AS BLOB) WHERE k = '2'", "UPDATE records SET k = CAST(k AS BLOB) WHERE k = '2'",
+                          "UPDATE records SET k = '123456789' WHERE k = '2'"}) {
+    SCOPED_TRACE(sql);
+    const std::string copy = dir.file("copia");
+    std::filesystem::copy_file(path + ".ISD", copy + ".ISD", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(path + ".ISM", copy + ".ISM", std::filesystem::copy_options::overwrite_existing);
+    changedBySql(copy + ".ISD", sql);
+    ASSERT_EQ(VmxOpen(copy, 0, 3, h, ""), 0);
+    EXPECT_FALSE(isam::fileSound(h));
+    VmxClose(h);
+  }
 }
