@@ -5,8 +5,11 @@ regroups the batches. Each source is checked for syntax only, with the flags, de
 include paths its own target compiles it with, read from the build tree's compile_commands.json;
 one the build already compiles alone (first in its batch, outside the batches, or every source
 of a build without them) needs no second look. A source that passed is not checked again while
-its command and every file it read (the depfile the check writes, kept in BUILD/compile_alone)
-are unchanged: as with the build, only what changed costs a compiler run.
+its command and the content of every file it read are unchanged: its stamp, kept in
+BUILD/compile_alone, holds a hash of each file the compiler's dependency list names (the source and
+every header it includes). Content, not file times: a file put back with an earlier time
+(`cp -p`, `rsync -a`, `tar x`) is a change as much as an edit is, and a file touched without a
+change is none. As with the build, only what changed costs a compiler run.
 
     compile_alone.py --build-dir BUILD [--jobs N] FOLDER...
 """
@@ -65,19 +68,46 @@ def syntax_only(arguments, compiled, source):
 def stamp_of(build_dir, command, source):
     """Where the check of `source` by `command` leaves its mark: named by both."""
     key = hashlib.sha1("\0".join([source] + command).encode()).hexdigest()
-    return os.path.join(build_dir, "compile_alone", key + ".d")
+    return os.path.join(build_dir, "compile_alone", key + ".stamp")
 
 
-def unchanged_since(stamp):
-    """Whether the check that left `stamp` (a depfile) passed over files none of which has
-    changed or gone since."""
+def files_read(depfile):
+    """The files a compiler's dependency list (make syntax, as -MD writes it) names."""
+    with open(depfile, encoding="utf-8") as f:
+        text = f.read().replace("\\\n", " ")
+    rule = text.split(":", 1)[1]
+    # A blank inside a name is written "\ ".
+    return [name.replace("\0", " ") for name in rule.replace("\\ ", "\0").split()]
+
+
+def content_of(path, known):
+    """The hash of the file at `path`, taken once per run (`known` keeps them)."""
+    if path not in known:
+        digest = hashlib.sha256()
+        with open(path, "rb") as f:
+            for block in iter(lambda: f.read(1 << 20), b""):
+                digest.update(block)
+        known[path] = digest.hexdigest()
+    return known[path]
+
+
+def write_stamp(stamp, directory, depfile, known):
+    """Keeps, for the check that passed (run in `directory`), the content of every file it read."""
+    read = [os.path.normpath(os.path.join(directory, path)) for path in files_read(depfile)]
+    lines = [f"{content_of(path, known)} {path}\n" for path in read]
+    with open(stamp + ".tmp", "w", encoding="utf-8") as f:
+        f.writelines(lines)
+    os.replace(stamp + ".tmp", stamp)
+
+
+def unchanged_since(stamp, known):
+    """Whether the check that left `stamp` passed over files each of which still holds what it
+    held then (none gone)."""
     try:
         with open(stamp, encoding="utf-8") as f:
-            text = f.read().replace("\\\n", " ")
-        checked = os.path.getmtime(stamp)
-        read = text.split(":", 1)[1].split()
-        return bool(read) and all(os.path.getmtime(path) <= checked for path in read)
-    except (OSError, IndexError):
+            read = [line.rstrip("\n").split(" ", 1) for line in f]
+        return bool(read) and all(content_of(path, known) == digest for digest, path in read)
+    except (OSError, ValueError):
         return False
 
 
@@ -100,6 +130,8 @@ def main(argv):
 
     os.makedirs(os.path.join(args.build_dir, "compile_alone"), exist_ok=True)
     unchanged = []
+    # Hashes of the files read, taken once a run: most sources share their headers.
+    known = {}
 
     def check(source):
         directory, arguments, compiled, after_others = commands[source]
@@ -107,17 +139,23 @@ def main(argv):
             return None
         command = syntax_only(arguments, compiled, source)
         stamp = os.path.abspath(stamp_of(args.build_dir, command, source))
-        if unchanged_since(stamp):
+        if unchanged_since(stamp, known):
             unchanged.append(source)
             return None
-        # The depfile is written as the check reads the files; it stays only when the check passes.
-        run = subprocess.run(command + ["-MD", "-MF", stamp + ".new"], cwd=directory, capture_output=True, text=True)
+        # The compiler lists the files it read; the stamp keeps their content only when the check
+        # passes.
+        depfile = stamp + ".d"
+        run = subprocess.run(command + ["-MD", "-MF", depfile], cwd=directory, capture_output=True, text=True)
         if run.returncode == 0:
-            os.replace(stamp + ".new", stamp)
-            return None
-        for leftover in (stamp, stamp + ".new"):
+            try:
+                write_stamp(stamp, directory, depfile, known)
+            except (OSError, IndexError):
+                pass  # a file gone since it was read: checked again next time
+        for leftover in (depfile, stamp + ".tmp") + (() if run.returncode == 0 else (stamp,)):
             if os.path.exists(leftover):
                 os.remove(leftover)
+        if run.returncode == 0:
+            return None
         return f"{source}: does not compile alone\n" + "\n".join((run.stdout + run.stderr).splitlines()[:20])
 
     with ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:

@@ -16,6 +16,7 @@
 
 #include <QString>
 
+#include <glib.h>
 #include <iconv.h>
 #include <link.h>
 #include <malloc.h>
@@ -23,7 +24,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -34,9 +35,37 @@
 #include <unistd.h>
 #include <vector>
 
+// Every allocation of the process, its libraries' included, goes through these, which the C
+// library's own allocator serves; each notes a refusal. The reader meets its memory limit as a
+// refused allocation, and what the library that asked does next (glib ends the process, C code
+// reads the null pointer it got, another gives up) says nothing reliable of why: errno is gone by
+// then, glib's message among what changes it.
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* block, size_t size);
+}
+
 namespace {
 
 using namespace zenfo;
+
+// Set once an allocation of the reading was refused; read in the crash handler.
+std::atomic<bool> allocationRefused{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "read in a signal handler");
+
+void* noted(void* block, bool asked) {
+  if (block == nullptr && asked) allocationRefused.store(true, std::memory_order_relaxed);
+  return block;
+}
+
+} // namespace
+
+extern "C" void* malloc(size_t size) noexcept { return noted(__libc_malloc(size), size > 0); }
+extern "C" void* calloc(size_t count, size_t size) noexcept { return noted(__libc_calloc(count, size), count > 0 && size > 0); }
+extern "C" void* realloc(void* block, size_t size) noexcept { return noted(__libc_realloc(block, size), size > 0); }
+
+namespace {
 
 // Sends the frames a piece at a time, so the tool takes the rows in while the rest is read; pieces
 // well under the pipe's 64 KB keep the two at work together even on a table of a few hundred rows.
@@ -65,8 +94,9 @@ class FrameWriter {
 };
 
 // Takes and touches memory until the limit stops it: through operator new, or (`asC`) through
-// malloc, aborting when it refuses, as glib does. Past twice the limit (no limit at work) it goes
-// on as if nothing had happened, and the caller sees an answer it should never have got.
+// glib's allocator, which ends the process when it is refused, as the Access library's reading
+// does. Past twice the limit (no limit at work) it goes on as if nothing had happened, and the
+// caller sees an answer it should never have got.
 void runAwayWithMemory(bool asC) {
   rlimit limit{};
   getrlimit(RLIMIT_AS, &limit);
@@ -74,12 +104,11 @@ void runAwayWithMemory(bool asC) {
   std::vector<char*> blocks;
   constexpr size_t Block = size_t(16) << 20;
   for (size_t taken = 0; taken < bound; taken += Block) {
-    char* block = asC ? static_cast<char*>(std::malloc(Block)) : new char[Block];
-    if (block == nullptr) std::abort();
+    char* block = asC ? static_cast<char*>(g_malloc(Block)) : new char[Block];
     std::memset(block, 1, Block);
     blocks.push_back(block);
   }
-  for (char* block : blocks) asC ? std::free(block) : delete[] block;
+  for (char* block : blocks) asC ? g_free(block) : delete[] block;
 }
 
 void fail(const QString& fault) {
@@ -92,10 +121,10 @@ void fail(const QString& fault) {
   }
 }
 
-// A crash while errno says memory ran out (glib aborts on an allocation refused, C code reads the
-// null pointer it got instead) is the memory limit at work. Any other crash stays one.
+// A crash after an allocation of the reading was refused (glib ends the process on one, C code
+// reads the null pointer it got instead) is the memory limit at work. Any other crash stays one.
 void onCrash(int signal) {
-  if (errno == ENOMEM) _exit(ReaderOutOfMemoryExit);
+  if (allocationRefused.load(std::memory_order_relaxed)) _exit(ReaderOutOfMemoryExit);
   std::raise(signal);
 }
 
@@ -203,11 +232,12 @@ int main(int argc, char* argv[]) {
   const std::optional<Frame> file = nextRequest(requests);
   if (!file) return 0;  // the tool closed without picking a file
   if (file->kind != FrameKind::Open || file->texts.isEmpty() || file->texts.size() > 2) return 2;
-  errno = 0;
+  // What getting ready took is no part of the reading.
+  allocationRefused = false;
   if (file->texts.size() > 1) fail(file->texts.at(1));
   const OpenedSource opened = openImportSource(file->texts.first());
-  // A library that gave up for want of memory (the workbook's says so) met the limit.
-  if (!opened.source && errno == ENOMEM) _exit(ReaderOutOfMemoryExit);
+  // A library that gave up once an allocation was refused (the workbook's does) met the limit.
+  if (!opened.source && allocationRefused) _exit(ReaderOutOfMemoryExit);
   if (!opened.source) {
     out.send(FrameKind::Failure, {opened.failure});
     return out.flush() ? 0 : 1;
@@ -217,14 +247,13 @@ int main(int argc, char* argv[]) {
   if (!out.flush()) return 1;
   while (std::optional<Frame> request = nextRequest(requests)) {
     if (request->kind != FrameKind::Request || request->texts.isEmpty()) return 2;
-    errno = 0;
     if (request->texts.size() > 1) fail(request->texts.at(1));
     const QString failure = opened.source->streamTable(
         request->texts.first(),
         {[&](const QStringList& fields) { out.send(FrameKind::Fields, fields); },
          [&](QStringList&& row) { out.send(FrameKind::Row, row); },
          [&](int column) { out.send(FrameKind::UnreadableDate, {QString::number(column)}); }});
-    if (!failure.isEmpty() && errno == ENOMEM) _exit(ReaderOutOfMemoryExit);
+    if (!failure.isEmpty() && allocationRefused) _exit(ReaderOutOfMemoryExit);
     out.send(failure.isEmpty() ? FrameKind::End : FrameKind::Failure,
              failure.isEmpty() ? QStringList{} : QStringList{failure});
     if (!out.flush()) return 1;

@@ -142,6 +142,11 @@ inline uint32_t superJournalRecord(uint32_t pageSize) { return 0x40000000u / pag
 // paths the program builds.
 inline constexpr uint32_t kLongestJournalName = 4096;
 
+// A unit's super-journal lists its members' journals by name, each ended by a zero. A unit
+// attaches at most 125 files to its first one, so no list SQLite writes is longer than this; a
+// longer file is no super-journal and is never read.
+inline constexpr int64_t kLongestSuperJournal = 126 * (int64_t(kLongestJournalName) + 1);
+
 // The super-journal's name record that ends a journal of `size` bytes, as SQLite reads it from
 // the end: its length, sum and magic hold. `nameAt` is where its name begins.
 struct SuperJournalName {

@@ -50,8 +50,16 @@ void syncFolderOf(const std::string& path) {
   ::close(fd);
 }
 
-namespace {
-constexpr const char* kMapHeader = "ZENFO-ISAM-MAP 1";
+int openPlainFile(const std::string& path, int flags, mode_t mode) {
+  // Without O_NONBLOCK a FIFO's opening waits for a writer; a terminal would become the process's.
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+  if (fd < 0) return -1;
+  struct stat st;
+  const int error = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : kNotAPlainFile;
+  if (!error) return fd;
+  ::close(fd);
+  errno = error;
+  return -1;
 }
 
 namespace {
@@ -70,9 +78,9 @@ bool lockMapGuard(int fd, short type) {
 
 bool writeMap(const std::string& ismPath, int keyLength, const std::string& templateText) {
   std::ostringstream text;
-  text << kMapHeader << "\nkeylength=" << keyLength << "\ntemplate=" << templateText << "\n";
+  text << mapfile::kHeader << "\nkeylength=" << keyLength << "\ntemplate=" << templateText << "\n";
   const std::string body = text.str();
-  const int fd = ::open(ismPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  const int fd = openPlainFile(ismPath, O_RDWR | O_CREAT, 0666);
   if (fd < 0) return false;
   bool ok = lockMapGuard(fd, F_WRLCK) && wholeAt(::pwrite, fd, body.data(), body.size(), 0);
   ok = ok && ::ftruncate(fd, static_cast<off_t>(body.size())) == 0 && ::fdatasync(fd) == 0;
@@ -83,35 +91,44 @@ bool writeMap(const std::string& ismPath, int keyLength, const std::string& temp
   return ok;
 }
 
-bool readMap(const std::string& ismPath, int& keyLength, std::string& templateText) {
-  std::string content;
+int16_t readMap(const std::string& ismPath, int& keyLength, std::string& templateText) {
+  // A map is small: what is longer (a tail of zeros, a file without end) is no map, and is not
+  // read past one byte more than the longest map.
+  std::string content(mapfile::kLongestText + 1, '\0');
+  size_t got = 0;
+  bool readFailed = false;
   {
-    const int fd = ::open(ismPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    lockMapGuard(fd, F_RDLCK);
-    char buf[4096];
-    ssize_t n;
-    while ((n = ::read(fd, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
-      if (n > 0) content.append(buf, static_cast<size_t>(n));
-    lockMapGuard(fd, F_UNLCK);
-    ::close(fd);
+    const ReadOnlyFd map(ismPath);
+    if (map.fd < 0) return outOfDescriptors(map.error) ? TooManyFiles : DamagedMap;
+    lockMapGuard(map.fd, F_RDLCK);
+    while (got < content.size()) {
+      const ssize_t n = ::pread(map.fd, content.data() + got, content.size() - got, off_t(got));
+      if (n < 0 && errno == EINTR) continue;
+      readFailed = n < 0;
+      if (n <= 0) break;
+      got += size_t(n);
+    }
+    lockMapGuard(map.fd, F_UNLCK);
   }
+  if (readFailed) return IoError;
+  if (got > mapfile::kLongestText) return DamagedMap;
+  content.resize(got);
   std::istringstream in(content);
   std::string header, klen, tmpl, extra;
-  if (!std::getline(in, header) || header != kMapHeader) return false;
-  if (!std::getline(in, klen) || klen.rfind("keylength=", 0) != 0) return false;
-  if (!std::getline(in, tmpl) || tmpl.rfind("template=", 0) != 0) return false;
-  if (std::getline(in, extra) && !extra.empty()) return false;
+  if (!std::getline(in, header) || header != mapfile::kHeader) return DamagedMap;
+  if (!std::getline(in, klen) || klen.rfind("keylength=", 0) != 0) return DamagedMap;
+  if (!std::getline(in, tmpl) || tmpl.rfind("template=", 0) != 0) return DamagedMap;
+  if (std::getline(in, extra) && !extra.empty()) return DamagedMap;
   try {
     size_t used = 0;
     keyLength = std::stoi(klen.substr(10), &used);
-    if (used != klen.size() - 10 || keyLength <= 0) return false;
+    if (used != klen.size() - 10 || keyLength <= 0) return DamagedMap;
   } catch (...) {
-    return false;
+    return DamagedMap;
   }
   templateText = tmpl.substr(9);
   Template t;
-  return Template::parse(templateText, t);
+  return Template::parse(templateText, t) ? int16_t(Ok) : int16_t(DamagedMap);
 }
 
 std::string indexColumn(int field) { return "i" + std::to_string(field); }

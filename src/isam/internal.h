@@ -261,7 +261,16 @@ bool markJournalHeader(unsigned char* header, size_t size);
 // hole holds zeros, no page of a file (a page of zeros never carries its sum), and is passed
 // over without reading it. `size` when the file system cannot tell.
 uint64_t dataEnd(int fd, uint64_t size);
-// A file opened to be read only, closed with it; `error` is the errno of an open that failed.
+// What an opening of a path that names no plain file (a folder, a FIFO, a device, a socket) fails
+// with: nothing the engine reads or writes beside its files is anything else, and opening one of
+// those may wait for ever or read without end.
+inline constexpr int kNotAPlainFile = ENOTSUP;
+// Opens `path` with `flags` (and `mode` for a file it creates) without waiting (O_NONBLOCK, no
+// controlling terminal, closed on exec), only when it is a plain file: -1 otherwise, errno saying
+// why (kNotAPlainFile for anything else than a plain file).
+int openPlainFile(const std::string& path, int flags, mode_t mode = 0);
+// A plain file (openPlainFile) opened to be read only, closed with it; `error` is the errno of an
+// open that failed.
 struct ReadOnlyFd {
   int fd;
   int error;
@@ -322,9 +331,12 @@ DiskNames diskNames(const std::string& path);
 // The logical file of an ".isd" name as the rebuild tools receive it.
 DiskNames diskNamesFromIsd(const std::string& isdName);
 
-// The map: "ZENFO-ISAM-MAP 1", key length, template.
-bool writeMap(const std::string& ismPath, int keyLength, const std::string& templateText);
-bool readMap(const std::string& ismPath, int& keyLength, std::string& templateText);
+// The map: "ZENFO-ISAM-MAP 1", key length, template, a line each (mapfile::kLongestText bounds
+// it). writeMap: false with errno saying why. readMap: Ok; DamagedMap for a map missing, garbled,
+// longer than any map or no plain file, refused having read at most one byte more than a map can
+// hold; TooManyFiles or IoError when it cannot be read.
+[[nodiscard]] bool writeMap(const std::string& ismPath, int keyLength, const std::string& templateText);
+[[nodiscard]] int16_t readMap(const std::string& ismPath, int& keyLength, std::string& templateText);
 
 // Schema helpers.
 std::string indexColumn(int field);            // "i<field>"
@@ -384,8 +396,12 @@ inline void bindText(sqlite3_stmt* st, int i, const std::string& s) {
   sqlite3_bind_text(st, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
 
-// The map file's bytes as locks, the one layout isam.h describes.
+// The map file: its text (files.cpp), then its bytes as locks, the one layout isam.h describes.
 namespace mapfile {
+inline constexpr std::string_view kHeader = "ZENFO-ISAM-MAP 1";
+// The longest map: its header, a key length of an int's digits and the longest template, each on
+// a line of its own ("keylength=", "template=").
+inline constexpr size_t kLongestText = kHeader.size() + 1 + 10 + 11 + 1 + 9 + kLongestTemplate + 1;
 inline constexpr off_t kGuardByte = 0;    // rewriting the map (files.cpp)
 inline constexpr off_t kGateByte = 1;     // the readers' gate (fairness.cpp)
 inline constexpr off_t kFirstLockByte = 4096;

@@ -452,8 +452,7 @@ int16_t openFile(const std::string& path, bool readOnly, int32_t& handle) {
   if (schema && f->keyLength <= 0) return schema;
   int mapKeyLength = 0;
   std::string mapTemplate;
-  errno = 0;
-  if (!readMap(n.ism, mapKeyLength, mapTemplate)) return outOfDescriptors(errno) ? TooManyFiles : DamagedMap;
+  if (const int16_t map = readMap(n.ism, mapKeyLength, mapTemplate); map != Ok) return map;
   if (mapKeyLength != f->keyLength || mapTemplate != f->templateText) return DamagedMap;
   if (schema) return schema;
   // A file made before pages carried checksums, or with checksums of the first kind, gains those
@@ -469,8 +468,8 @@ int16_t openFile(const std::string& path, bool readOnly, int32_t& handle) {
   Template::parse(f->templateText, f->tmpl);
   f->indexedFields = indexedFields(f->tmpl);
 
-  f->lockFd = ::open(n.ism.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
-  if (f->lockFd < 0) return outOfDescriptors(errno) ? TooManyFiles : IoError;
+  f->lockFd = openPlainFile(n.ism, readOnly ? O_RDONLY : O_RDWR);
+  if (f->lockFd < 0) return outOfDescriptors(errno) ? TooManyFiles : errno == kNotAPlainFile ? DamagedMap : IoError;
   f->gate.fd = f->lockFd;
   f->ism = n.ism;
   struct stat opened {};

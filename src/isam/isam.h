@@ -120,6 +120,10 @@ inline constexpr size_t kLongestRecord = size_t(4) << 20;
 // own limit on a value's length (SQLITE_MAX_LENGTH, 10^9 bytes unless a build lowers it), and
 // their files, copied and backed up since, come back whole.
 inline constexpr size_t kLongestStoredRecord = size_t(1000000000);
+// Far beyond any layout of the books (the longest takes about a hundred characters), and what
+// bounds the map that holds a file's template: a longer text is no template (VmxCreate refuses
+// it with 3, a file holding one is damaged).
+inline constexpr size_t kLongestTemplate = size_t(16) << 10;
 
 enum Status : int16_t {
   Ok = 0,
@@ -152,7 +156,7 @@ struct Template {
   std::vector<FieldSpec> fields;
   // Number of scalar values a record holds (arrays counted element by element).
   size_t valueCount() const;
-  // Parses a template text; false when it is malformed.
+  // Parses a template text; false when it is malformed or longer than kLongestTemplate.
   static bool parse(const std::string& text, Template& out);
 };
 

@@ -254,7 +254,7 @@ uint64_t dataEnd(int fd, uint64_t size) {
   }
 }
 
-ReadOnlyFd::ReadOnlyFd(const std::string& path) : fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)), error(fd < 0 ? errno : 0) {
+ReadOnlyFd::ReadOnlyFd(const std::string& path) : fd(openPlainFile(path, O_RDONLY)), error(fd < 0 ? errno : 0) {
   struct stat st;
   if (fd >= 0 && ::fstat(fd, &st) == 0) size = int64_t(st.st_size);
 }

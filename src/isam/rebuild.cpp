@@ -118,7 +118,7 @@ std::map<std::string, uint32_t> schemaRoots(sqlite3* db) {
 }
 
 bool copyFile(const std::string& from, const std::string& to) {
-  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  const int in = openPlainFile(from, O_RDONLY);
   if (in < 0) return errno == ENOENT;
   const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   bool ok = out >= 0;
@@ -325,7 +325,9 @@ int16_t VTRebuild(const std::string& fileName, std::string& message, int32_t&, i
   }
   int mapKey = 0;
   std::string mapTemplate;
-  const bool mapOk = readMap(n.ism, mapKey, mapTemplate);
+  const int16_t map = readMap(n.ism, mapKey, mapTemplate);
+  if (map != Ok && map != DamagedMap) return map;
+  const bool mapOk = map == Ok;
   if (!metaOk) {
     if (!mapOk) return Corrupt;
     keyLength = mapKey;

@@ -16,6 +16,7 @@ size_t Template::valueCount() const {
 }
 
 bool Template::parse(const std::string& text, Template& out) {
+  if (text.size() > kLongestTemplate) return false;
   Template t;
   size_t i = 0;
   auto number = [&](int& value) {

@@ -227,14 +227,16 @@ std::string superJournalHere(const std::string& mapped) {
   return madeHere(mapped) ? mapped : childHere(mapped);
 }
 
+// Whether an error of superJournalMembers says the file is no list SQLite writes: longer than any
+// (kLongestSuperJournal), or no plain file (a FIFO, a folder, a device), which is never read.
+bool noListOfAUnit(int error) { return error == EFBIG || error == kNotAPlainFile; }
+
 // The journals the super-journal `super` lists, as SQLite names them, read whole; none when it
-// cannot be, `error` then saying why (ENOENT: there is none; EFBIG: it is longer than any list of
-// a unit's journals, which SQLite writes, can be), 0 otherwise.
+// cannot be, `error` then saying why (ENOENT: there is none; noListOfAUnit: it is no list of a
+// unit's journals), 0 otherwise.
 std::vector<std::string> superJournalMembers(const std::string& super, int& error) {
-  // A unit attaches at most 125 files to its first one, each journal's name ended by a zero.
-  constexpr int64_t kLongestList = 126 * (int64_t(kLongestJournalName) + 1);
   const ReadOnlyFd file(super);
-  if (file.fd >= 0 && file.size > kLongestList) {
+  if (file.fd >= 0 && file.size > kLongestSuperJournal) {
     error = EFBIG;
     return {};
   }
@@ -292,8 +294,8 @@ int unitAgrees(const std::string& isf, const HotJournal& j) {
   for (const std::string& super : supers) {
     // The one a whole record names gone, the unit is over: SQLite deletes it once every member is.
     if (listsJournal(super, isf, error) || (error == ENOENT && !j.nameCut)) return SQLITE_OK;
-    // One longer than any list is no list of this journal's unit: it tells no more than another.
-    if (error && error != ENOENT && error != EFBIG) unread = error;
+    // One that is no list at all is no list of this journal's unit: it tells no more than another.
+    if (error && error != ENOENT && !noListOfAUnit(error)) unread = error;
   }
   errno = unread;
   return unread ? SQLITE_IOERR_READ : SQLITE_IOERR_DATA;
@@ -322,19 +324,25 @@ JournalRead realReader(sqlite3_file* f) {
 // A playback of the journal begins by reading its first header's magic number. Before that
 // read is answered, every page copy the playback would write is checked against the sum it
 // carries: a failing one stops the playback before it writes anything, the file and the journal
-// kept as they are for the rebuild.
-int checkJournalCopies(sqlite3_file* f) {
+// kept as they are for the rebuild. It runs inside SQLite's frames, which no exception may cross:
+// memory refused is said as SQLite's VFS says it.
+int checkJournalCopies(sqlite3_file* f) noexcept {
   sqlite3_int64 size = 0;
   if (real(f)->pMethods->xFileSize(real(f), &size) != SQLITE_OK) return SQLITE_IOERR_FSTAT;
-  // The data file beside it is read straight from disk: SQLite has read none of its pages yet.
-  const std::string journalName = shim(f)->mappedName;
-  const HotJournal j = journalBeside(realReader(f), size, journalName.substr(0, journalName.size() - 4) + ".ISD");
-  // Said by the error number SQLite then asks for (vGetLastError).
-  if (j.noDescriptors) {
-    errno = j.noDescriptors;
-    return SQLITE_IOERR_READ;
+  try {
+    // The data file beside it is read straight from disk: SQLite has read none of its pages yet.
+    const std::string journalName = shim(f)->mappedName;
+    const HotJournal j = journalBeside(realReader(f), size, journalName.substr(0, journalName.size() - 4) + ".ISD");
+    // Said by the error number SQLite then asks for (vGetLastError).
+    if (j.noDescriptors) {
+      errno = j.noDescriptors;
+      return SQLITE_IOERR_READ;
+    }
+    return j.damagedPages().empty() ? unitAgrees(journalName, j) : SQLITE_IOERR_DATA;
+  } catch (const std::bad_alloc&) {
+    errno = ENOMEM;
+    return SQLITE_IOERR_NOMEM;
   }
-  return j.damagedPages().empty() ? unitAgrees(journalName, j) : SQLITE_IOERR_DATA;
 }
 
 // SQLite writes a section's magic and record count, at its header, once the section's records

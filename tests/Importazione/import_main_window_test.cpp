@@ -218,7 +218,7 @@ TEST_F(ImportMainWindowTest, AReaderThatRunsAwayHangsOrCrashesLeavesTheToolWorki
   };
   const std::vector<Case> cases = {
       {"memoria", "memory", ": la lettura è stata interrotta perché chiedeva più di 96 MB di memoria"},
-      {"memoria-c", "memory, met by a library that aborts on it",
+      {"memoria-c", "memory, met inside glib's allocator, which ends the process and leaves errno changed",
        ": la lettura è stata interrotta perché chiedeva più di 96 MB di memoria"},
       {"blocco", "hang", ": la lettura è stata interrotta dopo 1,5 secondi senza progressi"},
       {"crash", "crash", ""},

@@ -1,7 +1,8 @@
 """The check that every source compiles alone, on a small planted build tree: a source that builds
 only because an earlier one of its unity batch brings a header in is named, as is one no target
 compiles; the batch's first source, which the build compiles alone already, is not looked at,
-and one that passed is checked again only once a file it reads has changed."""
+and one that passed is checked again only once the content of a file it reads has changed, whatever
+that file's time says."""
 
 import io
 import json
@@ -73,15 +74,30 @@ class CompileAloneTest(unittest.TestCase):
     def test_a_source_is_checked_again_once_a_file_it_reads_changes(self):
         header = "#pragma once\n#include <string>\n"
         sources = {**SOURCES, "b.h": header, "b.cpp": '#include "b.h"\n' + SOURCES["b.cpp"]}
-        with tempfile.TemporaryDirectory() as root:
-            self.assertEqual(check(root, sources, ["a.cpp", "b.cpp", "c.cpp"])[0], 0)
-            status, out = check(root, {}, ["a.cpp", "b.cpp", "c.cpp"])
-            self.assertEqual((status, out), (0, "3 of 3 sources compile alone (2 unchanged since they were last checked)\n"))
-            # The header b.cpp reads no longer brings std::string in.
-            status, out = check(root, {"b.h": "#pragma once\n"}, ["a.cpp", "b.cpp", "c.cpp"])
-            self.assertEqual(status, 1, out)
-            self.assertIn("b.cpp: does not compile alone", out)
-            self.assertIn("(1 unchanged since", out)
+        batch = ["a.cpp", "b.cpp", "c.cpp"]
+        all_pass = (0, "3 of 3 sources compile alone (2 unchanged since they were last checked)\n")
+
+        def back_in_time(path):
+            """As cp -p, rsync -a or tar x leave a file: the time it had long before the check."""
+            os.utime(path, (os.stat(path).st_mtime - 3600,) * 2)
+
+        # The header b.cpp reads no longer brings std::string in: edited, or put back with an
+        # earlier time.
+        for name, age in (("edited", lambda path: None), ("put back with an earlier time", back_in_time)):
+            with self.subTest(name), tempfile.TemporaryDirectory() as root:
+                b_h = os.path.join(root, "src", "lib", "b.h")
+                self.assertEqual(check(root, sources, batch)[0], 0)
+                self.assertEqual(check(root, {}, batch), all_pass)
+                # Touched with nothing changed: no second look.
+                os.utime(b_h)
+                self.assertEqual(check(root, {}, batch), all_pass)
+                with open(b_h, "w", encoding="utf-8") as f:
+                    f.write("#pragma once\n")
+                age(b_h)
+                status, out = check(root, {}, batch)
+                self.assertEqual(status, 1, out)
+                self.assertIn("b.cpp: does not compile alone", out)
+                self.assertIn("(1 unchanged since", out)
 
 
 if __name__ == "__main__":

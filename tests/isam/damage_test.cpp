@@ -1,6 +1,8 @@
 // Damaged files: a walk and a scan pass a record they cannot decode; a rebuild salvages every
 // record it can read from a file with damaged pages, names what it lost and keeps the original;
-// a create killed half-way leaves nothing or a whole empty file.
+// a create killed half-way leaves nothing or a whole empty file; whatever lies in a map's place
+// gets a status.
+#include "isam/file_check.h"
 #include "isam/internal.h"
 #include "isam_test_util.h"
 
@@ -11,8 +13,11 @@
 #include <random>
 #include <csignal>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <set>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -303,6 +308,76 @@ TEST(Rebuild, AKeyHoldingANulByteIsReindexed) {
   ASSERT_EQ(VmxGet(h, 1, isam::Find, "P5", k2, k3, r), 0);
   EXPECT_EQ(k3, salvageKey(0));
   VmxClose(h);
+}
+
+// Whatever lies where a map should (a map with a tail without end, a link to an endless device, a
+// FIFO nobody writes, a folder) gets a status from the opening, the reading tools' opening and
+// the rebuild, having read no more than a map can hold; the map is made again where it is a
+// plain file, and anything else is left as it is, refused by name.
+TEST(PlantedMap, AnythingInAMapsPlaceAnswersAStatus) {
+  TempDir dir;
+  const std::string path = dir.file("pm"), map = path + ".ISM";
+  ASSERT_EQ(VmxCreate(path, 8, 0, 0, 0, "x8$,$"), 0);
+  const std::string good = [&] {
+    std::ifstream in(map);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  struct Case {
+    const char* name;
+    std::function<void()> plant;
+    bool plainFile;
+  };
+  const auto withTail = [&](uintmax_t size) {
+    return [&, size] {
+      std::ofstream(map, std::ios::trunc) << good;
+      std::filesystem::resize_file(map, size);
+    };
+  };
+  const std::vector<Case> cases = {
+      {"a map followed by 100 MB of zeros", withTail(uintmax_t(100) << 20), true},
+      {"a sparse map of 5 GiB", withTail(uintmax_t(5) << 30), true},
+      {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", map); }, false},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(map.c_str(), 0666), 0); }, false},
+      {"a folder", [&] { std::filesystem::create_directory(map); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(map);
+    c.plant();
+    const auto statuses = isamtest::statusesInChild([&] {
+      int32_t h = 0, zero = 0, c1 = 0, c2 = 0;
+      std::string message;
+      return std::vector<int16_t>{VmxOpen(path, 0, 3, h, ""), isam::openForReading(path, h),
+                                  VTRebuild(path + ".isd", message, zero, c1, c2)};
+    });
+    ASSERT_TRUE(statuses) << "it ended the process or waited without end";
+    EXPECT_EQ(*statuses, std::vector<int16_t>(3, isam::DamagedMap));
+    int32_t zero = 0, count = 0;
+    if (c.plainFile) {
+      ASSERT_EQ(VTMakeMap(path + ".isd", zero, count), 0);
+      int32_t h = 0;
+      ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
+      VmxClose(h);
+    } else {
+      const auto made = isamtest::statusesInChild([&] { return std::vector<int16_t>{VTMakeMap(path + ".isd", zero, count)}; });
+      ASSERT_TRUE(made) << "making the map again ended the process or waited without end";
+      EXPECT_EQ(*made, std::vector<int16_t>{isam::IoError});
+      EXPECT_FALSE(std::filesystem::is_regular_file(map));
+    }
+  }
+}
+
+// The map holds the longest template the engine takes; a longer one is refused when the file is
+// made.
+TEST(PlantedMap, TheLongestTemplateIsMappedAndALongerOneRefused) {
+  TempDir dir;
+  const std::string longest = std::string(isam::kLongestTemplate - 1, ',') + "$";
+  ASSERT_EQ(VmxCreate(dir.file("lt"), 8, 0, 0, 0, longest), 0);
+  int32_t h = 0;
+  ASSERT_EQ(VmxOpen(dir.file("lt"), 0, 3, h, ""), 0);
+  VmxClose(h);
+  EXPECT_EQ(VmxCreate(dir.file("lu"), 8, 0, 0, 0, "," + longest), isam::BadArgument);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("lu.ISD")));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -143,6 +144,29 @@ inline int waitExit(pid_t pid) {
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The statuses `calls` answers, run in a child process; none when a call ends that process, or is
+// still waiting when the system ends it after `seconds`, far beyond what any call of the engine
+// takes: a wait without end fails the test instead of holding it.
+template <typename F> std::optional<std::vector<int16_t>> statusesInChild(F calls, unsigned seconds = 60) {
+  int answer[2];
+  if (::pipe(answer) != 0) return std::nullopt;
+  const pid_t pid = child([&] {
+    ::close(answer[0]);
+    ::alarm(seconds);
+    const std::vector<int16_t> statuses = calls();
+    const auto bytes = ssize_t(statuses.size() * sizeof(int16_t));
+    _exit(::write(answer[1], statuses.data(), size_t(bytes)) == bytes ? 0 : 1);
+  });
+  ::close(answer[1]);
+  const bool exited = waitExit(pid) == 0;
+  std::vector<int16_t> statuses(64);
+  const ssize_t got = ::read(answer[0], statuses.data(), statuses.size() * sizeof(int16_t));
+  ::close(answer[0]);
+  if (!exited || got < 0) return std::nullopt;
+  statuses.resize(size_t(got) / sizeof(int16_t));
+  return statuses;
 }
 
 // PRAGMA integrity_check of a ".ISD" says "ok".

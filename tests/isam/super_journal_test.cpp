@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 
 using isamtest::TempDir;
 using namespace plantedjournal;
@@ -174,30 +176,59 @@ TEST(ForeignSuperJournals, JournalsOfAKilledUnitRenamedElsewhereTouchNothingTher
   }
 }
 
-// A super-journal beside the file listing its journal, then grown past any list of a unit's
-// journals (by a hole, as a file system keeps it, up to 5 GiB): the member is refused with 20,
-// the super-journal never read whole, and both are left as they were.
-TEST(ForeignSuperJournals, OneLongerThanAnyListIsRefusedUnread) {
+// A super-journal beside the file listing its journal, then made into what no list of a unit's
+// journals can be: grown past any list (by a hole, as a file system keeps it, up to 5 GiB), or
+// put in place as a FIFO nobody writes, a folder, a link to an endless device. The member is
+// refused with 20 without the super-journal being read whole, or waited on, and both are left
+// as they were.
+TEST(ForeignSuperJournals, OneThatIsNoListIsRefusedUnread) {
   TempDir data;
   const std::string file = data.file("ab"), super = data.file("ab.ISU-1A2B3C9D6");
   ASSERT_EQ(VmxCreate(file, 8, 0, 0, 0, "&,$"), 0);
   const std::string journal = plantedJournal(bytesOf(file + ".ISD"), data.file("ab.ISD-mj1A2B3C9D6"));
   const std::string list = file + ".ISD-journal" + std::string(1, '\0');
-  for (const uint64_t size : {uint64_t(0), uint64_t(1) << 20, uint64_t(100) << 20, uint64_t(5) << 30}) {
-    SCOPED_TRACE(size);
+  const auto longer = [&](uintmax_t size) {
+    return [&, size] {
+      writeBytes(super, list);
+      std::filesystem::resize_file(super, size);
+    };
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> plant;
+  };
+  const std::vector<Case> cases = {
+      {"1 MiB", longer(uintmax_t(1) << 20)},
+      {"100 MiB", longer(uintmax_t(100) << 20)},
+      {"5 GiB", longer(uintmax_t(5) << 30)},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(super.c_str(), 0666), 0); }},
+      {"a folder", [&] { std::filesystem::create_directory(super); }},
+      {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", super); }},
+  };
+  // The list as SQLite writes it names the journal: its unit is undone.
+  writeBytes(file + ".ISF", journal);
+  writeBytes(super, list);
+  int32_t h = 0;
+  ASSERT_EQ(VmxOpen(file, 0, 3, h, ""), 0);
+  VmxClose(h);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     writeBytes(file + ".ISF", journal);
-    writeBytes(super, list);
-    if (size) std::filesystem::resize_file(super, size);
-    int32_t h = 0;
-    const int16_t opened = VmxOpen(file, 0, 3, h, "");
-    if (size == 0) {
-      EXPECT_EQ(opened, 0); // the list names the journal: its unit is undone
-      VmxClose(h);
-      continue;
-    }
-    EXPECT_EQ(opened, isam::Corrupt);
+    std::filesystem::remove(super);
+    c.plant();
+    const auto kind = std::filesystem::symlink_status(super).type();
+    const uintmax_t size = kind == std::filesystem::file_type::regular ? std::filesystem::file_size(super) : 0;
+    const auto opened = isamtest::statusesInChild([&] {
+      int32_t again = 0;
+      return std::vector<int16_t>{VmxOpen(file, 0, 3, again, "")};
+    });
+    ASSERT_TRUE(opened) << "the opening ended the process or waited without end";
+    EXPECT_EQ(*opened, std::vector<int16_t>{isam::Corrupt});
     EXPECT_EQ(bytesOf(file + ".ISF"), journal);
-    EXPECT_EQ(std::filesystem::file_size(super), size);
+    EXPECT_EQ(std::filesystem::symlink_status(super).type(), kind);
+    if (size) {
+      EXPECT_EQ(std::filesystem::file_size(super), size);
+    }
   }
 }
 
