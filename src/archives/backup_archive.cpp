@@ -80,13 +80,14 @@ int writeFailureOf(zip_t* archive) {
   return EIO;
 }
 
-// The staged archive goes unless it took the archive's place.
+// The staged archive goes, with the folders its staging made, unless it took the archive's place.
 struct StagedArchive {
-  QString name;
+  QString path;
+  StagedTarget staged;
   int fd = -1;
   ~StagedArchive() {
     if (fd >= 0) ::close(fd);
-    if (!name.isEmpty()) QFile::remove(name);
+    if (!staged.name.isEmpty()) dropStagedFile(staged, path);
   }
 };
 
@@ -103,9 +104,10 @@ int writeBackupArchive(const QString& zipPath, const QStringList& files, const B
   // The archive is staged beside the target, as every file the program writes for the operator,
   // so the last step is a rename on one file system that replaces the old archive in one go.
   StagedArchive staged;
-  staged.fd = stageFileFor(target.absoluteFilePath(), staged.name, failure);
+  staged.path = target.absoluteFilePath();
+  staged.fd = stageFileFor(staged.path, staged.staged, failure);
   if (staged.fd < 0) return tell(BackupCannotCreate);
-  const QByteArray stagedName = QFile::encodeName(staged.name);
+  const QByteArray stagedName = QFile::encodeName(staged.staged.name);
 
   int error = 0;
   zip_t* archive = zip_open(stagedName.constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -131,11 +133,11 @@ int writeBackupArchive(const QString& zipPath, const QStringList& files, const B
     zip_discard(archive);
     return tell(BackupCannotWrite);
   }
-  QFile::setPermissions(staged.name, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+  QFile::setPermissions(staged.staged.name, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                          QFile::WriteGroup | QFile::ReadOther);
   // The archive is a backup only once it is on the disk under its name; placing it removes the
   // staged file whatever the outcome.
-  const bool placed = placeStagedFile(std::exchange(staged.name, QString()), target.absoluteFilePath(), failure);
+  const bool placed = placeStagedFile(std::exchange(staged.staged, StagedTarget()), staged.path, failure);
   if (!placed) return tell(BackupCannotReplace);
   if (told) *told = failure; // the notice, when the disk did not confirm the archive
   if (progress) progress(100);

@@ -13,11 +13,14 @@
 #include "common/globals.h"
 #include "common/message.h"
 #include "common/numbers.h"
+#include "common/typed_path.h"
 #include "common/whole_file.h"
 #include "isam/isam.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <optional>
 
 namespace zenfo {
 
@@ -52,7 +55,7 @@ Outcome checkBackupChoice(const BackupChoice& choice) {
 
 QString backupArchivePath(const QString& folder, const QString& name) {
   QString path = folder;
-  if (!path.endsWith(u'/')) path += u'/';
+  if (!path.isEmpty() && !path.endsWith(u'/')) path += u'/';
   return path + name + QStringLiteral(".zip");
 }
 
@@ -136,11 +139,15 @@ void reopenAfterFailure(const QString& failedFile, int16_t failedStatus) {
 } // namespace
 
 Outcome runBackup(const BackupChoice& choice, const BackupProgress& progress) {
+  const QString notDone = QStringLiteral("Il backup non è stato effettuato");
+  // Where the archive goes is settled with the operator before anything is closed or copied.
+  const std::optional<QString> archive = confirmTypedPath(backupArchivePath(choice.folder, choice.name), notDone, {});
+  if (!archive) return Outcome::failure();
   // What a restore or a backup killed half-way left behind is put right, or goes, now: a backup
   // of files a swap left half-way would keep neither set of books.
   if (const std::optional<QString> unsettled = settleLeftOverWork(DataPath)) {
     beep();
-    ShowMessage(QStringLiteral("Il backup non è stato effettuato\n") + *unsettled, 48, QString());
+    ShowMessage(notDone + u'\n' + *unsettled, 48, QString());
     return Outcome::failure();
   }
   const QString code = findCompanyByName(choice.companyName).code;
@@ -148,8 +155,7 @@ Outcome runBackup(const BackupChoice& choice, const BackupProgress& progress) {
   int16_t failedStatus = 0;
   const auto tellFailure = [&](int result) {
     beep();
-    ShowMessage(QStringLiteral("Il backup non è stato effettuato\n") +
-                    backupFailureReason(result, choice, failedFile, failedStatus, told),
+    ShowMessage(notDone + u'\n' + backupFailureReason(result, choice, failedFile, failedStatus, told),
                 48, QString());
     if (progress) progress(0);
   };
@@ -174,8 +180,7 @@ Outcome runBackup(const BackupChoice& choice, const BackupProgress& progress) {
     failedFile = snapshot.failedFile();
     failedStatus = snapshot.failedStatus();
     if (result == BackupDone) {
-      result = writeBackupArchive(backupArchivePath(choice.folder, choice.name), snapshot.copies(), progress,
-                                  &failedFile, &told);
+      result = writeBackupArchive(*archive, snapshot.copies(), progress, &failedFile, &told);
       // A copy that cannot be added is told by the name of the file it copies.
       if (!failedFile.isEmpty()) failedFile = DataPath + QFileInfo(failedFile).fileName();
     }
@@ -185,7 +190,8 @@ Outcome runBackup(const BackupChoice& choice, const BackupProgress& progress) {
     // A file the whole folder holds that the backup cannot take is said by name, never dropped
     // in silence.
     const QStringList leftOut = choice.wholeDirectory ? dataFilesOfYearsNotWorked(DataPath) : QStringList();
-    QString said = QStringLiteral("Operazione effettuata");
+    QString said = QStringLiteral("Operazione effettuata\nIl backup è stato salvato nel file ") +
+                   QDir::toNativeSeparators(*archive);
     if (!leftOut.isEmpty())
       said += u'\n' + leftOutForTheirYear(QStringLiteral("Non sono stati salvati"), leftOut);
     if (!told.isEmpty()) said += u'\n' + told;

@@ -26,13 +26,16 @@ QString defaultBackupName(const QString& companyName, const QString& year);
 // the characters a file name cannot hold.
 Outcome checkBackupChoice(const BackupChoice& choice);
 
-// The archive's full path: the folder, a separator when it has none at its end, the name, ".zip".
+// The archive's path as the operator typed it: the folder, a separator when it has none at its
+// end, the name, ".zip"; without a folder the name alone, which is read from the home folder.
 QString backupArchivePath(const QString& folder, const QString& name);
 
 // Writes the archive with the standing files closed and reopened around it, tells the result
-// (a failure with its reason: the folder or the archive that could not be made or written, why
-// and what to do, the file that could not be read...); a missing folder is made first,
-// and only after a backup that is in place writes the log entry "Effettuato backup <company>"
+// (the archive's full path; a failure with its reason: the folder or the archive that could not
+// be made or written, why and what to do, the file that could not be read...). The typed path is
+// settled first (typed_path.h): "~" and a relative name read from the home folder, a drive letter
+// or a drive not mounted refused, a missing folder made only once the operator agrees. Only
+// after a backup that is in place it writes the log entry "Effettuato backup <company>"
 // and the backup date. The window stays open either way. A swap a killed restore or rebuild left
 // half-way is settled first, and the work folders killed jobs left go; when the swap cannot be
 // settled the backup is refused, saying why.

@@ -55,10 +55,10 @@ int16_t makeMap(const std::string& name) {
   return VTMakeMap(name, zero, count);
 }
 
-int16_t rebuild(const std::string& name, std::string& message) {
-  int32_t zero = 0, records = 0, indexes = 0;
+int16_t rebuild(const std::string& name, std::string& message, isam::RebuildFindings& found) {
+  int32_t records = 0, indexes = 0;
   message.clear();
-  return VTRebuild(name, message, zero, records, indexes);
+  return VTRebuild(name, message, records, indexes, found);
 }
 
 void showCopyFailure(const QString& description) {
@@ -99,14 +99,16 @@ int16_t copyChartRecords(int32_t scratch) {
   return committed;
 }
 
-// What the rebuild tool's message says of a damaged file it copied into a new one (isam.h).
-// Mended whole: damaged pages, every record kept and read.
-bool mendedWhole(int16_t status, const std::string& message) {
-  return status == isam::Ok && message.starts_with("Pagine danneggiate:") && message.find("; ") == std::string::npos;
-}
 // Mended losing records: the message names them and the damaged original kept beside the file.
-bool mendedLosingRecords(int16_t status, const std::string& message) {
-  return status == isam::Corrupt && message.starts_with("Record persi:");
+bool mendedLosingRecords(int16_t status, const isam::RebuildFindings& found) {
+  return status == isam::Corrupt && found.lostRecords;
+}
+
+// A file as it stands on the disk ("2016aapc.ISD"), for the operator to find it: the name the
+// tools are handed is the logical one.
+QString diskFileName(const QString& fileName) {
+  const QString logical = fileName.endsWith(QLatin1String(".isd"), Qt::CaseInsensitive) ? fileName.chopped(4) : fileName;
+  return QString::fromStdString(isam::canonicalPath(logical.toStdString())) + QStringLiteral(".ISD");
 }
 
 // What went wrong in a rebuild: the statuses of the files that failed, whether a file's records
@@ -171,11 +173,16 @@ void tellRebuildOutcome(int errors, const RebuildFailures& failures) {
 
 QString rebuildFileName(std::string_view prefix) { return dataFileName(prefix) + QStringLiteral(".isd"); }
 
-QString rebuildLine(int16_t status, const QString& fileName, const std::string& message, bool fullSequence,
-                    int& errors) {
+bool mendedWhole(int16_t status, const isam::RebuildFindings& found, bool fullSequence) {
+  // The full sequence reads every record to its end: one it cannot decode is an error there.
+  return status == isam::Ok && found.damagedPages && !found.lostRecords && !(fullSequence && found.unreadableRecords);
+}
+
+QString rebuildLine(int16_t status, const isam::RebuildFindings& found, const QString& fileName,
+                    const std::string& message, bool fullSequence, int& errors) {
   QString line;
-  if (mendedWhole(status, message))
-    return QStringLiteral("RIPARATO archivio ") + fileName + u' ' + QString::fromStdString(message);
+  if (mendedWhole(status, found, fullSequence))
+    return QStringLiteral("RIPARATO archivio ") + diskFileName(fileName) + u' ' + QString::fromStdString(message);
   if (status == 0) {
     line = QStringLiteral("OK archivio ") + fileName;
   } else {
@@ -272,18 +279,19 @@ int runIndexRebuild(bool reduced, const std::function<void(const QString&)>& add
   int errors = 0;
   RebuildFailures failures;
   std::string message;
+  isam::RebuildFindings found;
   const auto note = [&](int16_t status, const QString& name, bool fullSequence) {
     const int before = errors;
-    addLine(rebuildLine(status, name, message, fullSequence, errors));
+    addLine(rebuildLine(status, found, name, message, fullSequence, errors));
     if (status != 0) failures.statuses.push_back(status);
     else if (errors != before) failures.unreadRecords = true;
-    if (mendedWhole(status, message)) failures.mended << name;
-    if (mendedLosingRecords(status, message)) failures.mendedWithLoss << name;
+    if (mendedWhole(status, found, fullSequence)) failures.mended << diskFileName(name);
+    if (mendedLosingRecords(status, found)) failures.mendedWithLoss << diskFileName(name);
   };
   if (reduced) {
     for (std::string_view prefix : kReducedSequence) {
       const QString name = rebuildFileName(prefix);
-      note(rebuild(name.toStdString(), message), name, false);
+      note(rebuild(name.toStdString(), message, found), name, false);
     }
   } else {
     for (const RebuildStep& step : kFullSequence) {
@@ -292,10 +300,10 @@ int runIndexRebuild(bool reduced, const std::function<void(const QString&)>& add
       message.clear();
       // A map that fails to be made shows in the rebuild that follows it.
       if (step.mapFirst) makeMap(file);
-      int16_t status = rebuild(file, message);
+      int16_t status = rebuild(file, message, found);
       if (status == isam::NotFound || status == isam::DamagedMap) {
         makeMap(file);
-        status = rebuild(file, message);
+        status = rebuild(file, message, found);
       }
       note(status, name, true);
     }

@@ -3,11 +3,14 @@
 // record by record into a new file that takes the chart's place once it is complete.
 #pragma once
 
+#include "isam/isam.h"
+
 #include <QString>
 
 #include <cstdint>
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace zenfo {
@@ -16,12 +19,16 @@ namespace zenfo {
 // company and year in use.
 QString rebuildFileName(std::string_view prefix);
 
+// Whether a rebuild that answered `status` and `found` mended the file from its damaged pages
+// keeping every record: in the full sequence also every record read.
+[[nodiscard]] bool mendedWhole(int16_t status, const isam::RebuildFindings& found, bool fullSequence);
+
 // The line a file gets from its final status and, in the full sequence, the tools' closing
 // message; `errors` rises by one for a failed status and by one more for a message that says
-// the file was not read to its end. A file the rebuild mended whole from its damaged pages, every
-// record kept, is "RIPARATO" with what was damaged, and no error.
-QString rebuildLine(int16_t status, const QString& fileName, const std::string& message, bool fullSequence,
-                    int& errors);
+// the file was not read to its end. A file mended whole (mendedWhole) is "RIPARATO", named as it
+// stands on the disk, with what was damaged, and no error.
+QString rebuildLine(int16_t status, const isam::RebuildFindings& found, const QString& fileName,
+                    const std::string& message, bool fullSequence, int& errors);
 
 // Closes the standing files, rebuilds every file of the sequence (the reduced one for "Vista")
 // handing each line to `addLine`, copies the chart, tells the outcome in one box (the chart's

@@ -81,15 +81,8 @@ QString notOpenedReason(const RestoreOutcome& outcome, const QString& zipPath) {
     case ArchiveOpenFailure::None: break;
   }
   const int error = outcome.systemError ? outcome.systemError : EIO;
-  QString advice;
-  switch (error) {
-    case EACCES:
-    case EPERM: advice = QStringLiteral("Controllare che il file si possa leggere e ripetere il ripristino."); break;
-    case EISDIR: advice = QStringLiteral("Scegliere il file di un backup e ripetere il ripristino."); break;
-    case ENOMEM: advice = QStringLiteral("Chiudere altri programmi e ripetere il ripristino."); break;
-    default: advice = QStringLiteral("Controllare il disco e ripetere il ripristino."); break;
-  }
-  return file + QStringLiteral(" non può essere letto: ") + systemErrorText(error) + QStringLiteral(". ") + advice;
+  return file + QStringLiteral(" non può essere letto: ") + systemErrorText(error) + QStringLiteral(". ") +
+         whatToDoAfter(error, {.kind = FailedAccess::Reading, .chosen = true, .repeat = QStringLiteral("il ripristino")});
 }
 
 // Why a restore was not made, for the operator.

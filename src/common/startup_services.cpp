@@ -30,8 +30,13 @@ void askForBackup(const QString& question) {
 
 void MakeDataFolders() {
   QDir dir;
-  for (const char* folder : {"Temp", "Immagini", "Spesometro", "CU2015", "CU2015/Dati"})
+  // What a save killed in these folders staged goes now: a print has a name of its own every
+  // time, so no later save of its name would ever take it away.
+  sweepStagedFiles(DataPath);
+  for (const char* folder : {"Temp", "Immagini", "Spesometro", "CU2015", "CU2015/Dati"}) {
     dir.mkdir(DataPath + QLatin1String(folder));
+    sweepStagedFiles(DataPath + QLatin1String(folder));
+  }
 }
 
 void setBackupWindowOpener(std::function<void()> opener) { backupWindowOpener.set(std::move(opener)); }

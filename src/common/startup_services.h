@@ -7,7 +7,8 @@
 namespace zenfo {
 
 // Makes "Temp", "Immagini", "Spesometro", "CU2015" and "CU2015/Dati" in DataPath, in that order.
-// Folders that exist, or cannot be made, are passed over without a word.
+// Folders that exist, or cannot be made, are passed over without a word. The staged files killed
+// saves left there and in DataPath go, but those a live save holds (whole_file.h).
 void MakeDataFolders();
 
 // At exit: when the last backup of the company and year in use ("BK.DAT", the date as

@@ -31,4 +31,39 @@ QString systemErrorText(int error) {
   return QStringLiteral("errore di sistema %1").arg(error);
 }
 
+namespace {
+
+QString firstAdvice(int error, const FailedAccess& access) {
+  const bool writing = access.kind == FailedAccess::Writing;
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("Liberare spazio sul disco");
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      if (!writing) return QStringLiteral("Controllare che il file si possa leggere");
+      return access.chosen ? QStringLiteral("Controllare che nella cartella si possa scrivere, o sceglierne un'altra,")
+                           : QStringLiteral("Controllare che nella cartella si possa scrivere");
+    case ENOTDIR:
+    case EEXIST:
+    case ENAMETOOLONG:
+      if (access.chosen) return writing ? QStringLiteral("Scegliere un'altra cartella") : QStringLiteral("Scegliere un altro file");
+      return QStringLiteral("Controllare la cartella");
+    case EISDIR:
+      if (!writing && access.chosen) return QStringLiteral("Scegliere un file, non una cartella,");
+      break;
+    case ENOMEM: return QStringLiteral("Chiudere altri programmi");
+    default: break;
+  }
+  return QStringLiteral("Controllare il disco");
+}
+
+} // namespace
+
+QString whatToDoAfter(int error, const FailedAccess& access) {
+  const QString first = firstAdvice(error, access);
+  if (access.repeat.isEmpty()) return (first.endsWith(u',') ? first.chopped(1) : first) + u'.';
+  return first + QStringLiteral(" e ripetere ") + access.repeat + u'.';
+}
+
 } // namespace zenfo

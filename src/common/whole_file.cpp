@@ -1,5 +1,6 @@
 #include "common/whole_file.h"
 
+#include "common/globals.h"
 #include "common/system_error_text.h"
 #include "platform/seam.h"
 
@@ -9,6 +10,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -27,26 +29,23 @@ int injectedFault(WholeFileStep step, const QString& path) {
   return wholeFileFault ? wholeFileFault.get()(step, path) : 0;
 }
 
-QString whatToDoAfter(int error) {
-  switch (error) {
-    case ENOSPC:
-    case EDQUOT: return QStringLiteral("Liberare spazio sul disco e ripetere l'operazione.");
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return QStringLiteral("Controllare che nella cartella si possa scrivere, o sceglierne un'altra, e ripetere "
-                            "l'operazione.");
-    case ENOTDIR:
-    case EEXIST:
-    case ENAMETOOLONG: return QStringLiteral("Scegliere un'altra cartella e ripetere l'operazione.");
-    default: break;
-  }
-  return QStringLiteral("Controllare il disco e ripetere l'operazione.");
+// The data folder and the folders under it are the program's own (Temp, where a print without a
+// printer goes, among them): the operator did not choose them, and is not told to choose another.
+bool chosenByOperator(const QString& path) {
+  if (DataPath.isEmpty()) return true;
+  const QString data = QDir::cleanPath(QFileInfo(DataPath).absoluteFilePath());
+  const QString where = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+  return where != data && !where.startsWith(data + u'/');
 }
 
-QString withReason(const QString& failure, int error) {
+// `failure`, then why and what to do.
+QString withReason(const QString& failure, const QString& path, int error, bool saved = false) {
   if (error == 0) return failure;
-  return failure + QStringLiteral(": ") + systemErrorText(error) + QStringLiteral(". ") + whatToDoAfter(error);
+  // A file that stands saved is not to be saved again.
+  const FailedAccess access{.kind = FailedAccess::Writing,
+                            .chosen = chosenByOperator(path),
+                            .repeat = saved ? QString() : QStringLiteral("l'operazione")};
+  return failure + QStringLiteral(": ") + systemErrorText(error) + QStringLiteral(". ") + whatToDoAfter(error, access);
 }
 
 // What the operator reads of a step that failed on `path` with the system's error number: every
@@ -56,7 +55,7 @@ QString stepFailure(WholeFileStep step, const QString& path, int error) {
     case WholeFileStep::Folder:
       return withReason(QStringLiteral("Impossibile creare la cartella %1")
                             .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath())),
-                        error);
+                        path, error);
     case WholeFileStep::Create:
     case WholeFileStep::Sync: return fileWriteFailure(path, error);
     case WholeFileStep::FolderSync:
@@ -64,47 +63,43 @@ QString stepFailure(WholeFileStep step, const QString& path, int error) {
       return withReason(QStringLiteral("Il file %1 è stato salvato, ma il disco non ha confermato di averlo "
                                        "registrato")
                             .arg(QDir::toNativeSeparators(path)),
-                        error);
+                        path, error, true);
   }
   return fileWriteFailure(path, error);
 }
 
 // Makes `folder` and those above it that are missing, as mkpath does, keeping the system's error
-// number of the one that could not be made: 0 once it stands.
-int makeFolder(const QString& folder) {
+// number of the one that could not be made: 0 once it stands. `made` receives the highest folder
+// it made, so that a save that fails takes away what it made.
+int makeFolder(const QString& folder, QString& made) {
   const QByteArray name = QFile::encodeName(folder);
   struct stat found {};
   if (::stat(name.constData(), &found) == 0) return S_ISDIR(found.st_mode) ? 0 : ENOTDIR;
   if (errno != ENOENT) return errno;
   const QString parent = QFileInfo(folder).absolutePath();
   if (parent != folder)
-    if (const int failure = makeFolder(parent)) return failure;
-  if (::mkdir(name.constData(), 0777) == 0) return 0;
+    if (const int failure = makeFolder(parent, made)) return failure;
+  if (::mkdir(name.constData(), 0777) == 0) {
+    if (made.isEmpty()) made = folder;
+    return 0;
+  }
   const int failure = errno;
   // Another process made it meanwhile.
   if (failure == EEXIST && ::stat(name.constData(), &found) == 0 && S_ISDIR(found.st_mode)) return 0;
   return failure;
 }
 
-// A staged file's name: the target's, a word the operator can tell, and a random part.
-constexpr QLatin1String kStagedMark(".parziale-");
-
-// A save killed between staging and rename leaves its staged file beside the target: the next
-// save of that name removes it. A staged file a live save is writing is locked by it, and stays.
-void sweepStagedFiles(const QString& path) {
-  const QFileInfo target(path);
-  const QDir folder = target.absoluteDir();
-  // Compared as spelled: a name filter would read the target's own brackets and stars as wildcards.
-  const QString prefix = target.fileName() + kStagedMark;
-  for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-    if (!name.startsWith(prefix)) continue;
-    const QByteArray staged = QFile::encodeName(folder.filePath(name));
-    const int fd = ::open(staged.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) continue;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(staged.constData());
-    ::close(fd);
+// The folders a failed save made for `path`, from its own up to `made`, while they hold nothing.
+void removeFoldersMade(const QString& path, const QString& made) {
+  if (made.isEmpty()) return;
+  for (QString folder = QFileInfo(path).absolutePath();; folder = QFileInfo(folder).absolutePath()) {
+    if (::rmdir(QFile::encodeName(folder).constData()) != 0 && errno != ENOENT) return;
+    if (folder == made || !folder.startsWith(made + u'/')) return;
   }
 }
+
+// A staged file's name: the target's, a word the operator can tell, and a random part.
+constexpr QLatin1String kStagedMark(".parziale-");
 
 // The staged file as a device that keeps the system's error number of its first failed write:
 // the device's own error says only that a write failed, in the system's language.
@@ -169,14 +164,14 @@ int makeStagedFile(const QString& path, QString& staged) {
 // its folder synced, each step's failure said with its reason. The descriptor, which holds the
 // staged file's lock, is closed after the rename. Once renamed the file stands whole under its
 // name: a failure after that is a notice in `error`, with true.
-bool putStagedInPlace(int fd, const QString& staged, const QString& path, QString& error) {
+bool putStagedInPlace(int fd, const StagedTarget& staged, const QString& path, QString& error) {
   int failure = injectedFault(WholeFileStep::Sync, path);
   if (!failure && ::fsync(fd) != 0) failure = errno;
-  if (!failure && ::rename(QFile::encodeName(staged).constData(), QFile::encodeName(path).constData()) != 0)
+  if (!failure && ::rename(QFile::encodeName(staged.name).constData(), QFile::encodeName(path).constData()) != 0)
     failure = errno;
   if (failure) {
-    ::unlink(QFile::encodeName(staged).constData());
     ::close(fd);
+    dropStagedFile(staged, path);
     error = stepFailure(WholeFileStep::Sync, path, failure);
     return false;
   }
@@ -198,30 +193,64 @@ QString fileWriteFailure(const QString& path) {
   return QStringLiteral("Impossibile scrivere il file %1").arg(QDir::toNativeSeparators(path));
 }
 
-QString fileWriteFailure(const QString& path, int error) { return withReason(fileWriteFailure(path), error); }
+QString fileWriteFailure(const QString& path, int error) {
+  return withReason(fileWriteFailure(path), path, error);
+}
 
-int stageFileFor(const QString& path, QString& staged, QString& error) {
-  if (!makeFolderFor(path, error)) return -1;
-  sweepStagedFiles(path);
-  const int fd = makeStagedFile(path, staged);
-  if (fd < 0) error = stepFailure(WholeFileStep::Create, path, errno);
+int stageFileFor(const QString& path, StagedTarget& staged, QString& error) {
+  staged = {};
+  if (!makeFolderFor(path, staged.madeFolder, error)) return -1;
+  sweepStagedFiles(QFileInfo(path).absolutePath());
+  const int fd = makeStagedFile(path, staged.name);
+  if (fd < 0) {
+    const int failure = errno;
+    staged.name.clear();
+    dropStagedFile(std::exchange(staged, StagedTarget()), path);
+    error = stepFailure(WholeFileStep::Create, path, failure);
+  }
   return fd;
 }
 
-bool makeFolderFor(const QString& path, QString& error) {
+void dropStagedFile(const StagedTarget& staged, const QString& path) {
+  if (!staged.name.isEmpty()) ::unlink(QFile::encodeName(staged.name).constData());
+  removeFoldersMade(path, staged.madeFolder);
+}
+
+bool makeFolderFor(const QString& path, QString& made, QString& error) {
+  made.clear();
   const QString folder = QFileInfo(path).absolutePath();
   if (QFileInfo(folder).isDir()) return true;
   int failure = injectedFault(WholeFileStep::Folder, path);
-  if (!failure) failure = makeFolder(folder);
+  if (!failure) failure = makeFolder(folder, made);
   if (!failure) return true;
+  removeFoldersMade(path, made);
+  made.clear();
   error = stepFailure(WholeFileStep::Folder, path, failure);
   return false;
+}
+
+// A save killed between staging and rename leaves its staged file beside the target, and every
+// print has a name of its own: the next save into that folder removes every staged file there,
+// and so does the next start in the folders the program writes in. A staged file a live save is
+// writing is locked by it, and stays.
+void sweepStagedFiles(const QString& path) {
+  const QDir folder(path);
+  // Compared as spelled: a name filter would read the names' own brackets and stars as wildcards.
+  for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    const qsizetype mark = name.lastIndexOf(kStagedMark);
+    if (mark <= 0 || mark + kStagedMark.size() == name.size()) continue;
+    const QByteArray staged = QFile::encodeName(folder.filePath(name));
+    const int fd = ::open(staged.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(staged.constData());
+    ::close(fd);
+  }
 }
 
 // The system's own words would reach the operator in English: every failure is told by what
 // could not be done, where, why and what to do.
 bool saveWholeFileFrom(const QString& path, const WholeFileContent& content, QString& error) {
-  QString staged;
+  StagedTarget staged;
   const int fd = stageFileFor(path, staged, error);
   if (fd < 0) return false;
   StagedFile file;
@@ -235,7 +264,7 @@ bool saveWholeFileFrom(const QString& path, const WholeFileContent& content, QSt
   file.close();
   if (!written) {
     ::close(fd);
-    ::unlink(QFile::encodeName(staged).constData());
+    dropStagedFile(staged, path);
     error = fileWriteFailure(path, failure);
     return false;
   }
@@ -251,11 +280,11 @@ bool saveWholeFile(const QString& path, const QByteArray& bytes, QString& error)
       error);
 }
 
-bool placeStagedFile(const QString& staged, const QString& path, QString& error) {
-  const int fd = ::open(QFile::encodeName(staged).constData(), O_RDONLY | O_CLOEXEC);
+bool placeStagedFile(const StagedTarget& staged, const QString& path, QString& error) {
+  const int fd = ::open(QFile::encodeName(staged.name).constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     const int failure = errno;
-    ::unlink(QFile::encodeName(staged).constData());
+    dropStagedFile(staged, path);
     error = fileWriteFailure(path, failure);
     return false;
   }

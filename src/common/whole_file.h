@@ -5,8 +5,10 @@
 // staged file is synced before the rename and its folder after it. A full disk often takes the
 // bytes into the system's cache and refuses them only at the sync. A sync of the folder that
 // fails comes after the rename: the new file stands under the name, and the answer says it is
-// saved but not confirmed by the disk. A staged file a killed save left goes at the next save of
-// that name.
+// saved but not confirmed by the disk. A staged file a killed save left goes at the next save into
+// its folder, or at the next start (sweepStagedFiles). A save that fails takes away the folders
+// it made. What to do after a failure is the one advice of system_error_text.h; a folder of the
+// program's own (the data folder and those under it) is not one the operator is told to change.
 #pragma once
 
 #include <QByteArray>
@@ -29,20 +31,35 @@ using WholeFileContent = std::function<bool(QIODevice& file)>;
 // saveWholeFile for content written through a device.
 [[nodiscard]] bool saveWholeFileFrom(const QString& path, const WholeFileContent& content, QString& error);
 
-// A file another writer finished in `path`'s folder (an archive library that writes files of its
-// own) put in `path`'s place as saveWholeFile does, answering as it does: synced, renamed over
-// `path`, the folder synced. On a failure before the rename the staged file goes.
-[[nodiscard]] bool placeStagedFile(const QString& staged, const QString& path, QString& error);
+// A file a writer of its own fills (an archive library), staged beside its target as saveWholeFile
+// stages one: the staged file's name and the highest folder its staging made (empty: none).
+struct StagedTarget {
+  QString name;
+  QString madeFolder;
+};
 
-// The first steps of saveWholeFile for a writer that fills the staged file itself (an archive
-// library): the folder made, the staged files killed saves of that name left removed, and a new
-// one made beside `path`, its name in `staged`. Its descriptor, which holds the file's lock until
-// it is closed; -1 with what could not be done, why and what to do, in `error`.
-[[nodiscard]] int stageFileFor(const QString& path, QString& staged, QString& error);
+// The first steps of saveWholeFile for such a writer: the folder made, the staged files killed
+// saves left in it removed, and a new one made beside `path`. Its descriptor, which holds the
+// file's lock until it is closed; -1 with what could not be done, why and what to do, in `error`.
+[[nodiscard]] int stageFileFor(const QString& path, StagedTarget& staged, QString& error);
 
-// Makes the folder `path` goes in when it is missing, and those above it, as saveWholeFile does.
-// False with the folder that could not be made, why and what to do, in `error`.
-[[nodiscard]] bool makeFolderFor(const QString& path, QString& error);
+// The finished staged file put in `path`'s place as saveWholeFile does, answering as it does:
+// synced, renamed over `path`, the folder synced. On a failure before the rename the staged file
+// goes, with the folders its staging made.
+[[nodiscard]] bool placeStagedFile(const StagedTarget& staged, const QString& path, QString& error);
+
+// A staged file that will not take `path`'s place: removed, and the folders its staging made
+// with it while they hold nothing else.
+void dropStagedFile(const StagedTarget& staged, const QString& path);
+
+// Makes the folder `path` goes in when it is missing, and those above it, as saveWholeFile does;
+// `made` receives the highest folder it made. False with the folder that could not be made, why
+// and what to do, in `error`, and nothing of it left made.
+[[nodiscard]] bool makeFolderFor(const QString& path, QString& made, QString& error);
+
+// Removes the staged files killed saves left in `folder` ("<name>.parziale-<random>"), but those a
+// live save holds locked: at start, in the folders the program writes in.
+void sweepStagedFiles(const QString& folder);
 
 // The system's error number of syncing what stands at `path`, a file or a folder, to the disk; 0
 // when it is there.

@@ -316,4 +316,20 @@ int16_t VmxFlush(int32_t handle);
 // its ".ISF" and ".ISM" likewise), which nothing in the program opens.
 int16_t VTRebuild(const std::string& fileName, std::string& message, int32_t& zero, int32_t& recordCount,
                   int32_t& indexCount);
+
+namespace isam {
+// What VTRebuild found in a file beside its status and message, for a caller that tells a mended
+// file from a whole one by what the rebuild did rather than by its words: pages whose sums failed
+// (the file was copied from what they held, or rebuilt over free ones), records kept that could
+// not be decoded, and records lost (status Corrupt, the damaged original kept beside the file).
+struct RebuildFindings {
+  bool damagedPages = false;
+  bool unreadableRecords = false;
+  bool lostRecords = false;
+};
+} // namespace isam
+
+// VTRebuild, with what it found in `findings`.
+[[nodiscard]] int16_t VTRebuild(const std::string& fileName, std::string& message, int32_t& recordCount,
+                                int32_t& indexCount, isam::RebuildFindings& findings);
 int16_t VTMakeMap(const std::string& fileName, int32_t& zero, int32_t& count);

@@ -294,10 +294,17 @@ int16_t VTMakeMap(const std::string& fileName, int32_t&, int32_t& count) {
 }
 
 int16_t VTRebuild(const std::string& fileName, std::string& message, int32_t&, int32_t& recordCount, int32_t& indexCount) {
+  isam::RebuildFindings findings;
+  return VTRebuild(fileName, message, recordCount, indexCount, findings);
+}
+
+int16_t VTRebuild(const std::string& fileName, std::string& message, int32_t& recordCount, int32_t& indexCount,
+                  isam::RebuildFindings& findings) {
   const DiskNames n = diskNamesFromIsd(fileName);
   recordCount = 0;
   indexCount = 0;
   message.clear();
+  findings = {};
   if (!fileExists(n.isd)) return FileMissing;
 
   int keyLength = 0;
@@ -358,6 +365,9 @@ int16_t VTRebuild(const std::string& fileName, std::string& message, int32_t&, i
   }
   if (st != Ok) return st;
   recordCount = out.records;
+  findings.damagedPages = !failing.empty();
+  findings.unreadableRecords = !out.unreadable.empty();
+  findings.lostRecords = !out.lossText.empty();
   // Everything else the rebuild found, after what it lost: the pages whose checksum failed (free
   // ones too: nothing was lost with them, but the disk under the file is suspect) and the
   // records it kept without being able to decode them.

@@ -3,11 +3,16 @@
 // be saved only once it is whole on the disk: its bytes synced before it takes its name, its
 // folder synced after. A full disk that refuses the bytes at the sync, a folder nobody may write
 // in, or one that cannot be made, is told with its reason and what to do, and leaves the file of
-// that name as it was; a missing folder is made. A save killed half-way leaves a staged file that
-// the next save of that name removes.
+// that name as it was, and no folder the save made; a missing folder is made. A save killed
+// half-way leaves a staged file that the next save into that folder, or the next start, removes.
+// A path the operator typed for a PDF, a label layout or a backup leads where its full path says,
+// and the box names it.
 #include "archives/backup_archive.h"
 #include "common/system_error_text.h"
+#include "common/globals.h"
+#include "common/startup_services.h"
 #include "common/telematic/telematic_file.h"
+#include "common/typed_path.h"
 #include "common/ui/report/report_document.h"
 #include "common/ui/report/report_output.h"
 #include "common/whole_file.h"
@@ -17,12 +22,14 @@
 #include "support/other_process.h"
 #include "support/report_test.h"
 #include "support/scoped_handler.h"
+#include "support/scoped_home.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <cerrno>
 #include <functional>
@@ -45,16 +52,19 @@ ReportDocument oneLineDocument() {
 // One place that writes a file for the operator: it writes `path` and answers whether it said
 // the file was saved, with what the operator was told in `told` (a failure, or a notice beside
 // the save). `name` is where it writes in the test's output folder, or in the data folder.
+// `aimed`: the operator types where it goes.
 struct Writer {
   const char* what;
   QString name;
   std::function<bool(const QString& path, QString& told)> write;
   bool inDataFolder = false;
+  bool aimed = false;
 };
 
 class OperatorFilesTest : public ReportPrinterTest {
  protected:
-  QString outputFolder() const { return file(QStringLiteral("uscita")); }
+  // A folder the operator chose, outside the data folder.
+  QString outputFolder() const { return chosen_.path() + QStringLiteral("/uscita"); }
   QString pathOf(const Writer& writer) const {
     return writer.inDataFolder ? file(writer.name) : outputFolder() + u'/' + writer.name;
   }
@@ -75,7 +85,8 @@ class OperatorFilesTest : public ReportPrinterTest {
   std::vector<Writer> writers() {
     return {
         {"a PDF file (Crea PDF)", "stampa.pdf",
-         [](const QString& path, QString& told) { return writeReportPdf(oneLineDocument(), path, told); }},
+         [](const QString& path, QString& told) { return writeReportPdf(oneLineDocument(), path, told); }, false,
+         true},
         {"a printer that prints into a file", "stampante.pdf",
          [this](const QString& path, QString& told) {
            QPrinter printer(QPrinter::HighResolution);
@@ -93,7 +104,8 @@ class OperatorFilesTest : public ReportPrinterTest {
            return outcome.done();
          }},
         {"a label layout", "fogli.eti",
-         [](const QString& path, QString& told) { return writeLabelLayoutFile(path, LabelLayout{}, told); }},
+         [](const QString& path, QString& told) { return writeLabelLayoutFile(path, LabelLayout{}, told); }, false,
+         true},
         {"a scanned page", "pagina.jpg",
          [](const QString& path, QString& told) {
            QImage page(40, 30, QImage::Format_RGB32);
@@ -106,7 +118,8 @@ class OperatorFilesTest : public ReportPrinterTest {
            if (!source.open(QIODevice::WriteOnly) || source.write("dati") != 4) return false;
            source.close();
            return writeBackupArchive(path, {source.fileName()}, {}, nullptr, &told) == BackupDone;
-         }},
+         },
+         false, true},
         {"the sales export", "Temp/DatiFattureVendita.txt",
          [](const QString&, QString& told) {
            const Outcome outcome = writeSalesExportFile(SalesExportFile::Text, {});
@@ -116,6 +129,8 @@ class OperatorFilesTest : public ReportPrinterTest {
          true},
     };
   }
+ private:
+  QTemporaryDir chosen_;
 };
 
 TEST_F(OperatorFilesTest, EachFileIsSyncedBeforeItTakesItsNameAndItsFolderAfter) {
@@ -140,12 +155,17 @@ TEST_F(OperatorFilesTest, EachFileIsSyncedBeforeItTakesItsNameAndItsFolderAfter)
 }
 
 TEST_F(OperatorFilesTest, AFullDiskOrAFolderThatRefusesTheFileIsToldAndKeepsTheFileOfThatName) {
+  // `inMissingFolder`: the save makes the file's folder first. `otherFolder`: the operator is told
+  // they may choose another folder, which they may only where they chose it (not in the program's
+  // own folders, Temp among them).
   struct Fault {
     const char* what;
     WholeFileStep step;
     int error;
     QString (*failure)(const QString& path, int error);
     const char* whatToDo;
+    bool inMissingFolder = false;
+    bool otherFolder = false;
   };
   const auto fileFailure = [](const QString& path, int error) { return fileWriteFailure(path, error); };
   const auto folderFailure = [](const QString& path, int error) {
@@ -153,16 +173,18 @@ TEST_F(OperatorFilesTest, AFullDiskOrAFolderThatRefusesTheFileIsToldAndKeepsTheF
   };
   for (const Fault& fault :
        {Fault{"full disk", WholeFileStep::Sync, ENOSPC, fileFailure, "Liberare spazio sul disco"},
-        Fault{"read-only folder", WholeFileStep::Create, EACCES, fileFailure, "si possa scrivere"},
-        Fault{"read-only disk", WholeFileStep::Create, EROFS, fileFailure, "si possa scrivere"},
+        Fault{"full disk, in a folder the save made", WholeFileStep::Sync, ENOSPC, fileFailure,
+              "Liberare spazio sul disco", true},
+        Fault{"read-only folder", WholeFileStep::Create, EACCES, fileFailure, "si possa scrivere", false, true},
+        Fault{"read-only disk", WholeFileStep::Create, EROFS, fileFailure, "si possa scrivere", false, true},
         Fault{"a folder that cannot be made in one nobody may write in", WholeFileStep::Folder, EACCES, folderFailure,
-              "si possa scrivere"},
+              "si possa scrivere", true, true},
         Fault{"a folder that cannot be made on a full disk", WholeFileStep::Folder, ENOSPC, folderFailure,
-              "Liberare spazio sul disco"}}) {
+              "Liberare spazio sul disco", true}}) {
     for (const Writer& writer : writers()) {
       SCOPED_TRACE(std::string(fault.what) + ", " + writer.what);
       const QString path = pathOf(writer);
-      const bool folderMade = fault.step != WholeFileStep::Folder;
+      const bool folderMade = !fault.inMissingFolder;
       if (folderMade)
         putEarlierFile(path);
       else
@@ -174,6 +196,7 @@ TEST_F(OperatorFilesTest, AFullDiskOrAFolderThatRefusesTheFileIsToldAndKeepsTheF
       EXPECT_FALSE(writer.write(path, told));
       EXPECT_EQ(told.count(fault.failure(path, fault.error)), 1) << told.toStdString();
       EXPECT_TRUE(told.contains(QLatin1String(fault.whatToDo))) << told.toStdString();
+      EXPECT_EQ(told.contains("o sceglierne un'altra"), fault.otherFolder && !writer.inDataFolder) << told.toStdString();
       if (folderMade) {
         EXPECT_EQ(bytesOf(path), "vecchio");
         EXPECT_EQ(entriesBeside(path), QStringList{QFileInfo(path).fileName()});
@@ -213,6 +236,8 @@ TEST_F(OperatorFilesTest, AFolderThatCannotBeSyncedAfterTheRenameIsSavedButNotCo
     EXPECT_TRUE(told.contains("Il file " + path + " è stato salvato, ma il disco non ha confermato di averlo registrato: " +
                               systemErrorText(EIO) + ". Controllare il disco"))
         << told.toStdString();
+    // Saved is saved: nothing to do again.
+    EXPECT_FALSE(told.contains("ripetere")) << told.toStdString();
     EXPECT_NE(bytesOf(path), "vecchio");
     EXPECT_EQ(entriesBeside(path), QStringList{QFileInfo(path).fileName()});
     ASSERT_TRUE(QFile::remove(path));
@@ -220,8 +245,9 @@ TEST_F(OperatorFilesTest, AFolderThatCannotBeSyncedAfterTheRenameIsSavedButNotCo
 }
 
 // A save killed between its staged file and the rename leaves the staged file beside the earlier
-// one; the next save of that name removes it. A staged file a live save holds stays.
-TEST_F(OperatorFilesTest, AStagedFileAKilledSaveLeftGoesWithTheNextSaveOfThatName) {
+// one; the next save into that folder removes it, and those of other names (every print has a
+// name of its own). A staged file a live save holds stays.
+TEST_F(OperatorFilesTest, AStagedFileAKilledSaveLeftGoesWithTheNextSaveIntoItsFolder) {
   for (const Writer& writer : writers()) {
     SCOPED_TRACE(writer.what);
     const QString path = pathOf(writer);
@@ -245,13 +271,103 @@ TEST_F(OperatorFilesTest, AStagedFileAKilledSaveLeftGoesWithTheNextSaveOfThatNam
     const int held = ::open(QFile::encodeName(live).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    // What a killed print of another name left.
+    const QString otherName = folderOf(path) + "/Stampa 09-30-00.pdf.parziale-k3x";
+    putEarlierFile(otherName);
     QString told;
     EXPECT_TRUE(writer.write(path, told)) << told.toStdString();
     EXPECT_EQ(entriesBeside(path), (QStringList{name, QFileInfo(live).fileName()}));
+    EXPECT_FALSE(QFileInfo::exists(otherName));
     ::close(held);
     ASSERT_TRUE(QFile::remove(live));
     ASSERT_TRUE(QFile::remove(path));
   }
+}
+
+// A print killed at its sync in Temp leaves a staged file no later print would ever share a name
+// with: the next start removes it there and in the data folder, and keeps one a live save holds.
+TEST_F(OperatorFilesTest, TheNextStartRemovesTheStagedFilesKilledSavesLeft) {
+  const QStringList left = {file("Temp/Stampa 08-15-02.pdf.parziale-a1b2"), file("www.parziale-9z")};
+  for (const QString& staged : left) putEarlierFile(staged);
+  const QString live = file("Temp/Stampa 08-16-40.pdf.parziale-c3d4");
+  putEarlierFile(live);
+  const int held = ::open(QFile::encodeName(live).constData(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  MakeDataFolders();
+  for (const QString& staged : left) EXPECT_FALSE(QFileInfo::exists(staged)) << staged.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(live));
+  ::close(held);
+}
+
+// A file the operator aims at a path they typed (a PDF, a label layout, a backup archive) lands
+// where the path's full form says and the box names it, or nothing is written and the box says
+// why. The program works in the data folder: no typed name becomes a folder there.
+TEST_F(OperatorFilesTest, AFileAimedAtATypedPathLandsWhereItsFullPathSaysOrTheBoxSaysWhyNot) {
+  const QString home = file("casa"), media = file("media");
+  ASSERT_TRUE(QDir().mkpath(home + "/Archivio") && QDir().mkpath(media + "/USB") && QDir().mkpath(media + "/Locale"));
+  putEarlierFile(media + "/Locale/nota.txt");
+  putEarlierFile(file("2016aapc.ISD")); // what the backup archive's writer copies
+  const ScopedHome homeFolder(home);
+  const ScopedHandler places{setDriveMountPlaces, QStringList{media}};
+  const QString workingFolder = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(DataPath));
+  const TypedSave words{"Salvato nel file", "Non salvato.", "Non scritto il file", "Salva", "Errore"};
+  const QString noDrive = "L'unità E: non c'è su questo computer. Indicare il percorso completo di una cartella (per "
+                          "esempio ~/Backup) e ripetere l'operazione.";
+  const auto notPlugged = [](const QString& folder) {
+    return "La cartella " + folder + " non c'è: l'unità su cui si trova non è collegata. Collegare l'unità e ripetere "
+           "l'operazione.";
+  };
+  // `typed` with %1 for the file's name; `asked` the folder "crearla?" names, with the answer;
+  // `landsAt` where the file is written, or `refusal` why nothing is.
+  struct Typed {
+    const char* what;
+    QString typed;
+    QString asked;
+    int answer;
+    QString landsAt;
+    QString refusal;
+  };
+  for (const Writer& writer : writers()) {
+    if (!writer.aimed) continue;
+    const QString name = writer.name;
+    for (const Typed& c : std::vector<Typed>{
+             {"the home folder", "~/%1", {}, 0, home + "/" + name, {}},
+             {"a relative name, read from the home folder", "Archivio/%1", {}, 0, home + "/Archivio/" + name, {}},
+             {"a missing folder, made once asked", "~/Backup/%1", home + "/Backup", AnswerYes, home + "/Backup/" + name, {}},
+             {"a mistyped folder, not made", "~/Documneti/%1", home + "/Documneti", AnswerNo, {}, {}},
+             {"a drive letter", "e:\\Backup\\%1", {}, 0, {}, noDrive},
+             {"a drive letter with slashes", "E:/Backup/%1", {}, 0, {}, noDrive},
+             {"an empty mount point", media + "/USB/Backup/%1", {}, 0, {}, notPlugged(media + "/USB/Backup")},
+             {"a drive missing from its mount place", media + "/CHIAVETTA/%1", {}, 0, {}, notPlugged(media + "/CHIAVETTA")},
+             {"a folder of the local disk under the mount place", media + "/Locale/Nuova/%1", media + "/Locale/Nuova",
+              AnswerYes, media + "/Locale/Nuova/" + name, {}},
+         }) {
+      SCOPED_TRACE(std::string(writer.what) + ", " + c.what);
+      const QStringList dataFolderBefore = QDir(DataPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+      messages.clear();
+      if (c.answer) messages.answerNext(c.answer);
+      EXPECT_EQ(saveAtTypedPath(c.typed.arg(name), words, writer.write), !c.landsAt.isEmpty());
+      std::vector<ShownMessage> boxes;
+      if (!c.asked.isEmpty()) boxes.push_back({"La cartella " + c.asked + " non esiste: crearla?", 36, "Salva"});
+      if (!c.landsAt.isEmpty()) boxes.push_back({"Salvato nel file " + c.landsAt, 64, "Salva"});
+      if (!c.refusal.isEmpty()) boxes.push_back({"Non salvato.\n" + c.refusal, 48, "Salva"});
+      EXPECT_EQ(messages.shown(), boxes);
+      if (!c.landsAt.isEmpty()) {
+        EXPECT_GT(QFileInfo(c.landsAt).size(), 0);
+        ASSERT_TRUE(QFile::remove(c.landsAt));
+      }
+      if (!c.asked.isEmpty()) {
+        EXPECT_EQ(QFileInfo::exists(c.asked), c.answer == AnswerYes);
+        ASSERT_TRUE(QDir(c.asked).removeRecursively());
+      }
+      EXPECT_EQ(QDir(DataPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), dataFolderBefore);
+    }
+    EXPECT_FALSE(QFileInfo::exists(media + "/USB/Backup"));
+    EXPECT_FALSE(QFileInfo::exists(media + "/CHIAVETTA"));
+  }
+  ASSERT_TRUE(QDir::setCurrent(workingFolder));
 }
 
 // "Registro iva vendite" and every direct print without a printer: on a full disk the operator

@@ -10,8 +10,11 @@
 #include "common/whole_file.h"
 #include "isam/snapshot.h"
 #include "support/scoped_handler.h"
+#include "support/scoped_home.h"
 
 #include <cerrno>
+#include <utility>
+#include <vector>
 
 namespace zenfo::test {
 namespace {
@@ -73,7 +76,7 @@ TEST_F(BackupWindowTest, ACompanyYearArchiveHoldsItsYearAndCompanyFilesWithTheWi
     EXPECT_FALSE(name.startsWith("2016ab", Qt::CaseInsensitive)) << name.toStdString();
     EXPECT_FALSE(name.startsWith("civa") || name.startsWith("dataz")) << name.toStdString();
   }
-  EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Operazione effettuata", 64, ""}}));
+  EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Operazione effettuata\nIl backup è stato salvato nel file " + zip, 64, ""}}));
   EXPECT_EQ(fileBytes(DataPath + "2016AABK.DAT"), "15/05/2016\r\n");
   EXPECT_TRUE(logText().contains("Effettuato backup Azienda modello\r\n"));
   EXPECT_FALSE(isClosed(w));
@@ -115,7 +118,9 @@ TEST_F(BackupWindowTest, ABackupDateThatCannotBeWrittenIsTold) {
   choose(*w, "Combo1", "Rossi");
   click(*w, "command1");
   EXPECT_TRUE(zipEntries(archiveFolder() + "Backup archivi Rossi 2016.zip").contains("2016abpc.ISD"));
-  EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Operazione effettuata", 64, ""},
+  EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Operazione effettuata\nIl backup è stato salvato nel file " +
+                                                              archiveFolder() + "Backup archivi Rossi 2016.zip",
+                                                          64, ""},
                                                          {fileWriteFailure(DataPath + "2016AABK.DAT", EISDIR), 48, ""}}));
   w->unload();
 }
@@ -147,7 +152,9 @@ TEST_F(BackupWindowTest, AWholeDirectoryArchiveNamesTheFilesOfYearsItCannotHold)
   const QStringList entries = zipEntries(archiveFolder() + "Backup archivi directory Zenfo.zip");
   EXPECT_TRUE(entries.contains("2016aapc.ISD"));
   EXPECT_FALSE(entries.contains("2051aapc.ISD"));
-  EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Operazione effettuata\nNon sono stati salvati, perché di "
+  EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Operazione effettuata\nIl backup è stato salvato nel file " +
+                                                              archiveFolder() + "Backup archivi directory Zenfo.zip" +
+                                                              "\nNon sono stati salvati, perché di "
                                                           "anni che il programma non gestisce (dal 1990 al 2050): "
                                                           "1989abct.ISM, 2051aapc.ISD",
                                                           64, ""}}));
@@ -242,32 +249,72 @@ TEST_F(BackupWindowTest, AChartWithADamagedFirstPageIsToldInOneBox) {
       << logText().toStdString();
 }
 
-// A missing folder is made, as for every file the program writes; one that cannot be made is
-// told with the system's reason and what to do.
-TEST_F(BackupWindowTest, AMissingFolderIsMadeAndOneThatCannotBeIsToldWhy) {
+// A missing folder is made only once the operator says so; one that cannot be made is told with
+// the system's reason and what to do, and leaves nothing made.
+TEST_F(BackupWindowTest, AMissingFolderIsMadeOnceAskedAndOneThatCannotBeIsToldWhy) {
   QPointer<Form> w = openWindow();
   w->setText("Dir1", archiveFolder() + "manca/ancora/");
-  ScopedHandler refuse{setWholeFileFault, [](WholeFileStep step, const QString&) {
-                         return step == WholeFileStep::Folder ? EACCES : 0;
-                       }};
+  const QString asked = "La cartella " + archiveFolder() + "manca/ancora non esiste: crearla?";
+  messages.answerNext(AnswerNo);
   click(*w, "command1");
+  EXPECT_EQ(messages.prompts(), QStringList{asked});
+  EXPECT_FALSE(QFileInfo::exists(archiveFolder() + "manca"));
+
+  messages.clear();
+  {
+    ScopedHandler refuse{setWholeFileFault, [](WholeFileStep step, const QString&) {
+                           return step == WholeFileStep::Folder ? EACCES : 0;
+                         }};
+    messages.answerNext(AnswerYes);
+    click(*w, "command1");
+  }
   EXPECT_EQ(messages.prompts(),
-            QStringList{"Il backup non è stato effettuato\nImpossibile creare la cartella " + archiveFolder() +
-                        "manca/ancora: permesso negato. Controllare che nella cartella si possa scrivere, o sceglierne "
-                        "un'altra, e ripetere l'operazione."});
+            (QStringList{asked, "Il backup non è stato effettuato\nImpossibile creare la cartella " + archiveFolder() +
+                                    "manca/ancora: permesso negato. Controllare che nella cartella si possa scrivere, o "
+                                    "sceglierne un'altra, e ripetere l'operazione."}));
   EXPECT_FALSE(QFileInfo::exists(archiveFolder() + "manca"));
   EXPECT_EQ(fileBytes(DataPath + "2016AABK.DAT"), "01/01/2016\r\n");
 
   messages.clear();
-  setWholeFileFault({});
+  messages.answerNext(AnswerYes);
   click(*w, "command1");
-  EXPECT_EQ(messages.prompts(), QStringList{"Operazione effettuata"});
-  EXPECT_TRUE(QFileInfo::exists(archiveFolder() + "manca/ancora/Backup archivi Azienda modello 2016.zip"));
+  const QString zip = archiveFolder() + "manca/ancora/Backup archivi Azienda modello 2016.zip";
+  EXPECT_EQ(messages.prompts(), (QStringList{asked, "Operazione effettuata\nIl backup è stato salvato nel file " + zip}));
+  EXPECT_TRUE(QFileInfo::exists(zip));
+}
+
+// The folder typed as the operator means it: "~" and a folder without a path are in the home
+// folder, never in the data folder the program works in; a drive letter names no drive here.
+TEST_F(BackupWindowTest, ATypedFolderIsTakenAsMeantAndTheBoxSaysWhereTheArchiveWent) {
+  const QString home = archiveFolder() + "casa";
+  ASSERT_TRUE(QDir().mkpath(home + "/Salvataggi"));
+  const ScopedHome homeFolder(home);
+  const QString name = "/Backup archivi Azienda modello 2016.zip";
+  QPointer<Form> w = openWindow();
+  for (const auto& [typed, zip] : std::vector<std::pair<QString, QString>>{{"~/Salvataggi", home + "/Salvataggi" + name},
+                                                                          {"Salvataggi", home + "/Salvataggi" + name},
+                                                                          {"", home + name}}) {
+    SCOPED_TRACE(typed.toStdString());
+    messages.clear();
+    w->setText("Dir1", typed);
+    click(*w, "command1");
+    EXPECT_EQ(messages.prompts(), QStringList{"Operazione effettuata\nIl backup è stato salvato nel file " + zip});
+    EXPECT_TRUE(QFile::remove(zip));
+  }
+  messages.clear();
+  const QStringList dataFolder = QDir(DataPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+  w->setText("Dir1", "E:\\Backup");
+  click(*w, "command1");
+  EXPECT_EQ(messages.prompts(), QStringList{"Il backup non è stato effettuato\nL'unità E: non c'è su questo computer. "
+                                            "Indicare il percorso completo di una cartella (per esempio ~/Backup) e "
+                                            "ripetere l'operazione."});
+  EXPECT_EQ(QDir(DataPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), dataFolder);
 }
 
 TEST(backupArchivePath, PutsASeparatorOnlyWhereNeeded) {
   EXPECT_EQ(backupArchivePath("/srv/arch", "B"), "/srv/arch/B.zip");
   EXPECT_EQ(backupArchivePath("/srv/arch/", "B"), "/srv/arch/B.zip");
+  EXPECT_EQ(backupArchivePath("", "B"), "B.zip");
 }
 
 } // namespace

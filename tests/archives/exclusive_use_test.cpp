@@ -25,9 +25,10 @@ class ExclusiveUseTest : public BackupTest {
  protected:
   QString backUp(bool commonFiles) {
     runBackup({"Azienda modello", "2016", "copia", archiveFolder(), false, commonFiles});
-    EXPECT_EQ(messages.prompts(), QStringList{"Operazione effettuata"});
+    const QString zip = archiveFolder() + "copia.zip";
+    EXPECT_EQ(messages.prompts(), QStringList{"Operazione effettuata\nIl backup è stato salvato nel file " + zip});
     messages.clear();
-    return archiveFolder() + "copia.zip";
+    return zip;
   }
   // What the operator read last; a restore another workstation keeps out says so alone, before
   // it would ask for the confirmation.

@@ -118,7 +118,8 @@ TEST_F(RebuildTest, AFullDiskIsToldInOneBox) {
 // it says which file lost them and where its original is kept, never to run the rebuild again,
 // which would find nothing more to mend.
 TEST_F(RebuildTest, AChartMendedFromItsDamagedPagesIsSaidMended) {
-  const QString pc = rebuildFileName("pc");
+  const QString pc = QString::fromStdString(isam::canonicalPath(fileName("2016", "AA", "pc").toStdString())) + ".ISD";
+  const QString logicalPc = rebuildFileName("pc");
   struct Case {
     const char* what;
     const char* tree;
@@ -134,7 +135,7 @@ TEST_F(RebuildTest, AChartMendedFromItsDamagedPagesIsSaidMended) {
             }},
            {"a damaged page of records, some lost", "records",
             [&](const QStringList& lines, const QString& box) {
-              EXPECT_EQ(lines.filter("ERRORE su archivio " + pc + " Record persi:").size(), 1) << lines.join('\n').toStdString();
+              EXPECT_EQ(lines.filter("ERRORE su archivio " + logicalPc + " Record persi:").size(), 1) << lines.join('\n').toStdString();
               EXPECT_EQ(box, "La ricostruzione degli indici è stata effettuata, ma gli archivi " + pc +
                                  " erano danneggiati e sono stati riparati perdendo dei record: l'elenco indica quali e il "
                                  "file in cui è conservato l'originale. Controllare i dati di quegli archivi e il disco su "
@@ -178,31 +179,48 @@ TEST_F(RebuildTest, TheReducedSequenceMakesNoMap) {
   EXPECT_EQ(messages.prompts(), QStringList{"La ricostruzione degli indici è stata effettuata"});
 }
 
+// What the rebuild found decides a line, never its words: a file mended from its damaged pages is
+// "RIPARATO", named as it stands on the disk, also when some records could not be decoded in the
+// reduced sequence, which reads no record to its end.
 TEST(rebuildLine, ComposesEachOutcome) {
+  using Found = isam::RebuildFindings;
+  // Damaged pages, records not decoded, records lost.
+  const Found none{false, false, false}, pages{true, false, false}, pagesAndUnread{true, true, false},
+      unread{false, true, false}, lost{true, false, true};
   struct Case {
     int16_t status;
+    Found found;
     std::string message;
     bool full;
     QString line;
     int errors;
   };
+  const std::string damaged = "Pagine danneggiate: 3";
+  const std::string damagedAndUnread = "Pagine danneggiate: 3; Record non leggibili:  2";
+  const std::string losses = "Record persi: pagina 7; originale conservato in x.ISD.guasto-1";
   for (const Case& c : std::vector<Case>{
-           {0, "-EOF-,", true, "OK archivio F", 0},
-           {0, "", false, "OK archivio F", 0},
-           {4, "", false, "ERRORE  4  su archivio F", 1},
-           {-2, "", false, "ERRORE -2  su archivio F", 1},
-           {11, "", false, "ERRORE  11  su archivio F", 1},
-           {0, "Record 12 illeggibile", true, "ERRORE su archivio F Record 12 illeggibile", 1},
-           {13, "", true, "ERRORE su archivio F ", 2},
-           {20, "Record persi: pagina 7; originale conservato in x.ISD.guasto-1", true,
-            "ERRORE su archivio F Record persi: pagina 7; originale conservato in x.ISD.guasto-1", 2},
-           {20, "Record persi: pagina 7; originale conservato in x.ISD.guasto-1", false,
-            "ERRORE  20  su archivio F Record persi: pagina 7; originale conservato in x.ISD.guasto-1", 1},
-           {0, "Record non leggibili:  2", false, "OK archivio F", 0},
+           {0, none, "-EOF-,", true, "OK archivio /d/2016AApc.isd", 0},
+           {0, none, "", false, "OK archivio /d/2016AApc.isd", 0},
+           {4, none, "", false, "ERRORE  4  su archivio /d/2016AApc.isd", 1},
+           {-2, none, "", false, "ERRORE -2  su archivio /d/2016AApc.isd", 1},
+           {11, none, "", false, "ERRORE  11  su archivio /d/2016AApc.isd", 1},
+           {0, unread, "Record 12 illeggibile", true, "ERRORE su archivio /d/2016AApc.isd Record 12 illeggibile", 1},
+           {13, none, "", true, "ERRORE su archivio /d/2016AApc.isd ", 2},
+           {20, lost, losses, true, QString::fromStdString("ERRORE su archivio /d/2016AApc.isd " + losses), 2},
+           {20, lost, losses, false, QString::fromStdString("ERRORE  20  su archivio /d/2016AApc.isd " + losses), 1},
+           {0, unread, "Record non leggibili:  2", false, "OK archivio /d/2016AApc.isd", 0},
+           {0, pages, damaged, true, QString::fromStdString("RIPARATO archivio /d/2016aapc.ISD " + damaged), 0},
+           {0, pages, damaged, false, QString::fromStdString("RIPARATO archivio /d/2016aapc.ISD " + damaged), 0},
+           {0, pagesAndUnread, damagedAndUnread, false,
+            QString::fromStdString("RIPARATO archivio /d/2016aapc.ISD " + damagedAndUnread), 0},
+           {0, pagesAndUnread, damagedAndUnread, true,
+            QString::fromStdString("ERRORE su archivio /d/2016AApc.isd " + damagedAndUnread), 1},
+           // Words that read like a mend's are not one.
+           {0, none, damaged, false, "OK archivio /d/2016AApc.isd", 0},
        }) {
     int errors = 0;
-    EXPECT_EQ(rebuildLine(c.status, "F", c.message, c.full, errors), c.line) << c.status;
-    EXPECT_EQ(errors, c.errors) << c.status;
+    EXPECT_EQ(rebuildLine(c.status, c.found, "/d/2016AApc.isd", c.message, c.full, errors), c.line) << c.line.toStdString();
+    EXPECT_EQ(errors, c.errors) << c.line.toStdString();
   }
 }
 

@@ -39,9 +39,10 @@ class RestoreTest : public BackupTest {
   QString backUp(const QString& company, bool wholeDirectory = false) {
     messages.clear();
     runBackup({company, "2016", "copia", archiveFolder(), wholeDirectory});
-    EXPECT_EQ(messages.prompts(), QStringList{"Operazione effettuata"});
+    const QString zip = archiveFolder() + "copia.zip";
+    EXPECT_EQ(messages.prompts(), QStringList{"Operazione effettuata\nIl backup è stato salvato nel file " + zip});
     messages.clear();
-    return archiveFolder() + "copia.zip";
+    return zip;
   }
   Form* openWindow(const QString& zip) {
     QPointer<Form> w = zenfo::openWindow("BACK2", [] { return new BACK2; }, OpenMode::Child);
@@ -134,7 +135,8 @@ TEST_F(RestoreTest, WithoutTheCompaniesBoxTheCommonFilesOfBeforeStay) {
 TEST_F(RestoreTest, ACompanyYearArchiveWithTheCommonFilesFillsAnEmptyDataFolder) {
   messages.clear();
   runBackup({"Azienda modello", "2016", "copia", archiveFolder(), false, true});
-  ASSERT_EQ(messages.prompts(), QStringList{"Operazione effettuata"});
+  ASSERT_EQ(messages.prompts(),
+            QStringList{"Operazione effettuata\nIl backup è stato salvato nel file " + archiveFolder() + "copia.zip"});
   QTemporaryDir fresh;
   const QString freshPath = fresh.path() + u'/';
   EXPECT_EQ(restoreBackupArchive(archiveFolder() + "copia.zip", freshPath, true).result, RestoreDone);

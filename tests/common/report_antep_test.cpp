@@ -173,6 +173,8 @@ TEST_F(ReportPrinterTest, CreaPdfWritesTheDocumentAndKeepsThePreview) {
     EXPECT_FALSE(QFile::exists(pdf));
     click(window, "Commad5");
     EXPECT_TRUE(window.isVisible());
+    // The box names the file written, as a full path.
+    EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"La stampa è stata salvata nel file " + pdf, 64, "Salva"}}));
     click(window, "command3");
   });
   const int jobs = printJobsForTests();

@@ -36,7 +36,7 @@ TEST_F(CuPrintRunTest, PreviewSavesThePagesAsPdf) {
     click(window, "command3");
   });
   PrintCuFromFile(CuEditionId::Cu2016, CuModel::Ordinary, path, true);
-  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_EQ(messages.prompts(), QStringList{"La stampa è stata salvata nel file " + pdf});
   const QStringList pages = pdfText(pdf).split(QChar('\f'), Qt::SkipEmptyParts);
   ASSERT_EQ(pages.size(), 5);
   EXPECT_TRUE(pages[0].split(u' ').contains(QStringLiteral("2"))) << pages[0].toStdString();  // certifications

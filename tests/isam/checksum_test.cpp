@@ -331,11 +331,12 @@ int readEverything(const std::string& path, int count) {
 struct Rebuilt {
   int16_t status = -1;
   std::string message;
+  isam::RebuildFindings found;
 };
 Rebuilt rebuild(const std::string& path) {
   Rebuilt out;
-  int32_t zero = 0, records = 0, indexes = 0;
-  out.status = VTRebuild(path + ".isd", out.message, zero, records, indexes);
+  int32_t records = 0, indexes = 0;
+  out.status = VTRebuild(path + ".isd", out.message, records, indexes, out.found);
   return out;
 }
 
@@ -471,11 +472,15 @@ TEST(PageChecksums, EveryReadThatMeetsADamagedPageIsStatus20AndNeverARecord) {
     if (page) {
       EXPECT_NE(rebuilt.message.find("Pagine danneggiate: " + std::to_string(page)), std::string::npos) << rebuilt.message;
     }
+    // What it found is answered beside the words, for callers that must not read them.
+    EXPECT_TRUE(rebuilt.found.damagedPages);
     if (c.damage == FreePageByte || c.damage == IndexByte || c.damage == IndexLeafCopied) {
       EXPECT_EQ(rebuilt.status, 0) << rebuilt.message;
+      EXPECT_FALSE(rebuilt.found.lostRecords);
       EXPECT_EQ(readEverything(path, kChecksumRecords), 0);
     } else {
       EXPECT_EQ(rebuilt.status, isam::Corrupt) << rebuilt.message;
+      EXPECT_TRUE(rebuilt.found.lostRecords);
     }
     EXPECT_EQ(failingPages(path), std::vector<uint32_t>{});
     EXPECT_EQ(reservedBytes(isd), kReserve);

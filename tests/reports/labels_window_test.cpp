@@ -289,6 +289,8 @@ TEST_F(LabelsTest, SavingAndOpeningKeepTheLayoutButNotTheSourceNumberOrSelection
   EXPECT_EQ(w->text("Label2"), "Arial  12");
   click(*w, "Command2");
   ASSERT_TRUE(QFileInfo::exists(path));
+  EXPECT_EQ(messages.shown(),
+            (std::vector<ShownMessage>{{"Il formato delle etichette è stato salvato nel file " + path, 64, "Salva"}}));
 
   const QString saved[] = {"text25", "text1", "text2", "text3", "text4", "text5", "text6", "testo1", "testo3"};
   QStringList before;

@@ -45,7 +45,7 @@ TEST_F(SpesometroPrintRunTest, PreviewSavesThePagesAsPdf) {
   modals.expect("ANTEP", [&](Form& window) { savePreviewAsPdf(window, pdf); });
   EXPECT_EQ(PrintSpesometroFile(path, true), PrintOutcome::SavedAsPdf);
   EXPECT_TRUE(modals.allUsed());
-  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_EQ(messages.prompts(), QStringList{"La stampa è stata salvata nel file " + pdf});
   const QStringList pages = pdfPageTexts(pdf);
   ASSERT_EQ(pages.size(), 11);  // the title page shows no text
   EXPECT_TRUE(pages[1].startsWith(QStringLiteral("RSSMRA75C12F205K 0 0 0 0 0 0 0 1"))) << pages[1].toStdString();

@@ -18,6 +18,7 @@
 #include "common/ui/report/report_document.h"
 #include "common/ui/report/report_output.h"
 #include "common/report/report_settings.h"
+#include "common/typed_path.h"
 #include "masterdata/accounts_file.h"
 #include "reports/label_texts.h"
 #include "reports/ui/label_document.h"
@@ -325,14 +326,16 @@ void ETIC::ShowLabelPreview() {
 }
 
 void ETIC::SaveLabelLayout() {
-  const QString path = askFileName(
+  const QString typed = askFileName(
       {FileDialogRequest::Save, QStringLiteral("Salva"), QStringLiteral("*.eti"), QStringLiteral("eti")}, this);
-  if (path.isEmpty()) return;
-  if (QString error; !writeLabelLayoutFile(path, layout(), error))
-    ShowMessage(QStringLiteral("Il file non è stato salvato: ") + QDir::toNativeSeparators(path) + u'\n' + error, 48,
-                QStringLiteral("Errore"));
-  else if (!error.isEmpty())
-    ShowMessage(error, 48, QStringLiteral("Salva"));
+  if (typed.isEmpty()) return;
+  const TypedSave words{.saved = QStringLiteral("Il formato delle etichette è stato salvato nel file"),
+                        .refused = QStringLiteral("Il file non è stato salvato."),
+                        .failed = QStringLiteral("Il file non è stato salvato:"),
+                        .title = QStringLiteral("Salva"),
+                        .failedTitle = QStringLiteral("Errore")};
+  saveAtTypedPath(typed, words,
+                  [this](const QString& path, QString& error) { return writeLabelLayoutFile(path, layout(), error); });
 }
 
 void ETIC::LoadLabelLayout() {

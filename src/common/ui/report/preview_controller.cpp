@@ -5,6 +5,7 @@
 
 #include "common/message.h"
 #include "common/numbers.h"
+#include "common/typed_path.h"
 #include "common/ui/report/print_dialogs.h"
 #include "common/ui/report/report_document.h"
 #include "common/ui/report/report_output.h"
@@ -92,16 +93,20 @@ void PreviewController::onCommand2Click() {
 
 void PreviewController::onCommad5Click() {
   if (!document_) return;
-  const QString path = askPdfFileName(view_.dialogParent());
-  if (path.isEmpty()) return;
-  QString error;
-  if (writeReportPdf(*document_, path, error)) {
-    noteOutcome(PrintOutcome::SavedAsPdf);
-    if (!error.isEmpty()) ShowMessage(error, 48, QStringLiteral("Salva"));
-    return;
-  }
-  noteOutcome(PrintOutcome::Failed);
-  ShowMessage(QStringLiteral("Non è stato possibile creare il file ") + path + u'\n' + error, 48, QStringLiteral("Salva"));
+  const QString typed = askPdfFileName(view_.dialogParent());
+  if (typed.isEmpty()) return;
+  const TypedSave words{.saved = QStringLiteral("La stampa è stata salvata nel file"),
+                        .refused = QStringLiteral("La stampa non è stata salvata."),
+                        .failed = QStringLiteral("Non è stato possibile creare il file"),
+                        .title = QStringLiteral("Salva"),
+                        .failedTitle = QStringLiteral("Salva")};
+  bool tried = false;
+  const bool saved = saveAtTypedPath(typed, words, [&](const QString& path, QString& error) {
+    tried = true;
+    return writeReportPdf(*document_, path, error);
+  });
+  // A path refused or a folder the operator chose not to make leaves the pages as they were.
+  if (tried) noteOutcome(saved ? PrintOutcome::SavedAsPdf : PrintOutcome::Failed);
 }
 
 void PreviewController::oncommand3Click() { view_.closeWindow(); }
