@@ -4,13 +4,13 @@
 #include "common/company_use.h"
 #include "common/data_path.h"
 #include "common/whole_file.h"
+#include "common/work_folder_name.h"
 #include "platform/seam.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -151,7 +151,7 @@ bool dropSwapRecord(const QString& folder, const std::vector<FileMove>& moves) {
 
 // The record, every path inside `dataPath` and spelt as the program spells them; nothing when the
 // record is not one the program wrote.
-std::optional<SwapRecord> readSwapRecord(const QString& folder, const QString& dataPath) {
+[[nodiscard]] std::optional<SwapRecord> readSwapRecord(const QString& folder, const QString& dataPath) {
   QFile file(folder + swapRecordName);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   const QByteArray text = file.readAll();
@@ -214,7 +214,7 @@ bool undoMoves(const std::vector<FileMove>& moves, size_t made) {
 // place still holds the file an earlier move, not made, was to set aside is not made either,
 // whether or not its own file is still there: the old file has not moved. Nothing when the files
 // are in neither shape (something else moved them since).
-std::optional<size_t> movesMade(const std::vector<FileMove>& moves) {
+[[nodiscard]] std::optional<size_t> movesMade(const std::vector<FileMove>& moves) {
   std::vector<bool> made(moves.size());
   QSet<QString> oldStillThere;
   for (const FileMove& move : moves)
@@ -276,7 +276,7 @@ void letGo(std::vector<LeftOverFolder>& folders) {
 }
 
 // Finishes or undoes the swap recorded in `folder`; the reason in Italian when it cannot.
-std::optional<QString> settleSwap(const QString& folder, const QString& dataPath) {
+[[nodiscard]] std::optional<QString> settleSwap(const QString& folder, const QString& dataPath) {
   const std::optional<SwapRecord> record = readSwapRecord(folder, dataPath);
   const QString stopped = QStringLiteral("Una sostituzione di archivi (ripristino, ricostruzione degli indici o "
                                          "cancellazione) si è interrotta a metà, e i file della cartella ") +
@@ -356,11 +356,6 @@ bool swapFiles(const std::vector<FileMove>& moves, const QString& folder, SwapRe
 }
 
 } // namespace
-
-bool isWorkFolderName(const QString& name) {
-  static const QRegularExpression pattern(QStringLiteral("^\\.lavoro-[A-Za-z0-9]{6}$"));
-  return pattern.match(name).hasMatch();
-}
 
 FileRename setFileRename(FileRename rename) { return fileRename.set(std::move(rename)); }
 
