@@ -12,6 +12,7 @@
 #include "common/records/bank_records.h"
 #include "common/records/data_files.h"
 #include "common/records/due_date_record.h"
+#include "common/records/new_company_files.h"
 #include "common/records/table.h"
 
 #include <benchmark/benchmark.h>
@@ -57,7 +58,7 @@ void fillYear() {
     std::filesystem::create_directories(dir);
     workingContext().setDataPath(QString::fromStdString(dir.string()) + u'/');
     zenfo::bench::mustSwitch(workingContext().switchTo(QStringLiteral("AB"), QStringLiteral("2016"), CompanyReadRecord));
-    createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), nullptr);
+    zenfo::bench::mustMake(createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), nullptr), "the year's files");
     fill<BankMovementRecord>("cx", kMovements, [](int i) {
       BankMovementRecord m;
       m.AccountKey = i % 2 ? QStringLiteral("99999") : QStringLiteral("00051");

@@ -11,6 +11,7 @@
 #include "common/globals.h"
 #include "common/records/company_records.h"
 #include "common/records/data_files.h"
+#include "common/records/new_company_files.h"
 #include "common/records/table.h"
 #include "duedates/due_date_carry_over.h"
 #include "duedates/due_date_lines.h"
@@ -85,11 +86,11 @@ void fillYears() {
     std::filesystem::create_directories(dir);
     workingContext().setDataPath(QString::fromStdString(dir.string()) + u'/');
     zenfo::bench::mustSwitch(workingContext().switchTo(QStringLiteral("CO"), QStringLiteral("2016"), CompanyReadRecord));
-    createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), nullptr);
-    createFileSet(DataPath, QStringLiteral("2015"), CompanyCode, yearFiles(), nullptr);
+    zenfo::bench::mustMake(createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), nullptr), "the year's files");
+    zenfo::bench::mustMake(createFileSet(DataPath, QStringLiteral("2015"), CompanyCode, yearFiles(), nullptr), "the year's files");
     fillBook(QStringLiteral("2015"), "sd", [](int i) { return i % 5 < 2; });
     zenfo::bench::mustSwitch(workingContext().switchTo(QStringLiteral("AB"), WorkYear, CompanyReadRecord));
-    createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), nullptr);
+    zenfo::bench::mustMake(createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), nullptr), "the year's files");
     fillBook(WorkYear, "sd", [](int) { return true; });
     useCompany(QStringLiteral("AB"));
     std::atexit([] { std::filesystem::remove_all(DataPath.toStdString()); });

@@ -38,6 +38,7 @@
 #include <map>
 #include <poll.h>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -128,7 +129,7 @@ struct Raw {
   Raw() {
     sqlite3_open_v2((populated() + ".ISD").c_str(), &db, SQLITE_OPEN_READWRITE, isam::detail::vfsName());
     isam::detail::registerCollation(db);
-    isam::detail::pragmas(db);
+    if (!isam::detail::pragmas(db)) throw std::runtime_error("the file's pragmas were refused");
   }
   ~Raw() { sqlite3_close_v2(db); }
   sqlite3_stmt* prepare(const char* sql) {
@@ -286,7 +287,9 @@ void rawScan(benchmark::State& state, const char* sql) {
   for (auto _ : state) {
     while (sqlite3_step(st) == SQLITE_ROW) {
       key.assign(static_cast<const char*>(sqlite3_column_blob(st, 0)), static_cast<size_t>(sqlite3_column_bytes(st, 0)));
-      isam::detail::decodeSlots(slots, sqlite3_column_blob(st, 1), static_cast<size_t>(sqlite3_column_bytes(st, 1)), record);
+      if (!isam::detail::decodeSlots(slots, sqlite3_column_blob(st, 1), static_cast<size_t>(sqlite3_column_bytes(st, 1)),
+                                     record))
+        state.SkipWithError("a record did not decode");
       benchmark::DoNotOptimize(key.data());
       benchmark::DoNotOptimize(record.data());
       ++rows;
@@ -340,7 +343,11 @@ void Streamed_ScanPrimary(benchmark::State& state) {
   int32_t h;
   VmxOpen(populated(), 0, 3, h, "");
   isam::detail::HandleParts parts;
-  isam::detail::handleParts(h, parts);
+  if (!isam::detail::handleParts(h, parts)) {
+    state.SkipWithError("the handle has no connection");
+    VmxClose(h);
+    return;
+  }
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v3(parts.db, "SELECT k, d FROM records ORDER BY k", -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
   int64_t rows = 0;
@@ -863,7 +870,7 @@ void Raw_BulkInsert(benchmark::State& state) {
     sqlite3* db;
     sqlite3_open_v2((p + ".ISD").c_str(), &db, SQLITE_OPEN_READWRITE, isam::detail::vfsName());
     isam::detail::registerCollation(db);
-    isam::detail::pragmas(db);
+    if (!isam::detail::pragmas(db)) throw std::runtime_error("the file's pragmas were refused");
     sqlite3_stmt* ins;
     sqlite3_prepare_v2(db, "INSERT INTO records(k, d, i1, i2, i3) VALUES(?1, ?2, ?3, ?4, ?5)", -1, &ins, nullptr);
     isam::Template t;

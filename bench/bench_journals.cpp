@@ -7,6 +7,7 @@
 #include "common/data_file_images.h"
 #include "common/file_set.h"
 #include "common/globals.h"
+#include "common/records/new_company_files.h"
 #include "common/records/table.h"
 #include "journals/journal_registration.h"
 #include "journals/journal_revision.h"
@@ -52,7 +53,7 @@ void prepareBooks() {
   ready = true;
   workingContext().setDataPath(QString::fromStdString(bench::scratchFolder("journals")) + u'/');
   zenfo::bench::mustSwitch(workingContext().switchTo(QStringLiteral("AB"), QStringLiteral("2016"), CompanyReadRecord));
-  createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet());
+  zenfo::bench::mustMake(createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet()), "the year's files");
   for (const char* global : {"civa", "cpag"}) {
     const DataFileInfo& info = *findDataFile(global);
     VmxCreate(dataFileName(global).toStdString(), info.keyLength, 0, 0, 0, std::string(info.templateText));

@@ -7,6 +7,7 @@
 #include "archives/installation_seed.h"
 #include "common/file_set.h"
 #include "common/records/file_table.h"
+#include "common/records/new_company_files.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <stdexcept>
 
 namespace {
 
@@ -74,7 +76,9 @@ const QString& freshInstallation() {
     const QString path = root().path() + QStringLiteral("/nuova/");
     InstallationData data;
     QString error;
-    loadInstallationData(QStringLiteral(ZENFO_INSTALL_DATA_DIR), data, error);
+    // Without the installation's tables there is nothing to measure.
+    if (!loadInstallationData(QStringLiteral(ZENFO_INSTALL_DATA_DIR), data, error))
+      throw std::runtime_error(error.toStdString());
     seedInstallation(path, data, 2016);
     return path;
   }();

@@ -18,6 +18,7 @@
 #include "common/records/bank_records.h"
 #include "common/records/data_files.h"
 #include "common/records/due_date_record.h"
+#include "common/records/new_company_files.h"
 #include "common/records/table.h"
 #include "common/ui/report/report_printer.h"
 #include "duedates/due_date_print_run.h"
@@ -79,7 +80,7 @@ void fillYear() {
     zenfo::bench::mustSwitch(workingContext().switchTo(QStringLiteral("AB"), QStringLiteral("2016"), CompanyReadRecord));
     workingContext().editCompany().CompanyName = QStringLiteral("ROSSI SRL");
     LinesPerPage = 65;
-    createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), nullptr);
+    zenfo::bench::mustMake(createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), nullptr), "the year's files");
     fill<AccountRecord>("pc", kCustomers, [](int i) {
       AccountRecord a;
       a.AccountName = QStringLiteral("CLIENTE %1").arg(i, 5, 10, QLatin1Char('0'));

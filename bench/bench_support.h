@@ -58,6 +58,14 @@ void mustSwitch(const Refusal& refused) {
   std::abort();
 }
 
+// A benchmark's files made, or the program stopped: nothing measured over missing files is worth
+// printing.
+inline void mustMake(bool made, const char* what) {
+  if (made) return;
+  std::fprintf(stderr, "benchmark set-up: %s could not be made\n", what);
+  std::abort();
+}
+
 namespace detail {
 struct ScratchFolder {
   std::string path;

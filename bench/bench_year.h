@@ -13,6 +13,7 @@
 #include "common/records/account_record.h"
 #include "common/records/file_table.h"
 #include "common/records/journal_records.h"
+#include "common/records/new_company_files.h"
 #include "common/records/table.h"
 
 #include <QString>
@@ -28,7 +29,7 @@ inline void layOutYear(const QString& year) {
   static QTemporaryDir dir;
   workingContext().setDataPath(dir.path() + QLatin1Char('/'));
   zenfo::bench::mustSwitch(workingContext().switchTo(QStringLiteral("AB"), year, CompanyReadRecord));
-  createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet());
+  zenfo::bench::mustMake(createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet()), "the year's files");
 }
 
 // An account key: five digits.

@@ -24,11 +24,18 @@ lets through, not a reading of C++:
   marked `[[nodiscard]]` (with or without a reason) or `Q_REQUIRED_RESULT`;
 - an `if` whose body is empty and that has no `else`, on a condition that calls: what the call
   answered is looked at and let go;
-- an assertion (`Q_ASSERT`, `Q_ASSERT_X`, `assert`) whose condition has an effect: an assignment,
-  an increment or a call whose name is a verb that writes, moves or locks (`commit`, `put`,
-  `lock`, `write`, a given `Vmx...` procedure: EFFECT_VERBS). The project builds its tests and the
-  installed program without debug (`QT_NO_DEBUG`, `NDEBUG`), where an assertion's condition is
-  never evaluated: the call would silently not run.
+- a statement with an effect inside an assertion. The project builds its tests and the installed
+  program without debug (`QT_NO_DEBUG`, `NDEBUG`), where an assertion's condition is never
+  evaluated: nothing in it may do more than read. The assertions are `Q_ASSERT`, `Q_ASSERT_X`,
+  `assert` and every macro of the tree whose body asserts (assertion_macros); in them an
+  assignment, an increment or a call of anything but a reader (READERS: a question, a getter, a
+  conversion, a cast; the making of a value of a Qt class or a class of the tree; a function of
+  the tree declared `[[gnu::pure]]` or `[[gnu::const]]`) is refused. So is a name given a call's
+  result that only assertions read afterwards, and an `if` without `else` that holds only
+  assertions: without debug, both let the status go;
+- a function that answers a `std::optional`, where it is first declared, without `[[nodiscard]]`
+  (or `Q_REQUIRED_RESULT`): the lack of a value, a refusal's reason, is what a caller must not
+  drop, and the mark has the compiler refuse dropping it.
 
 The only calls whose result may be cast away are the system's `read` and `write` on a pipe that only
 signals. A `compile_checks` folder is passed over: its sources drop statuses on purpose.
@@ -56,21 +63,37 @@ CLASS = re.compile(r"\b(?:class|struct)\s+(?:\[\[[^\]]*\]\]\s*)?(\w+)[^;{}()]*\{
 DECLARED_COMMIT = re.compile(r"(?:(?<=[;{}])|\A)(?P<head>[^;{}]*?)\b(?P<type>[\w:<>]+)[\s&*]+commit\s*"
                              r"\((?:[^;{}()]|\([^;{}()]*\))*\)")
 MARKED = re.compile(r"\[\[[^\]]*\bnodiscard\b|\bQ_REQUIRED_RESULT\b")
-ASSERTION = re.compile(r"\b(?:Q_ASSERT|Q_ASSERT_X|assert)\s*\(")
-# The verbs whose calls write, move a position or take a lock: the names (after their last `.`,
-# `->` or `::`) that are one of EFFECT_VERBS or begin with one and go on with a capital or `_`, or
-# begin with one of EFFECT_PREFIXES and go on with a capital (`beginUnit`, `VmxGet`: a container's
-# `begin()` and `end()` are no effect).
-EFFECT_VERBS = ("commit", "rollback", "put", "remove", "erase", "insert", "emplace", "push", "pop", "append",
-                "prepend", "clear", "reset", "lock", "unlock", "release", "flush", "sync", "write", "save",
-                "store", "open", "close", "rename", "set", "take", "rewind", "scan", "walk", "exec", "execute",
-                "run", "start", "stop", "send", "update", "create", "mark", "apply", "load", "read")
-EFFECT_PREFIXES = ("begin", "end", "Vmx")
-EFFECT_CALL = re.compile(r"(?:^|[.>:])(?:(?:%s)(?:[A-Z_]\w*)?|(?:%s)[A-Z]\w*)$" %
-                         ("|".join(EFFECT_VERBS), "|".join(EFFECT_PREFIXES)))
+# The assertions: a build without debug (QT_NO_DEBUG, NDEBUG) never evaluates their condition.
+# The tree's own macros whose body asserts (assertion_macros) are assertions too.
+ASSERTIONS = ("Q_ASSERT", "Q_ASSERT_X", "assert")
+# Inside an assertion nothing but reading: the calls known to read only are those of an accessor,
+# by its name (after its last `.`, `->` or `::`): a question (`isOpen`, `hasValue`, `contains`), a
+# getter of the containers, the files and the tables (`size`, `openMode`, `readChannelCount`,
+# `handle`), a conversion (`toInt`), a cast, or the making of a value of a Qt class or a class of
+# the tree. Every other call is taken for an effect: nobody can tell it has none from its name.
+READERS = re.compile(
+    r"(?:^|[.>:])(?:(?:is|has|can|contains|startsWith|endsWith|to)(?:[A-Z_]\w*)?|contains|startsWith|endsWith"
+    r"|size|count|length|empty|capacity|at|value|data|constData|begin|end|cbegin|cend|rbegin|rend|front|back|first"
+    r"|last|get|handle|status|error|errorString|fileName|filePath|path|absolutePath|absoluteFilePath|openMode"
+    r"|readChannelCount|writeChannelCount|currentReadChannel|bytesAvailable|bytesToWrite|pos|key|indexOf"
+    r"|lastIndexOf|has_value|holds_alternative|compare|min|max|abs|qAbs|qFuzzyCompare|qMin|qMax|strlen|strcmp"
+    r"|strncmp|memcmp|static_cast|const_cast|reinterpret_cast|dynamic_cast|qobject_cast|thread|currentThread)$")
+# A function the compiler is told has no effect: GCC's and clang's `pure` or `const` attribute.
+PURE = re.compile(r"\[\[[^\]]*\bgnu::(?:pure|const)\b[^\]]*\]\][^;{}()]*?\b(\w+)\s*\(")
+QT_CLASS = re.compile(r"(?:^|::)Q[A-Z]\w*$")
 # An assignment (not a comparison), or an increment or decrement.
 EFFECT_OPERATOR = re.compile(r"(?<![=!<>])=(?!=)|\+\+|--|[-+*/%&|^]=|<<=|>>=")
 EMPTY_IF = re.compile(r"\bif\s*(?:constexpr\s*)?\(")
+# A function that answers an optional: the type, then the name and its opening bracket.
+OPTIONAL = re.compile(r"\bstd\s*::\s*optional\s*<")
+FUNCTION_NAME = re.compile(r"\s*[&*]*\s*(?P<name>(?:[A-Za-z_]\w*\s*::\s*)*(?:operator\s*\(\s*\)|[A-Za-z_]\w*))\s*\(")
+# A parameter: nothing, `void` or `...`; a type and a name (a default value after it); a type alone
+# that a value could not be (a builtin, or with `const`, `&`, `*`, `::` or template arguments).
+BUILTIN = r"(?:unsigned\s+|signed\s+|long\s+|short\s+)*(?:bool|char|int|long|short|float|double|size_t|qsizetype|qint64|u?int\d+_t)"
+TYPE = r"(?:(?:const|volatile|struct|class|enum)\s+)*[A-Za-z_][\w:]*(?:\s*<.*>)?(?:\s*const)?"
+PARAMETER = re.compile(r"|void|\.\.\.|" + TYPE + r"[\s&*.]+[A-Za-z_]\w*(?:\s*\[[^\]]*\])?(?:\s*=.*)?|" +
+                       BUILTIN + r"[\s&*]*|" + TYPE + r"\s*[&*]+[\s&*.]*|(?:const\s+)" + TYPE + r"[\s&*]*|"
+                       r"[A-Za-z_]\w*(?:::\w+)+|[\w:]+\s*<.*>", re.S)
 # The system calls on a signalling pipe, unqualified or from the global namespace.
 SIGNALS = {"read", "write", "::read", "::write"}
 
@@ -84,11 +107,12 @@ def first_call(text):
     return None
 
 
-def group_end(code, start):
-    """The index just past the bracket group that opens at `start`."""
+def group_end(code, start, opening="([{", closing=")]}"):
+    """The index just past the bracket group that opens at `start` (with `opening` and `closing`
+    "<([" and ">)]": the template argument list that opens with a `<`)."""
     depth = 0
     for i in range(start, len(code)):
-        depth += (code[i] in "([{") - (code[i] in ")]}")
+        depth += (code[i] in opening) - (code[i] in closing)
         if depth == 0:
             return i + 1
     return len(code)
@@ -102,15 +126,20 @@ def up_to_block(text):
 def given_value(name, code):
     """The text of the value `name` was last given in `code`, None when it was last declared without
     one, as a parameter is."""
+    last = given_at(name, code)
+    return up_to_block(code[last.end():]) if last else None
+
+
+def given_at(name, code):
+    """Where `name` was last given a value in `code` (the match ends at the value's start), None
+    when it was last declared without one."""
     last = None
     for match in re.finditer(r"(?<![\w.:>])%s\b\s*(?P<value>=(?!=)|\{|\()?" % re.escape(name), code):
         before = re.search(r"(\w*)\s*$", code[:match.start()])
         typed = re.search(r"[\w>\]&*]\s*$", code[:match.start()]) and before.group(1) not in naming.NOT_TYPES
         if match.group("value") == "=" or typed:
             last = match
-    if not last or not last.group("value"):
-        return None
-    return up_to_block(code[last.end():])
+    return last if last and last.group("value") else None
 
 
 def cast_away(code, match):
@@ -181,13 +210,80 @@ def stands_alone(code, at, close):
     return True
 
 
-def effect_in(condition):
-    """What in an assertion's `condition` has an effect: an effect's call or an assignment; None."""
+def effect_in(condition, classes=frozenset(), pure=frozenset()):
+    """What in an assertion's `condition` has an effect: an assignment, an increment or a call of
+    anything but a reader (READERS, a function of the tree declared pure, or the making of a value
+    of a Qt class or a class of the tree)."""
     for match in CALL.finditer(condition):
         callee = re.sub(r"\s+", "", match.group("callee"))
-        if EFFECT_CALL.search(callee):
-            return f"a call of '{callee}(...)'"
+        name = re.split(r"::|\.|->", callee)[-1]
+        if callee in NOT_CALLS or READERS.search(callee) or QT_CLASS.search(callee) or name in classes | pure:
+            continue
+        return f"a call of '{callee}(...)'"
     return "an assignment" if EFFECT_OPERATOR.search(condition) else None
+
+
+def assertion_pattern(assertions):
+    """The start of a use of one of `assertions`, up to its opening bracket."""
+    return re.compile(r"(?<![\w.:>])(?:%s)\s*\(" % "|".join(map(re.escape, sorted(assertions))))
+
+
+def only_asserted(code, spans):
+    """(position, what) for each name given a call's result that nothing but assertions reads
+    afterwards, up to the end of its block. `spans` are the (start, end) of the assertions'
+    arguments."""
+    found, judged = [], set()
+    for start, end in spans:
+        for match in re.finditer(r"(?<![\w.:>])([A-Za-z_]\w*)\b(?!\s*[(<])", code[start:end]):
+            name = match.group(1)
+            given = given_at(name, code[:start])
+            if not given or (name, given.start()) in judged:
+                continue
+            judged.add((name, given.start()))
+            held = first_call(up_to_block(code[given.end():]))
+            if not held:
+                continue
+            after = code[given.end():closing_of_block(code, given.end())]
+            reads = [given.end() + read.start() for read in re.finditer(r"(?<![\w.:>])%s\b" % re.escape(name), after)]
+            if all(any(s <= read < e for s, e in spans) for read in reads):
+                found.append((given.start(), f"'{name}', the result of '{held}(...)', read only by an assertion"))
+    return found
+
+
+def closing_of_block(code, at):
+    """The index of the brace that closes the block around `at` (the end of the code outside any)."""
+    depth = 0
+    for i in range(at, len(code)):
+        depth += (code[i] == "{") - (code[i] == "}")
+        if depth < 0:
+            return i
+    return len(code)
+
+
+def asserting_ifs(code, assertion):
+    """The position of each `if` without an `else` that holds nothing but assertions (`assertion`
+    matches the start of one): in a build without debug it is an empty `if`."""
+    found = []
+    for match in EMPTY_IF.finditer(code):
+        close = group_end(code, match.end() - 1)
+        braced = re.match(r"\s*\{", code[close:])
+        if braced:
+            end = group_end(code, close + braced.end() - 1)
+            body = code[close + braced.end():end - 1]
+        else:
+            end = code.find(";", close) + 1
+            body = code[close:end]
+        at, asserted = 0, 0
+        while body[at:].strip():
+            statement = assertion.match(body, at + len(body[at:]) - len(body[at:].lstrip()))
+            semicolon = statement and re.compile(r"\s*;").match(body, group_end(body, statement.end() - 1))
+            if not semicolon:
+                asserted = 0
+                break
+            at, asserted = semicolon.end(), asserted + 1
+        if asserted and not re.match(r"\s*else\b", code[end:]):
+            found.append(match.start())
+    return found
 
 
 def of_tree(name, codes, classes, depth=0):
@@ -208,10 +304,13 @@ def of_tree(name, codes, classes, depth=0):
     return False
 
 
-def dropped(text, classes=frozenset(), macros=frozenset(), headers=()):
+def dropped(text, classes=frozenset(), macros=frozenset(), headers=(), assertions=ASSERTIONS,
+            declared=frozenset(), pure=frozenset()):
     """(line number, what) of every place that throws a status away. `classes` are the classes of
     the tree, `macros` the macros of the tree that cast to void, `headers` the code of the headers
-    where the source's names may be declared, its own first."""
+    where the source's names may be declared, its own first, `assertions` the assertions with the
+    tree's macros that assert, `declared` the functions the headers declare to answer an optional,
+    `pure` the functions of the tree declared to have no effect."""
     code = DEFINE.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), naming.strip_comments_and_strings(text))
     found = []
     for match in VOID_CAST.finditer(code):
@@ -242,11 +341,69 @@ def dropped(text, classes=frozenset(), macros=frozenset(), headers=()):
         callee = body and first_call(code[match.end():close - 1])
         if callee and not re.match(r"\s*else\b", code[close + body.end():]):
             found.append((match.start(), f"the result of '{callee}(...)' looked at by an empty 'if'"))
-    for match in ASSERTION.finditer(code):
-        what = effect_in(code[match.end():group_end(code, match.end() - 1) - 1])
+    found += [(at, f"'{name}(...)' answers an optional without [[nodiscard]]")
+              for at, name in unmarked_optionals(code, declared)]
+    assertion = assertion_pattern(assertions)
+    spans = []
+    for match in assertion.finditer(code):
+        spans.append((match.end(), group_end(code, match.end() - 1) - 1))
+        what = effect_in(code[spans[-1][0]:spans[-1][1]], classes, pure)
         if what:
             found.append((match.start(), f"{what} inside an assertion, which a build without debug never runs"))
+    found += only_asserted(code, spans)
+    found += [(at, "an 'if' that holds only assertions, empty in a build without debug") for at in
+              asserting_ifs(code, assertion)]
     return [(code.count("\n", 0, position) + 1, what) for position, what in sorted(found)]
+
+
+def assertion_macros(codes):
+    """The assertions and the macros of the tree whose body asserts, or uses such a macro."""
+    bodies = {m.group(1): m.group(0)[m.end(1) - m.start():] for code in codes for m in DEFINE.finditer(code)}
+    found, grew = set(ASSERTIONS), True
+    while grew:
+        grew = False
+        for name, body in bodies.items():
+            if name not in found and assertion_pattern(found).search(body):
+                found.add(name)
+                grew = True
+    return found
+
+
+def optional_functions(code):
+    """(position, name, marked) of each function declared or defined in `code` to answer a
+    std::optional, whether [[nodiscard]] marks it."""
+    for match in OPTIONAL.finditer(code):
+        named = FUNCTION_NAME.match(code, group_end(code, match.end() - 1, "<([", ">)]"))
+        if not named or not declares_parameters(code[named.end():group_end(code, named.end() - 1) - 1]):
+            continue
+        head = code[max(code.rfind(c, 0, match.start()) for c in ";{}") + 1:match.start()]
+        yield match.start(), re.sub(r"\s+", "", named.group("name")), bool(MARKED.search(head))
+
+
+def unmarked_optionals(code, declared=frozenset()):
+    """(position, name) of each function that answers a std::optional, first declared here without
+    [[nodiscard]]: an optional is a value or the lack of one, and the lack is what a caller must
+    not let go. A definition of a function `declared` elsewhere, of a class's member (`A::f`), or
+    of one declared before in `code` is passed."""
+    found, seen = [], set(declared)
+    for position, name, marked in optional_functions(code):
+        if "::" not in name and name not in seen and not marked:
+            found.append((position, name))
+        seen.add(name)
+    return found
+
+
+def declares_parameters(text):
+    """Whether `text`, what stands between a name's brackets, is a list of parameters rather than
+    a value's arguments: nothing, or a first parameter with a type (and a name)."""
+    first = text
+    depth = 0
+    for i, c in enumerate(text):
+        depth += (c in "<([") - (c in ">)]")
+        if c == "," and depth == 0:
+            first = text[:i]
+            break
+    return bool(re.fullmatch(PARAMETER, first.strip()))
 
 
 def discarding_macros(codes):
@@ -269,11 +426,15 @@ def command_check(args):
     codes = {path: naming.strip_comments_and_strings(naming.read(path)) for path in paths}
     classes = {name for code in codes.values() for name in CLASS.findall(code)}
     macros = discarding_macros(codes.values())
+    assertions = assertion_macros(codes.values())
     headers = [code for path, code in codes.items() if path.endswith(".h")]
+    declared = {name for code in headers for _, name, _ in optional_functions(code)}
+    pure = {name for code in codes.values() for name in PURE.findall(code)}
     refused = 0
     for path in paths:
         own = codes.get(os.path.splitext(path)[0] + ".h", "")
-        for number, what in dropped(naming.read(path), classes, macros, [own] + headers):
+        for number, what in dropped(naming.read(path), classes, macros, [own] + headers, assertions,
+                                    declared if not path.endswith(".h") else frozenset(), pure):
             print(f"{os.path.relpath(path, args.root)}:{number}: {what}; look at it, report it or return it")
             refused += 1
     if refused:

@@ -45,7 +45,7 @@ bool looksLikeDataFile(const QString& name) {
 
 // The name a file of the program carries on disk here: keyed files by the engine's rule, the
 // activity logs with the year and the company code as the program writes them.
-std::optional<QString> arrivingName(const QString& name) {
+[[nodiscard]] std::optional<QString> arrivingName(const QString& name) {
   if (!looksLikeDataFile(name)) return std::nullopt;
   if (parseProgramFileName(name).kind == ProgramFileKind::None) return std::nullopt;
   return programDiskName(name);
@@ -63,7 +63,7 @@ bool sameOrInside(const QString& folder, const QString& container) {
 }
 
 template <typename R>
-std::optional<bool> holdsRecord(const QString& name, std::string_view prefix) {
+[[nodiscard]] std::optional<bool> holdsRecord(const QString& name, std::string_view prefix) {
   int32_t handle = 0;
   if (const int16_t status = datafiles::open(name, handle); status != isam::Ok)
     return status == isam::FileMissing ? std::optional<bool>(false) : std::nullopt;
@@ -78,7 +78,7 @@ std::optional<bool> holdsRecord(const QString& name, std::string_view prefix) {
 
 // The companies the target's companies file lists (a free slot has no name), or nothing when
 // the file cannot be read.
-std::optional<QStringList> listedCompanies(const QString& dataPath) {
+[[nodiscard]] std::optional<QStringList> listedCompanies(const QString& dataPath) {
   int32_t handle = 0;
   const int16_t status = datafiles::open(dataPath + QStringLiteral("dataz"), handle);
   if (status == isam::FileMissing) return QStringList{};
@@ -98,7 +98,7 @@ std::optional<QStringList> listedCompanies(const QString& dataPath) {
 // A fresh installation lists its model company alone, with nothing registered in its VAT
 // journals or bank movements; anything more is someone's work. Nothing is known when a file
 // cannot be read.
-std::optional<bool> targetHoldsData(const QString& dataPath) {
+[[nodiscard]] std::optional<bool> targetHoldsData(const QString& dataPath) {
   const std::optional<QStringList> listed = listedCompanies(dataPath);
   if (!listed) return std::nullopt;
   if (listed->size() > 1) return true;

@@ -14,7 +14,7 @@ namespace zenfo {
 namespace {
 
 // The leading number of a date text: the digits it begins with, if any.
-std::optional<int> leadingNumber(const QString& text) {
+[[nodiscard]] std::optional<int> leadingNumber(const QString& text) {
   qsizetype n = 0;
   while (n < text.size() && text[n].isDigit()) ++n;
   if (n == 0) return std::nullopt;

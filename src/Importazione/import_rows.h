@@ -19,7 +19,7 @@ inline const QString WrongColumnText = QStringLiteral("E' stato inserito un valo
 
 // Why the map cannot import from a table of `fieldCount` fields: the name's column missing, or
 // the first column past the fields; empty when it can.
-QString columnMapRefusal(const ColumnMap& map, int fieldCount);
+[[nodiscard]] QString columnMapRefusal(const ColumnMap& map, int fieldCount);
 
 // Puts the cells of `row` that the map names into their elements of ImportValues; the elements
 // of fields not mapped are left as they are (emptied once before the first row).

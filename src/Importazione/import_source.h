@@ -52,7 +52,7 @@ class ImportSource {
   // so any character in the name is harmless.
   SourceTableRead readTable(const QString& name) const;
   // The same, row by row into `sink`; the failure, or an empty text once every row was given.
-  virtual QString streamTable(const QString& name, const TableSink& sink) const = 0;
+  [[nodiscard]] virtual QString streamTable(const QString& name, const TableSink& sink) const = 0;
 };
 
 // A date of an Access archive as the reading library writes it ("dd/mm/yyyy"). A value outside

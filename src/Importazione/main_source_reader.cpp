@@ -199,7 +199,7 @@ void prepareConverters() {
 }
 
 // The next request on the standard input; nothing once that input ends or breaks.
-std::optional<Frame> nextRequest(FrameParser& parser) {
+[[nodiscard]] std::optional<Frame> nextRequest(FrameParser& parser) {
   for (;;) {
     if (std::optional<Frame> frame = parser.next()) return frame;
     if (parser.spoilt()) return std::nullopt;

@@ -47,13 +47,13 @@ class FrameParser {
   FrameParser(qint64 byteLimit, qint64 frameLimit) : byteLimit_(byteLimit), frameLimit_(frameLimit) {}
   void add(const QByteArray& bytes);
   // The next whole frame; nothing when more bytes are needed or the stream is spoilt.
-  std::optional<Frame> next();
+  [[nodiscard]] std::optional<Frame> next();
   bool spoilt() const { return spoilt_; }
   // Bytes received that no whole frame took.
   bool pending() const { return buffer_.size() > offset_; }
 
  private:
-  bool take(qsizetype count, const char*& at);
+  [[nodiscard]] bool take(qsizetype count, const char*& at);
   QByteArray buffer_;
   qsizetype offset_ = 0;
   qint64 byteLimit_;

@@ -67,7 +67,7 @@ class SourceReader {
 
   // Until the started reader has its heap ready, within the time limit; false for a reader that
   // did not get there (and is ended) or was handed its file already.
-  bool waitUntilReady();
+  [[nodiscard]] bool waitUntilReady();
 
   // Started, alive, not handed a file yet, and under the limits in force.
   bool waiting() const;
@@ -82,7 +82,7 @@ class SourceReader {
   QString withLimit(const QString& text, Answer answer) const;
   template <class Take>
   Answer pump(bool untilReady, const ReaderPatience& patience, Take take);
-  bool send(const QByteArray& frame);
+  [[nodiscard]] bool send(const QByteArray& frame);
   bool start(bool ahead);
   void stop();
   std::unique_ptr<QProcess> process_;
@@ -109,7 +109,7 @@ class ReaderStandby {
   // The waiting reader, or one started now when it cannot serve.
   SourceReader take();
   // Until the waiting reader is ready (SourceReader::waitUntilReady); false when there is none.
-  bool waitUntilReady();
+  [[nodiscard]] bool waitUntilReady();
 
  private:
   std::optional<SourceReader> waiting_;

@@ -500,7 +500,7 @@ quint32 littleEndian(const QByteArray& bytes, qsizetype at, int size) {
 // through its end record; nothing when they cannot be read so (no end record, a directory out of reach or larger
 // than any backup's). The zip library reads the directory too, and it alone judges the archive:
 // these names only let a restore say more, or sooner, than it could.
-std::optional<std::vector<DeclaredEntry>> directoryEntries(const QString& zipPath) {
+[[nodiscard]] std::optional<std::vector<DeclaredEntry>> directoryEntries(const QString& zipPath) {
   QFile file(zipPath);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   constexpr qint64 EndRecordReach = 65535 + 22;
@@ -653,6 +653,7 @@ QString firstNotTextFile(const std::vector<Entry>& extracted, const QString& fol
 
 // The extracted files, with the files of their company-years that stay in `dataPath`, checked to
 // agree as one state of the books.
+[[nodiscard]]
 std::optional<SetDisagreement> setDisagreementOf(const std::vector<Entry>& extracted, const QString& folder,
                                                  const QString& dataPath) {
   QStringList diskNames;

@@ -44,7 +44,7 @@ class YearFiles {
     for (auto& [prefix, handle] : handles_) datafiles::close(handle);
   }
   // Opens every file of `files`; the first that does not open is a finding.
-  std::optional<Finding> open(const std::map<QString, SetFile>& files) {
+  [[nodiscard]] std::optional<Finding> open(const std::map<QString, SetFile>& files) {
     for (const auto& [prefix, file] : files) {
       int32_t handle = 0;
       if (const int16_t status = datafiles::open(file.logical, handle); status != isam::Ok) return Finding{prefix, unreadable(prefix, status)};
@@ -53,7 +53,7 @@ class YearFiles {
     return std::nullopt;
   }
   template <class R>
-  std::optional<Table<R>> table(const QString& prefix) const {
+  [[nodiscard]] std::optional<Table<R>> table(const QString& prefix) const {
     const auto found = handles_.find(prefix);
     if (found == handles_.end()) return std::nullopt;
     return Table<R>(prefix.toStdString(), found->second);
@@ -97,6 +97,7 @@ struct CounterCheck {
 // Where a file of the set comes from, for the operator: nothing for the archive's own.
 QString keptNote(bool kept) { return kept ? QStringLiteral(" che resta nella cartella dei dati") : QString(); }
 
+[[nodiscard]]
 std::optional<Finding> counterBehind(const YearFiles& files, const std::map<QString, SetFile>& set, const QString& year) {
   const QString countersPrefix = QStringLiteral("pr");
   const std::optional<Table<CounterRecord>> counters = files.table<CounterRecord>(countersPrefix);

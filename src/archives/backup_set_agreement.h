@@ -47,7 +47,7 @@ struct SetDisagreement {
 // the data files of the same company-years in `keptFolder` that are not among them (the ones a
 // restore there leaves in place); nothing when they agree. A file among them that cannot be
 // opened or read through is one too: what it holds is not known to agree.
-std::optional<SetDisagreement> firstSetDisagreement(const QStringList& diskNames, const QString& folder,
+[[nodiscard]] std::optional<SetDisagreement> firstSetDisagreement(const QStringList& diskNames, const QString& folder,
                                                     const QString& keptFolder);
 
 } // namespace zenfo

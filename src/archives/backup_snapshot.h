@@ -45,7 +45,7 @@ class BackupSnapshot {
   };
   // Copies the database files of `group` into `into` as one state; false (result and failed file
   // set) when that could not be done.
-  bool copyGroup(const std::vector<const KeyedFile*>& group, const QString& into);
+  [[nodiscard]] bool copyGroup(const std::vector<const KeyedFile*>& group, const QString& into);
   void fail(const QString& file, int16_t status);
 
   WorkFolder folder_;

@@ -33,7 +33,7 @@ class YearSets {
   bool isWhole(const QString& companyYear) const;
   // The disk name of the first file a year holds that the company-year has neither in the archive
   // nor in place ("2031aapc.ISD"); empty when it is whole.
-  QString missingFile(const QString& companyYear) const;
+  [[nodiscard]] QString missingFile(const QString& companyYear) const;
   // Whether the company-year has any data file, in the archive or in place.
   bool hasDataFiles(const QString& companyYear) const;
   // Whether the company-year is whole in place already: a restore only replaces its files.

@@ -36,7 +36,7 @@ bool reported(int16_t status, int16_t operation, int16_t archive, int16_t positi
 }
 
 // The counter "conto" of a counters file, its read reported; empty after a failure.
-std::optional<CounterRecord> readConto(const Table<CounterRecord>& counters, int16_t position) {
+[[nodiscard]] std::optional<CounterRecord> readConto(const Table<CounterRecord>& counters, int16_t position) {
   const Read<CounterRecord> read = counters.find("conto");
   if (!reported(read.status(), OpRead, kCounters, position)) return std::nullopt;
   return read.record();

@@ -53,6 +53,6 @@ QStringList orphanedCompanyCodes();
 
 // Rewrites the record `code` for a company that takes it: the data given, the slot in use, no
 // password. A failure is reported (operation 4, "azienda", position 654); true when written.
-bool writeNewCompanyRecord(const QString& code, const CompanyRecord& data);
+[[nodiscard]] bool writeNewCompanyRecord(const QString& code, const CompanyRecord& data);
 
 } // namespace zenfo

@@ -41,6 +41,6 @@ inline constexpr const char* ChartTable = "piano_conti.tsv";
 
 // Reads and checks every table of `folder`. On the first fault, false with `error` naming the
 // file, the line and what is wrong; `out` is then unspecified.
-bool loadInstallationData(const QString& folder, InstallationData& out, QString& error);
+[[nodiscard]] bool loadInstallationData(const QString& folder, InstallationData& out, QString& error);
 
 } // namespace zenfo

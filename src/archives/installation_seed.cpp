@@ -3,6 +3,7 @@
 #include "common/file_set.h"
 #include "common/installation_settings.h"
 #include "common/records/data_files.h"
+#include "common/records/new_company_files.h"
 #include "common/records/table.h"
 
 #include <QDir>

@@ -28,6 +28,6 @@ QString serverFolderOf(const QString& programFile);
 // quotes, so that readers, which stop at the first comma, take it whole. Written whole
 // (saveWholeFile): the old file stays until the new one is on the disk; false when it could not
 // be written.
-bool writeNetworkChoice(const QString& serverFolder);
+[[nodiscard]] bool writeNetworkChoice(const QString& serverFolder);
 
 } // namespace zenfo

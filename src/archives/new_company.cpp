@@ -10,6 +10,7 @@
 #include "common/data_file_images.h"
 #include "common/file_set.h"
 #include "common/globals.h"
+#include "common/records/new_company_files.h"
 
 namespace zenfo {
 

@@ -29,6 +29,7 @@ void reportFileFailure(int16_t status, int16_t operation, std::string_view prefi
 // place. A file that is missing in the work folder is passed over. A target that exists already,
 // or a move that fails, is reported as a failed creation of that file (its create position) and
 // leaves the data directory as it was.
+[[nodiscard]]
 bool publishFiles(const QString& workPath, const QString& dataPath, const QString& year, const QString& company,
                   const std::vector<FilePositions>& files);
 

@@ -19,9 +19,9 @@ public:
 
   // Reads `file`; false with `error` set when it cannot be read, has no header, or a row has
   // more cells than the header has columns. Rows with fewer cells read the rest as empty.
-  bool load(const QString& file, QString& error);
+  [[nodiscard]] bool load(const QString& file, QString& error);
   // The same from text, `name` standing for the file in messages.
-  bool parse(const QString& text, const QString& name, QString& error);
+  [[nodiscard]] bool parse(const QString& text, const QString& name, QString& error);
 
   const QString& name() const { return name_; }
   const std::vector<Row>& rows() const { return rows_; }

@@ -21,7 +21,7 @@ int16_t countersArchive() { return int16_t(findDataFile("pr")->archiveCode); }
 
 // The highest asset number in the file, 0 when it is empty; none when it could not be read
 // (reported): no counter is raised from a number that may not be the highest.
-std::optional<int32_t> highestAssetNumber(const Assets& assets) {
+[[nodiscard]] std::optional<int32_t> highestAssetNumber(const Assets& assets) {
   int32_t highest = 0;
   const int16_t status = assets.walk(Assets::primary, Direction::Backward, [&](const Read<AssetRecord>& read) {
     highest = read.key.toInt();

@@ -58,7 +58,7 @@ using AssetVisitor = std::function<bool(const QString& key, const AssetRecord& r
 [[nodiscard]] bool walkAssets(const AssetVisitor& visit);
 // Every asset in description order, read whole before anything is printed of them; none when the
 // file could not be read to the end (reported).
-std::optional<std::vector<AssetRecord>> assetsInOrder();
+[[nodiscard]] std::optional<std::vector<AssetRecord>> assetsInOrder();
 
 // A category or class filter as the booking, the cards and the list apply it: empty takes any
 // value, otherwise the whole texts compare equal letter case aside (no trimming, no prefix).
@@ -73,8 +73,8 @@ bool matchesAssetFilter(const QString& filter, const QString& value);
 Outcome insertNewAsset(const AssetRecord& record);
 
 // Rewrites the asset under `key`, reported at `site`. False when it failed.
-bool rewriteAsset(const QString& key, const AssetRecord& record, AssetWriteSite site);
+[[nodiscard]] bool rewriteAsset(const QString& key, const AssetRecord& record, AssetWriteSite site);
 // Deletes the asset under `key`, reported at 9221. False when it failed.
-bool removeAssetRecord(const QString& key);
+[[nodiscard]] bool removeAssetRecord(const QString& key);
 
 } // namespace zenfo

@@ -76,7 +76,7 @@ PlanResult plan(const PlanRequest& request) {
   return {Outcome::success(), std::move(result)};
 }
 
-std::optional<Outcome> percentRangeRefusal(Currency percent) {
+[[nodiscard]] std::optional<Outcome> percentRangeRefusal(Currency percent) {
   if (percent < Currency::fromWhole(2))
     return Outcome::refusal(QStringLiteral("La percentuale non può essere minore del 2%"), QString(),
                             QStringLiteral("text9"));
@@ -86,7 +86,7 @@ std::optional<Outcome> percentRangeRefusal(Currency percent) {
   return std::nullopt;
 }
 
-std::optional<Outcome> dateRefusal(const QString& purchaseDate) {
+[[nodiscard]] std::optional<Outcome> dateRefusal(const QString& purchaseDate) {
   QString date = purchaseDate;
   normaliseDateText(date);
   if (isValidDateText(date, DateYearRule::Years1900To2099)) return std::nullopt;

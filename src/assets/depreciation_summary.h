@@ -23,6 +23,7 @@ struct SummaryGroup {
 // counted: names equal letter case aside form one group, in the order their first row is met
 // in description order. For General, one group of every row. None when the register could not be
 // read whole (reported).
+[[nodiscard]]
 std::optional<std::vector<SummaryGroup>> summaryGroups(int year, bool onlyBooked, SummaryGrouping grouping);
 
 // The list's lines: "Totale:" and the total for General; otherwise a line per group, the rule

@@ -53,7 +53,7 @@ Lookup findBankAccountName(const QString& typed);
 bool isBankAccountRenamed(const QString& typed, const QString& listed);
 
 // The account under `key`; empty when there is none, or when it cannot be read (reported).
-std::optional<BankAccountRecord> readBankAccount(const QString& key);
+[[nodiscard]] std::optional<BankAccountRecord> readBankAccount(const QString& key);
 
 // A new account under the next number of "conto" (a number whose key "cc" already holds is
 // passed over), balances 0. An empty description is refused and writes nothing. Done carries

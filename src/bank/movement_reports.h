@@ -50,7 +50,8 @@ using MovementVisit = std::function<bool(const BankMovementRecord& movement, Cur
 // The movements of the account `accountKey` by date, up to `toKey` (yyyymmdd, included) when
 // given, on the index of account and date. False when the movements could not be read to the end
 // (reported; a failed open by the open): what was visited is then part of them.
-[[nodiscard]] bool walkAccountMovements(const QString& accountKey, const std::optional<QString>& toKey, const MovementVisit& visit);
+[[nodiscard]]
+bool walkAccountMovements(const QString& accountKey, const std::optional<QString>& toKey, const MovementVisit& visit);
 
 // Every movement by date from the first of the file up to `toKey` (included), the balance over
 // every account. False as for walkAccountMovements.
@@ -71,11 +72,12 @@ std::vector<CashBookRow> ListMovementsInRange(const QString& fromKey, const QStr
 // a step of the progress "Stampa movimenti c/c e cassa contante" for each movement read. Nothing
 // when the operator cancelled (a cancelled print goes nowhere) or when the movements could not be
 // read whole (reported): no page carries a balance of part of them.
-std::optional<ReportLines> composeAccountMovements(const QString& accountKey, const QString& accountName,
+[[nodiscard]] std::optional<ReportLines> composeAccountMovements(const QString& accountKey, const QString& accountName,
                                                    const QString& startDate, const QString& endDate);
 
 // The cash book printed over the range, with the account names when asked (printed on landscape
 // pages, which the window sets up); its progress is "Stampa movimenti cassa".
+[[nodiscard]]
 std::optional<ReportLines> composeCashBook(const QString& startDate, const QString& endDate, bool withReference);
 
 } // namespace zenfo

@@ -18,7 +18,7 @@ constexpr int16_t AccountLinesReadPosition = 2131;
 // is `account`, walking the AccountKey index: an account without lines adds nothing. None when
 // the journal could not be opened or read (reported).
 template <typename R>
-std::optional<Currency> accountLines(const QString& account) {
+[[nodiscard]] std::optional<Currency> accountLines(const QString& account) {
   Currency total;
   // One a window has open is read there and left open.
   WorkSession session;

@@ -21,7 +21,7 @@ ZENFO_ENROLLED(AccountAmountTotal);
 // and closed again here, one that is open is left open; only the account's lines are walked,
 // through the AccountKey index. None when a journal could not be read (reported): no total of
 // part of a journal.
-std::optional<Currency> accountVatTotal(const QString& account);
+[[nodiscard]] std::optional<Currency> accountVatTotal(const QString& account);
 
 // accountVatTotal(ExchangeCode) into AccountAmountTotal, zero when it could not be read; false then.
 [[nodiscard]] bool SumAccountVatAmounts();

@@ -115,7 +115,7 @@ QString nameIn(const std::array<const char16_t*, N>& names, int code) {
   return code >= 0 && std::size_t(code) < N ? QString::fromUtf16(names[std::size_t(code)]) : QString();
 }
 
-std::optional<QString> systemNameOf(int16_t status) {
+[[nodiscard]] std::optional<QString> systemNameOf(int16_t status) {
   for (const StatusSystemName& name : kStatusSystemNames)
     if (name.status == status) return QString::fromUtf16(name.name);
   return std::nullopt;

@@ -2,11 +2,11 @@
 // it is listed.
 #include "common/companies_list.h"
 
-#include "common/file_replacement.h"
 #include "common/file_set.h"
 #include "common/records/company_records.h"
 #include "common/records/data_files.h"
 #include "common/records/table.h"
+#include "common/work_folder_name.h"
 
 #include <QDir>
 

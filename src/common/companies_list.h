@@ -14,7 +14,7 @@ struct ListedCompany {
   bool listed = false;
   QString name;
 };
-std::optional<ListedCompany> listedCompany(const QString& dataPath, const QString& code);
+[[nodiscard]] std::optional<ListedCompany> listedCompany(const QString& dataPath, const QString& code);
 // How a message names the company `code`: "Rossi S.r.l. (codice AA)", or "con codice AA" when
 // the list gives no name for it (read from a work folder when a swap left it there).
 QString companyCalled(const QString& dataPath, const QString& code);

@@ -68,7 +68,7 @@ int openLockFile(const QString& dataPath, QString& reason) {
 
 // Nothing while `fd` is still the lock file at its path; otherwise the reason: the file was
 // deleted or replaced while this workstation held locks on it, which nobody opening it now sees.
-std::optional<QString> lockFileMoved(int fd, const QString& dataPath) {
+[[nodiscard]] std::optional<QString> lockFileMoved(int fd, const QString& dataPath) {
   struct stat held {}, there {};
   if (::fstat(fd, &held) == 0 && ::lstat(QFile::encodeName(companyUseFileName(dataPath)).constData(), &there) == 0 &&
       held.st_dev == there.st_dev && held.st_ino == there.st_ino)
@@ -97,7 +97,7 @@ bool setLock(int fd, short type, off_t start, off_t length) {
 
 // The lock of another description over [start, start + length) that would keep `type` from
 // being taken, when there is one.
-std::optional<struct flock> lockInTheWay(int fd, short type, off_t start, off_t length) {
+[[nodiscard]] std::optional<struct flock> lockInTheWay(int fd, short type, off_t start, off_t length) {
   struct flock lock {};
   lock.l_type = type;
   lock.l_whence = SEEK_SET;

@@ -28,7 +28,7 @@ QString companyUseFileName(const QString& dataPath);
 // before. Refused, with the reason in Italian, while another workstation has the company to itself,
 // when the lock file cannot be opened or is not a plain file, or when it was deleted or replaced
 // since this workstation opened it; the mark of before is then kept.
-std::optional<QString> markCompanyInUse(const QString& dataPath, const QString& code);
+[[nodiscard]] std::optional<QString> markCompanyInUse(const QString& dataPath, const QString& code);
 // Lets go of the mark (the company closed).
 void unmarkCompanyInUse();
 
@@ -50,7 +50,7 @@ class CompaniesTaken {
   CompaniesTaken& operator=(const CompaniesTaken&) = delete;
 
   // The reason it was refused, in Italian; nothing when taken.
-  const std::optional<QString>& refusal() const { return refusal_; }
+  [[nodiscard]] const std::optional<QString>& refusal() const { return refusal_; }
 
  private:
   void giveBack();

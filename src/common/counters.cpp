@@ -51,6 +51,7 @@ QString counterName(std::string_view counter) {
   return QString::fromUtf8(counter.data(), qsizetype(counter.size()));
 }
 
+[[nodiscard]]
 std::optional<int32_t> takeUnderLock(std::string_view counter, int16_t readPosition, int16_t writePosition,
                                      int16_t& status) {
   const std::string key(counter);
@@ -89,7 +90,7 @@ std::optional<int32_t> takeUnderLock(std::string_view counter, int16_t readPosit
 // The number `record` went in under; nothing when `status`, the status of the last insert or of
 // the take that failed, says otherwise.
 template <typename R>
-std::optional<int32_t> retryInsert(std::string_view counter, int16_t readPosition, int16_t writePosition,
+[[nodiscard]] std::optional<int32_t> retryInsert(std::string_view counter, int16_t readPosition, int16_t writePosition,
                                    const Table<R>& target, const R& record, int16_t& status) {
   // Each pass raises the counter, so the loop ends at the latest when the key width is used up.
   for (;;) {

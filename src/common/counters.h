@@ -34,6 +34,7 @@ int32_t counterMaximum(std::string_view counter);
 // is created by the write. A number past counterMaximum is refused with a message and nothing is
 // written. On any failure the result is empty and `failure`, when given, says why: 10 when the
 // operator gave up waiting for the lock, 3 for a refused number, else the failing call's status.
+[[nodiscard]]
 std::optional<int32_t> takeCounterNumber(std::string_view counter, int16_t readPosition, int16_t writePosition,
                                          int16_t* failure = nullptr);
 
@@ -56,7 +57,9 @@ void unlockCounter(std::string_view counter);
 // and inserts `record` under it, again and again while the key is taken. The number the record
 // went in under; nothing when the insert's final status, which each leaves in IsamStatus for the
 // caller to report, says otherwise.
+[[nodiscard]]
 std::optional<int32_t> NextCustomerDueNumber(const DueDateRecord& record); // "scaclird" into "sd" (66, 67)
+[[nodiscard]]
 std::optional<int32_t> NextSupplierDueNumber(const DueDateRecord& record); // "scafornrd" into "sf" (78, 79)
 
 } // namespace zenfo

@@ -26,7 +26,7 @@ public:
 
   // A plain decimal number, as code writes it: optional sign, digits, and "." or "," before
   // the decimals; no grouping, no blanks. More than four decimals round half to even.
-  static std::optional<Currency> fromText(QStringView text);
+  [[nodiscard]] static std::optional<Currency> fromText(QStringView text);
 
   static constexpr Currency max() { return Currency(INT64_MAX); }
   static constexpr Currency min() { return Currency(INT64_MIN); }

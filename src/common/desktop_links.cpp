@@ -6,16 +6,13 @@
 
 namespace zenfo {
 
-bool openMailLink(const QUrl& link) {
-  if (openUrl(link)) return true;
-  ShowMessage(NoMailProgramText, 48, QString());
-  return false;
+void openMailLink(const QUrl& link) {
+  if (!openUrl(link)) ShowMessage(NoMailProgramText, 48, QString());
 }
 
-bool openHelp(const QString& folder) {
-  if (openHelpFile(folder)) return true;
-  ShowMessage(findHelpFile(folder).isEmpty() ? NoHelpFileText : HelpNotOpenedText, 48, QString());
-  return false;
+void openHelp(const QString& folder) {
+  if (!openHelpFile(folder))
+    ShowMessage(findHelpFile(folder).isEmpty() ? NoHelpFileText : HelpNotOpenedText, 48, QString());
 }
 
 } // namespace zenfo

@@ -15,11 +15,12 @@ inline const QString NoHelpFileText = QStringLiteral(
 inline const QString HelpNotOpenedText = QStringLiteral(
     "Non è possibile aprire la guida in linea: nessun programma di questo computer apre il file della guida.");
 
-// Opens a "mailto:" link in the mail program; false, after saying so, when there is none.
-bool openMailLink(const QUrl& link);
+// Opens a "mailto:" link in the mail program, or says there is none: nothing is left for the
+// caller to answer.
+void openMailLink(const QUrl& link);
 
-// Opens the help file of `folder` (platform/help_file.h); false, after saying why, when there is
-// no help file or nothing opens it.
-bool openHelp(const QString& folder);
+// Opens the help file of `folder` (platform/help_file.h), or says why it cannot: there is no help
+// file or nothing opens it.
+void openHelp(const QString& folder);
 
 } // namespace zenfo

@@ -41,7 +41,7 @@ const BookFiles& filesOf(DueBook book) {
 }
 
 // Customers' due dates go to "sd"; suppliers' and agents' to "sf"; other accounts have none.
-std::optional<DueBook> bookOfAccountType(const QString& type) {
+[[nodiscard]] std::optional<DueBook> bookOfAccountType(const QString& type) {
   if (type == QLatin1String("c")) return DueBook::Customers;
   if (type == QLatin1String("f") || type == QLatin1String("ag")) return DueBook::Suppliers;
   return std::nullopt;

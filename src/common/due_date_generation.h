@@ -46,7 +46,7 @@ struct DueDocument {
 // False when a read or a write failed (reported with ReportArchiveError at the generator's
 // positions), terms that could not be read among them, or the operator gave up waiting for the
 // counter: nothing was written, and the caller stops and keeps what was typed.
-bool GenerateDueDates(const QString& partyName, Currency total, const QString& documentNumber,
+[[nodiscard]] bool GenerateDueDates(const QString& partyName, Currency total, const QString& documentNumber,
                       const QString& documentDate);
 
 // Where a writer of new due dates reports the take of its number and its insert.
@@ -61,6 +61,7 @@ struct DueInsertPositions {
 // numbers (NextCustomerDueNumber, NextSupplierDueNumber). The counter's
 // lock is the caller's when it holds it, else it is taken for the number alone. Failures are
 // reported at `at`; the key written, or nothing.
+[[nodiscard]]
 std::optional<QString> insertDueDate(DueBook book, const DueDateRecord& due, const DueInsertPositions& at);
 
 // A document's due date as found in its book.
@@ -101,7 +102,7 @@ DocumentDueDates documentDueDates(DueBook book, const QString& partyKey, const Q
 // written, all in one unit. Paid due dates are left alone: a registration with paid due dates
 // is not revised until the payment is cancelled. False after a reported failure, with the book
 // and the counter as they were.
-bool replaceDocumentDueDates(const DueDocument& previous, DueSelection selection,
+[[nodiscard]] bool replaceDocumentDueDates(const DueDocument& previous, DueSelection selection,
                              const std::optional<DueDocument>& replacement);
 
 // The same steps for a registration that writes a document's due dates in its own unit beside
@@ -121,12 +122,13 @@ struct PlannedDocumentDueDates {
 };
 
 // The plan of GenerateDueDates, the terms' message included; nothing after a reported failure.
-std::optional<PlannedDocumentDueDates> planDocumentDueDates(const DueDocument& document);
+[[nodiscard]] std::optional<PlannedDocumentDueDates> planDocumentDueDates(const DueDocument& document);
 // Inserts the plan under the book's next numbers, each reported at the generator's positions.
-bool insertDocumentDueDates(const Table<DueDateRecord>& book, const PlannedDocumentDueDates& planned);
+[[nodiscard]] bool insertDocumentDueDates(const Table<DueDateRecord>& book, const PlannedDocumentDueDates& planned);
 // The due dates of a document in a book the caller holds open (documentDueDates without the open);
 // the scan's status.
-[[nodiscard]] int16_t findDocumentDueDates(const Table<DueDateRecord>& book, const QString& partyKey, const QString& documentNumber,
+[[nodiscard]]
+int16_t findDocumentDueDates(const Table<DueDateRecord>& book, const QString& partyKey, const QString& documentNumber,
                              const QString& documentDate, DueSelection selection, std::vector<DocumentDueDate>& out);
 
 } // namespace zenfo

@@ -4,6 +4,7 @@
 #include "common/company_use.h"
 #include "common/data_path.h"
 #include "common/whole_file.h"
+#include "common/work_folder_name.h"
 #include "platform/seam.h"
 
 #include <QCryptographicHash>
@@ -202,7 +203,7 @@ bool writeSwapRecord(const QString& folder, const SwapRecord& record) {
 
 // The record, every path inside `dataPath` and spelt as the program spells them; nothing when the
 // record is not one the program wrote.
-std::optional<SwapRecord> readSwapRecord(const QString& folder, const QString& dataPath) {
+[[nodiscard]] std::optional<SwapRecord> readSwapRecord(const QString& folder, const QString& dataPath) {
   QFile file(folder + swapRecordName);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   const QByteArray text = file.readAll();
@@ -413,7 +414,7 @@ QString stoppedSwap(const QString& folder) {
 // file is found. Nothing, with the reason in Italian and what to do in `reason`, when it cannot be
 // settled: its record cannot be read, a place holds a file that is neither the one before nor
 // the new one, or files are lost both ways.
-std::optional<SwapPlan> planSwap(const QString& folder, const QString& dataPath, QString& reason) {
+[[nodiscard]] std::optional<SwapPlan> planSwap(const QString& folder, const QString& dataPath, QString& reason) {
   std::optional<SwapRecord> record = readSwapRecord(folder, dataPath);
   if (!record) {
     reason = stoppedSwap(folder) +
@@ -467,7 +468,7 @@ std::optional<SwapPlan> planSwap(const QString& folder, const QString& dataPath,
 }
 
 // Finishes or undoes the swap recorded in `folder`; the reason in Italian when it cannot.
-std::optional<QString> settleSwap(const QString& folder, const QString& dataPath) {
+[[nodiscard]] std::optional<QString> settleSwap(const QString& folder, const QString& dataPath) {
   QString reason;
   const std::optional<SwapPlan> plan = planSwap(folder, dataPath, reason);
   if (!plan) return reason;
@@ -541,11 +542,6 @@ bool swapFiles(const std::vector<FileMove>& moves, const QString& folder, SwapRe
 }
 
 } // namespace
-
-bool isWorkFolderName(const QString& name) {
-  static const QRegularExpression pattern(QStringLiteral("^\\.lavoro-[A-Za-z0-9]{6}$"));
-  return pattern.match(name).hasMatch();
-}
 
 FileRename setFileRename(FileRename rename) { return fileRename.set(std::move(rename)); }
 

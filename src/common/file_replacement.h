@@ -38,8 +38,6 @@ class WorkFolder {
   int marker_ = -1;
   bool kept_ = false;
 };
-// Whether `name` (a file name, no path) is a work folder's.
-bool isWorkFolderName(const QString& name);
 
 // What a job killed half-way left in `dataPath`, put right before anything else reads the files:
 // each swap whose record a work folder no job holds keeps (replaceFilesAllOrNothing) is finished
@@ -52,12 +50,12 @@ bool isWorkFolderName(const QString& name);
 // so does a folder a job holds. Nothing, or the reason in Italian why a recorded swap could not be
 // settled: its folder and every other work folder then stay as they are, and the swap is tried
 // again next time.
-std::optional<QString> settleLeftOverWork(const QString& dataPath);
+[[nodiscard]] std::optional<QString> settleLeftOverWork(const QString& dataPath);
 
 // Nothing when the company `code` of `dataPath` may be opened; the reason in Italian when a swap
 // that touches it was left unsettled (its record in a work folder no job holds): its files may be
 // half old and half new, and what is saved there would be undone when the swap is settled.
-std::optional<QString> unsettledSwapRefusal(const QString& dataPath, const QString& code);
+[[nodiscard]] std::optional<QString> unsettledSwapRefusal(const QString& dataPath, const QString& code);
 
 struct FileMove {
   QString from;
@@ -85,7 +83,8 @@ std::vector<FileMove> movesInto(const QStringList& files, const QString& folder)
 // renames changed is synced. A power cut at any moment thus leaves the record beside files it can
 // put right, or every file whole in its new place. A folder holding a record is never removed as
 // left over: settleLeftOverWork finishes or undoes the swap first.
-[[nodiscard]] bool replaceFilesAllOrNothing(const std::vector<FileMove>& moves, const WorkFolder& aside, const CompanySet& companies,
+[[nodiscard]]
+bool replaceFilesAllOrNothing(const std::vector<FileMove>& moves, const WorkFolder& aside, const CompanySet& companies,
                               const QStringList& alsoSetAside = {});
 
 // Moves `files` of the company `code` into `aside` as a swap with nothing in their place, then

@@ -36,7 +36,7 @@ struct FileSetFailure {
 // All or nothing: on the first failure every file this call created is deleted again, so no
 // half set is ever left behind, and the failure is returned. A file of the set that already
 // exists is a failure (Create, status FileExists) and is left untouched.
-bool createFileSet(const QString& dataPath, const QString& year, const QString& company,
+[[nodiscard]] bool createFileSet(const QString& dataPath, const QString& year, const QString& company,
                    const std::vector<FileSetEntry>& set, FileSetFailure* failure = nullptr);
 
 // The data-file password every open passes; a setting of the installation.

@@ -12,6 +12,6 @@ namespace zenfo {
 // the file is read, so a large or binary file written by something else costs nothing.
 // Ansi: a file written in Windows-1252 (ansi_text.h).
 enum class TextEncoding { Utf8, Ansi };
-bool readFirstValue(const QString& fileName, QString& value, TextEncoding encoding = TextEncoding::Utf8);
+[[nodiscard]] bool readFirstValue(const QString& fileName, QString& value, TextEncoding encoding = TextEncoding::Utf8);
 
 } // namespace zenfo

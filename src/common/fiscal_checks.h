@@ -36,6 +36,6 @@ void CheckVatNumber(const QString& number);
 
 // What is wrong with a VAT number typed in the field captioned `field`, told with the field's
 // name ("Partita iva: la cifra di controllo è errata"); empty when isVatNumberAcceptable.
-QString vatNumberWarning(const QString& number, const QString& field);
+[[nodiscard]] QString vatNumberWarning(const QString& number, const QString& field);
 
 } // namespace zenfo

@@ -44,7 +44,7 @@ QString formatAmount(double value);
 // single other dot is the decimal point. Letters, two commas, misplaced dots, an empty text
 // and values beyond the currency range are refused, leaving `out` untouched. More than four
 // decimals round half to even.
-bool parseAmount(const QString& text, Currency& out);
+[[nodiscard]] bool parseAmount(const QString& text, Currency& out);
 
 // A number as the program writes it inside keys, record fields and messages: a leading blank
 // for zero and positive values, a minus sign otherwise, "." before any decimals and no

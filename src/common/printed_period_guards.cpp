@@ -17,7 +17,7 @@ namespace {
 // The counter's text, its read reported (read, "progressivi", 56). A counter the file does not
 // hold gives an empty text: no print state is known, so nothing warns. A read that failed gives
 // nothing at all: the print state is unknown, not empty.
-std::optional<QString> printedUpTo(const char* counter) {
+[[nodiscard]] std::optional<QString> printedUpTo(const char* counter) {
   const Read<CounterRecord> read = workingContext().table<CounterRecord>().find(counter);
   ReportArchiveError(read.status(), OpRead, 4, 56);
   if (read) return read.record().CounterText;

@@ -50,8 +50,8 @@ class Progress {
   Progress& operator=(const Progress&) = delete;
 
   // `done` of the total so far. False once the operator has cancelled, and from then on.
-  bool advance(std::int64_t done);
-  bool step() { return advance(done_ + 1); }
+  [[nodiscard]] bool advance(std::int64_t done);
+  [[nodiscard]] bool step() { return advance(done_ + 1); }
   void setTotal(std::int64_t total) { total_ = total; }
 
   bool cancelled() const { return cancelled_; }

@@ -45,7 +45,7 @@ struct Mount {
 
 // The mount holding `path`: the last listed among those whose point is the longest leading
 // part of it (a later mount over the same point hides an earlier one).
-std::optional<Mount> mountHolding(const QString& table, const QString& path) {
+[[nodiscard]] std::optional<Mount> mountHolding(const QString& table, const QString& path) {
   std::optional<Mount> found;
   for (const QString& line : table.split(u'\n', Qt::SkipEmptyParts)) {
     const QStringList fields = line.split(u' ');
@@ -73,7 +73,7 @@ bool hasOption(const Mount& mount, const QString& option) {
 // where the files are, and the kernel keeps the locks of a FUSE mount inside that mount.
 bool isFuse(const QString& kind) { return kind == QStringLiteral("fuse") || kind.startsWith(QStringLiteral("fuse.")); }
 
-std::optional<QString> mountFault(const Mount& mount) {
+[[nodiscard]] std::optional<QString> mountFault(const Mount& mount) {
   const QString kind = mount.kind;
   if (kind == QStringLiteral("fuse.sshfs") || kind == QStringLiteral("sshfs") ||
       mount.source.startsWith(QStringLiteral("sshfs#")))

@@ -21,7 +21,7 @@ namespace zenfo {
 
 // The reason, in Italian, why the program must not run on the data folder `folder`; nothing
 // when neither look finds fault.
-std::optional<QString> unsafeShareReason(const QString& folder);
+[[nodiscard]] std::optional<QString> unsafeShareReason(const QString& folder);
 
 // The text of the mount table the probe reads (the system's /proc/self/mountinfo); a test gives
 // its own, to stand for a share it cannot mount. Returns the one it replaces.

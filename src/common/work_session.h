@@ -43,8 +43,9 @@
 
 namespace zenfo {
 
-// The table of due-date book `book` in the working context, over its handle as it stands.
-inline Table<DueDateRecord> dueBookTable(DueBook book) {
+// The table of due-date book `book` in the working context, over its handle as it stands: it
+// opens nothing and changes nothing, so an assertion may ask for it.
+[[gnu::pure]] inline Table<DueDateRecord> dueBookTable(DueBook book) {
   const WorkingContext& context = workingContext();
   return book == DueBook::Customers ? context.tableAsOpen<CustomerDues>() : context.tableAsOpen<SupplierDues>();
 }
@@ -118,7 +119,8 @@ class WorkSession {
 
   // The shared file F of the working context, opened for the session when it is not open (as
   // its open procedure opens it) and closed again at the end; a file found open is used and left
-  // open. False when it did not open (openStatus() says why).
+  // open. False when it did not open (openStatus() says why); the session keeps the answer
+  // (opened()), so a caller that asks for several files looks once at the end.
   template <class F>
   bool useShared() {
     WorkingContext& context = workingContext();
@@ -146,7 +148,7 @@ class WorkSession {
   // the status is isam::Replaced, for the operation, whose tables and reads belong to the old
   // files, to stop and say so.
   template <typename... Tables>
-  bool begin(const Tables&... tables) {
+  [[nodiscard]] bool begin(const Tables&... tables) {
     if (workingContext().reopenReplacedFiles()) {
       replaced_ = true;
       return false;

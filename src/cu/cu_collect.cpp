@@ -13,7 +13,7 @@ namespace zenfo {
 namespace {
 
 // A stored amount as money: nothing when it is no finite number within the money type's range.
-std::optional<Currency> moneyOf(double value) {
+[[nodiscard]] std::optional<Currency> moneyOf(double value) {
   constexpr double limit = 922337203685477.0;
   if (!std::isfinite(value) || std::fabs(value) >= limit) return std::nullopt;
   return Currency::fromDouble(value);

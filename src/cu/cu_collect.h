@@ -56,7 +56,7 @@ class CuRaCollector {
  public:
   void add(const QString& key, const WithholdingRecord& record);
   // The key of the record that stopped the collection, if one did.
-  const std::optional<QString>& invalidRecord() const { return invalid_; }
+  [[nodiscard]] const std::optional<QString>& invalidRecord() const { return invalid_; }
   // At least as many rows as the payees give, whatever the list.
   qsizetype maxRows() const { return totals_.size(); }
   // Whether the payee of this account key (UTF-8) had a record: no other account gives a row.

@@ -29,7 +29,7 @@ int16_t collectWhole(const Table<R>& table, Collector& collector) {
 // as the scan of the chart reaches it.
 // None when the chart could not be read whole (reported).
 template <typename Collector, typename Append>
-std::optional<CuCollection> payeeRows(const Collector& collector, Append append) {
+[[nodiscard]] std::optional<CuCollection> payeeRows(const Collector& collector, Append append) {
   if (collector.invalidRecord()) return CuCollection{{}, collector.invalidRecord()};
   CuCollection collected;
   // Rows are large: room for all of them at once rather than a copy of the list at each growth.

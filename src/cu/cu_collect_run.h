@@ -14,6 +14,6 @@ namespace zenfo {
 // chart as it reads now (suppliers and agents in name order) in one scan of its name index.
 // Nothing when the file could not be opened or read whole: the failure has been reported, and no
 // row comes of a partial read.
-std::optional<CuCollection> collectYearPayees(const CuEdition& edition, const QString& causaleText);
+[[nodiscard]] std::optional<CuCollection> collectYearPayees(const CuEdition& edition, const QString& causaleText);
 
 } // namespace zenfo

@@ -70,7 +70,7 @@ bool writeFile(const QString& path, const QString& target, const QByteArray& byt
   return true;
 }
 
-std::optional<QByteArray> readFile(const QString& path) {
+[[nodiscard]] std::optional<QByteArray> readFile(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   return file.readAll();

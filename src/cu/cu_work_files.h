@@ -21,15 +21,16 @@ QByteArray writeCuCover(const CuCoverValues& values);
 // The cover a file gives, over `current`: an option line that is neither "True" nor "False" and a
 // position that is no whole number leave those values as `current` holds them. Nothing for a
 // file of fewer than 26 lines.
-std::optional<CuCoverValues> readCuCover(const QByteArray& bytes, const CuCoverValues& current = {});
+[[nodiscard]] std::optional<CuCoverValues> readCuCover(const QByteArray& bytes, const CuCoverValues& current = {});
 
 QByteArray writeCuRows(const std::vector<CuPayeeRow>& rows);
 // The rows of blocks of `columns` lines; nothing for a file that ends inside a block.
+[[nodiscard]]
 std::optional<std::vector<CuPayeeRow>> readCuRows(const QByteArray& bytes, int columns = CuPayeeRow::kColumns);
 
 // The name of an agent's work files: the fiscal code trimmed and in upper case, when it holds
 // only letters and digits (16 at most); nothing otherwise.
-std::optional<QString> cuWorkFileName(const QString& fiscalCode);
+[[nodiscard]] std::optional<QString> cuWorkFileName(const QString& fiscalCode);
 
 // Saves the certification of `cover` and `rows` into the edition's work folder under `dataPath`:
 // both files written complete first, then put in place together; a failure keeps the previous
@@ -43,7 +44,7 @@ struct CuWork {
 };
 // Reads both files of `name` whole, over `current`: nothing changes unless both are complete.
 // On a refusal `failure` says why.
-std::optional<CuWork> readCuWork(const CuEdition& edition, const QString& dataPath, const QString& name,
+[[nodiscard]] std::optional<CuWork> readCuWork(const CuEdition& edition, const QString& dataPath, const QString& name,
                                  const CuCoverValues& current, Outcome* failure);
 
 // The names of the saved certifications of a work folder ("*.cug" without extension), sorted.

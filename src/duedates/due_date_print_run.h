@@ -13,6 +13,7 @@ namespace zenfo {
 // The schedule of `book` for the due dates from `startDate` to `endDate` ("dd/mm/yyyy", both
 // included). Nothing when the operator cancelled (a cancelled print goes nowhere) or when the
 // book could not be read to the end (reported).
+[[nodiscard]]
 std::optional<ReportLines> dueScheduleReport(DueBook book, DueScheduleFilter filter, const QString& startDate,
                                              const QString& endDate);
 
@@ -20,6 +21,7 @@ std::optional<ReportLines> dueScheduleReport(DueBook book, DueScheduleFilter fil
 // schedule is. A name not in the chart gives the heading, the rule and a zero balance; an empty
 // name gives nothing to print, as does a party that could not be read, a cancelled reading or a
 // book not read to the end.
+[[nodiscard]]
 std::optional<ReportLines> dueStatementReport(DueBook book, const QString& partyName, const QString& startDate,
                                               const QString& endDate);
 

@@ -39,7 +39,7 @@ void takeReminderDueDate(ReminderDueDates& gathered, const DueDateRecord& due, c
 // The party's open due dates up to `cutOffKey` (yyyymmdd, included), read from "sd" on its index
 // of party and due date; the caller opens "sd". None when "sd" could not be read (reported): no
 // letter carries a total of part of the party's due dates.
-std::optional<ReminderDueDates> gatherReminderDueDates(const QString& partyKey, const QString& cutOffKey);
+[[nodiscard]] std::optional<ReminderDueDates> gatherReminderDueDates(const QString& partyKey, const QString& cutOffKey);
 
 // Whether the letter date field holds a date to print and check: its leading number is not
 // zero, so an empty field, the bare mask and the working year's mask "__/__/2016" hold none.

@@ -153,6 +153,6 @@ struct SuperJournalName {
   std::string name;
   int64_t nameAt = 0;
 };
-std::optional<SuperJournalName> superJournalNameAtEnd(const JournalRead& journal, int64_t size);
+[[nodiscard]] std::optional<SuperJournalName> superJournalNameAtEnd(const JournalRead& journal, int64_t size);
 
 } // namespace isam::detail

@@ -17,7 +17,7 @@ struct DeclaredPages {
   uint32_t pages = 0;     // the whole file's
   uint32_t freePages = 0; // among them, those that hold nothing
 };
-std::optional<DeclaredPages> declaredPages(const char* header, size_t size);
+[[nodiscard]] std::optional<DeclaredPages> declaredPages(const char* header, size_t size);
 // Whether those bytes declare pages that carry the engine's sums.
 bool declaresSums(const char* header, size_t size);
 
@@ -73,7 +73,7 @@ class ArrivingDataFile {
   ArrivingDataFile(const ArrivingDataFile&) = delete;
   ArrivingDataFile& operator=(const ArrivingDataFile&) = delete;
   // False from the first bytes that show the file other than its header declares.
-  bool take(const char* bytes, size_t size);
+  [[nodiscard]] bool take(const char* bytes, size_t size);
   // Once every byte was taken: whether each page has its one part in the file (above).
   bool whole() const;
   // Whether, judged against layouts, the file holds rows that run onto overflow pages, which only

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "isam/disk_headers.h"
-#include "isam/journal_check.h"
 #include "isam/isam.h"
 
 #include <sqlite3.h>
@@ -46,7 +45,7 @@ struct HandleParts {
   // (or a connection's address) reused by a later opening is told apart.
   uint64_t opening = 0;
 };
-bool handleParts(int32_t handle, HandleParts& out);
+[[nodiscard]] bool handleParts(int32_t handle, HandleParts& out);
 // Whether a call of its own through `handle` (outside its bulk transaction or unit, which look at
 // their files once, at their start) would meet disk files another process put in place of the
 // ones it holds (replacedOnDisk): such a call answers Replaced and reads or writes nothing.
@@ -54,7 +53,7 @@ bool replacedForOwnCall(int32_t handle);
 // The change counter SQLite raises at every commit, read from the header of the file `schema`
 // names on `db` without taking a lock: a connection that holds a read lock reads the counter of
 // the state it sees.
-bool fileChangeCounter(sqlite3* db, const char* schema, uint32_t& out);
+[[nodiscard]] bool fileChangeCounter(sqlite3* db, const char* schema, uint32_t& out);
 // The file SQLite has open for `schema` on `db`, through the engine's shim; null when there is
 // none.
 sqlite3_file* openFileOf(sqlite3* db, const char* schema);
@@ -92,7 +91,7 @@ struct StoredMatch {
 };
 // The texts of the wanted slots (ascending) of a stored record, without decoding the rest;
 // false when the bytes are not a whole record of these slot types.
-bool storedTexts(const FieldType* slots, size_t slotCount, const void* data, size_t size,
+[[nodiscard]] bool storedTexts(const FieldType* slots, size_t slotCount, const void* data, size_t size,
                  const std::vector<size_t>& wanted, std::vector<std::string>& out);
 
 // Steps a statement whose first two columns are a primary key and a record blob to its end or
@@ -117,15 +116,15 @@ double progressBetween(std::string_view first, std::string_view last, std::strin
 // Records travel as a compact blob: a format byte, the value count, then each value.
 std::string encodeRecord(const Template& tmpl, const Record& record);
 // False when the blob does not decode to exactly the template's values; `out` is then untouched.
-bool decodeRecord(const Template& tmpl, const void* data, size_t size, Record& out);
+[[nodiscard]] bool decodeRecord(const Template& tmpl, const void* data, size_t size, Record& out);
 // The type of each value of a record, arrays expanded; and decoding by that list into a record
 // reused from row to row (its strings keep their storage), `out` holding rubbish when it
 // returns false. A scan works out the list once, not once a row.
 std::vector<FieldType> slotTypes(const Template& tmpl);
-bool decodeSlots(const std::vector<FieldType>& slots, const void* data, size_t size, Record& out);
+[[nodiscard]] bool decodeSlots(const std::vector<FieldType>& slots, const void* data, size_t size, Record& out);
 // Puts the record in the template's types (numbers between numeric types when they fit);
 // false when a value cannot be one of its field's type or the count is wrong.
-bool normaliseRecord(const Template& tmpl, const Record& in, Record& out);
+[[nodiscard]] bool normaliseRecord(const Template& tmpl, const Record& in, Record& out);
 
 // The fields (1-based) that have an index, in order.
 std::vector<int> indexedFields(const Template& tmpl);
@@ -177,7 +176,7 @@ FirstPage firstPageSays(const unsigned char* page, size_t size);
 // old first page a rollback puts back).
 inline constexpr int kFcntlSumEveryPage = 0x5a5301;
 // Reserves the sum's bytes in the pages of a database being created, before its first write.
-bool reserveChecksumBytes(sqlite3* db);
+[[nodiscard]] bool reserveChecksumBytes(sqlite3* db);
 // The kind of sums the pages of the open database hold.
 SumKind sumKindOf(sqlite3* db);
 // Whether they are of the kind new files get (or sums are off): nothing to convert.
@@ -248,6 +247,7 @@ HotJournal hotJournalBeside(const std::string& isd);
 // The seal of the journal section whose header lies at `header` (disk_headers.h), its `records`
 // read back from the journal as they lie; nothing when the header's numbers are not as SQLite
 // writes them or the records are not all there.
+[[nodiscard]]
 std::optional<uint32_t> sealOfSection(const JournalRead& journal, int64_t journalSize, int64_t header, uint32_t records);
 // The page a page's sum of the second kind binds it to, worked back from the sum it carries at
 // the cost of one sum; nothing when that sum is of no page.
@@ -298,9 +298,8 @@ void setPageChecksums(bool on, SumKind kind = SumKind::Place);
 void checkJournalWriting();
 // Whether this process's journals are marked and sealed.
 bool journalsAreSealed();
-// Test seams: what the check sees of the transaction before it judges it, and where the engine
-// writes the lines of its log (the standard error). Each hands back the one it replaces.
-std::function<void(std::vector<JournalEvent>&)> setJournalEventsSeen(std::function<void(std::vector<JournalEvent>&)> seen);
+// Test seam: where the engine writes the lines of its log (the standard error). It hands back the
+// one it replaces. (What the journal check sees before it judges: journal_check.h.)
 std::function<void(const std::string&)> setEngineLog(std::function<void(const std::string&)> log);
 
 // Test seam for crash points: the next `operations` writes, truncations, syncs and deletions of
@@ -341,8 +340,8 @@ DiskNames diskNamesFromIsd(const std::string& isdName);
 // Schema helpers.
 std::string indexColumn(int field);            // "i<field>"
 std::string sqlIndexName(int field);           // "ix<field>"
-bool pragmas(sqlite3* db);                     // journal mode, durability, zeroed free pages, busy wait
-bool readMeta(sqlite3* db, int& keyLength, std::string& templateText);
+[[nodiscard]] bool pragmas(sqlite3* db);                     // journal mode, durability, zeroed free pages, busy wait
+[[nodiscard]] bool readMeta(sqlite3* db, int& keyLength, std::string& templateText);
 std::string createSchemaSql(const Template& tmpl, int keyLength, const std::string& templateText);
 // Run on a new file before its first table: whatever the SQLite build's default, a data file has
 // no auto-vacuum and none of its pointer-map pages, which a file from outside may not hold
@@ -382,7 +381,7 @@ void syncFolderOf(const std::string& path);
 // All `size` bytes written or read at `offset` by `io` (pwrite or pread, or a call of theirs
 // shape), through short counts and interruptions; false when one fails or reads past the end.
 template <typename Io, typename Bytes>
-bool wholeAt(Io io, int fd, Bytes* bytes, size_t size, off_t offset) {
+[[nodiscard]] bool wholeAt(Io io, int fd, Bytes* bytes, size_t size, off_t offset) {
   for (size_t done = 0; done < size;) {
     const ssize_t n = io(fd, bytes + done, size - done, offset + off_t(done));
     if (n > 0) done += size_t(n);
@@ -454,7 +453,7 @@ class RecordLocks {
 
  private:
   int16_t taken(int fd, off_t lockByte);
-  bool joinLine(int fd, off_t lockByte); // false (errno set) when no place could be taken
+  [[nodiscard]] bool joinLine(int fd, off_t lockByte); // false (errno set) when no place could be taken
   int ahead(int fd, off_t lockByte);
   void stopWaiting(int fd, off_t lockByte);
   std::set<off_t> held_;         // lock bytes this handle holds
@@ -476,7 +475,7 @@ struct HandleInfo {
   int lockFd = -1;
   bool inTransaction = false;
 };
-bool handleInfo(int32_t handle, HandleInfo& out);
+[[nodiscard]] bool handleInfo(int32_t handle, HandleInfo& out);
 // Runs the handle's statements on `db`, where its file is attached as `schema`; a null `db`
 // puts it back on its own connection. Every cached statement and read-ahead is dropped.
 int16_t useConnection(int32_t handle, sqlite3* db, const std::string& schema);

@@ -286,8 +286,8 @@ bool journalWaiting(const std::string& path);
 // the program to tell the operator once. The first call makes the engine's first-use check.
 std::string journalsUnsealedReason();
 
-// Template and key length of an open file.
-bool fileLayout(int32_t handle, std::string& templateText, int& keyLength);
+// Template and key length of an open file; false when they cannot be read.
+[[nodiscard]] bool fileLayout(int32_t handle, std::string& templateText, int& keyLength);
 
 } // namespace isam
 

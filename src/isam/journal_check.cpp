@@ -2,7 +2,6 @@
 // vfs.cpp when the check runs): a transaction on a scratch file kept in memory, watched through
 // the shim, and the judgement of what it wrote.
 #include "isam/journal_check.h"
-#include "isam/internal.h"
 #include "platform/seam.h"
 
 #include <algorithm>

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,5 +37,8 @@ void watch(JournalEvent::Kind kind, const void* buf, int n, sqlite3_int64 off);
 // A transaction of two sections at least on a scratch file opened through the VFS named `vfs`,
 // watched: whether SQLite writes its journal as the engine relies on.
 bool journalWritingSeen(const char* vfs);
+// Test seam: what the check sees of the transaction before it judges it. It hands back the one it
+// replaces.
+std::function<void(std::vector<JournalEvent>&)> setJournalEventsSeen(std::function<void(std::vector<JournalEvent>&)> seen);
 
 } // namespace isam::detail

@@ -50,9 +50,13 @@ int main(int argc, char** argv) {
   }
   std::string tmplText;
   int keyLength = 0;
-  isam::fileLayout(h, tmplText, keyLength);
   isam::Template tmpl;
-  isam::Template::parse(tmplText, tmpl);
+  // Without its layout no record could be told apart into its fields.
+  if (!isam::fileLayout(h, tmplText, keyLength) || !isam::Template::parse(tmplText, tmpl)) {
+    VmxClose(h);
+    std::cerr << "isamdump: cannot read the layout of " << path << "\n";
+    return 1;
+  }
   std::cout << tmplText << "\n";
   // A record that cannot be decoded is passed over: the dump shows every other one and then
   // fails with the status.

@@ -59,6 +59,7 @@ int16_t readSchema(sqlite3* db, Schema& out) {
 
 // The field numbers of an index of the engine's own named "ax<index>_<field>..." that a scan of
 // this template could have made; nullopt for any other name.
+[[nodiscard]]
 std::optional<std::pair<int, std::vector<int>>> ownIndexFields(const Template& tmpl, const std::string& name) {
   if (name.rfind("ax", 0) != 0) return std::nullopt;
   std::vector<int> numbers;

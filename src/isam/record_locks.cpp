@@ -67,6 +67,7 @@ enum class Places { All, Waiting };
 // The place that another handle has taken in [from, to) of the ring of `lock`, when there is
 // one: the kernel names any of them, `first` asks again below it until it names the lowest, and
 // else above it until the highest.
+[[nodiscard]]
 std::optional<off_t> placeTaken(int fd, off_t lock, off_t from, off_t to, bool first, Places which = Places::All) {
   std::optional<off_t> found;
   while (from < to) {
@@ -105,7 +106,7 @@ int placesBefore(int fd, off_t lock, off_t place) {
 
 // The place after the last one taken, locked; none when the system refuses the lock for any
 // other reason than another handle taking that place first (errno says why).
-std::optional<off_t> takePlace(int fd, off_t lock) {
+[[nodiscard]] std::optional<off_t> takePlace(int fd, off_t lock) {
   for (;;) {
     off_t last = kPlaces - 1; // an empty line starts at place 0
     if (std::optional<off_t> some = placeTaken(fd, lock, 0, kPlaces, true)) {

@@ -30,6 +30,7 @@ struct SalvageResult {
 // Reads the records of `isd` page by page. `roots` maps "records" and the "ix<n>" index names to
 // their root pages, as far as the schema could still be read (empty: every page is looked at).
 // False when the file cannot be opened at all.
+[[nodiscard]]
 bool salvagePages(const std::string& isd, const Template& tmpl, const std::map<std::string, uint32_t>& roots,
                   SalvageResult& out);
 

@@ -492,7 +492,7 @@ struct TakePosition {
   bool quietGap = false;
   std::chrono::steady_clock::time_point wholeSince;
   std::string first[2], last[2];
-  TakePolicy policy;
+  TakePolicy policy{{kScanTakePartTime, kScanTakeRestarts, kScanCopyPagesPerPageRead}};
   FileCopy copy;
 };
 

@@ -46,6 +46,7 @@
 // page or past the file's end go to the file as before, and a window that does not read whole
 // leaves the page to be read alone, so that a failing read fails the page asked for and no other.
 #include "isam/internal.h"
+#include "isam/journal_check.h"
 #include "platform/seam.h"
 
 #include <atomic>

@@ -41,7 +41,7 @@ struct LineVat {
   bool recomputesTotals() const { return kind == Blank || kind == Computed; }
   bool keepsFocus() const { return kind == Unknown || kind == Refused || kind == Unread; }
   // The text the VAT field takes; nothing for the kinds that leave it alone.
-  std::optional<QString> vatText() const;
+  [[nodiscard]] std::optional<QString> vatText() const;
 };
 
 inline const QString VatCodeTitle = QStringLiteral("CODICE IVA");
@@ -76,7 +76,7 @@ JournalTotals RecalcTotals(const JournalEntry& entry, int lineCount);
 
 // The difference between the document's amount and its lines, rounded half up to the cent, as
 // the "SBILANCIO" message shows it ("0,50"); nothing when they balance.
-std::optional<QString> balanceDifference(Currency documentTotal, Currency linesTotal);
+[[nodiscard]] std::optional<QString> balanceDifference(Currency documentTotal, Currency linesTotal);
 inline const QString BalanceTitle = QStringLiteral("SBILANCIO");
 
 // The typed number in the journal's five characters: zeros in front ("17" -> "00017"), or "2"
@@ -117,7 +117,7 @@ using EntryChecks = std::vector<EntryCheck>;
 EntryCheck noTaxableCheck(int lineCount);
 
 // The first refusal of `checks`; nothing when every check passes.
-std::optional<Outcome> firstRefusal(const EntryChecks& checks, const JournalEntry& entry);
+[[nodiscard]] std::optional<Outcome> firstRefusal(const EntryChecks& checks, const JournalEntry& entry);
 
 // The line tests of a family, line by line (all tests of line 0, then line 1 ...): five with
 // accounts, three without. An amount counts when it is not 0, so a negative amount without its

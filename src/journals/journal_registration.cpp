@@ -71,6 +71,7 @@ Outcome protocolTakenRefusal(const Outcome& found, const QString& ownRegistratio
   return protocolTakenRefusal(ownRegistration, done, workingContext().tableAsOpen<PurchaseJournalRecord>());
 }
 
+[[nodiscard]]
 std::optional<Outcome> resolve(const JournalProfile& profile, JournalEntry& entry, ResolvedEntry& resolved) {
   const QString partyKind = profile.side == JournalSide::Sales ? CustomerKind : SupplierKind;
   if (std::optional<Outcome> stale = resolveParty(entry.party, partyKind, QStringLiteral("Text5"), resolved.partyKey))

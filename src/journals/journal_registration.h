@@ -79,11 +79,13 @@ struct ResolvedLines {
 // focus there), and a look-up that could not be read is a failure (reported). A code found is
 // put in the entry as the table spells it, whatever case it was typed in, so every register,
 // settlement and file groups the lines under one code.
+[[nodiscard]]
 std::optional<Outcome> resolveLines(const JournalProfile& profile, JournalEntry& entry, ResolvedLines& resolved);
 
 // The key of the party named `name`, read again under the lock: a name gone from the chart, or
 // one of another kind than `kind` ("c" or "f"), refuses as its field `field` would; a look-up
 // that could not be read is a failure (reported).
+[[nodiscard]]
 std::optional<Outcome> resolveParty(const QString& name, const QString& kind, const QString& field, QString& key);
 
 // A registration as a revision window loaded it (journal_revision.h).
@@ -92,7 +94,7 @@ struct LoadedRegistration;
 // Every refusal of `profile` for `entry`, in order, up to the first failing one; `documentDate`
 // is the document date the registration uses. Reads "iv" for the duplicate number; a number
 // check that could not read gives a failure (reported), never a registration.
-std::optional<Outcome> registrationRefusal(const JournalProfile& profile, const JournalEntry& entry,
+[[nodiscard]] std::optional<Outcome> registrationRefusal(const JournalProfile& profile, const JournalEntry& entry,
                                            const QString& documentDate, const QString& ownRegistration = {});
 
 // Whether a journal line other than those of `ownRegistration` carries the document number key.

@@ -23,7 +23,7 @@ constexpr int16_t TypedLinesReadPosition = 604;
 constexpr int16_t PartyReadPosition = 605;
 
 template <typename R>
-std::optional<KeyedRecords<R>> linesOf(const Table<R>& journal, const QString& registrationNumber) {
+[[nodiscard]] std::optional<KeyedRecords<R>> linesOf(const Table<R>& journal, const QString& registrationNumber) {
   return registrationLines(journal, registrationNumber);
 }
 
@@ -31,6 +31,7 @@ std::optional<KeyedRecords<R>> linesOf(const Table<R>& journal, const QString& r
 // an earlier year's document that carries the same number is never taken for this one's. None
 // when the book could not be read (reported).
 template <typename R>
+[[nodiscard]]
 std::optional<std::vector<DocumentDueDate>> documentDueDatesIn(const Table<DueDateRecord>& dues, const R& header,
                                                                DueSelection selection) {
   std::vector<DocumentDueDate> found;
@@ -117,6 +118,7 @@ void loadFromBook(const JournalProfile& profile, LoadedRegistration& loaded) {
 }
 
 template <typename Book>
+[[nodiscard]]
 std::optional<Outcome> changedInBook(const LoadedRegistration& loaded, const Table<typename Book::Record>& journal,
                                      const Table<DueDateRecord>& dues) {
   using R = typename Book::Record;
@@ -152,7 +154,7 @@ bool removeFromBook(const LoadedRegistration& loaded, const Table<typename Book:
 }
 
 template <typename Book>
-std::optional<Outcome> changedBeforeLock(const LoadedRegistration& loaded) {
+[[nodiscard]] std::optional<Outcome> changedBeforeLock(const LoadedRegistration& loaded) {
   WorkSession session;
   session.useShared<typename Book::Record>();
   session.useShared<typename Book::Dues>();

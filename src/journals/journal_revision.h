@@ -41,6 +41,7 @@ inline constexpr int16_t RegistrationLinesReadPosition = 602;
 // The lines of one registration in a journal ("ia", "iv", "ic"), in key order. None when the
 // journal could not be read (reported): a revision never replaces part of a registration.
 template <typename R>
+[[nodiscard]]
 std::optional<KeyedRecords<R>> registrationLines(const Table<R>& journal, const QString& registrationNumber) {
   KeyedRecords<R> lines;
   if (registrationNumber.isEmpty()) return lines;
@@ -57,7 +58,8 @@ std::optional<KeyedRecords<R>> registrationLines(const Table<R>& journal, const 
 // The registration's lines as typed, from "tt", into the first `lineCount` lines of `entry`,
 // packed from line 0 in the order they were written; without `accounts` the lines name none.
 // Opens and closes "tt". False when "tt" could not be read (reported).
-[[nodiscard]] bool loadTypedLines(const QString& registrationNumber, int lineCount, JournalEntry& entry, bool accounts = true);
+[[nodiscard]]
+bool loadTypedLines(const QString& registrationNumber, int lineCount, JournalEntry& entry, bool accounts = true);
 
 struct LoadedRegistration {
   QString registrationNumber;
@@ -94,7 +96,7 @@ LoadedRegistration LoadRegistrationForRevision(const JournalProfile& profile, co
 
 // What stops a revision before anything else: nothing carries the number, or a due date of the
 // document is paid. Both close the window.
-std::optional<Outcome> revisionBlocked(const LoadedRegistration& loaded);
+[[nodiscard]] std::optional<Outcome> revisionBlocked(const LoadedRegistration& loaded);
 
 // "&Registra": the typed document replaces the loaded registration under a new number.
 Outcome reviseRegistration(const JournalProfile& profile, const LoadedRegistration& loaded, const JournalEntry& entry,
@@ -104,7 +106,7 @@ Outcome deleteRegistration(const LoadedRegistration& loaded);
 
 // The same before the lock, so a registration gone elsewhere is told as such rather than as a
 // duplicate of the document that replaced it.
-std::optional<Outcome> changedSinceLoaded(const LoadedRegistration& loaded);
+[[nodiscard]] std::optional<Outcome> changedSinceLoaded(const LoadedRegistration& loaded);
 // Under the lock of "iv": the refusal that closes the window when the loaded journal lines are
 // no longer as loaded, or a due date of the document has been paid since.
 std::optional<Outcome> changedSinceLoaded(const LoadedRegistration& loaded, const Table<SalesJournalRecord>& journal,
@@ -115,12 +117,13 @@ std::optional<Outcome> changedSinceLoaded(const LoadedRegistration& loaded,
 // payment on another workstation takes the same locks, so the revision never deletes a due date
 // that is being paid. The session holds them beyond its unit. False when the operator gave up
 // waiting.
+[[nodiscard]]
 bool lockLoadedDueDates(WorkSession& session, const Table<DueDateRecord>& dues, const LoadedRegistration& loaded);
 // Inside the caller's unit: deletes the loaded journal lines and the document's open due dates,
 // each reported where it fails. False on a failure.
-bool removeLoaded(const LoadedRegistration& loaded, const Table<SalesJournalRecord>& journal,
+[[nodiscard]] bool removeLoaded(const LoadedRegistration& loaded, const Table<SalesJournalRecord>& journal,
                   const Table<DueDateRecord>& dues);
-bool removeLoaded(const LoadedRegistration& loaded, const Table<PurchaseJournalRecord>& journal,
+[[nodiscard]] bool removeLoaded(const LoadedRegistration& loaded, const Table<PurchaseJournalRecord>& journal,
                   const Table<DueDateRecord>& dues);
 
 } // namespace zenfo

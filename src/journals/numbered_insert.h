@@ -16,6 +16,7 @@ namespace zenfo {
 // key is free; the insert is reported at `insertPosition`. False on a failure, reported.
 template <typename R, typename MakeRecord>
   requires std::invocable<MakeRecord, int32_t>
+[[nodiscard]]
 bool insertNumbered(const Table<R>& table, const char* counter, int16_t readPosition, int16_t writePosition,
                     int16_t insertPosition, MakeRecord makeRecord) {
   for (;;) {
@@ -30,6 +31,7 @@ bool insertNumbered(const Table<R>& table, const char* counter, int16_t readPosi
 
 // The same record whatever number keys it.
 template <typename R>
+[[nodiscard]]
 bool insertNumbered(const Table<R>& table, const char* counter, int16_t readPosition, int16_t writePosition,
                     int16_t insertPosition, const R& record) {
   return insertNumbered(table, counter, readPosition, writePosition, insertPosition,

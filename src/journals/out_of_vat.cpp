@@ -77,7 +77,7 @@ bool useJournal(WorkSession& session, OutOfVatJournal journal) {
 
 // The entry as the window shows it; none when its account could not be read (reported). An
 // account gone from the chart shows blank.
-std::optional<OutOfVatEntry> entryOf(OutOfVatJournal journal, const OutOfVatRecord& record) {
+[[nodiscard]] std::optional<OutOfVatEntry> entryOf(OutOfVatJournal journal, const OutOfVatRecord& record) {
   OutOfVatEntry entry;
   entry.journal = journal;
   QString accountKey;
@@ -137,6 +137,7 @@ Outcome reportedFailure(int16_t status, int16_t operation, int16_t archive, int1
 
 // The loaded record as it still stands in `table`: else the refusal that closes the window.
 template <typename R>
+[[nodiscard]]
 std::optional<Outcome> outOfVatChangedSinceLoaded(const LoadedOutOfVatAmount& loaded, const Table<R>& table) {
   const Read<R> now = table.find(loaded.key);
   // A record that could not be read again is not known to be as loaded: nothing is written.

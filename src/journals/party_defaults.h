@@ -22,8 +22,8 @@ struct ProposedLine {
 // What line 0 takes for the party: its stored account, named as the chart of the year in use
 // names it, and its VAT code. Nothing when the party has no default or its account is no longer
 // in the chart. Opens "nx" (made on first use) around the read.
-std::optional<ProposedLine> loadPartyDefault(const QString& prefix, const QString& partyKey);
-inline std::optional<ProposedLine> LoadCustomerDefault(const QString& customerKey) {
+[[nodiscard]] std::optional<ProposedLine> loadPartyDefault(const QString& prefix, const QString& partyKey);
+[[nodiscard]] inline std::optional<ProposedLine> LoadCustomerDefault(const QString& customerKey) {
   return loadPartyDefault(SalesDefaultPrefix, customerKey);
 }
 

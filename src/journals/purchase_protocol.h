@@ -54,7 +54,7 @@ inline const QString ProtocolRegisteredMessage = QStringLiteral("Protocollo già
 // The first protocol above "prot1" that no line other than those of `ownRegistration` carries,
 // as the journal stands now: one scan of "ia" from the counter up. Nothing when it would not fit
 // in five digits or a read failed (reported: "prot1" at 5, 4, 274; "ia" at 5, 5, 274).
-std::optional<int32_t> firstFreeProtocol(const Table<PurchaseJournalRecord>& journal,
+[[nodiscard]] std::optional<int32_t> firstFreeProtocol(const Table<PurchaseJournalRecord>& journal,
                                          const QString& ownRegistration = {});
 
 struct ProtocolRefusal {
@@ -71,14 +71,14 @@ ProtocolRefusal takenProtocolRefusal(const Table<PurchaseJournalRecord>& journal
 // Leaving the protocol field: a protocol already registered refuses with the focus kept in
 // "text7", naming the first free one (`firstFree`, for the entry windows' field); otherwise the
 // register-printed warning for `registrationDate` is shown and nothing is refused.
-std::optional<ProtocolRefusal> CheckProtocolNumber(const QString& typed, const QString& registrationDate,
+[[nodiscard]] std::optional<ProtocolRefusal> CheckProtocolNumber(const QString& typed, const QString& registrationDate,
                                                    const QString& ownRegistration = {});
 
 // Raises "prot1" to `protocol` under the counter's own lock, reading it again once the lock is
 // granted: a higher value written meanwhile by another workstation is never lowered, and a lower
 // or equal protocol leaves the counter as it is. The write is reported at (4, 4, 273). False
 // when the lock was given up or the write failed.
-bool raiseProtocolCounter(int32_t protocol);
+[[nodiscard]] bool raiseProtocolCounter(int32_t protocol);
 
 // The journal line `line` of a purchase document with accounts or without (`accountKey` empty
 // and `NoAccountFlag` 1.0 when `withAccounts` is false); amounts negated for a supplier credit

@@ -27,6 +27,7 @@ Outcome receiptsReportedFailure(int16_t status, int16_t operation, int16_t archi
 }
 
 // The revision's refusal when the loaded lines are no longer in "ic" as loaded.
+[[nodiscard]]
 std::optional<Outcome> receiptsChangedSinceLoaded(const LoadedReceipts& loaded, const Table<ReceiptsJournalRecord>& journal) {
   if (!loaded.found()) return Outcome::refusal(ChangedElsewhereMessage, ErrorTitle).closing();
   // Lines that could not be read again (reported) are not known to be as loaded: nothing is written.

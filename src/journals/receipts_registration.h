@@ -29,7 +29,7 @@ ReceiptsJournalRecord receiptsJournalLine(const JournalEntry& entry, int line, c
 
 // The first refusal of a receipts registration: an invalid registration date, no line with a
 // taxable amount, then the five line checks line by line.
-std::optional<Outcome> receiptsRefusal(const JournalEntry& entry);
+[[nodiscard]] std::optional<Outcome> receiptsRefusal(const JournalEntry& entry);
 
 // A receipts registration as its revision window loaded it, without deleting anything.
 struct LoadedReceipts {

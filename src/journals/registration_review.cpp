@@ -129,7 +129,7 @@ QString lineText(const LineColumns& c, int taxableWidth) {
 }
 
 // The columns of a line; nothing when its party's name could not be read.
-std::optional<LineColumns> columnsOf(const PurchaseJournalRecord& r, PartyNames& names) {
+[[nodiscard]] std::optional<LineColumns> columnsOf(const PurchaseJournalRecord& r, PartyNames& names) {
   const std::optional<QString> description = r.PartyKey.isEmpty() ? r.Causale : names(r.PartyKey);
   if (!description) return std::nullopt;
   return LineColumns{r.RegistrationDate, r.ProtocolNumber, r.DocumentDate, *description,

@@ -40,7 +40,7 @@ JournalEntry salesSide(const SelfAssessedEntry& entry) {
 
 // The rate of the sales line's code, read again under the lock as the purchase lines' are.
 // The sales line's code, read again: its rate, and the code as the table spells it on the line.
-std::optional<Outcome> resolveSalesCode(JournalLine& line, QString& rateText) {
+[[nodiscard]] std::optional<Outcome> resolveSalesCode(JournalLine& line, QString& rateText) {
   const VatCodeLookup code = findVatCode(line.vatCode);
   if (code.failed()) return Outcome::failure();  // reported by the look-up
   if (!code.record)

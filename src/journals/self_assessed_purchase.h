@@ -42,7 +42,7 @@ JournalLine selfAssessedSalesLine(const JournalEntry& purchase);
 
 // The checks made before anything is read from the books, in their order; the first failing one.
 // `entry`'s document date is the one the registration uses.
-std::optional<Outcome> selfAssessedRefusal(const SelfAssessedEntry& entry);
+[[nodiscard]] std::optional<Outcome> selfAssessedRefusal(const SelfAssessedEntry& entry);
 
 // Checks and registers both sides as one unit under the lock of the counter "iv": the protocol
 // and the sales number looked up, every name and code read again, then the purchase lines (R1),

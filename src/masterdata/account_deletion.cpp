@@ -27,7 +27,7 @@ Outcome predefinedRefusal() {
 
 // The records that name `mastroKey` as their mastro, the mastro itself among them; none when the
 // chart could not be read whole (reported).
-std::optional<int> recordsUnderMastro(const QString& mastroKey) {
+[[nodiscard]] std::optional<int> recordsUnderMastro(const QString& mastroKey) {
   int count = 0;
   const bool whole = walkAllAccounts(AccountNameIndex, [&](const QString&, const AccountRecord& record) {
     if (record.MastroNumber == mastroKey) ++count;

@@ -16,6 +16,6 @@ struct ChartEntryView {
 
 // The mastro or conto of that exact name; nothing when the name is not in the chart or names a
 // customer or supplier.
-std::optional<ChartEntryView> describeChartEntry(const QString& name);
+[[nodiscard]] std::optional<ChartEntryView> describeChartEntry(const QString& name);
 
 } // namespace zenfo

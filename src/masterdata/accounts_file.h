@@ -57,7 +57,7 @@ Read<AccountRecord> readAccount(const QString& key);
 // Puts `record` under `key` with `mode` and flushes the file, each call reported at its
 // position (operation 4, "piano conti"). False when the put failed; a failed flush is reported
 // and no more.
-bool putAccount(const QString& key, const AccountRecord& record, isam::PutMode mode, int16_t putPosition,
+[[nodiscard]] bool putAccount(const QString& key, const AccountRecord& record, isam::PutMode mode, int16_t putPosition,
                 int16_t flushPosition);
 
 // Reads the records of `index` in its order, starting at the first entry not before `from`,

@@ -22,7 +22,7 @@ const QString BlankLine = QStringLiteral(" ");
 QString amountColumn(Currency total) { return formatAmount(total).rightJustified(AmountWidth); }
 
 // None when a journal could not be read (reported).
-std::optional<Currency> journalTotal(const QString& accountKey) {
+[[nodiscard]] std::optional<Currency> journalTotal(const QString& accountKey) {
   ExchangeCode = accountKey;
   if (!SumAccountVatAmounts()) return std::nullopt;
   return AccountAmountTotal;
@@ -38,7 +38,7 @@ class ChartOfAccountsReport {
                chartRuleLine()) {}
 
   // None when the chart or a journal could not be read (reported): no page of part of them.
-  std::optional<ReportLines> compose() {
+  [[nodiscard]] std::optional<ReportLines> compose() {
     Hourglass busy;
     pager_.begin();
     if (order_ == ChartPrintOrder::Alphabetical) {

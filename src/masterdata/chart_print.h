@@ -48,6 +48,6 @@ QString byMastroContoLine(const QString& name, Currency total);
 
 // The printed chart of "pc". ExchangeCode is left holding the last conto's key. None when the
 // chart or a journal could not be read whole (reported).
-std::optional<ReportLines> composeChartOfAccounts(ChartPrintOrder order);
+[[nodiscard]] std::optional<ReportLines> composeChartOfAccounts(ChartPrintOrder order);
 
 } // namespace zenfo

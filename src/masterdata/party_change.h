@@ -29,7 +29,7 @@ inline NameKind partyNameKind(PartyKind kind) { return kind == PartyKind::Custom
 Lookup findParty(const QString& name, PartyKind kind, LoadedParty& party);
 // The same for the callers that need only the party: nothing when it was not found or could not
 // be read (reported).
-std::optional<LoadedParty> loadParty(const QString& name, PartyKind kind);
+[[nodiscard]] std::optional<LoadedParty> loadParty(const QString& name, PartyKind kind);
 
 // Rewrites the loaded party with the entry: the name as typed (blanks kept), the other fields as
 // the window shows them; a customer's payee fields are left as the record holds them, and a

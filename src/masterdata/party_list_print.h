@@ -38,6 +38,6 @@ QString partyListPageHeading(const QString& date, PartyKind kind, int width, int
 
 // The printed list of every party of the kind with the ticked columns; none when the chart could
 // not be read whole (reported).
-std::optional<ReportLines> composePartyList(PartyKind kind, const std::vector<int>& boxes);
+[[nodiscard]] std::optional<ReportLines> composePartyList(PartyKind kind, const std::vector<int>& boxes);
 
 } // namespace zenfo

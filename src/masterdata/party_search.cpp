@@ -9,7 +9,7 @@ namespace zenfo {
 namespace {
 
 // One "[...]" class starting at pattern[at]; `end` receives the index after the "]".
-std::optional<bool> matchClass(QChar c, const QString& pattern, qsizetype at, qsizetype* end) {
+[[nodiscard]] std::optional<bool> matchClass(QChar c, const QString& pattern, qsizetype at, qsizetype* end) {
   qsizetype i = at + 1;
   const bool negated = i < pattern.size() && pattern[i] == QLatin1Char('!');
   if (negated) ++i;
@@ -31,7 +31,7 @@ std::optional<bool> matchClass(QChar c, const QString& pattern, qsizetype at, qs
   return found != negated;
 }
 
-std::optional<bool> matchFrom(const QString& text, qsizetype t, const QString& pattern, qsizetype p) {
+[[nodiscard]] std::optional<bool> matchFrom(const QString& text, qsizetype t, const QString& pattern, qsizetype p) {
   while (p < pattern.size()) {
     const QChar pc = pattern[p];
     if (pc == QLatin1Char('*')) {

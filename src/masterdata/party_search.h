@@ -14,7 +14,7 @@ namespace zenfo {
 // The whole text against the whole pattern: "*" any run (also none), "?" one character, "#" one
 // digit, "[list]" one character of the list ("A-F" a range), "[!list]" one not in it; anything
 // else itself, letter case counting. Nothing for a malformed pattern (an unclosed "[").
-std::optional<bool> matchesWildcard(const QString& text, const QString& pattern);
+[[nodiscard]] std::optional<bool> matchesWildcard(const QString& text, const QString& pattern);
 
 struct FoundParty {
   QString name;  // as stored

@@ -63,6 +63,6 @@ QStringList paymentTermsDescriptions();
 
 // The terms of exactly that description (the window's list reads them so); nothing when they are
 // not there or could not be read, either reported at `reportPosition`.
-std::optional<PaymentTermsRecord> findPaymentTerms(const QString& description, int16_t reportPosition);
+[[nodiscard]] std::optional<PaymentTermsRecord> findPaymentTerms(const QString& description, int16_t reportPosition);
 
 } // namespace zenfo

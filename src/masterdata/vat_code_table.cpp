@@ -114,6 +114,7 @@ int16_t storedVatCodeRows(const Table<VatCodeRecord>& codes, VatCodeRows& rows, 
   return isam::Ok;
 }
 
+[[nodiscard]]
 std::optional<Outcome> vatCodeRowsRefusal(const VatCodeRows& rows, std::array<double, VatCodeRowCount>& rates) {
   if (const std::optional<RepeatedVatCode> repeated = findRepeatedVatCode(rows)) {
     // The count goes in as a number is turned into text, with the blank of its sign.
@@ -140,7 +141,7 @@ using WindowRows = std::array<int, VatCodeRowCount>;
 // A code the table does not hold yet is named by its description in the registers and the
 // settlement: it comes with one. The rows the table holds keep theirs as they stand. Judged on
 // the rows as they are to be written, another workstation's description included.
-std::optional<Outcome> newCodeWithoutDescription(const VatCodeRows& rows, const WindowRows& windowRows) {
+[[nodiscard]] std::optional<Outcome> newCodeWithoutDescription(const VatCodeRows& rows, const WindowRows& windowRows) {
   for (int row = 0; row < VatCodeRowCount; ++row) {
     const VatCodeRow& typed = rows[size_t(row)];
     if (typed.code.isEmpty() || !typed.description.trimmed().isEmpty()) continue;
@@ -159,7 +160,7 @@ std::optional<Outcome> newCodeWithoutDescription(const VatCodeRows& rows, const 
   return std::nullopt;
 }
 
-std::optional<int> rowHolding(const VatCodeRows& rows, const QString& code) {
+[[nodiscard]] std::optional<int> rowHolding(const VatCodeRows& rows, const QString& code) {
   if (code.isEmpty()) return std::nullopt;
   for (int row = 0; row < VatCodeRowCount; ++row)
     if (sameVatCode(rows[size_t(row)].code, code)) return row;
@@ -173,6 +174,7 @@ std::optional<int> rowHolding(const VatCodeRows& rows, const QString& code) {
 // holding the same code if another workstation added it too, else takes its own row when that is
 // still free and otherwise the next free one, so a code added elsewhere in that row stays. A new
 // code with no free row left is refused and nothing is written.
+[[nodiscard]]
 std::optional<Outcome> layOwnChanges(const VatCodeRows& loaded, const VatCodeRows& typed, const VatCodeRows& stored,
                                      VatCodeRows& rows, WindowRows& windowRows) {
   rows = stored;

@@ -33,7 +33,7 @@ Read<VatCodeRecord> readVatCodeRowOutcome(int row, int16_t position);
 
 // The 25 rows as the windows show them: a row not in use, or one the table lacks, is empty. A
 // row whose read failed ends the reading, reported: nothing.
-std::optional<VatCodeRows> readVatCodeRows(int16_t firstPosition);
+[[nodiscard]] std::optional<VatCodeRows> readVatCodeRows(int16_t firstPosition);
 
 // Whether two codes are one code of the table: equal letter case aside, blanks counting. Every
 // look-up of a typed or stored code goes by it, as the table keeps its codes apart by it.
@@ -56,10 +56,10 @@ struct RepeatedVatCode {
   int row = 0;
   int count = 0;
 };
-std::optional<RepeatedVatCode> findRepeatedVatCode(const VatCodeRows& rows);
+[[nodiscard]] std::optional<RepeatedVatCode> findRepeatedVatCode(const VatCodeRows& rows);
 
 // A rate as typed: digits with at most one decimal comma (or point), 0 to 99.99; empty is 0.
-std::optional<double> parseVatRate(const QString& text);
+[[nodiscard]] std::optional<double> parseVatRate(const QString& text);
 
 // A rate as the windows show it: a plain Italian number, no fixed decimals ("22", "0", "4,5").
 QString vatRateText(double rate);

@@ -16,7 +16,7 @@ const QDate& serialOrigin() {
 }
 
 // The day a key names, or nullopt for a key without eight leading digits or with eight zeros.
-std::optional<int32_t> serialOfKey(const QString& key) {
+[[nodiscard]] std::optional<int32_t> serialOfKey(const QString& key) {
   if (key.size() < 8) return std::nullopt;
   bool ok = false;
   const int32_t serial = key.left(8).toInt(&ok);

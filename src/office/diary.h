@@ -44,6 +44,7 @@ struct DiaryHit {
 // or before (backward) the day `fromSerial`, never in that day itself. Pages of other users and
 // keys that name no day (eight zeros, or no eight digits) are passed over. Nothing found, or a
 // read that failed before a hit (reported), gives no hit.
+[[nodiscard]]
 std::optional<DiaryHit> searchDiary(int32_t fromSerial, const QString& user, const QString& text, Direction direction);
 
 } // namespace zenfo

@@ -15,6 +15,6 @@ QString findCalculator();
 
 // Starts the calculator found by findCalculator() detached, without a shell and without
 // arguments. False when none is installed or it cannot be started.
-bool startCalculator();
+[[nodiscard]] bool startCalculator();
 
 } // namespace zenfo

@@ -12,8 +12,8 @@
 
 namespace zenfo {
 
-bool openDocument(const QString& path); // a file or a folder
-bool openUrl(const QUrl& url);
+[[nodiscard]] bool openDocument(const QString& path); // a file or a folder
+[[nodiscard]] bool openUrl(const QUrl& url);
 
 // A "mailto:" link. Every part is percent-encoded, so a typed "?", "&", "=" or "#" stays
 // inside its own field and cannot add recipients, headers or attachments. Fields keep their

@@ -13,6 +13,6 @@ QString findHelpFile(const QString& folder);
 
 // Opens the help file of `folder` through the desktop; false when there is none or the desktop
 // refused it.
-bool openHelpFile(const QString& folder);
+[[nodiscard]] bool openHelpFile(const QString& folder);
 
 } // namespace zenfo

@@ -37,7 +37,7 @@ struct CardRequest {
 // sales, receipts, each in its date index's order). A journal that is closed is opened and
 // closed again here, one that is open is left open; "pc" must be open (the parties' names are
 // read from it). None when a journal could not be read whole (reported).
-std::optional<std::vector<CardLine>> gatherCardLines(const CardRequest& request);
+[[nodiscard]] std::optional<std::vector<CardLine>> gatherCardLines(const CardRequest& request);
 
 // Stable by registration date: within one date, purchases (by protocol), then sales (by
 // document number), then receipts.
@@ -61,6 +61,6 @@ struct CardPrint {
 // Gathers and sorts the card and gives its printed lines, for the window to print: the heading,
 // one line per card line with a page break when the counter passes LinesPerPage, an empty line
 // and "Totale: ". None when the card could not be read whole (reported).
-std::optional<ReportLines> composeAccountCard(const CardPrint& print);
+[[nodiscard]] std::optional<ReportLines> composeAccountCard(const CardPrint& print);
 
 } // namespace zenfo

@@ -40,7 +40,7 @@ struct BudgetReportRow {
 // what the journals register on it up to `limitDate` ("dd/mm/yyyy", included) and its forecast
 // of `month` (1 to 12; 0 when it has no record). None when the chart, a journal or a forecast
 // could not be read (reported).
-std::optional<std::vector<BudgetReportRow>> budgetRows(RowKind kind, const QString& limitDate, int month);
+[[nodiscard]] std::optional<std::vector<BudgetReportRow>> budgetRows(RowKind kind, const QString& limitDate, int month);
 
 QStringList budgetHeadingLines(const QString& date, const QString& companyName);
 // Name in 30, then registered, forecast and registered minus forecast, each in 14 (a wider
@@ -58,6 +58,6 @@ struct BudgetPrint {
 // The printed budget, for the window to print: the revenue rows with their totals, the cost rows
 // with theirs and the registered revenues minus the registered costs, under a five-line heading
 // repeated after each page break. None when its rows could not be read (reported).
-std::optional<ReportLines> composeBudget(const BudgetPrint& print);
+[[nodiscard]] std::optional<ReportLines> composeBudget(const BudgetPrint& print);
 
 } // namespace zenfo

@@ -22,19 +22,19 @@ QString signedNumber(double value) {
 
 QString truth(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
 
-std::optional<double> numberIn(const QString& line, double lowest, double highest) {
+[[nodiscard]] std::optional<double> numberIn(const QString& line, double lowest, double highest) {
   const auto value = parseLabelNumber(line);
   if (!value || *value < lowest || *value > highest) return std::nullopt;
   return value;
 }
 
-std::optional<int> wholeIn(const QString& line, int lowest, int highest) {
+[[nodiscard]] std::optional<int> wholeIn(const QString& line, int lowest, int highest) {
   const auto value = numberIn(line, lowest, highest);
   if (!value || std::floor(*value) != *value) return std::nullopt;
   return int(*value);
 }
 
-std::optional<bool> truthOf(const QString& line) {
+[[nodiscard]] std::optional<bool> truthOf(const QString& line) {
   const QString text = line.trimmed();
   if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
   if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;

@@ -78,13 +78,13 @@ void applyLabelLayoutFile(const QByteArray& bytes, LabelLayout& layout);
 [[nodiscard]] bool writeLabelLayoutFile(const QString& path, const LabelLayout& layout, QString& error);
 
 // Reads the file into the layout; false, with the layout untouched, when it cannot be opened.
-bool readLabelLayoutFile(const QString& path, LabelLayout& layout);
+[[nodiscard]] bool readLabelLayoutFile(const QString& path, LabelLayout& layout);
 
 // A number as the layout file and the fields write it: a decimal comma, no trailing zeros.
 QString labelNumberText(double value);
 
 // A number typed in a field or read from a file: blanks around it ignored, "," or "." as the
 // decimal separator. Nothing when the text is no number.
-std::optional<double> parseLabelNumber(const QString& text);
+[[nodiscard]] std::optional<double> parseLabelNumber(const QString& text);
 
 } // namespace zenfo

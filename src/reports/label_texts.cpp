@@ -33,7 +33,7 @@ QString keyOfNameListEntry(const QString& entry) { return entry.right(kKeyLength
 
 namespace {
 // The label of an account; an account gone from the chart since it was listed gives none.
-std::optional<QString> labelTextOf(const AccountRecord& account) { return nameLabelText(account); }
+[[nodiscard]] std::optional<QString> labelTextOf(const AccountRecord& account) { return nameLabelText(account); }
 using LabelTexts = NameCache<AccountRecord, &labelTextOf>;
 } // namespace
 

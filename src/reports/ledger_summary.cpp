@@ -36,7 +36,7 @@ struct DateBounds {
 
 // The chart read once: for each account whose group has a row, the row's total it adds to. None
 // when the chart could not be read whole (reported).
-std::optional<QHash<QString, Currency*>> totalOfEveryAccount(const Table<AccountRecord>& chart,
+[[nodiscard]] std::optional<QHash<QString, Currency*>> totalOfEveryAccount(const Table<AccountRecord>& chart,
                                                              std::vector<MastroRow>& rows) {
   QHash<QString, Currency*> rowOfGroup;
   for (MastroRow& row : rows) rowOfGroup.insert(row.MastroKey, &row.MastroTotal);

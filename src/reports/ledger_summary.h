@@ -30,12 +30,13 @@ struct MastroRow {
 // here, one that is open is left open. A line without an account, or with an account the chart
 // does not hold, counts for no group. None when the chart or a journal could not be read whole
 // (the failure reported): no total is made of part of a file.
-std::optional<std::vector<MastroRow>> SumByMastro(const std::optional<QString>& from = std::nullopt,
+[[nodiscard]] std::optional<std::vector<MastroRow>> SumByMastro(const std::optional<QString>& from = std::nullopt,
                                                   const std::optional<QString>& to = std::nullopt);
 
 // The same pass over either kind of row: the groups ("m"), each line adding to its account's
 // group (SumByMastro), or the accounts ("cc"), each line adding to its own account.
 enum class RowKind { Groups, Accounts };
+[[nodiscard]]
 std::optional<std::vector<MastroRow>> sumChartRows(RowKind kind, const std::optional<QString>& from = std::nullopt,
                                                    const std::optional<QString>& to = std::nullopt);
 
@@ -63,6 +64,6 @@ struct SummaryPrint {
 // (counted as five), the revenue rows, their total block, the cost rows, their total block and
 // the difference, a page break with the five-line heading whenever the counter passes
 // LinesPerPage after a row. None when the sums could not be read whole (reported).
-std::optional<ReportLines> composeGeneralSummary(const SummaryPrint& print);
+[[nodiscard]] std::optional<ReportLines> composeGeneralSummary(const SummaryPrint& print);
 
 } // namespace zenfo

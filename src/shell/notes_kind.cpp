@@ -5,7 +5,7 @@
 namespace zenfo {
 
 namespace {
-std::optional<double> numberOf(const QString& text) {
+[[nodiscard]] std::optional<double> numberOf(const QString& text) {
   bool ok = false;
   const double value = text.trimmed().toDouble(&ok);
   return ok ? std::optional<double>(value) : std::nullopt;

@@ -16,7 +16,7 @@ bool isNotes(GatheringProfile profile) {
 
 // A number held only by digits, as its whole value; nothing for an empty text or one with any
 // other character (the lines of amounts outside VAT, the cost line of non-deductible VAT).
-std::optional<qint64> numberValue(const QString& text) {
+[[nodiscard]] std::optional<qint64> numberValue(const QString& text) {
   if (text.isEmpty() || text.size() > 18) return std::nullopt;
   qint64 value = 0;
   for (QChar c : text) {

@@ -41,7 +41,7 @@ constexpr auto numberIndex() {
 }
 
 // The party of a chart entry; a key the chart lacks gives none.
-std::optional<GatheringParty> gatheringPartyOf(const AccountRecord& account) {
+[[nodiscard]] std::optional<GatheringParty> gatheringPartyOf(const AccountRecord& account) {
   return GatheringParty{account.AccountName, account.VatNumber, account.FiscalCode};
 }
 

@@ -20,7 +20,7 @@ namespace zenfo {
 namespace {
 
 // The whole chart entry of a customer; a key the chart lacks gives none.
-std::optional<AccountRecord> salesExportAccountOf(const AccountRecord& account) { return account; }
+[[nodiscard]] std::optional<AccountRecord> salesExportAccountOf(const AccountRecord& account) { return account; }
 using SalesExportAccounts = NameCache<AccountRecord, &salesExportAccountOf>;
 
 constexpr int16_t kJournalOpenPosition = 25;
@@ -48,7 +48,7 @@ void appendColumn(QString& line, QStringView text, qsizetype width) {
 }
 
 // The first character of `text` that Windows-1252 cannot hold, a surrogate pair kept whole.
-std::optional<QString> firstNonAnsiCharacter(const QString& text) {
+[[nodiscard]] std::optional<QString> firstNonAnsiCharacter(const QString& text) {
   for (qsizetype i = 0; i < text.size(); ++i) {
     if (isAnsiChar(text[i])) continue;
     const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
@@ -57,7 +57,7 @@ std::optional<QString> firstNonAnsiCharacter(const QString& text) {
   return std::nullopt;
 }
 
-std::optional<Outcome> refusalOfCharacters(const std::vector<SalesExportRow>& rows) {
+[[nodiscard]] std::optional<Outcome> refusalOfCharacters(const std::vector<SalesExportRow>& rows) {
   for (const SalesExportRow& row : rows) {
     std::optional<QString> bad = firstNonAnsiCharacter(row.name);
     if (!bad) bad = firstNonAnsiCharacter(row.fiscalCode);

@@ -30,6 +30,7 @@ struct SalesExportRow {
 // The row a journal line gives, or nothing when its customer does not qualify: an account that
 // exists, a fiscal code that is not the empty text (blanks count as a code) and a VAT number that
 // is empty once trimmed.
+[[nodiscard]]
 std::optional<SalesExportRow> salesExportRow(const SalesJournalRecord& line, const AccountRecord* account);
 
 // A document number read as a number: its leading digits without leading zeros; "0" for a
@@ -65,7 +66,7 @@ QString salesExportFilePath(SalesExportFile kind);
 // Every row of the working year's sales journal, walked on its document-number index (lines of
 // one number in primary-key order), each customer read by key from the chart. Nothing when the
 // journal cannot be opened or read: its open or the read reported that already.
-std::optional<std::vector<SalesExportRow>> readSalesExportRows();
+[[nodiscard]] std::optional<std::vector<SalesExportRow>> readSalesExportRows();
 
 // Writes the file whole, replacing an earlier one only once it is complete. The message of the
 // run: where the file went; the refusal of a name the file cannot hold; or the failure's own

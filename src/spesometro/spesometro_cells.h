@@ -69,7 +69,7 @@ std::vector<QuadroCell> rowCells(const QuadroLayout& layout, int rowNumber, cons
 
 // An amount cell's whole euros: the whole part of the magnitude of the column's number
 // ("1234.5" and "-1234,5" give 1234); nothing when the text is no number.
-std::optional<qint64> wholeEurosOf(const QString& text);
+[[nodiscard]] std::optional<qint64> wholeEurosOf(const QString& text);
 
 // The D records of the seven lists, quadro after quadro, each module its own record numbered
 // from `firstModule` on; an empty list writes none. Answers the number of records written.

@@ -26,14 +26,14 @@ constexpr TextMember CommitmentLines[] = {&SpesometroCoverValues::intermediaryFi
 
 QString trueFalse(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
 
-std::optional<bool> readTrueFalse(const QString& line) {
+[[nodiscard]] std::optional<bool> readTrueFalse(const QString& line) {
   if (line == QLatin1String("True")) return true;
   if (line == QLatin1String("False")) return false;
   return std::nullopt;
 }
 
 // A position: the place of the chosen entry from 0, or -1 for none; blanks before it are skipped.
-std::optional<int> readPosition(const QString& line) {
+[[nodiscard]] std::optional<int> readPosition(const QString& line) {
   bool ok = false;
   const int value = line.trimmed().toInt(&ok);
   if (!ok || value < -1) return std::nullopt;

@@ -560,7 +560,7 @@ void printCells(ModelPages& pages, SpesometroPage page, QStringView line) {
 }
 
 // The page of a D record by its quadro's code in columns 90-91; none for another code.
-std::optional<SpesometroPage> quadroPage(QStringView code) {
+[[nodiscard]] std::optional<SpesometroPage> quadroPage(QStringView code) {
   struct Quadro {
     const char16_t* code;
     SpesometroPage page;

@@ -45,7 +45,7 @@ extern const QString ExclusionConflictMessage;
 // The items of every VAT-code box: the non-empty codes of the VAT-code table in row order. A
 // row whose read failed is reported (reading, VAT codes, position 1264) and ends the list:
 // nothing, as a list without it would leave its code out of every box.
-std::optional<QStringList> readVatCodeItems();
+[[nodiscard]] std::optional<QStringList> readVatCodeItems();
 
 // The year of the books each edition of the communication is made for ("2014" for 2015).
 bool editionFitsYear(int edition, const QString& year);

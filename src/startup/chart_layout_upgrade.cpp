@@ -86,7 +86,8 @@ ChartUpgradeOutcome convert() {
   } else {
     std::string layout;
     int keyLength = 0;
-    isam::fileLayout(c.chart, layout, keyLength);
+    if (!isam::fileLayout(c.chart, layout, keyLength))
+      return fail(QStringLiteral("Impossibile leggere il formato del piano dei conti."));
     if (layout == current.templateText) return ChartUpgradeOutcome::AlreadyCurrent;
     if (layout != oldAccountFile().templateText)
       return fail(QStringLiteral("Il piano dei conti ha un formato sconosciuto."));

@@ -46,7 +46,7 @@ int preselectedYear(const QStringList& years, int calendarYear);
 // open): its text, empty when the counter is missing. A counter that cannot be read gives nothing:
 // the version is unknown, neither old nor current; the failed read is reported (ReportArchiveError,
 // position 1303).
-std::optional<QString> readDataVersion();
+[[nodiscard]] std::optional<QString> readDataVersion();
 
 // Stores CurrentDataVersion as the text of counter "versione", keeping the counter's number: the
 // write's status, 0 when stored. A counter that cannot be read is not written over (its read's

@@ -25,7 +25,7 @@ inline constexpr int LegacyPasswordShift = 10;
 // (the company then has no password), otherwise a fresh hash. Nothing when the hash could not be
 // made (the system refused the memory it needs): the caller must then store nothing, since an
 // empty text would remove the password.
-std::optional<QString> EncodeCompanyPassword(const QString& password);
+[[nodiscard]] std::optional<QString> EncodeCompanyPassword(const QString& password);
 
 // The clear text of a stored value in the earlier scrambled form, filled with blanks to 15
 // characters; the empty text for anything else. A hash cannot be decoded: check a typed password

@@ -13,6 +13,6 @@ namespace zenfo {
 // be moved, it is rebuilt from the new records (VTMakeMap). False when the target still holds
 // its old records, or holds the new ones without a usable map; what was not moved stays under
 // the source's name.
-bool replaceDataFile(const std::string& source, const std::string& target);
+[[nodiscard]] bool replaceDataFile(const std::string& source, const std::string& target);
 
 } // namespace zenfo

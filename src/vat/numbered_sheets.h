@@ -35,7 +35,7 @@ QString numberedFirstLine(const QString& text, int column, bool withYear, const 
 
 // The pages of a run that passed the checks: the blank lines, the first line and the other three.
 // `step`, called once per sheet, stops the run when it answers false: then there are no pages.
-std::optional<RegisterPageList> numberedSheets(const SheetRun& run, const QString& workYear,
+[[nodiscard]] std::optional<RegisterPageList> numberedSheets(const SheetRun& run, const QString& workYear,
                                                const std::function<bool()>& step = {});
 
 } // namespace zenfo

@@ -21,7 +21,7 @@ ProgressiveCounters readProgressiveCounters();
 // The protocol typed in the field: digits with an optional decimal part, rounded to the whole
 // number, a half going to the even one (12,5 -> 12, 13,5 -> 14). Empty counts as 0. Nothing for a
 // text that is no such number.
-std::optional<int32_t> typedProtocol(const QString& text);
+[[nodiscard]] std::optional<int32_t> typedProtocol(const QString& text);
 
 // The month name of a register's month text ("03" -> "Marzo"); empty for "", "00" and beyond 12.
 QString registerMonthName(const QString& monthText);

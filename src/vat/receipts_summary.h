@@ -32,6 +32,6 @@ ReceiptsSummary summariseReceipts(const std::vector<ReceiptsJournalRecord>& line
 // The summary over the receipts journal: the range read by the date index, the lines put back in
 // registration order. A journal that is closed is opened for it and closed again; one that is
 // open is left open. None when the journal could not be read whole (reported).
-std::optional<ReceiptsSummary> summariseReceiptsJournal(const QString& from, const QString& to);
+[[nodiscard]] std::optional<ReceiptsSummary> summariseReceiptsJournal(const QString& from, const QString& to);
 
 } // namespace zenfo

@@ -25,7 +25,7 @@ struct RegisterState {
 
 // Reads the state; a failed read is reported (operation 5, archive 4) at `position` unless the
 // position is 0. Nothing on failure.
-std::optional<RegisterState> readRegisterState(std::string_view counter, int16_t position);
+[[nodiscard]] std::optional<RegisterState> readRegisterState(std::string_view counter, int16_t position);
 
 enum class StoreResult { Stored, GaveUpWaiting, WriteFailed };
 

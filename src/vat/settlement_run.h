@@ -55,6 +55,6 @@ PreparedSettlement prepareSettlement(const SettlementRequest& request);
 
 // Stores the balance a storable run carries once its pages reached a printer or a PDF file,
 // under the lock of the balances record and only in the period's slot. True when it stored.
-bool storeSettledBalance(const PreparedSettlement& prepared, PrintOutcome printed);
+[[nodiscard]] bool storeSettledBalance(const PreparedSettlement& prepared, PrintOutcome printed);
 
 } // namespace zenfo

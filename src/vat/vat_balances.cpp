@@ -30,7 +30,7 @@ VatBalanceRecord recordOf(const VatBalanceSlots& held) {
   return record;
 }
 
-std::optional<VatBalanceSlots> readOpen(const Table<VatBalanceRecord>& balances, int16_t position) {
+[[nodiscard]] std::optional<VatBalanceSlots> readOpen(const Table<VatBalanceRecord>& balances, int16_t position) {
   const Read<VatBalanceRecord> read = balances.find(BalancesKey);
   ReportArchiveError(read.status(), OpRead, VatBalancesArchive, position);
   if (!read) return std::nullopt;

@@ -32,7 +32,7 @@ struct VatBalanceSlots {
 // for January, the first quarter and the whole year.
 int previousBalanceSlot(const VatPeriod& period);
 // The slot a period's own balance is stored in: its month or its quarter; none for the year.
-std::optional<int> periodBalanceSlot(const VatPeriod& period);
+[[nodiscard]] std::optional<int> periodBalanceSlot(const VatPeriod& period);
 
 // Record "1" as read: its slots (`stored`), none when the file lacks the record; `failed` when
 // the file could not be opened or the record read, and what needed the balances gives nothing

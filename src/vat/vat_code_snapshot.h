@@ -49,7 +49,7 @@ class VatCodeSnapshot {
   // row the table lacks stays empty, as does a row without a code. None when a row could not be
   // read: the rows after it are not read, and what needed the table gives nothing rather than
   // take its codes for unknown.
-  static std::optional<VatCodeSnapshot> read(const ReadPositions& positions);
+  [[nodiscard]] static std::optional<VatCodeSnapshot> read(const ReadPositions& positions);
 
   VatCodeSnapshot() = default;
   explicit VatCodeSnapshot(const std::array<VatRow, VatCodeRowCount>& rows) : rows_(rows) {}
@@ -57,7 +57,7 @@ class VatCodeSnapshot {
   const VatRow& row(int index) const { return rows_[size_t(index)]; }
   const std::array<VatRow, VatCodeRowCount>& rows() const { return rows_; }
   // The first row the code matches; none for an empty code or one the table does not hold.
-  std::optional<int> rowOf(const QString& journalCode) const;
+  [[nodiscard]] std::optional<int> rowOf(const QString& journalCode) const;
 
  private:
   std::array<VatRow, VatCodeRowCount> rows_;

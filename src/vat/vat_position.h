@@ -29,6 +29,6 @@ VatPosition computeVatPosition(const VatPeriod& period, const std::optional<VatB
 
 // The same over the working year's files: the balances read at 447, the code table once, the
 // three journals whole. None when any of them could not be opened or read whole (reported).
-std::optional<VatPosition> readVatPosition(const VatPeriod& period);
+[[nodiscard]] std::optional<VatPosition> readVatPosition(const VatPeriod& period);
 
 } // namespace zenfo

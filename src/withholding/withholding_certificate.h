@@ -40,6 +40,7 @@ CertificateTotals certificateTotals(const std::vector<CertificateRow>& rows);
 // Every payee's rows of `workYear`, by account key, read in one walk of "ra" on its payment-date
 // index: rows in payment-date order, equal dates in the file's key order. None when "ra" could not
 // be read whole (reported).
+[[nodiscard]]
 std::optional<std::map<QString, std::vector<CertificateRow>>> collectCertificateRows(const QString& workYear);
 
 // The 98 columns of a row and of the totals; an amount wider than its column widens its line.
@@ -63,12 +64,12 @@ using CertificateDocuments = QList<ReportLines>;
 // when the payee has no payment in the year, or when "ra" or the payee's record could not be read
 // (reported).
 // Nothing at all when the name is no supplier or agent of the chart.
-std::optional<CertificateDocuments> composePayeeCertificate(const QString& payeeName,
+[[nodiscard]] std::optional<CertificateDocuments> composePayeeCertificate(const QString& payeeName,
                                                             const CertificateSettings& settings);
 
 // One certificate for every payee of `payees` with payments in the year, in the list's order. None
 // when "ra" or a payee's account could not be read (reported): no certificate is printed then.
-std::optional<CertificateDocuments> composeAllCertificates(const std::vector<SummaryPayee>& payees,
+[[nodiscard]] std::optional<CertificateDocuments> composeAllCertificates(const std::vector<SummaryPayee>& payees,
                                             const CertificateSettings& settings);
 
 } // namespace zenfo

@@ -116,6 +116,7 @@ class ArchiveTest : public GuiTest {
     record.CounterValue = value;
     putRecord(yearFile(year, code, "pr"), counter, record);
   }
+  [[nodiscard]]
   static std::optional<int32_t> counter(const QString& year, const QString& code, const std::string& name) {
     const std::optional<CounterRecord> read = readRecord<CounterRecord>(yearFile(year, code, "pr"), name);
     return read ? std::optional(read->CounterValue) : std::nullopt;

@@ -5,6 +5,7 @@
 #include "common/file_set.h"
 #include "common/installation_settings.h"
 #include "common/records/bank_records.h"
+#include "common/records/new_company_files.h"
 #include "support/data_seeding.h"
 #include "support/seeded_installation.h"
 

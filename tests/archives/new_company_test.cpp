@@ -6,6 +6,7 @@
 #include "archives/new_company.h"
 #include "common/archive_errors.h"
 #include "common/data_file_images.h"
+#include "common/records/new_company_files.h"
 #include "support/scoped_handler.h"
 
 #include <functional>

@@ -5,6 +5,7 @@
 #include "archives/next_year.h"
 #include "archives/ui/APANNO.h"
 #include "common/records/bank_records.h"
+#include "common/records/new_company_files.h"
 #include "support/archive_failures.h"
 
 namespace zenfo::test {

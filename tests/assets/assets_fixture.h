@@ -71,7 +71,7 @@ class AssetsTest : public GuiTest {
     return r;
   }
 
-  static std::optional<AssetRecord> storedAsset(const QString& key) {
+  [[nodiscard]] static std::optional<AssetRecord> storedAsset(const QString& key) {
     WorkSession session;
     session.useShared<AssetRecord>();
     const Read<AssetRecord> read = readAsset(key);
@@ -85,7 +85,7 @@ class AssetsTest : public GuiTest {
     return dumpKeys("ba");
   }
 
-  static std::optional<int32_t> counter(const std::string& name) {
+  [[nodiscard]] static std::optional<int32_t> counter(const std::string& name) {
     const Read<CounterRecord> read = workingContext().table<CounterRecord>().find(name);
     if (!read) return std::nullopt;
     return read.record().CounterValue;

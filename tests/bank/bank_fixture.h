@@ -27,10 +27,10 @@ class BankTest : public GuiTest {
   static void putMovement(const QString& key, const QString& account, const QString& date, double debit,
                           double credit);
   static void removeMovement(const QString& key);
-  static std::optional<BankAccountRecord> account(const QString& key);
+  [[nodiscard]] static std::optional<BankAccountRecord> account(const QString& key);
   static Currency balance(const QString& key);
   static std::vector<std::string> dump(std::string_view prefix);
-  static std::optional<int32_t> counter(const std::string& name);
+  [[nodiscard]] static std::optional<int32_t> counter(const std::string& name);
   static void setCounter(const std::string& name, int32_t value);
 
   // The texts and keys a combo lists.

@@ -43,7 +43,7 @@ class MovementUnitTest : public BankTest {
   static MovementEntry withdrawal(const QString& account, const char* amount) {
     return {account, "20160306", "Prelevamento", Currency(), euros(amount), false};
   }
-  static std::optional<BankMovementRecord> movement(const QString& key) {
+  [[nodiscard]] static std::optional<BankMovementRecord> movement(const QString& key) {
     return readRecord<BankMovementRecord>("cx", key);
   }
   static void putDueDate(DueBook book, const QString& key, const QString& movementKey) {

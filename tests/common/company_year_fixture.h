@@ -56,7 +56,7 @@ protected:
     putValues(prefix, key, values);
   }
 
-  static std::optional<CounterRecord> counter(const std::string& counterName) {
+  [[nodiscard]] static std::optional<CounterRecord> counter(const std::string& counterName) {
     return readRecord<CounterRecord>("pr", counterName);
   }
 

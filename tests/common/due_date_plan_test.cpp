@@ -58,7 +58,7 @@ bool readTerms(const QStringList& words, PaymentTermsRecord& terms) {
   return seen == 6;
 }
 
-std::optional<PlannedDueDate> readDueDate(const QStringList& words) {
+[[nodiscard]] std::optional<PlannedDueDate> readDueDate(const QStringList& words) {
   if (words.size() != 3 || !isValidDateText(words[0], DateYearRule::AnyYear)) return std::nullopt;
   const std::optional<Currency> amount = Currency::fromText(words[1]);
   if (!amount) return std::nullopt;

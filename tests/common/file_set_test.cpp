@@ -1,5 +1,6 @@
 #include "common/file_set.h"
 #include "common/globals.h"
+#include "common/records/new_company_files.h"
 #include "data_file_dump.h"
 #include "support/working_context.h"
 

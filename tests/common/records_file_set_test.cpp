@@ -4,6 +4,7 @@
 #include "common/records/bank_records.h"
 #include "common/records/company_records.h"
 #include "common/records/file_table.h"
+#include "common/records/new_company_files.h"
 #include "common/records/vat_balance_record.h"
 
 #include <gtest/gtest.h>

@@ -10,6 +10,7 @@
 #include "common/records/due_date_record.h"
 #include "common/records/file_table.h"
 #include "common/records/journal_records.h"
+#include "common/records/new_company_files.h"
 #include "common/records/office_records.h"
 #include "common/records/param_record.h"
 #include "common/records/vat_balance_record.h"

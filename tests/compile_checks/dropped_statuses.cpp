@@ -1,6 +1,7 @@
 // Every status below is used. Compiled with ZENFO_DROP set to a case's number, that case drops
 // its status instead, and the build must refuse it: the compile.dropped_* tests (CMakeLists.txt)
 // build each case and pass only on the compiler's refusal of that very call.
+#include "common/company_use.h"
 #include "common/records/account_record.h"
 #include "common/records/table.h"
 #include "common/whole_file.h"
@@ -49,6 +50,11 @@ int16_t usesEveryStatus(const Table<AccountRecord>& accounts, WorkSession& sessi
   saveWholeFile(QStringLiteral("www"), "n", error);
 #else
   kept |= int16_t(saveWholeFile(QStringLiteral("www"), "n", error));
+#endif
+#if ZENFO_DROP == 8
+  markCompanyInUse(QStringLiteral("www"), QStringLiteral("AA"));
+#else
+  kept |= int16_t(markCompanyInUse(QStringLiteral("www"), QStringLiteral("AA")).has_value());
 #endif
   return kept;
 }

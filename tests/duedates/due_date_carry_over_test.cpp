@@ -3,6 +3,7 @@
 #include "duedates/due_date_carry_over.h"
 
 #include "common/company_year_fixture.h"
+#include "common/records/new_company_files.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -3,6 +3,7 @@
 // rebuild; a file without checksums is read as it is and gains them once, whole or not at all.
 #include "isam/file_check.h"
 #include "isam/internal.h"
+#include "isam/journal_check.h"
 #include "isam_test_util.h"
 
 #include <gtest/gtest.h>

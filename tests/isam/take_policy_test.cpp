@@ -7,10 +7,15 @@
 #include <string>
 #include <vector>
 
+using isam::detail::TakeLimits;
 using isam::detail::TakePolicy;
 using namespace std::chrono_literals;
 
 namespace {
+
+// Parts of 5 ms, whole at the third start, a copy through 8 pages while a take reads one (the
+// scan's own limits, which the cases' figures are worked out from).
+constexpr TakeLimits kLimits{5ms, 3, 8};
 
 // What a row of a take shows the policy, and which of those figures the policy looked at.
 struct TakeFigures {
@@ -54,7 +59,7 @@ TEST(TakePolicy, APartEndsByItsTimeLookedAtEvery32RowsOrByTheRowsATestSets) {
       {10, 10, 0ms, true, ""},
   };
   for (const Case& c : cases) {
-    TakePolicy policy;
+    TakePolicy policy{kLimits};
     policy.setRows(c.partRows, 0);
     const TakeFigures shown{c.elapsed, 0, 0};
     EXPECT_EQ(policy.partEnds(c.stepped, shown.clock()), c.ends) << c.partRows << "/" << c.stepped;
@@ -63,13 +68,13 @@ TEST(TakePolicy, APartEndsByItsTimeLookedAtEvery32RowsOrByTheRowsATestSets) {
 }
 
 TEST(TakePolicy, ATakeGoesWholeAtItsThirdStartOrAtOnceAfterAQuietGap) {
-  TakePolicy restarted;
+  TakePolicy restarted{kLimits};
   EXPECT_FALSE(restarted.whole());
   EXPECT_FALSE(restarted.startsAgain(false));
   EXPECT_FALSE(restarted.startsAgain(false));
   EXPECT_TRUE(restarted.startsAgain(false));
   EXPECT_TRUE(restarted.whole());
-  TakePolicy quiet;
+  TakePolicy quiet{kLimits};
   EXPECT_TRUE(quiet.startsAgain(true));
 }
 
@@ -141,7 +146,7 @@ TEST(TakePolicy, AWholeTakeCopiesOnceTheRestAtItsPaceWouldCostMoreThanTheCopy) {
        }},
   };
   for (const JudgedTake& c : cases) {
-    TakePolicy policy;
+    TakePolicy policy{kLimits};
     policy.setRows(0, c.copyAfterRows);
     ASSERT_TRUE(policy.startsAgain(true));
     policy.wentWhole(c.filePages);
@@ -154,7 +159,7 @@ TEST(TakePolicy, AWholeTakeCopiesOnceTheRestAtItsPaceWouldCostMoreThanTheCopy) {
 }
 
 TEST(TakePolicy, ATakeThatCouldNotCopyHoldsToItsEnd) {
-  TakePolicy policy;
+  TakePolicy policy{kLimits};
   ASSERT_TRUE(policy.startsAgain(true));
   policy.wentWhole(8000);
   const TakeFigures due{50ms, 5000, 0.9};

@@ -97,7 +97,7 @@ struct Channel {
   template <typename T> void sendValue(const T& value) const {
     EXPECT_EQ(::write(fd[1], &value, sizeof value), ssize_t(sizeof value));
   }
-  template <typename T> std::optional<T> receiveValue(int seconds = 60) const {
+  template <typename T> [[nodiscard]] std::optional<T> receiveValue(int seconds = 60) const {
     T value;
     if (!receiveBytes(&value, sizeof value, seconds)) return std::nullopt;
     return value;

@@ -37,14 +37,14 @@ class MasterdataTest : public GuiTest {
   // A record of "pc" written directly, as another window or an earlier year would have.
   static void putAccount(const QString& key, const QString& name, const QString& kind, const QString& mastro,
                          const QString& side);
-  static std::optional<AccountRecord> account(const QString& key);
+  [[nodiscard]] static std::optional<AccountRecord> account(const QString& key);
   // The customers' and suppliers' mastri 1 and 2, "Acquisti" 17 with its conto "Merci
   // c/acquisti" 18, "Ricavi diversi" 51 with "Fitti attivi" 52, "Spese varie" 53 without conti,
   // the customer "Bianchi Srl" 60 and the supplier "Verdi Spa" 61.
   static void putSmallChart();
   // Every record of a data file in key order, as "key|field|field...".
   static std::vector<std::string> dump(std::string_view prefix);
-  static std::optional<int32_t> counter(const std::string& name);
+  [[nodiscard]] static std::optional<int32_t> counter(const std::string& name);
 
   // Lines of the journals, keyed " 1", " 2"... in the order they are put.
   void purchaseLine(const QString& party, const QString& account, double taxable, double other = 0);

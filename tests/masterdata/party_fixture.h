@@ -17,7 +17,7 @@ class PartyTest : public MasterdataTest {
   // Types into a field and leaves it with Tab, as the operator does.
   static void typeAndLeave(Form& w, const QString& field, const QString& text);
   // The party stored under that name, nothing when there is none.
-  static std::optional<AccountRecord> partyNamed(const QString& name);
+  [[nodiscard]] static std::optional<AccountRecord> partyNamed(const QString& name);
 };
 
 } // namespace zenfo::test

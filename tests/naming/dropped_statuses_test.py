@@ -97,6 +97,35 @@ class DroppedStatusesTest(unittest.TestCase):
             ("void f(int count) {\n  Q_ASSERT(++count < 3);\n}\n", 2, "an assignment inside an assertion"),
             ("void f(int16_t status) {\n  assert((status = unit.status()) == 0);\n}\n", 2,
              "an assignment inside an assertion"),
+            # Any call but a reader's is an effect, whatever its name says: a folder made, a call of the
+            # tree, a value the tree computes without saying it is pure.
+            ("void f() {\n  Q_ASSERT(QDir().mkpath(path));\n}\n", 2, "a call of 'mkpath(...)' inside an assertion"),
+            ("void f() {\n  Q_ASSERT(makeFolderFor(path));\n}\n", 2, "a call of 'makeFolderFor(...)' inside an assertion"),
+            ("void f(const Table<DueDateRecord>& book) {\n  Q_ASSERT(book.handle() == dueBookTable(DueBook::Customers).handle());\n}\n",
+             2, "a call of 'dueBookTable(...)' inside an assertion"),
+            # A macro of the tree that asserts is an assertion, however deep it is wrapped.
+            ("#define CHECK_DONE(x) Q_ASSERT_X((x) == isam::Ok, \"done\", #x)\n#define MUST(x) CHECK_DONE(x)\n"
+             "void f() {\n  MUST(unit.commit());\n}\n", 4, "a call of 'unit.commit(...)' inside an assertion"),
+            # A status kept only for an assertion, which a build without debug never reads.
+            ("void f() {\n  const int16_t status = unit.commit();\n  Q_ASSERT(status == isam::Ok);\n}\n", 2,
+             "'status', the result of 'unit.commit(...)', read only by an assertion"),
+            ("void f(QSaveFile& file) {\n  bool ok = false;\n  ok = file.commit();\n  assert(ok);\n  Q_ASSERT(ok || !ok);\n}\n", 3,
+             "'ok', the result of 'file.commit(...)', read only by an assertion"),
+            # An if that holds only assertions is an empty if without debug.
+            ("void f(QSaveFile& file) {\n  if (!file.commit())\n    Q_ASSERT(false);\n}\n", 2,
+             "an 'if' that holds only assertions"),
+            ('void f() {\n  if (unit.commit() != isam::Ok) {\n    Q_ASSERT_X(false, "f", "commit");\n  }\n}\n', 2,
+             "an 'if' that holds only assertions"),
+            # An answer that may be nothing, a refusal's reason among them, is marked so that the
+            # compiler refuses dropping it.
+            ("std::optional<QString> settleLeftOverWork(const QString& dataPath);\n", 1,
+             "'settleLeftOverWork(...)' answers an optional without [[nodiscard]]"),
+            ("class Use {\n public:\n  static std::optional<QString> mark(const QString&, int tries = 3);\n};\n", 3,
+             "'mark(...)' answers an optional without [[nodiscard]]"),
+            ("template <class T>\nconst std::optional<std::vector<T>>& rows(const Args&... args);\n", 2,
+             "'rows(...)' answers an optional without [[nodiscard]]"),
+            ("namespace {\nstd::optional<int> parsed(QStringView text) {\n  return 1;\n}\n}\n", 2,
+             "'parsed(...)' answers an optional without [[nodiscard]]"),
             # An auto takes the type of what it is taken from: a QSaveFile is still refused.
             ("void f(std::unique_ptr<QSaveFile> owned) {\n  auto& saver = *owned;\n  saver.commit();\n}\n", 3,
              "'saver.commit()' called for nothing"),
@@ -141,6 +170,37 @@ void f(int unused) {
   Q_ASSERT_X(book.handle() == dueBookTable(planned.book).handle(), "f", "a = b");
   assert(a <= b && c >= d && e == f && g != h && values.begin() != values.end());
   static_assert(sizeof(int) == 4);
+  Q_ASSERT(file.openMode() == QIODevice::ReadOnly && process.readChannelCount() == 2);
+  Q_ASSERT(!names.isEmpty() && names.size() < 3 && names.contains(name) && QFileInfo(path).isFile());
+  Q_ASSERT(static_cast<int>(kind) < 3 && key.toInt() > 0 && Saver().isValid());
+  const int16_t kept = unit.commit();
+  Q_ASSERT(kept != isam::Busy);
+  if (kept != isam::Ok) report(kept);
+  if (ready) {
+    Q_ASSERT(found);
+    report();
+  }
+  if (ready) Q_ASSERT(found);
+  else report();
+  CHECK_DONE(kept);
+}
+[[nodiscard]] std::optional<QString> settleLeftOverWork(const QString& dataPath);
+template <class T>
+[[nodiscard]] std::optional<T> pick(const Args&... args);
+class Use {
+ public:
+  [[nodiscard("the reason it was refused")]] static std::optional<QString> mark(const QString&);
+  Q_REQUIRED_RESULT const std::optional<QString>& refusal() const { return refusal_; }
+ private:
+  std::optional<QString> refusal_;
+  std::optional<int> second_{std::nullopt};
+  std::function<std::optional<QString>(const QString&)> hook_;
+};
+std::optional<QString> Use::mark(const QString& code) {
+  std::optional<QString> reason(refusalOf(code));
+  std::optional<QString> other = std::optional<QString>(code);
+  auto first = [&]() -> std::optional<int> { return 1; };
+  return reason;
 }
 struct Saver {
   [[nodiscard("the write may fail")]] bool commit();
@@ -155,7 +215,13 @@ void g(Saver& saver, bool ready) {
 }
 void (*symbol(void* h, const char* name))(void) { return nullptr; }
 """
-        self.assertEqual(run(allowed), (0, ""))
+        # A function the tree says is pure, and a macro that asserts only what is read.
+        header = ("#define CHECK_DONE(x) Q_ASSERT((x) == isam::Ok)\n"
+                  "[[gnu::pure]] inline Table<DueDateRecord> dueBookTable(DueBook book) { return {}; }\n")
+        self.assertEqual(run(allowed, book=header), (0, ""))
+        # A source defines what its header declares marked.
+        self.assertEqual(run("std::optional<QString> settle(const QString& path) {\n  return path;\n}\n",
+                             planted="[[nodiscard]] std::optional<QString> settle(const QString& path);\n"), (0, ""))
 
     def test_a_commit_that_returns_nothing_is_no_status_dropped(self):
         batch = """\

@@ -5,6 +5,7 @@
 #include "common/data_file_images.h"
 #include "common/forms/twips.h"
 #include "common/records/file_table.h"
+#include "common/records/new_company_files.h"
 #include "startup/company_choice.h"
 #include "support/data_seeding.h"
 #include "support/scoped_handler.h"

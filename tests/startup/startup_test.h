@@ -36,7 +36,7 @@ class StartupTest : public GuiTest {
   // Gives `company` a year: its year-status file "ct".
   static void makeYear(const QString& year, const QString& company = ModelCode);
   // The model company-year's counter "versione": its text, or nothing when it is missing.
-  static std::optional<QString> storedVersion();
+  [[nodiscard]] static std::optional<QString> storedVersion();
   static void setVersion(const std::optional<QString>& text);
   // The model company's record of "dataz", and rewriting it with another stored password.
   static CompanyRecord modelCompanyRecord();

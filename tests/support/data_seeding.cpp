@@ -1,5 +1,7 @@
 #include "support/data_seeding.h"
 
+#include "common/records/new_company_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -87,7 +87,7 @@ void removeFile(const DataFileRef& file);
 SeedRows readValueRows(const QString& name);
 
 // The file's template as stored in it; nullopt when the file does not open.
-std::optional<std::string> storedLayout(const QString& name);
+[[nodiscard]] std::optional<std::string> storedLayout(const QString& name);
 
 // The chart, the counters and the VAT codes of the company-year in use (opened first when closed).
 inline Table<AccountRecord> chartTable() { return workingContext().table<AccountRecord>(); }
@@ -95,7 +95,7 @@ inline Table<CounterRecord> counterTable() { return workingContext().table<Count
 inline Table<VatCodeRecord> vatCodeTable() { return workingContext().table<VatCodeRecord>(); }
 // A counter's value, nullopt when it is missing; and a counter written with `value`, its text
 // empty.
-std::optional<int32_t> counterValue(const std::string& name);
+[[nodiscard]] std::optional<int32_t> counterValue(const std::string& name);
 void setCounterValue(const std::string& name, int32_t value);
 
 template <class R>
@@ -144,7 +144,7 @@ std::vector<std::pair<std::string, R>> readRecords(const DataFileRef& file) {
 
 // The record under `key`; nullopt when the file or the record is missing or does not read.
 template <class R>
-std::optional<R> readRecord(const DataFileRef& file, const KeyText& key) {
+[[nodiscard]] std::optional<R> readRecord(const DataFileRef& file, const KeyText& key) {
   int32_t handle = 0;
   if (datafiles::open(file.name, handle) != 0) return std::nullopt;
   const Read<R> read = Table<R>(file.prefix, handle).find(key);

@@ -174,7 +174,7 @@ const SetterTable<CounterRecord>& counterFields() {
 }
 
 // "Name=value" pairs; a value in double quotes keeps its blanks. Empty on a malformed line.
-std::optional<Fields> splitFields(const QString& rest) {
+[[nodiscard]] std::optional<Fields> splitFields(const QString& rest) {
   Fields fields;
   qsizetype i = 0;
   const qsizetype n = rest.size();

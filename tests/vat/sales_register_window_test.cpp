@@ -41,6 +41,7 @@ class SalesRegisterWindowTest : public RegisterOutcomeTest {
   ~SalesRegisterWindowTest() override { closeWindows(); }
 
   static QPointer<Form> open() { return openWindow("STRIV", [] { return new STRIV; }, OpenMode::Child); }
+  [[nodiscard]]
   static std::optional<RegisterState> state(std::string_view counter) { return readRegisterState(counter, 0); }
   static QString expected(const QString& name) { return expectedText(__FILE__, name); }
   // March of the ordinary register, as the window prints it.

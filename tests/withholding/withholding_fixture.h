@@ -41,7 +41,7 @@ class WithholdingTest : public GuiTest {
                               const QString& cityProvince, const QString& address);
 
   static std::vector<std::string> dump(std::string_view prefix);
-  static std::optional<int32_t> counter(const std::string& name);
+  [[nodiscard]] static std::optional<int32_t> counter(const std::string& name);
   static void setCounter(const std::string& name, int32_t value);
   // A record put directly under `key`, as another workstation or an earlier version would have.
   static void putRecord(std::string_view prefix, const std::string& key, const isam::Record& values);

@@ -12,7 +12,7 @@ class QWidget;
 namespace zenfo {
 
 // The colour chosen, nothing when the operator cancels.
-std::optional<QColor> askColour(const QColor& initial, QWidget* parent);
+[[nodiscard]] std::optional<QColor> askColour(const QColor& initial, QWidget* parent);
 
 // The full name of the file chosen, starting in `folder` and showing the files `filter` takes
 // (a Qt name filter); empty when the operator cancels.

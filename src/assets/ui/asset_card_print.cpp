@@ -38,7 +38,7 @@ bool PrintSingleAssetCard(const QString& description, const CardPrintRequest& re
 namespace {
 
 // The register read whole before a page is made; none when it could not be (reported).
-std::optional<std::vector<AssetRecord>> registerRead() {
+[[nodiscard]] std::optional<std::vector<AssetRecord>> registerRead() {
   WorkSession session;
   session.useShared<AssetRecord>();
   return assetsInOrder();

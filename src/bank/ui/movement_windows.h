@@ -43,6 +43,7 @@ struct MovementDates {
 
 // "Dalla data:" and then "Alla data:" checked with CheckDateInRange, which says why it refuses;
 // a start after the end is not refused. With `focusRefused` the refused field gets the focus.
+[[nodiscard]]
 std::optional<MovementDates> checkMovementDates(Form& form, const QString& fromField, const QString& toField,
                                                 bool focusRefused);
 

@@ -30,7 +30,7 @@ class NameCache {
   NameCache(const Table<R>& table, int16_t position) : table_(table), position_(position) {}
 
   // The value under `key`: blank when the file lacks the key; nothing once a read failed.
-  std::optional<Value> operator()(const QString& key) {
+  [[nodiscard]] std::optional<Value> operator()(const QString& key) {
     if (status_ != isam::Ok) return std::nullopt;
     if (const auto known = values_.constFind(key); known != values_.constEnd()) return *known;
     const Read<R> read = table_.find(key);

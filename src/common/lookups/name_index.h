@@ -34,7 +34,8 @@ constexpr typename Table<R>::Index nameIndexOf() {
 // One read on the name index of `names` (isam::Find or isam::Next), into `record` only when the
 // read succeeded; a record that does not convert counts as a failed read.
 template <class R>
-[[nodiscard]] int16_t readByName(const Table<R>& names, int mode, const QString& name, R& record, std::string* key = nullptr) {
+[[nodiscard]]
+int16_t readByName(const Table<R>& names, int mode, const QString& name, R& record, std::string* key = nullptr) {
   constexpr auto index = nameIndexOf<R>();
   const Read<R> read = mode == isam::Next ? names.next(index) : names.find(index, name);
   if (read && key) *key = read.key.toStdString();
@@ -65,6 +66,6 @@ Read<AssetRecord> findAssetName(const QString& name);
 // name index from `typed` on to the first entry of the kind whose name begins with it (letter
 // case ignored). Nothing when `typed` itself names an entry of the kind, or when no entry
 // further on begins with it.
-std::optional<QString> completeChartName(const QString& typed, NameKind kind);
+[[nodiscard]] std::optional<QString> completeChartName(const QString& typed, NameKind kind);
 
 } // namespace zenfo

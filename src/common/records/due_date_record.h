@@ -38,7 +38,7 @@ struct DueDateRecord {
 
   isam::Record toRecord(DueBook book) const;
   // Reading a supplier record leaves the three customer-only spares empty and zero.
-  static bool fromRecord(const isam::Record& values, DueDateRecord& out, DueBook book);
+  [[nodiscard]] static bool fromRecord(const isam::Record& values, DueDateRecord& out, DueBook book);
   static std::string templateText(DueBook book);
   static std::size_t fieldCount(DueBook book);
 
@@ -54,7 +54,7 @@ struct TableCodec<DueDateRecord> {
   static isam::Record toRecord(const DueDateRecord& record, const DataFileInfo& file) {
     return record.toRecord(bookOf(file));
   }
-  static bool fromRecord(const isam::Record& values, DueDateRecord& out, const DataFileInfo& file) {
+  [[nodiscard]] static bool fromRecord(const isam::Record& values, DueDateRecord& out, const DataFileInfo& file) {
     return DueDateRecord::fromRecord(values, out, bookOf(file));
   }
   static std::string templateText(const DataFileInfo& file) { return DueDateRecord::templateText(bookOf(file)); }

@@ -1,10 +1,7 @@
 // The one description of every keyed data file: its prefix, where it lives (global, per company,
 // per company-year), its key length, the archive code its failures are reported under, the field
 // template it is created with and the record type it holds. Creating, opening and naming files
-// build on this table.
-//
-// Also the file set a new company gets for its first year, in creation order, with the records
-// each new file is seeded with.
+// build on this table (what a new company's files hold: new_company_files.h).
 #pragma once
 
 #include "isam/isam.h"
@@ -46,27 +43,16 @@ inline constexpr std::string_view SingleRecordKey = "1";
 inline constexpr std::string_view CashAccountKey = "99999";
 inline constexpr std::string_view CashAccountName = "Cassa contante";
 
-struct CounterSeed {
-  std::string_view name;
-  int32_t value;
-  std::string_view text;
-};
-
-// The 62 counters of a new company-year's "pr", in the order they are written.
-std::span<const CounterSeed> newFileSetCounters();
-
 struct SeedRecord {
   std::string key;
   isam::Record values;
   isam::PutMode mode;
 };
 
+// A file to create and the records it is seeded with (new_company_files.h).
 struct FileSetEntry {
   const DataFileInfo* file;
   std::vector<SeedRecord> seeds; // written in this order right after the file is created
 };
-
-// A new company's files, in creation order: its first year's files and its asset file "ba".
-std::vector<FileSetEntry> newCompanyFileSet();
 
 } // namespace zenfo

@@ -207,6 +207,7 @@ constexpr auto everyFieldOf() {
 // stored types, so a record that fromRecordOf would refuse is refused here too; `out` is then
 // partly written.
 template <typename T, typename Tuple, std::size_t N>
+[[nodiscard]]
 bool fromRecordTakenOf(const isam::Record& values, T& out, const Tuple& fields, const std::array<bool, N>& taken) {
   if (values.size() != valueCountOf(fields))
     return false;
@@ -248,7 +249,7 @@ bool fromRecordTakenOf(const isam::Record& values, T& out, const Tuple& fields, 
 // Fills `out` from `values` when they have exactly the description's count and types; otherwise
 // returns false and leaves `out` as it was. Members the description does not list are reset.
 template <typename T, typename Tuple>
-bool fromRecordOf(const isam::Record& values, T& out, const Tuple& fields) {
+[[nodiscard]] bool fromRecordOf(const isam::Record& values, T& out, const Tuple& fields) {
   T result{};
   if (!fromRecordTakenOf(values, result, fields, everyFieldOf<Tuple>()))
     return false;
@@ -262,6 +263,7 @@ bool fromRecordOf(const isam::Record& values, T& out, const Tuple& fields) {
 template <typename T>
 struct RecordType {
   isam::Record toRecord() const { return records::toRecordOf(static_cast<const T&>(*this), T::fields()); }
+  [[nodiscard]]
   static bool fromRecord(const isam::Record& values, T& out) { return records::fromRecordOf(values, out, T::fields()); }
   static std::string templateText() { return records::templateTextOf(T::fields()); }
   static constexpr std::size_t fieldCount() { return records::fieldCountOf(T::fields()); }

@@ -218,12 +218,12 @@ inline void assignUtf8(QString& target, std::string_view bytes) {
 template <typename R>
 struct TableCodec {
   static isam::Record toRecord(const R& record, const DataFileInfo&) { return record.toRecord(); }
-  static bool fromRecord(const isam::Record& values, R& out, const DataFileInfo&) {
+  [[nodiscard]] static bool fromRecord(const isam::Record& values, R& out, const DataFileInfo&) {
     return R::fromRecord(values, out);
   }
   // The same written straight into `out`, field by field, which a failed decode leaves partly
   // written: for a scan that decodes every record into one record of its own.
-  static bool fromRecordInto(const isam::Record& values, R& out, const DataFileInfo&) {
+  [[nodiscard]] static bool fromRecordInto(const isam::Record& values, R& out, const DataFileInfo&) {
     return records::fromRecordTakenOf(values, out, R::fields(), records::everyFieldOf<decltype(R::fields())>());
   }
   static std::string templateText(const DataFileInfo&) { return R::templateText(); }

@@ -11,7 +11,7 @@ struct Parsed {
   QString unit;
 };
 
-std::optional<Parsed> split(const QString& text) {
+[[nodiscard]] std::optional<Parsed> split(const QString& text) {
   static const QRegularExpression re(
       QStringLiteral("^\\s*([+-]?(?:\\d+(?:[.,]\\d*)?|[.,]\\d+))\\s*([a-zA-Z%]*)\\s*$"));
   const auto m = re.match(text);

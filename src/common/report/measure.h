@@ -12,7 +12,7 @@ inline constexpr double kMmPerTwip = 25.4 / 1440.0;
 inline constexpr double kMmPerInch = 25.4;
 
 // Millimetres of a length text; nullopt when the text is not a length (a percentage included).
-std::optional<double> parseLengthMm(const QString& text);
+[[nodiscard]] std::optional<double> parseLengthMm(const QString& text);
 
 // The same, 0 for anything that is not a length: a margin or position the program got wrong
 // must not stop a print.

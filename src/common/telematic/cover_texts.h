@@ -30,7 +30,7 @@ QString coverTextLabel(std::span<const CoverText<Cover>> texts, QString Cover::*
 // (telematicFieldRefusal); empty when it can carry every one. `written` leaves out the texts the
 // file does not take under the cover's choices; without it every text counts.
 template <class Cover>
-QString coverTextsRefusal(const Cover& cover, std::span<const CoverText<Cover>> texts,
+[[nodiscard]] QString coverTextsRefusal(const Cover& cover, std::span<const CoverText<Cover>> texts,
                           const std::function<bool(QString Cover::*)>& written = {}) {
   for (const CoverText<Cover>& text : texts) {
     if (written && !written(text.value)) continue;

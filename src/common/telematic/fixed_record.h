@@ -82,7 +82,7 @@ class FixedRecord {
 
 // The first character a telematic file cannot carry (outside Windows-1252, or a control
 // character), if any.
-std::optional<QChar> firstUnfitCharacter(QStringView text);
+[[nodiscard]] std::optional<QChar> firstUnfitCharacter(QStringView text);
 
 // An empty buffer with room for `records` whole records, taken at once: a file of many records
 // is written into it without growing, on large memory pages where the system gives them.

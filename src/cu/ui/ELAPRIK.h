@@ -16,7 +16,7 @@ class ELAPRIK : public Form {
   explicit ELAPRIK(QString folder = QString(), ModalChoice<QString> choice = {});
 
   // The save chosen among those of the work folder `folder`.
-  static std::optional<QString> pick(const QString& folder);
+  [[nodiscard]] static std::optional<QString> pick(const QString& folder);
 
  protected:
   void load() override;

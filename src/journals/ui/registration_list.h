@@ -20,7 +20,7 @@ struct ChosenRegistration {
 };
 
 // The registration of the selected line; none when no line is selected.
-std::optional<ChosenRegistration> chosenRegistration(const QListWidget* list);
+[[nodiscard]] std::optional<ChosenRegistration> chosenRegistration(const QListWidget* list);
 
 // The column headers, exactly as each window shows them: the review's purchase header is one
 // blank wider than the listing's, as its purchase lines are.

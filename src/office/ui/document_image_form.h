@@ -22,7 +22,7 @@ struct DocumentFields {
 DocumentFields documentFields(const Form& window);
 
 // The first of: empty path, sale without number, purchase without number; empty when none.
-QString documentFieldsRefusal(const DocumentFields& fields);
+[[nodiscard]] QString documentFieldsRefusal(const DocumentFields& fields);
 
 // A beep and the message, style 48 without a title.
 void refuseWith(const QString& prompt);

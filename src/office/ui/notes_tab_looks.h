@@ -23,7 +23,7 @@ QColor notesColour(int32_t rgb);
 int32_t notesColourValue(const QColor& colour);
 
 // Ink 1 white, 2 black, any other value none.
-std::optional<QColor> notesInk(int16_t ink);
+[[nodiscard]] std::optional<QColor> notesInk(int16_t ink);
 
 // The looks of the notebook's five tabs and of the notecards' eight (elements 1 onwards).
 std::vector<NotesTabLook> notebookTabLooks(const NotesParamRecord& record);

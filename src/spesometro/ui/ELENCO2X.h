@@ -17,7 +17,7 @@ class ELENCO2X : public Form {
   static constexpr char WindowName[] = "ELENCO2X";
   explicit ELENCO2X(ModalChoice<QString> choice = {});
 
-  static std::optional<QString> pick();
+  [[nodiscard]] static std::optional<QString> pick();
 
  protected:
   void load() override;

@@ -39,7 +39,7 @@ class ManualEntryDialog : public Form {
   LeaveResult CheckCustomerName();
   LeaveResult CheckSupplierName();
   // The name check both kinds share: a result that ends it, or nothing once the party is held.
-  std::optional<LeaveResult> holdPartyNamed(bool customers);
+  [[nodiscard]] std::optional<LeaveResult> holdPartyNamed(bool customers);
   LeaveResult checkName();
   void confirm();
   void InsertIssuedInvoiceRow();

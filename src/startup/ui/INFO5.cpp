@@ -63,8 +63,11 @@ QPixmap INFO5::announcement() {
 }
 
 INFO5::INFO5() : InfoBox(windowSpec(), controlTable(), FlagFile) {
-  // Failures are ignored: the box stays open and nothing is said.
-  onClick("Image1", [] { openUrl(QUrl(MakerWebSite)); });
+  // A site that does not open leaves the box open, and nothing is said: the announcement is all
+  // the box has to give.
+  onClick("Image1", [] {
+    if (!openUrl(QUrl(MakerWebSite))) return;
+  });
 }
 
 void INFO5::load() {

@@ -10,6 +10,7 @@
 // Exit status: 0 done, 1 a file could not be made, 2 usage.
 #include "common/file_set.h"
 #include "common/installation_settings.h"
+#include "common/records/new_company_files.h"
 
 #include <QCoreApplication>
 #include <QDir>

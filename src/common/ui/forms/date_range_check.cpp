@@ -9,7 +9,7 @@ namespace {
 
 // The date of `field`, normalised, when it is a real date; otherwise the operator is told which of
 // the two it is ("iniziale", "finale") and what is wrong with it, and the focus goes to it.
-std::optional<QString> checkedRangeEnd(Form& form, const QString& field, const char* which) {
+[[nodiscard]] std::optional<QString> checkedRangeEnd(Form& form, const QString& field, const char* which) {
   QString date = form.text(field);
   normaliseDateText(date);
   if (isValidDateText(date, DateYearRule::Years1900To2099)) return date;

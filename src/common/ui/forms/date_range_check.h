@@ -15,6 +15,6 @@ struct CheckedDates {
   QString to;
 };
 
-std::optional<CheckedDates> checkDateRange(Form& form, const QString& fromField, const QString& toField);
+[[nodiscard]] std::optional<CheckedDates> checkDateRange(Form& form, const QString& fromField, const QString& toField);
 
 } // namespace zenfo

@@ -73,8 +73,7 @@ void showWholeNumber(Form& form, const QString& name, int value) { form.setText(
 // A blank label is the 0 it stands for; so is a text that reads as no amount.
 Currency readAmountLabel(const Form& form, const QString& name) {
   Currency value;
-  parseAmount(form.text(name), value);
-  return value;
+  return parseAmount(form.text(name), value) ? value : Currency();
 }
 
 void showAmountLabel(Form& form, const QString& name, Currency value) {

@@ -19,7 +19,7 @@ class ModalChoice {
  public:
   void choose(T value) const { *value_ = std::move(value); }
   // Nothing until the picker chose.
-  const std::optional<T>& value() const { return *value_; }
+  [[nodiscard]] const std::optional<T>& value() const { return *value_; }
 
  private:
   std::shared_ptr<std::optional<T>> value_ = std::make_shared<std::optional<T>>();
@@ -28,7 +28,7 @@ class ModalChoice {
 // Opens the picker W, made from `args` and the choice it is to fill, as a modal window, and gives
 // what it chose once it has closed: nothing when it closed without a choice.
 template <class W, class T, class... Args>
-std::optional<T> runPicker(const Args&... args) {
+[[nodiscard]] std::optional<T> runPicker(const Args&... args) {
   const ModalChoice<T> choice;
   openWindow(QString::fromLatin1(W::WindowName), [&] { return new W(args..., choice); }, OpenMode::Modal);
   return choice.value();

@@ -22,7 +22,7 @@ QString askPdfFileName(QWidget* parent);
 
 // The font dialog offering the screen and the printer fonts, without its effects section,
 // preset with `current`. The chosen font, nothing when cancelled.
-std::optional<QFont> askFont(const QFont& current, QWidget* parent);
+[[nodiscard]] std::optional<QFont> askFont(const QFont& current, QWidget* parent);
 
 // An open or save dialog: its title, the filter's pattern ("*.eti"), the extension a save adds
 // when the operator types none. A save confirms replacing a file and takes existing folders

@@ -29,7 +29,7 @@ bool printReportOnChosenPrinter(const ReportDocument& document, QPrinter& printe
 // Prints on the current (default) printer; without one, writes the PDF file in DataPath +
 // "Temp" and says where. Failures are reported to the operator. True when the pages went
 // somewhere.
-bool printReportOnCurrentPrinter(const ReportDocument& document);
+[[nodiscard]] bool printReportOnCurrentPrinter(const ReportDocument& document);
 
 // A printer set up as the current one, for the printer dialog to start from.
 void prepareCurrentPrinter(QPrinter& printer);

@@ -22,6 +22,6 @@ QImage renderReportPage(const ReportDocument& document, int pageIndex, double dp
 
 // Paints every page on a paged device whose layout the caller has set to the document's paper
 // with the origin at the paper's corner. False when painting could not start.
-bool paintReportDocument(const ReportDocument& document, QPagedPaintDevice& device);
+[[nodiscard]] bool paintReportDocument(const ReportDocument& document, QPagedPaintDevice& device);
 
 } // namespace zenfo

@@ -1,0 +1,154 @@
+#!/usr/bin/env python3
+"""Rooms stand on floors: no include circle between the rooms of a library.
+
+  rooms.py report [--root ROOT]   each library's rooms, floors, arrows and circles
+  rooms.py check [--root ROOT]    fail on a circle that scripts/dev/room_circles.txt does not list
+                                  as it stands, and on a listed one that is gone
+
+A room is a header of src/ with the source of the same name beside it (either alone is a room
+too); an arrow goes from a room to each other room of its library that one of its files includes.
+A library is a folder of src/ without its `ui/` folders, or those `ui/` folders apart (the windows,
+built above the rules). Rooms in a circle stand or fall together: none can be built, read or
+tested without the others. The floors are the longest chain of arrows, a circle counted as one
+room. The circles the house has not broken yet are listed, one a line, by their rooms; a circle
+that grows, a new one, or a listed one that is gone (take it off the list) fails the check.
+"""
+
+import argparse
+import os
+import re
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+LISTED = os.path.join("scripts", "dev", "room_circles.txt")
+INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.M)
+
+
+def library_of(path):
+    """The library of a file (its path under src/): its top folder, `_ui` for a window's."""
+    parts = path.split("/")
+    return parts[0] + ("_ui" if "ui" in parts[1:-1] else "")
+
+
+def arrows(src):
+    """{library: {room: set of rooms it includes}} over the files under `src`."""
+    texts = {}
+    for folder, dirs, files in os.walk(src):
+        dirs.sort()
+        for name in sorted(files):
+            if name.endswith((".h", ".cpp")):
+                path = os.path.relpath(os.path.join(folder, name), src).replace(os.sep, "/")
+                with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as handle:
+                    texts[path] = handle.read()
+    found = {}
+    for path, text in texts.items():
+        room = os.path.splitext(path)[0]
+        library = found.setdefault(library_of(path), {})
+        library.setdefault(room, set())
+        for included in INCLUDE.findall(text):
+            target = next((p for p in (os.path.normpath(os.path.join(os.path.dirname(path), included)), included)
+                           if p in texts), None)
+            if target and library_of(target) == library_of(path) and os.path.splitext(target)[0] != room:
+                library[room].add(os.path.splitext(target)[0])
+    return found
+
+
+def circles(graph):
+    """The sets of rooms that reach each other (two rooms at least), each sorted, in order."""
+    index, low, stack, on, found = {}, {}, [], set(), []
+
+    def visit(room):
+        # Iterative Tarjan: a library's chain of includes may be deeper than Python's recursion.
+        work = [(room, iter(sorted(graph[room])))]
+        index[room] = low[room] = len(index)
+        stack.append(room)
+        on.add(room)
+        while work:
+            node, rest = work[-1]
+            step = next(rest, None)
+            if step is not None:
+                if step not in index:
+                    index[step] = low[step] = len(index)
+                    stack.append(step)
+                    on.add(step)
+                    work.append((step, iter(sorted(graph[step]))))
+                elif step in on:
+                    low[node] = min(low[node], index[step])
+                continue
+            work.pop()
+            if work:
+                low[work[-1][0]] = min(low[work[-1][0]], low[node])
+            if low[node] == index[node]:
+                group = []
+                while True:
+                    member = stack.pop()
+                    on.discard(member)
+                    group.append(member)
+                    if member == node:
+                        break
+                if len(group) > 1:
+                    found.append(sorted(group))
+
+    for room in sorted(graph):
+        if room not in index:
+            visit(room)
+    return sorted(found)
+
+
+def floors(graph):
+    """The longest chain of arrows in rooms, a circle standing as one room."""
+    together = {room: tuple(group) for group in circles(graph) for room in group}
+    height = {}
+
+    def of(room):
+        group = together.get(room, (room,))
+        if group not in height:
+            height[group] = 0  # a circle is one room: its own arrows add no floor
+            below = [of(target) for member in group for target in graph[member] if target not in group]
+            height[group] = 1 + max(below, default=0)
+        return height[group]
+
+    sys.setrecursionlimit(max(1000, 10 * len(graph)))
+    return max((of(room) for room in graph), default=0)
+
+
+def figures(root):
+    """(library, rooms, floors, arrows, circles) of each library under root's src/."""
+    for library, graph in sorted(arrows(os.path.join(root, "src")).items()):
+        yield library, len(graph), floors(graph), sum(map(len, graph.values())), circles(graph)
+
+
+def listed(root):
+    path = os.path.join(root, LISTED)
+    if not os.path.exists(path):
+        return set()
+    with open(path, encoding="utf-8") as handle:
+        return {" ".join(sorted(line.split())) for line in handle if line.strip() and not line.startswith("#")}
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("command", choices=("report", "check"))
+    parser.add_argument("--root", default=ROOT)
+    args = parser.parse_args(argv)
+    known, seen, failed = listed(args.root), set(), 0
+    for library, rooms, height, count, found in figures(args.root):
+        if args.command == "report":
+            print(f"{library}: {rooms} rooms, {height} floors, {count} arrows, "
+                  f"{len(found)} circle(s){''.join(' [' + ' '.join(c) + ']' for c in found)}")
+        for circle in found:
+            line = " ".join(circle)
+            seen.add(line)
+            if line not in known and args.command == "check":
+                print(f"{library}: the rooms {', '.join(circle)} include each other in a circle; "
+                      f"move what one needs of another into a room below both")
+                failed += 1
+    for line in sorted(known - seen) if args.command == "check" else ():
+        print(f"{LISTED}: the circle {line} is no longer one: take it off the list")
+        failed += 1
+    return 1 if failed and args.command == "check" else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,77 @@
+"""The check that the rooms of a library include each other in no circle, on small planted trees."""
+
+import io
+import os
+import sys
+import tempfile
+import unittest
+from contextlib import redirect_stdout
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts", "dev"))
+import rooms  # noqa: E402
+
+
+def run(command, files, listed=None):
+    """Runs `command` over a tree of `files` (path under src/ to the files it includes), with
+    `listed` the circles' list when given."""
+    with tempfile.TemporaryDirectory() as root:
+        for path, includes in files.items():
+            os.makedirs(os.path.dirname(os.path.join(root, "src", path)), exist_ok=True)
+            with open(os.path.join(root, "src", path), "w") as handle:
+                handle.write("".join(f'#include "{included}"\n' for included in includes) + "#include <vector>\n")
+        if listed is not None:
+            os.makedirs(os.path.join(root, "scripts", "dev"))
+            with open(os.path.join(root, rooms.LISTED), "w") as handle:
+                handle.write("# known\n" + "".join(line + "\n" for line in listed))
+        out = io.StringIO()
+        with redirect_stdout(out):
+            status = rooms.main([command, "--root", root])
+        return status, out.getvalue()
+
+
+# A source that includes its own header and another room's, whose source includes it back.
+CIRCLE = {"lib/a.h": [], "lib/a.cpp": ["lib/a.h", "lib/b.h"], "lib/b.h": [], "lib/b.cpp": ["lib/b.h", "lib/a.h"]}
+
+
+class RoomsTest(unittest.TestCase):
+    def test_a_circle_fails_unless_listed_as_it_stands(self):
+        status, out = run("check", CIRCLE)
+        self.assertEqual(status, 1, out)
+        self.assertIn("lib: the rooms lib/a, lib/b include each other in a circle", out)
+        self.assertEqual(run("check", CIRCLE, ["lib/b lib/a"]), (0, ""))
+        # The listed circle grown by a room, and one that is gone, both fail.
+        grown = {**CIRCLE, "lib/c.h": [], "lib/c.cpp": ["lib/c.h", "lib/b.h"], "lib/a.h": ["lib/c.h"]}
+        status, out = run("check", grown, ["lib/a lib/b"])
+        self.assertEqual(status, 1, out)
+        self.assertIn("the rooms lib/a, lib/b, lib/c include each other", out)
+        status, out = run("check", {"lib/a.h": [], "lib/b.cpp": ["lib/a.h"]}, ["lib/a lib/b"])
+        self.assertEqual(status, 1, out)
+        self.assertIn("the circle lib/a lib/b is no longer one", out)
+
+    def test_what_is_no_circle_passes(self):
+        tree = {
+            # A room of headers only, and a source that includes another room's header from a
+            # folder of the library below it, by its path from src/ or beside it.
+            "lib/base.h": [], "lib/sub/mid.h": ["lib/base.h"], "lib/sub/mid.cpp": ["mid.h"],
+            "lib/top.h": [], "lib/top.cpp": ["lib/top.h", "lib/sub/mid.h", "other/x.h"],
+            # Another library includes back: libraries have an order of their own.
+            "other/x.h": [], "other/x.cpp": ["lib/top.h"],
+            # The windows are a library of their own: a window's room and the rule's of its name.
+            "lib/ui/top.cpp": ["lib/base.h", "lib/ui/top.h"], "lib/ui/top.h": [],
+        }
+        self.assertEqual(run("check", tree), (0, ""))
+
+    def test_the_figures_count_a_circle_as_one_room(self):
+        chain = {"lib/a.cpp": ["lib/b.h"], "lib/b.h": ["lib/c.h"], "lib/c.h": [], "lib/ui/w.cpp": ["lib/ui/v.h"],
+                 "lib/ui/v.h": []}
+        status, out = run("report", chain)
+        self.assertEqual(status, 0)
+        self.assertIn("lib: 3 rooms, 3 floors, 2 arrows, 0 circle(s)", out)
+        self.assertIn("lib_ui: 2 rooms, 2 floors, 1 arrows, 0 circle(s)", out)
+        status, out = run("report", {**CIRCLE, "lib/c.h": [], "lib/b.h": ["lib/c.h"]})
+        self.assertIn("lib: 3 rooms, 2 floors, 3 arrows, 1 circle(s) [lib/a lib/b]", out)
+
+
+if __name__ == "__main__":
+    unittest.main()
