@@ -115,6 +115,10 @@ using Record = std::vector<Scalar>;
 // bounds the memory of reading one.
 inline constexpr size_t kLongestRecord = size_t(4) << 20;
 
+// The bytes `record` takes as stored, each value of its field's type: what kLongestRecord bounds,
+// so that a caller can refuse a record too long before it puts it.
+size_t storedLength(const Record& record);
+
 enum Status : int16_t {
   Ok = 0,
   NotFound = 1,        // no such key, or a walk went past either end

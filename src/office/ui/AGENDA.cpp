@@ -4,6 +4,7 @@
 #include "common/lookups/look_up.h"
 #include "common/globals.h"
 #include "common/message.h"
+#include "common/text_too_long.h"
 #include "common/ui/report/report_printer.h"
 #include "common/working_context.h"
 #include "office/diary.h"
@@ -185,6 +186,12 @@ void AGENDA::registragg() {
   AgendaRecord page;
   page.PlainText = editor()->toPlainText();
   page.RichText = page.PlainText.isEmpty() ? QString() : editor()->toHtml();
+  // Refused before it is stored: the page stays on screen, marked, to be shortened.
+  if (const std::optional<TextTooLong> tooLong = diaryDayTooLong(page)) {
+    if (!storeFailureShown_) ShowMessage(textTooLongMessage(*tooLong), 48, TextTooLongTitle);
+    storeFailureShown_ = true;
+    return;
+  }
   const int16_t status = storeDiaryDay(EditedDay, UserName, page);
   if (status == isam::Ok) {
     dirty_ = false;
