@@ -59,7 +59,7 @@ ControlTable agendaControls() {
       ctl::text("text1", 6000, 165, 2580, 285).tabIndex(8),
       pictureButton("XPButton2013", 8700).tabIndex(9),
       pictureButton("XPButton2012", 9120).tabIndex(10),
-      ctl::richText("RichTextBox1", 3480, 600, 6015, 3975).tabIndex(11),
+      ctl::richText("RichTextBox1", 3480, 600, 6015, 3975).tabIndex(11).spokenName(QStringLiteral("Pagina del giorno")),
   };
 }
 
