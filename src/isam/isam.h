@@ -125,6 +125,10 @@ inline constexpr size_t kLongestStoredRecord = size_t(1000000000);
 // it with 3, a file holding one is damaged).
 inline constexpr size_t kLongestTemplate = size_t(16) << 10;
 
+// The bytes `record` takes as stored, each value of its field's type: what kLongestRecord bounds,
+// so that a caller can refuse a record too long before it puts it.
+size_t storedLength(const Record& record);
+
 enum Status : int16_t {
   Ok = 0,
   NotFound = 1,        // no such key, or a walk went past either end

@@ -95,6 +95,12 @@ bool getVarint(const unsigned char*& p, const unsigned char* end, uint64_t& v) {
   return false;
 }
 
+size_t varintLength(uint64_t v) {
+  size_t bytes = 1;
+  for (; v >= 0x80; v >>= 7) ++bytes;
+  return bytes;
+}
+
 template <typename T> void putRaw(std::string& out, T v) {
   char buf[sizeof(T)];
   std::memcpy(buf, &v, sizeof(T));
@@ -368,4 +374,16 @@ std::string indexValue(const Template& tmpl, const Record& record, int field) {
 }
 
 } // namespace detail
+
+size_t storedLength(const Record& record) {
+  size_t bytes = 1 + detail::varintLength(record.size());
+  for (const Scalar& value : record) {
+    if (const auto* text = std::get_if<std::string>(&value))
+      bytes += detail::varintLength(text->size()) + text->size();
+    else
+      bytes += std::visit([](const auto& number) { return sizeof(number); }, value);
+  }
+  return bytes;
+}
+
 } // namespace isam

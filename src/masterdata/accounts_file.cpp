@@ -4,6 +4,7 @@
 #include "common/counters.h"
 #include "common/data_file_images.h"
 #include "common/globals.h"
+#include "common/text_too_long.h"
 #include "common/working_context.h"
 
 namespace zenfo {
@@ -34,6 +35,13 @@ bool isPredefinedAccountKey(const QString& key) {
   bool ok = false;
   const int number = key.trimmed().toInt(&ok);
   return ok && number <= PredefinedAccountCount;
+}
+
+std::optional<Outcome> notesTooLong(const Accounts& accounts, const AccountRecord& record) {
+  const std::optional<TextTooLong> tooLong =
+      textTooLong(accounts.storedLength(record), richTextCharacters(record.Notes));
+  if (!tooLong) return std::nullopt;
+  return Outcome::refusal(textTooLongMessage(*tooLong), TextTooLongTitle, QStringLiteral("RichTextBox1"));
 }
 
 QString accountKeyFor(int32_t number) { return QString::fromStdString(counterKey("conto", number)); }

@@ -4,6 +4,7 @@
 // failure, which is the caller's to report or to pass over.
 #pragma once
 
+#include "common/forms/outcome.h"
 #include "common/records/account_record.h"
 #include "common/records/table.h"
 
@@ -33,6 +34,10 @@ inline constexpr int16_t AccountsArchive = 1;
 
 // "pc" of the working context.
 Accounts accountsTable();
+
+// The refusal of a party record that its notes make too long to keep (text_too_long.h: the text
+// too long and how long it may be, the focus to the notes "RichTextBox1"); nothing when it fits.
+std::optional<Outcome> notesTooLong(const Accounts& accounts, const AccountRecord& record);
 
 // A mastro or a conto, the two kinds the chart windows register; customers and suppliers
 // belong to the party windows.

@@ -89,6 +89,7 @@ Outcome changeParty(const LoadedParty& party, const PartyEntry& entry, PartyKind
   // Read again inside a unit of its own, which keeps every other writer of "pc" out until it
   // ends: what is compared with the record as loaded is what is rewritten.
   const Accounts accounts = accountsTable();
+  if (std::optional<Outcome> refused = notesTooLong(accounts, changedHere)) return *refused;
   const QString what = QStringLiteral("La scheda di ") + party.name;
   return saveOverChangesElsewhere(party.record, what, [&](const AccountRecord& base) -> SaveAttempt<AccountRecord> {
     WorkSession session;

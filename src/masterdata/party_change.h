@@ -36,7 +36,7 @@ Lookup findParty(const QString& name, PartyKind kind, LoadedParty& party);
 // supplier's sex when neither option is chosen. Refused, writing nothing: no party loaded (a
 // beep, focus to the party field "text17"), an empty name ("Non è stata inserita la ragione
 // sociale"), a changed name any other record bears ("Descrizione già registrata", focus to
-// "text1"); letter case counts as a change. Only what the entry changed from the record as
+// "text1"), notes too long for the record (accounts_file.h); letter case counts as a change. Only what the entry changed from the record as
 // loaded is written, over the record as it stands: a record saved on another workstation since it
 // was loaded is told and the operator asked first ("NO" writes nothing, the window keeping what
 // was typed). A party gone meanwhile or a failed rewrite is a failure, reported, and the window

@@ -49,6 +49,10 @@ Outcome registerParty(const PartyEntry& entry, PartyKind kind, NextYearCopy next
   stored.name = name;
   setPartyFields(party, stored, kind);
   const Accounts accounts = accountsTable();
+  // Measured with the widest key it may be given, before a number is taken.
+  AccountRecord measured = party;
+  measured.FullAccountCode = partyMastro(kind) + accountKeyFor(counterMaximum("conto"));
+  if (std::optional<Outcome> refused = notesTooLong(accounts, measured)) return *refused;
 
   QString key;
   int16_t inserted = 0;

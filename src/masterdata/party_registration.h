@@ -16,7 +16,8 @@ Outcome checkNewPartyName(const QString& name);
 
 // Registers the party under the next number of the counter "conto" (taken under its lock), with
 // the name trimmed. Refused, writing nothing and taking no number: an empty name ("Non è stata
-// inserita la ragione sociale", the program's title) and a name already in the chart. A number
+// inserita la ragione sociale", the program's title), a name already in the chart and notes too
+// long for the record (accounts_file.h). A number
 // whose key another workstation has put meanwhile costs that number and the next is taken; any
 // other refusal of the insert stops the registration, reported, and nothing is copied. Done
 // carries the key; ExchangeText holds it too and ExchangeCode the next year. The import tool

@@ -50,6 +50,10 @@ int16_t storeDiaryDay(int32_t serial, const QString& user, const AgendaRecord& p
   return diary.put(key, page, isam::InsertOrReplace);
 }
 
+std::optional<TextTooLong> diaryDayTooLong(const AgendaRecord& page) {
+  return textTooLong(workingContext().table<AgendaRecord>().storedLength(page), page.PlainText.size());
+}
+
 std::optional<DiaryHit> searchDiary(int32_t fromSerial, const QString& user, const QString& text, Direction direction) {
   if (text.isEmpty()) return std::nullopt;
   const Table<AgendaRecord> diary = workingContext().table<AgendaRecord>();

@@ -5,6 +5,7 @@
 
 #include "common/records/office_records.h"
 #include "common/records/table.h"
+#include "common/text_too_long.h"
 
 #include <QDate>
 #include <QString>
@@ -30,7 +31,10 @@ Read<AgendaRecord> readDiaryDay(int32_t serial, const QString& user);
 
 // Stores the page of a day: an empty plain text deletes the day's record, so a day the operator
 // empties stays empty. The engine's status (a record that was not there to delete is no failure).
-int16_t storeDiaryDay(int32_t serial, const QString& user, const AgendaRecord& page);
+[[nodiscard]] int16_t storeDiaryDay(int32_t serial, const QString& user, const AgendaRecord& page);
+
+// The page, when its record cannot hold it; its plain text is what the operator counts.
+std::optional<TextTooLong> diaryDayTooLong(const AgendaRecord& page);
 
 // A stored page holding the text looked for: its day, the page, and where the text first occurs
 // in the page's plain text (from 0).

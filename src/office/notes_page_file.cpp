@@ -26,11 +26,23 @@ Lookup NotesPageFile::read(const QString& key, QString& page) const {
   return outcome;
 }
 
-int16_t NotesPageFile::store(const QString& key, const QString& richText) const {
-  if (!isOpen()) return isam::BadArgument;
+namespace {
+
+NotePageRecord pageOf(const QString& richText) {
   NotePageRecord page;
   page.PageRtf = richText;
-  return Table<NotePageRecord>("nn", handle_).put(key, page, isam::InsertOrReplace);
+  return page;
+}
+
+} // namespace
+
+std::optional<TextTooLong> NotesPageFile::tooLong(const QString& richText, qsizetype characters) const {
+  return textTooLong(Table<NotePageRecord>("nn", handle_).storedLength(pageOf(richText)), characters);
+}
+
+int16_t NotesPageFile::store(const QString& key, const QString& richText) const {
+  if (!isOpen()) return isam::BadArgument;
+  return Table<NotePageRecord>("nn", handle_).put(key, pageOf(richText), isam::InsertOrReplace);
 }
 
 } // namespace zenfo

@@ -1,10 +1,11 @@
 // The page file "nn" as a notes window holds it: opened under a handle of the window's own (so
-// the notebook and the notecards can be open together), pages read and stored by key. Reads
-// Stores are never reported; the open and the close are (archive 48, at 1291 and 1293), and so is
-// a read that failed (at 1292).
+// the notebook and the notecards can be open together), pages read and stored by key. The open and
+// the close are reported (archive 48, at 1291 and 1293), and so is a read that failed (at 1292);
+// a store's status is its caller's to tell.
 #pragma once
 
 #include "common/lookups/look_up.h"
+#include "common/text_too_long.h"
 
 #include <QString>
 
@@ -28,8 +29,11 @@ class NotesPageFile {
   // The page's rich text into `page`: NotFound for a page without record; Failed when the file is
   // not open or the read failed (reported), and the page is then not to be written over.
   Lookup read(const QString& key, QString& page) const;
+  // The page as it would be stored, when its record cannot hold it; `characters` counts its text as
+  // the operator does.
+  std::optional<TextTooLong> tooLong(const QString& richText, qsizetype characters) const;
   // Inserts or replaces the page; the engine's status.
-  int16_t store(const QString& key, const QString& richText) const;
+  [[nodiscard]] int16_t store(const QString& key, const QString& richText) const;
 
  private:
   int32_t handle_ = 0;

@@ -11,81 +11,160 @@ struct NamingCase {
   const char* what;
   ControlTable table;
   QString control;
-  QString windowCaption;
   QString expected;
 };
 
-QString nameIn(const NamingCase& c) {
-  for (const ControlSpec& spec : c.table)
-    if (spec.name == c.control) return spokenNameOf(spec, c.table, c.windowCaption).text;
-  ADD_FAILURE() << "no control " << c.control.toStdString();
+QString nameIn(const ControlTable& table, const QString& control) {
+  const std::vector<SpokenName> names = spokenNamesOf(table);
+  for (std::size_t i = 0; i < table.size(); ++i)
+    if (table[i].name == control) return names[i].text;
+  ADD_FAILURE() << "no control " << control.toStdString();
   return {};
 }
 
+void expectNames(const std::vector<NamingCase>& cases) {
+  for (const NamingCase& c : cases) EXPECT_EQ(nameIn(c.table, c.control).toStdString(), c.expected.toStdString()) << c.what;
+}
+
 TEST(SpokenNames, AControlIsNamedByTheCaptionTheOperatorSeesBesideIt) {
-  const QString window = QStringLiteral("Stampa registro");
-  const std::vector<NamingCase> cases = {
+  expectNames({
       {"the caption left on its row, its colon dropped",
        {ctl::label("Label1", "Data reg.:", 240, 255, 1000, 255), ctl::date("text1", 1320, 240, 1215, 285)},
-       "text1", window, "Data reg."},
+       "text1", "Data reg."},
       {"the nearer of two captions on the row",
        {ctl::label("Label1", "Cliente:", 240, 735, 1000, 255), ctl::label("Label2", "Codice:", 3000, 735, 800, 255),
         ctl::text("text1", 3900, 720, 1000, 285)},
-       "text1", window, "Codice"},
+       "text1", "Codice"},
       {"a caption with a field between is that field's",
        {ctl::label("Label1", "Cliente:", 240, 735, 1000, 255), ctl::text("text1", 1320, 720, 2000, 285),
         ctl::amount("text2", 3400, 720, 1000, 285)},
-       "text2", window, "Stampa registro"},
+       "text2", ""},
       {"a check box's caption leads to the field after it",
        {ctl::check("Check4", "Numerazione fogli dal n.:", 240, 3000, 2415, 255),
         ctl::text("text10", 2760, 3000, 855, 285)},
-       "text10", window, "Numerazione fogli dal n."},
+       "text10", "Numerazione fogli dal n."},
       {"the caption right above, when the row has none",
        {ctl::label("Label3", "Descrizione", 240, 240, 3000, 255), ctl::text("text1", 240, 510, 3000, 285)},
-       "text1", window, "Descrizione"},
+       "text1", "Descrizione"},
       {"a caption far above names nothing",
        {ctl::label("Label3", "Descrizione", 240, 240, 3000, 255), ctl::text("text1", 240, 1500, 3000, 285)},
-       "text1", window, "Stampa registro"},
+       "text1", ""},
       {"the first line of an entry table: its column's heading and its row",
        {ctl::label("Label9", "Codice iva", 5640, 1200, 855, 255), ctl::text("codiva(0)", 5640, 1500, 855, 285),
         ctl::text("codiva(1)", 5640, 1860, 855, 285), ctl::text("codiva(2)", 5640, 2220, 855, 285)},
-       "codiva(0)", window, "Codice iva, riga 1"},
+       "codiva(0)", "Codice iva, riga 1"},
       {"a later line of an entry table",
        {ctl::label("Label9", "Codice iva", 5640, 1200, 855, 255), ctl::text("codiva(0)", 5640, 1500, 855, 285),
         ctl::text("codiva(1)", 5640, 1860, 855, 285), ctl::text("codiva(2)", 5640, 2220, 855, 285)},
-       "codiva(2)", window, "Codice iva, riga 3"},
+       "codiva(2)", "Codice iva, riga 3"},
       {"a field under a field of another kind takes no heading over both",
        {ctl::label("Label9", "Codice iva", 5640, 1200, 855, 255), ctl::text("codiva", 5640, 1500, 855, 285),
         ctl::amount("xxTot", 5640, 1860, 855, 285)},
-       "xxTot", window, "Stampa registro"},
+       "xxTot", ""},
       {"the title of its frame, its access key dropped",
        {ctl::frame("Frame1", "&Periodo", 120, 120, 3000, 1200), ctl::date("text1", 120, 300, 1215, 285).in("Frame1")},
-       "text1", window, "Periodo"},
+       "text1", "Periodo"},
       {"the caption of its tab page, through the picture that holds it",
        {ctl::tabs("TabPro1", {"Anagrafica", "Quadro &B"}, 0, 0, 9000, 6000),
         ctl::picture("Picture2", 120, 120, 8000, 5000).onTab("TabPro1", 1),
         ctl::amount("Text804", 240, 240, 1500, 285).in("Picture2")},
-       "Text804", window, "Quadro B"},
+       "Text804", "Quadro B"},
       {"a caption in another container names nothing here",
        {ctl::frame("Frame1", QString(), 120, 120, 3000, 1200), ctl::label("Label1", "Anno:", 120, 300, 600, 255),
         ctl::text("text1", 900, 420, 600, 285).in("Frame1")},
-       "text1", window, "Stampa registro"},
+       "text1", ""},
       {"an option without a caption: the caption right of it",
        {ctl::option("Option2", " ", 240, 840, 375, 255), ctl::label("Label2", "Categoria:", 720, 720, 1005, 255)},
-       "Option2", window, "Categoria"},
+       "Option2", "Categoria"},
       {"a button speaks its own caption",
        {ctl::label("Label1", "Importo:", 240, 240, 1000, 255), ctl::button("command1", "&Registra", 1320, 240, 1455, 375)},
-       "command1", window, QString()},
+       "command1", QString()},
       {"a picture button takes no caption of its neighbours",
        {ctl::label("Label1", "Testo:", 240, 240, 1000, 255), ctl::button("XPButton1", QString(), 1320, 240, 375, 375)},
-       "XPButton1", window, QString()},
+       "XPButton1", QString()},
       {"a check box speaks its own caption",
        {ctl::label("Label1", "Opzioni:", 240, 240, 1000, 255), ctl::check("Check1", "Anteprima", 1320, 240, 1455, 255)},
-       "Check1", window, QString()},
-      {"a window without a title: nothing to say",
-       {ctl::list("List1", 120, 120, 4095, 1920)}, "List1", QString(), QString()},
+       "Check1", QString()},
+      {"a field no caption is printed for: the name its table gives it",
+       {ctl::label("Label1", "Dalla data:", 240, 240, 1000, 255), ctl::date("text1", 1320, 240, 1215, 285),
+        ctl::list("List1", 240, 600, 4095, 1920).spokenName("Movimenti")},
+       "List1", "Movimenti"},
+  });
+}
+
+// Two columns side by side, each caption over its field: the caption left of a field on its row
+// may be the next column's, or a block's heading, and is then no name of it.
+TEST(SpokenNames, AFieldIsNamedByTheCaptionPrintedForItNotByAnotherColumnsOnItsRow) {
+  // The customer and supplier card: name and address on the left, codes and contacts on the right.
+  const ControlTable card = {
+      ctl::label("Label3", "Indirizzo", 240, 1260, 4335, 255), ctl::text("text3", 240, 1500, 4335, 315),
+      ctl::label("Label9", "Codice fiscale", 4800, 840, 2895, 255), ctl::text("text9", 4800, 1080, 2895, 315),
+      ctl::label("Label13", "Tel.", 4800, 1440, 2895, 255), ctl::text("text13", 4800, 1680, 2895, 315),
+      ctl::label("Label14", "Fax", 4800, 2040, 2895, 255), ctl::text("text14", 4800, 2280, 2895, 315),
   };
-  for (const NamingCase& c : cases) EXPECT_EQ(nameIn(c).toStdString(), c.expected.toStdString()) << c.what;
+  // A block of the Certificazione Unica: its heading left, each field under its own caption.
+  const ControlTable certificate = {
+      ctl::label("Label2(0)", "Dati relativi al sostituto:", 240, 1560, 2640, 255),
+      ctl::label("Label2(1)", "Codice fiscale", 3000, 1320, 2280, 255), ctl::text("text1", 3000, 1560, 2280, 285),
+      ctl::label("Label2(2)", "Denominazione", 3000, 1920, 2400, 255), ctl::text("text3", 3000, 2160, 5640, 285),
+  };
+  // A list under a row whose caption leads the field beside it.
+  const ControlTable movements = {
+      ctl::label("Label1", "Dalla data:", 240, 240, 1000, 255), ctl::date("text1", 1320, 240, 1215, 285),
+      ctl::list("List1", 240, 600, 6000, 1920),
+  };
+  // An entry table with a caption left of each line and a heading over each column.
+  const ControlTable months = {
+      ctl::label("Label1", "Imponibile", 1320, 240, 1200, 255),
+      ctl::label("Label2", "Gennaio:", 240, 510, 1000, 255), ctl::amount("imp(0)", 1320, 510, 1200, 285),
+      ctl::label("Label3", "Febbraio:", 240, 870, 1000, 255), ctl::amount("imp(1)", 1320, 870, 1200, 285),
+  };
+  // Lines of one column under a caption beside the first.
+  const ControlTable notes = {
+      ctl::label("Label1", "Note", 240, 1170, 1215, 255), ctl::text("text2(1)", 1560, 1140, 6375, 285),
+      ctl::text("text2(2)", 1560, 1470, 6375, 285), ctl::text("text2(3)", 1560, 1800, 6375, 285),
+  };
+  expectNames({
+      {"the field's own caption above, not the next column's on its row", card, "text9", "Codice fiscale"},
+      {"the first of lines captioned beside it", notes, "text2(1)", "Note, riga 1"},
+      {"a later line of them", notes, "text2(3)", "Note, riga 3"},
+      {"that caption still heads its own field", card, "text3", "Indirizzo"},
+      {"a field with its own caption is no line of the field above it", card, "text13", "Tel."},
+      {"the caption over the field, not the block's heading left of it", certificate, "text1", "Codice fiscale"},
+      {"the next field of the block", certificate, "text3", "Denominazione"},
+      {"a caption leading the field on its row heads nothing under it", movements, "List1", ""},
+      {"the caption leading the field", movements, "text1", "Dalla data"},
+      {"a line's own caption before its column's heading", months, "imp(0)", "Gennaio"},
+      {"a later line", months, "imp(1)", "Febbraio"},
+  });
+}
+
+// Two fields of a window under like captions are told apart by the block or the page each
+// stands in; the lines of one entry table are told apart by their rows.
+TEST(SpokenNames, NoTwoControlsOfAWindowShareAName) {
+  const ControlTable certificate = {
+      ctl::label("Label2(0)", "Dati relativi al sostituto:", 240, 1560, 2640, 255),
+      ctl::label("Label2(1)", "Codice fiscale", 3000, 1320, 2280, 255), ctl::text("text1", 3000, 1560, 2280, 285),
+      ctl::label("Label2(2)", "Cognome:", 3000, 1920, 2400, 255), ctl::text("text500", 3000, 2160, 3120, 285),
+      ctl::label("Label2(3)", "Dati relativi al rappresentante firmatario:", 120, 4200, 2760, 765),
+      ctl::label("Label2(4)", "Codice fiscale", 3000, 4200, 2280, 255), ctl::text("Text601", 3000, 4440, 2280, 285),
+      ctl::label("Label2(5)", "Cognome", 3000, 4800, 2400, 255), ctl::text("Text605", 3000, 5040, 3120, 285),
+  };
+  const ControlTable pages = {
+      ctl::tabs("TabPro1", {"Anagrafica", "Dati per rit. d'acconto"}, 120, 120, 9000, 4000),
+      ctl::label("Label6", "Prov.", 3960, 1920, 615, 255).onTab("TabPro1", 0),
+      ctl::text("Text6", 3960, 2160, 615, 315).onTab("TabPro1", 0),
+      ctl::label("Label203", "Prov.", 5640, 1140, 615, 255).onTab("TabPro1", 1),
+      ctl::text("text203", 5640, 1380, 615, 315).onTab("TabPro1", 1),
+  };
+  expectNames({
+      {"the first block's fiscal code", certificate, "text1", "Codice fiscale, Dati relativi al sostituto"},
+      {"the second block's fiscal code", certificate, "Text601", "Codice fiscale, Dati relativi al rappresentante firmatario"},
+      {"the first block's surname", certificate, "text500", "Cognome, Dati relativi al sostituto"},
+      {"the second block's surname", certificate, "Text605", "Cognome, Dati relativi al rappresentante firmatario"},
+      {"a field of one page", pages, "Text6", "Prov., Anagrafica"},
+      {"its namesake on another page", pages, "text203", "Prov., Dati per rit. d'acconto"},
+  });
 }
 
 // The label a name was read from is handed back, so that the window makes it the field's buddy;
@@ -100,7 +179,8 @@ TEST(SpokenNames, TheLabelANameIsReadFromIsHandedBackWithIt) {
       ctl::text("codiva(0)", 5640, 1500, 855, 285),
       ctl::text("codiva(1)", 5640, 1860, 855, 285),
   };
-  const auto captionOf = [&](int row) { return spokenNameOf(table[std::size_t(row)], table, QString()).caption.toStdString(); };
+  const std::vector<SpokenName> names = spokenNamesOf(table);
+  const auto captionOf = [&](int row) { return names[std::size_t(row)].caption.toStdString(); };
   EXPECT_EQ(captionOf(1), "Label1");
   EXPECT_EQ(captionOf(3), "");  // a check box is nobody's buddy
   EXPECT_EQ(captionOf(5), "");

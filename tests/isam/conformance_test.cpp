@@ -249,6 +249,26 @@ TEST(Engine, BadInputIsRefusedAndWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("bad.ISD")));
 }
 
+// What storedLength measures is what a put counts: a record of exactly the longest length is
+// stored, one a byte longer refused; texts count their UTF-8 bytes and their length's.
+TEST(Engine, TheStoredLengthOfARecordIsTheLengthAPutMeasures) {
+  TempDir dir;
+  ASSERT_EQ(VmxCreate(dir.file("pc"), 5, 0, 0, 0, "x30$,#,%"), 0);
+  int32_t h;
+  ASSERT_EQ(VmxOpen(dir.file("pc"), 0, 3, h, ""), 0);
+  const auto record = [](std::size_t letters) { return Record{std::string(letters, 'R'), 1.0, int16_t(1)}; };
+  std::size_t letters = isam::kLongestRecord - 16;
+  letters += isam::kLongestRecord - isam::storedLength(record(letters));
+  EXPECT_EQ(isam::storedLength(record(letters)), isam::kLongestRecord);
+  EXPECT_EQ(VmxPut(h, "00001", record(letters), 0), 0);
+  EXPECT_EQ(isam::storedLength(record(letters + 1)), isam::kLongestRecord + 1);
+  EXPECT_EQ(VmxPut(h, "00002", record(letters + 1), 0), isam::BadArgument);
+  // A text's length takes a second byte from 128 bytes on; "à" takes two.
+  EXPECT_EQ(isam::storedLength(record(128)) - isam::storedLength(record(127)), 2u);
+  EXPECT_EQ(isam::storedLength({std::string("\xC3\xA0")}) - isam::storedLength({std::string("a")}), 1u);
+  VmxClose(h);
+}
+
 TEST(Engine, ModeZeroFindsLikeModeOneAndWalksResumeAfterLastStep) {
   TempDir dir;
   ASSERT_EQ(VmxCreate(dir.file("f"), 8, 0, 0, 0, "x5$"), 0);

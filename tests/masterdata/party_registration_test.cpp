@@ -7,6 +7,7 @@
 #include "common/records/file_table.h"
 #include "masterdata/party_registration.h"
 #include "party_fixture.h"
+#include "support/long_text.h"
 #include "support/window_driver.h"
 #include "support/data_seeding.h"
 
@@ -268,6 +269,33 @@ TEST_F(PartyRegistrationTest, NotesKeepTheirFormatting) {
   last.movePosition(QTextCursor::End);
   EXPECT_NE(last.charFormat().fontWeight(), QFont::Bold);
   EXPECT_EQ(shown.document()->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+}
+
+// Notes past what a party's record holds: refused with their limit before anything is written or
+// a number taken, everything typed kept; shortened to the limit told, the party is registered.
+TEST_F(PartyRegistrationTest, NotesTooLongAreRefusedWithTheirLimitAndRegisteredOnceShortenedToIt) {
+  Form* w = openByKey("g2", "RCLIENTE");
+  ASSERT_TRUE(w);
+  typeText(*w, "text1", "Rossi Mario");
+  auto* notes = w->control<QTextEdit>("RichTextBox1");
+  notes->setPlainText(linesOfText(2'200'000));
+  click(*w, "command1");
+  const TooLongTold told = tooLongTold(messages);
+  EXPECT_EQ(told.characters, notes->toPlainText().size());
+  EXPECT_GT(told.mostCharacters, 1'000'000);
+  EXPECT_LT(told.mostCharacters, told.characters);
+  EXPECT_FALSE(partyNamed("Rossi Mario"));
+  EXPECT_EQ(counter("conto"), 50);
+  EXPECT_EQ(w->text("text1"), "Rossi Mario");
+
+  notes->setPlainText(linesOfText(told.mostCharacters));
+  click(*w, "command1");
+  const std::optional<AccountRecord> party = partyNamed("Rossi Mario");
+  ASSERT_TRUE(party);
+  QTextEdit shown;
+  shown.setHtml(party->Notes);
+  EXPECT_EQ(shown.toPlainText().size(), told.mostCharacters);
+  EXPECT_EQ(messages.shown().size(), 1u);
 }
 
 TEST_F(PartyRegistrationTest, TheNextYearAlreadyOpenedGetsTheSamePartyUnderTheSameNumber) {

@@ -10,6 +10,7 @@
 #include "office/ui/office_windows.h"
 #include "office/ui/diary_calendar.h"
 #include "support/gui_test.h"
+#include "support/long_text.h"
 #include "support/window_driver.h"
 #include "support/stored_record.h"
 
@@ -184,6 +185,32 @@ TEST_F(AgendaTest, AStoreThatFailsKeepsThePageOnScreenAndSaysSoOnce) {
   showDay(Today + 3);
   EXPECT_EQ(editor().toPlainText(), "Ciao ancora");
   EXPECT_EQ(messages.shown().size(), told);
+}
+
+// A day past what its record holds (its plain text and its rich text together): refused with its
+// limit before it is stored, and kept on screen with its day; shortened to the limit, stored.
+TEST_F(AgendaTest, ADayTooLongIsRefusedWithItsLimitAndKeptOnScreenUntilShortened) {
+  makeDiary();
+  put(Today, "Oggi");
+  open();
+  editor().moveCursor(QTextCursor::End);
+  editor().insertPlainText(u'\n' + linesOfText(1'500'000));
+  processEvents();
+  EXPECT_EQ(storedRecord(stored(Today)).PlainText, "Oggi");
+  const TooLongTold told = tooLongTold(messages);
+  EXPECT_EQ(told.characters, editor().toPlainText().size());
+  EXPECT_GT(told.mostCharacters, 500'000);
+  EXPECT_LT(told.mostCharacters, told.characters);
+  ASSERT_EQ(messages.shown().size(), 1u);
+  showDay(Today + 1);
+  EXPECT_EQ(calendar().selectedDate(), dateOfDaySerial(Today));
+  EXPECT_EQ(editor().toPlainText().size(), told.characters);
+  EXPECT_EQ(messages.shown().size(), 1u);
+
+  editor().setPlainText(linesOfText(told.mostCharacters));
+  processEvents();
+  EXPECT_EQ(storedRecord(stored(Today)).PlainText.size(), told.mostCharacters);
+  EXPECT_EQ(messages.shown().size(), 1u);
 }
 
 TEST_F(AgendaTest, ShowingADayWritesNothingAndShowsWhatAnotherProcessStored) {

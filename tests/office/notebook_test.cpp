@@ -13,6 +13,7 @@
 #include "office/ui/notes_tab_strip.h"
 #include "shell/shell_hooks.h"
 #include "support/gui_test.h"
+#include "support/long_text.h"
 #include "support/window_driver.h"
 
 #include <QMenu>
@@ -137,6 +138,33 @@ TEST_F(NotebookTest, TurningShowsTheSpreadsAndEachEditStoresThePageItsEditorShow
   strip().turnBackward();
   EXPECT_TRUE(strip().atCover());
   EXPECT_FALSE(left().isVisible());
+}
+
+// A paste past what a page's record holds: refused with its limit before it is stored, the page
+// kept as it was stored and the text on screen; once shortened to the limit told, it is stored.
+TEST_F(NotebookTest, APageTooLongIsRefusedWithItsLimitAndStoredOnceShortenedToIt) {
+  makePages();
+  put("1002", "due");
+  Form& w = open();
+  messages.clear();  // the notes' parameters this fixture leaves out
+  strip().showPage(0, 2);
+  left().moveCursor(QTextCursor::End);
+  left().insertPlainText(u'\n' + linesOfText(2'200'000));
+  processEvents();
+  EXPECT_EQ(stored("1002"), "due");
+  const TooLongTold told = tooLongTold(messages);
+  EXPECT_EQ(told.characters, left().toPlainText().size());
+  EXPECT_GT(told.mostCharacters, 1'000'000);
+  EXPECT_LT(told.mostCharacters, told.characters);
+  // Typing on is not stored either, and not told again.
+  typeText(w, "RichTextBox1", "x");
+  EXPECT_EQ(stored("1002"), "due");
+  EXPECT_EQ(messages.shown().size(), 1u);
+
+  left().setPlainText(linesOfText(told.mostCharacters));
+  processEvents();
+  EXPECT_EQ(stored("1002").size(), told.mostCharacters);
+  EXPECT_EQ(messages.shown().size(), 1u);
 }
 
 TEST_F(NotebookTest, ARightClickNamesTheEditorAndShowsTheNotesPopup) {

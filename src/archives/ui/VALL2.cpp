@@ -26,7 +26,7 @@ FormSpec vall2Spec() {
 
 ControlTable vall2Controls() {
   return {
-      ctl::list(QStringLiteral("List1"), 120, 120, 8175, 3450).font(FixedFontFamily, 8.25),
+      ctl::list(QStringLiteral("List1"), 120, 120, 8175, 3450).font(FixedFontFamily, 8.25).spokenName(QStringLiteral("Archivi ricostruiti")),
       ctl::button(QStringLiteral("command1"), QStringLiteral("OK"), 2400, 3840, 1455, 375).tabIndex(0),
       ctl::button(QStringLiteral("Command2"), QStringLiteral("&Annulla"), 4560, 3840, 1455, 375).tabIndex(1),
   };

@@ -32,7 +32,7 @@ ControlTable riepbeneControls() {
       ctl::option("Option1", "Generale", 240, 840, 1455, 255).tabIndex(2),
       ctl::option("Option2", "Per categoria", 1920, 840, 1695, 255).tabIndex(3),
       ctl::option("Option3", "Per classe", 3840, 840, 1455, 255).tabIndex(4),
-      ctl::list("List1", 240, 1320, 6000, 3375).font(FixedFontFamily, 9.75).tabIndex(5),
+      ctl::list("List1", 240, 1320, 6000, 3375).font(FixedFontFamily, 9.75).tabIndex(5).spokenName(QStringLiteral("Ammortamenti")),
       ctl::button("command3", "OK", 240, 4860, 1335, 375).tabIndex(6),
       ctl::button("command2", "&Stampa", 1800, 4860, 1335, 375).tabIndex(7),
       ctl::button("Command1", "&Annulla", 3360, 4860, 1335, 375).tabIndex(8),

@@ -58,7 +58,7 @@ ControlTable visbeneControls() {
   }
   table.push_back(planGridControl(1));
   table.push_back(ctl::label("Label20", "Bene ammortizzabile", 240, 5640, 3735, 225));
-  table.push_back(ctl::text("text17", 240, 5880, 3735, 255).maxLength(30).tabIndex(0));
+  table.push_back(ctl::text("text17", 240, 5880, 3735, 255).maxLength(30).tabIndex(0).spokenName(QStringLiteral("Bene da visualizzare")));
   return table;
 }
 

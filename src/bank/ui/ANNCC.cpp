@@ -23,7 +23,8 @@ FormSpec anncSpec() {
 
 ControlTable anncControls() {
   return {
-      ctl::combo("Combo1", 240, 240, 4440, 330).font(FixedFontFamily, 9.75).tabIndex(0),
+      ctl::combo("Combo1", 240, 240, 4440, 330).font(FixedFontFamily, 9.75).tabIndex(0)
+          .spokenName(QStringLiteral("Conto corrente da cancellare")),
       ctl::button("command1", "OK", 720, 960, 1455, 375).tabIndex(1),
       ctl::button("Command2", "&Annulla", 2760, 960, 1455, 375).tabIndex(2),
   };

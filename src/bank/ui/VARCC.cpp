@@ -16,7 +16,7 @@ constexpr int ListRoom = 600;
 
 VARCC::VARCC()
     : BankAccountForm(WindowName, QStringLiteral("Variazione dati conto corrente"), ListRoom,
-                      {ctl::combo("combo1", 240, 240, 6240, 315).tabIndex(0)}, Placement::AsDesigned) {
+                      {ctl::combo("combo1", 240, 240, 6240, 315).tabIndex(0).spokenName(QStringLiteral("Conto corrente da variare"))}, Placement::AsDesigned) {
   onClick("combo1", [this] { loadChosen(); });
   onLeave("text1", [this] { return testDescription(isBankAccountRenamed(text("text1"), list()->currentText())); });
 }

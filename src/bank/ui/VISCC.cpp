@@ -33,7 +33,7 @@ FormSpec visccSpec() {
 
 ControlTable visccControls() {
   return {
-      ctl::combo("combo1", 240, 240, 6240, 315).tabIndex(0),
+      ctl::combo("combo1", 240, 240, 6240, 315).tabIndex(0).spokenName(QStringLiteral("Conto corrente scelto")),
       ctl::tabs(VisccTabs, {"Dati", "Note"}, 120, 720, Width - 240, VisccTabsHeight).tabIndex(1),
       visccCaption("Label1", "Descrizione", 240, 120, 5895),
       value("Label11", 240, 360, 5895),

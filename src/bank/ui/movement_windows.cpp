@@ -37,7 +37,8 @@ ControlSpec movementGrid(const QString& name, bool withReference, int left, int 
     headings << QString::fromUtf8(Columns[i].heading);
     width += Columns[i].width;
   }
-  return ctl::grid(name, headings, left, top, width, height).font(FixedFontFamily, 9.75);
+  // No caption is printed for it: the dates above it are the range's.
+  return ctl::grid(name, headings, left, top, width, height).font(FixedFontFamily, 9.75).spokenName(QStringLiteral("Movimenti"));
 }
 
 ControlTable movementDateControls() {

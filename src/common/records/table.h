@@ -28,6 +28,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -444,6 +445,8 @@ class Table {
     if (failedOpen_ != isam::Ok) return failedOpen_;
     return VmxPut(handle_, key.text(), Codec::toRecord(record, *file_), mode);
   }
+  // The bytes the record takes as stored, which isam::kLongestRecord bounds.
+  std::size_t storedLength(const R& record) const { return isam::storedLength(Codec::toRecord(record, *file_)); }
   [[nodiscard]] int16_t remove(const KeyText& key) const {
     return failedOpen_ != isam::Ok ? failedOpen_ : VmxDelete(handle_, key.text());
   }

@@ -21,7 +21,7 @@ FormSpec elaprikSpec() {
 
 ControlTable elaprikControls() {
   return {
-      ctl::list(QStringLiteral("List1"), 120, 120, 4455, 3375).font(FixedFontFamily, 9.75).tabIndex(0),
+      ctl::list(QStringLiteral("List1"), 120, 120, 4455, 3375).font(FixedFontFamily, 9.75).tabIndex(0).spokenName(QStringLiteral("Comunicazioni salvate")),
       ctl::button(QStringLiteral("command51"), QStringLiteral("OK"), 120, 3720, 2115, 375).tabIndex(1),
       ctl::button(QStringLiteral("command52"), QStringLiteral("Annulla"), 2460, 3720, 2115, 375).tabIndex(2),
   };

@@ -293,7 +293,7 @@ ControlTable cuWindowControls(const CuEdition& edition) {
   const int buttonsTab = 80;
   t.add(ctl::button(QStringLiteral("XPButton201"), "Apri", 360, 7800, 1815, kButtonHeight).tabIndex(buttonsTab));
   t.add(ctl::button(QStringLiteral("XPButton202"), "Salva", 2280, 7800, 1815, kButtonHeight).tabIndex(buttonsTab + 1));
-  t.add(ctl::combo(QStringLiteral("Combo1"), 10560, 7800, 4455, kComboHeight).hidden());
+  t.add(ctl::combo(QStringLiteral("Combo1"), 10560, 7800, 4455, kComboHeight).hidden().spokenName(QStringLiteral("Percipienti")));
   return t.take();
 }
 

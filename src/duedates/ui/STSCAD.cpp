@@ -29,7 +29,8 @@ ControlTable stscadControls() {
       ctl::frame("Frame2", "", 3120, 60, 3240, 1335),
       ctl::option("Option6", "Generale", 120, 240, 1400, 255).in("Frame2").tabIndex(2),
       ctl::option("Option7", "Singolo cliente", 120, 600, 2000, 255).in("Frame2").tabIndex(3),
-      ctl::text("text10", 120, 960, 3000, 285).in("Frame2").maxLength(30).tabIndex(4),
+      ctl::text("text10", 120, 960, 3000, 285).in("Frame2").maxLength(30).tabIndex(4)
+          .spokenName(QStringLiteral("Cliente o fornitore")),
       ctl::frame("Frame3", "", 240, 1140, 2760, 1335),
       ctl::option("Option2", "Tutte", 120, 240, 1000, 255).in("Frame3").tabIndex(5),
       ctl::option("Option4", "Non pagate", 120, 600, 1500, 255).in("Frame3").tabIndex(6),

@@ -20,7 +20,7 @@ FormSpec listapcSpec() {
   return spec;
 }
 
-ControlTable listapcControls() { return {ctl::tree("TreeView1", 0, 0, 5400, 6600)}; }
+ControlTable listapcControls() { return {ctl::tree("TreeView1", 0, 0, 5400, 6600).spokenName(QStringLiteral("Mastri e conti"))}; }
 
 void addChildren(QTreeWidgetItem* parent, const ChartTreeNode& node) {
   for (const ChartTreeNode& child : node.children) {

@@ -60,7 +60,7 @@ ControlTable regpagControls() {
       ctl::button("command1", "&Inserisci", 4080, 4920, 1455, 375).tabIndex(9),
       ctl::button("Command2", "&Elimina", 5640, 4920, 1455, 375).tabIndex(10),
       ctl::button("Command3", "&Annulla", 7200, 4920, 1455, 375).tabIndex(11),
-      ctl::list("List1", 240, 240, 3615, 5115).tabIndex(12),
+      ctl::list("List1", 240, 240, 3615, 5115).tabIndex(12).spokenName(QStringLiteral("Condizioni registrate")),
   };
 }
 

@@ -22,7 +22,7 @@ FormSpec anpcSpec() {
 
 ControlTable anpcControls() {
   return {
-      ctl::text("text1", 240, 360, 5295, 285).maxLength(30).tabIndex(0),
+      ctl::text("text1", 240, 360, 5295, 285).maxLength(30).tabIndex(0).spokenName(QStringLiteral("Voce da annullare")),
       ctl::button("command1", "&Elimina", 1080, 1080, 1455, 375).tabIndex(1),
       ctl::button("Command2", "&Annulla", 3120, 1080, 1455, 375).tabIndex(2),
   };

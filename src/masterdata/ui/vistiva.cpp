@@ -48,7 +48,9 @@ ControlTable vistivaControls() {
 } // namespace
 
 vistiva::vistiva() : EscClosingForm(vistivaSpec(), vistivaControls()), fields_(*this) {
+  // The window itself takes the keys (Esc): its rows are shown only.
   setFocusPolicy(Qt::StrongFocus);
+  setAccessibleName(QStringLiteral("Codici iva"));
   fields_.rows([](VatCodeRows& rows) -> VatCodeRows& { return rows; }, VatCodeRowCount,
                [](FieldBindings<VatCodeRow>& row, int i) {
                  row.text(ctl::arrayName("Label1", i), &VatCodeRow::code)

@@ -4,6 +4,7 @@
 #include "common/lookups/look_up.h"
 #include "common/globals.h"
 #include "common/message.h"
+#include "common/text_too_long.h"
 #include "common/ui/report/report_printer.h"
 #include "common/working_context.h"
 #include "office/diary.h"
@@ -58,7 +59,7 @@ ControlTable agendaControls() {
       ctl::text("text1", 6000, 165, 2580, 285).tabIndex(8),
       pictureButton("XPButton2013", 8700).tabIndex(9),
       pictureButton("XPButton2012", 9120).tabIndex(10),
-      ctl::richText("RichTextBox1", 3480, 600, 6015, 3975).tabIndex(11),
+      ctl::richText("RichTextBox1", 3480, 600, 6015, 3975).tabIndex(11).spokenName(QStringLiteral("Pagina del giorno")),
   };
 }
 
@@ -185,6 +186,12 @@ void AGENDA::registragg() {
   AgendaRecord page;
   page.PlainText = editor()->toPlainText();
   page.RichText = page.PlainText.isEmpty() ? QString() : editor()->toHtml();
+  // Refused before it is stored: the page stays on screen, marked, to be shortened.
+  if (const std::optional<TextTooLong> tooLong = diaryDayTooLong(page)) {
+    if (!storeFailureShown_) ShowMessage(textTooLongMessage(*tooLong), 48, TextTooLongTitle);
+    storeFailureShown_ = true;
+    return;
+  }
   const int16_t status = storeDiaryDay(EditedDay, UserName, page);
   if (status == isam::Ok) {
     dirty_ = false;

@@ -56,7 +56,8 @@ class AGENDA : public EscClosingForm {
   bool placingCalendar_ = false;
   // The editor holds an edit not stored yet.
   bool dirty_ = false;
-  // A store that failed has been reported; the next failures are not, until a store succeeds.
+  // A store refused (the page too long) or failed has been told; the next are not, until a store
+  // succeeds.
   bool storeFailureShown_ = false;
 };
 

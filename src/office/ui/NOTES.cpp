@@ -107,7 +107,7 @@ void NOTES::ShowNotebookSpread(int tab, int page) {
 
 void NOTES::StoreNotebookPage(int side) {
   if (showing_ || keys_[side].isEmpty()) return;
-  pages_.store(keys_[side], editor(side)->toHtml());
+  storeNotesPage(pages_, keys_[side], *editor(side), toldFor_);
 }
 
 } // namespace zenfo

@@ -38,6 +38,7 @@ class NOTES : public EscClosingForm {
   // The key each editor stores under (0 left, 1 right); empty while it shows no page of its own.
   QString keys_[2];
   bool showing_ = false;
+  QString toldFor_;  // the page whose store was refused or failed, told once
   QColor coverColour_;
   StripDrag drag_;
 };

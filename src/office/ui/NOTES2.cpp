@@ -115,7 +115,7 @@ void NOTES2::ShowNotecard(int tab) {
 
 // Under the card the editor shows, whatever the strip shows at this moment.
 void NOTES2::StoreNotecard() {
-  if (!showing_) pages_.store(notecardKey(shownTab_), editor()->toHtml());
+  if (!showing_) storeNotesPage(pages_, notecardKey(shownTab_), *editor(), toldFor_);
 }
 
 } // namespace zenfo

@@ -44,6 +44,7 @@ class NOTES2 : public EscClosingForm {
   NotesPageFile pages_;
   int shownTab_ = 0;
   bool showing_ = false;
+  QString toldFor_;  // the card whose store was refused or failed, told once
   StripDrag drag_;
 };
 

@@ -32,7 +32,7 @@ ControlTable rubricaControls() {
   return {
       ctl::option("Option1", QStringLiteral("Clienti"), 120, 120, 1335, 255).tabIndex(0),
       ctl::option("Option2", QStringLiteral("Fornitori"), 1560, 120, 1335, 255).tabIndex(1),
-      ctl::listView("XPLV1", columnHeadings(), 120, 480, 15960, 5760).font(FixedFontFamily, 9).tabIndex(2),
+      ctl::listView("XPLV1", columnHeadings(), 120, 480, 15960, 5760).font(FixedFontFamily, 9).tabIndex(2).spokenName(QStringLiteral("Nominativi")),
   };
 }
 

@@ -39,7 +39,7 @@ ControlTable scann1Controls() {
       ctl::option("Option2", QStringLiteral("Vendita"), 1680, 30, 1455, 255).in("Picture1").tabIndex(3),
       ctl::label("Label3", QStringLiteral("Numero:"), 7800, 1320, 1335, 255),
       ctl::text("text3", 9240, 1290, 1935, 315).digitsOnly().tabIndex(4),
-      ctl::text("Text2", 7800, 1680, 615, 315).hidden(),
+      ctl::text("Text2", 7800, 1680, 615, 315).hidden().spokenName(QStringLiteral("Numero pagine totali")),
       ctl::button("Command2", QStringLiteral("OK"), 7800, 1800, 1575, 375).tabIndex(5),
       ctl::label("Label4", QStringLiteral("Pagina"), 7800, 2400, 975, 255),
       ctl::custom<SpinButton>("Spin2", 8880, 2370, 255, 375),

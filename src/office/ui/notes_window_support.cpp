@@ -1,12 +1,23 @@
 #include "office/ui/notes_window_support.h"
 
+#include "common/archive_errors.h"
 #include "common/ui/forms/form.h"
 #include "common/forms/twips.h"
+#include "common/message.h"
+#include "common/text_too_long.h"
+#include "office/notes_page_file.h"
 
 #include <QMdiSubWindow>
 #include <QTextEdit>
 
 namespace zenfo {
+
+namespace {
+
+constexpr int16_t NotesArchive = 48;  // "nn"
+constexpr int16_t NotesPageStorePosition = 1298;
+
+} // namespace
 
 void StripDrag::press(Qt::MouseButton button, QPoint twips) {
   if (button != Qt::LeftButton || dragging_) return;
@@ -31,6 +42,22 @@ void showPageIn(QTextEdit& editor, const std::optional<QString>& page, bool& sho
     editor.clear();
   }
   showing = false;
+}
+
+void storeNotesPage(const NotesPageFile& pages, const QString& key, const QTextEdit& editor, QString& toldFor) {
+  const QString page = editor.toHtml();
+  if (const std::optional<TextTooLong> tooLong = pages.tooLong(page, editor.toPlainText().size())) {
+    if (toldFor != key) ShowMessage(textTooLongMessage(*tooLong), 48, TextTooLongTitle);
+    toldFor = key;
+    return;
+  }
+  const int16_t status = pages.store(key, page);
+  if (status == 0) {
+    toldFor.clear();
+    return;
+  }
+  if (toldFor != key) ReportArchiveError(status, OpWrite, NotesArchive, NotesPageStorePosition);
+  toldFor = key;
 }
 
 void setColourRole(QWidget& widget, QPalette::ColorRole role, const QColor& colour) {

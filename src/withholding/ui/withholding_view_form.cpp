@@ -55,7 +55,8 @@ ControlTable visrakControls() {
                       .items(QStringList{QStringLiteral(" ")} + cuCausaleEntries())
                       .tabIndex(2));
   table.push_back(ctl::button("Command2", "Carica dati", 13320, 180, 1575, 375).tabIndex(3));
-  table.push_back(ctl::grid("Grid1", headings(GridColumns), 240, 720, 17460, 6015).font(FixedFontFamily, 9).tabIndex(4));
+  table.push_back(ctl::grid("Grid1", headings(GridColumns), 240, 720, 17460, 6015).font(FixedFontFamily, 9).tabIndex(4)
+                      .spokenName(QStringLiteral("Registrazioni")));
   table.push_back(ctl::label("Label4", "Totale rit.acconto:", 12360, 6960, 2055, 255));
   table.push_back(ctl::label("Label3", "", 14520, 6960, 2055, 255).font(FixedFontFamily, 9).alignment(TextAlignment::Right));
   return table;
@@ -63,7 +64,8 @@ ControlTable visrakControls() {
 
 ControlTable visraControls() {
   ControlTable table = dateControls();
-  table.push_back(ctl::listView("XPLV1", headings(ListColumns), 240, 720, 15360, 6015).font(FixedFontFamily, 9).tabIndex(2));
+  table.push_back(ctl::listView("XPLV1", headings(ListColumns), 240, 720, 15360, 6015).font(FixedFontFamily, 9).tabIndex(2)
+                      .spokenName(QStringLiteral("Registrazioni")));
   table.push_back(ctl::label("Label4", "Totale rit.acconto:", 10920, 6960, 2055, 255));
   table.push_back(ctl::label("Label3", "", 13080, 6960, 2055, 255).font(FixedFontFamily, 9).alignment(TextAlignment::Right));
   return table;

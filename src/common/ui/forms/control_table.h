@@ -88,6 +88,8 @@ struct ControlSpec {
   bool borderValue = false;     // Picture, Label: a sunken border
   TextAlignment alignmentValue = TextAlignment::Left;
   QColor backgroundValue;       // invalid: the window's
+  QString spokenNameValue;      // what a screen reader calls a control no caption of the window
+                                // is printed for (spoken_names.h); empty: read from the captions
   ControlWidgetFactory factory; // Custom
 
   ControlSpec& tabIndex(int index) { tabIndexValue = index; return *this; }
@@ -119,6 +121,7 @@ struct ControlSpec {
   ControlSpec& bordered() { borderValue = true; return *this; }
   ControlSpec& alignment(TextAlignment a) { alignmentValue = a; return *this; }
   ControlSpec& background(const QColor& c) { backgroundValue = c; return *this; }
+  ControlSpec& spokenName(const QString& name) { spokenNameValue = name; return *this; }
 };
 
 using ControlTable = std::vector<ControlSpec>;

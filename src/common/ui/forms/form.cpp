@@ -251,15 +251,15 @@ void Form::buildControls(const ControlTable& controls) {
 }
 
 void Form::nameControls(const ControlTable& controls) {
-  for (const ControlSpec& spec : controls) {
-    QWidget* widget = widgets_.value(spec.name);
+  const std::vector<SpokenName> names = spokenNamesOf(controls);
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    QWidget* widget = widgets_.value(controls[i].name);
     // A control of the window's own making may know its name better than the table.
     if (!widget || !widget->accessibleName().isEmpty()) continue;
-    const SpokenName name = spokenNameOf(spec, controls, spec_.caption);
-    widget->setAccessibleName(name.text);
+    widget->setAccessibleName(names[i].text);
     // The label is the field's buddy too: a screen reader that names a combo by its value finds
     // its caption through that. A caption with an '&' in it would lose it to an access key.
-    auto* label = qobject_cast<QLabel*>(widgets_.value(name.caption));
+    auto* label = qobject_cast<QLabel*>(widgets_.value(names[i].caption));
     if (label && !label->text().contains(u'&')) label->setBuddy(widget);
   }
 }

@@ -1,6 +1,12 @@
 #include "common/ui/forms/spoken_names.h"
 
+#include <QHash>
+#include <QStringList>
+
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <utility>
 
 namespace zenfo {
 
@@ -107,7 +113,16 @@ bool sameColumn(const ControlSpec& a, const ControlSpec& b) {
 struct Heading {
   const ControlSpec* caption = nullptr;
   int row = 0;
+  bool besideFirstLine = false;  // the caption left of the column's first line, not above it
 };
+
+// Whether `below` is the line after `control` in a column of like fields: right under it, with no
+// caption of its own between them.
+bool continuesUnder(const ControlSpec& below, const ControlSpec& control, const ControlTable& table) {
+  if (!sameColumn(below, control) || nearestAbove(below, table, false) != &control) return false;
+  const ControlSpec* caption = nearestAbove(below, table, true);
+  return !caption || bottom(*caption) < bottom(control);
+}
 
 Heading captionAbove(const ControlSpec& control, const ControlTable& table) {
   const ControlSpec* at = &control;
@@ -117,14 +132,66 @@ Heading captionAbove(const ControlSpec& control, const ControlTable& table) {
     caption = nearestAbove(*at, table, true);
     const ControlSpec* other = nearestAbove(*at, table, false);
     if (caption && (!other || bottom(*caption) >= bottom(*other))) break;
-    if (!other || !sameColumn(*other, control)) return {};
+    if (!other || !sameColumn(*other, control)) {
+      // The lines under a first line that has its caption beside it are the rows of that caption.
+      const ControlSpec* beside = rowsAbove > 0 ? captionLeftOf(*at, table) : nullptr;
+      return {beside, rowsAbove + 1, beside != nullptr};
+    }
     at = other;
     ++rowsAbove;
   }
-  const bool rowsBelow = std::any_of(table.begin(), table.end(), [&](const ControlSpec& s) {
-    return sameColumn(s, control) && nearestAbove(s, table, false) == &control;
-  });
+  const bool rowsBelow =
+      std::any_of(table.begin(), table.end(), [&](const ControlSpec& s) { return continuesUnder(s, control, table); });
   return {caption, rowsAbove > 0 || rowsBelow ? rowsAbove + 1 : 0};
+}
+
+// Whether the control is the first of a column of like fields that stand under it without a
+// caption of their own, above or beside: the lines of a table.
+bool firstOfLines(const ControlSpec& control, const ControlTable& table) {
+  const ControlSpec* above = nearestAbove(control, table, false);
+  if (above && sameColumn(*above, control)) return false;
+  return std::any_of(table.begin(), table.end(), [&](const ControlSpec& s) {
+    return continuesUnder(s, control, table) && !captionLeftOf(s, table);
+  });
+}
+
+// A control that is named by a caption of the window rather than by its own.
+bool takesACaption(const ControlSpec& s) {
+  switch (s.kind) {
+    case ControlKind::Label:
+    case ControlKind::Picture:
+    case ControlKind::Frame:
+    case ControlKind::Button:
+      return false;
+    case ControlKind::CheckBox:
+    case ControlKind::OptionButton:
+      return readable(s.caption, true).isEmpty();
+    default:
+      return true;
+  }
+}
+
+// A caption right above the control that starts where it starts and heads it alone: the one
+// printed for it, whatever stands left of it on its row.
+bool ownCaptionAbove(const ControlSpec& control, const Heading& above) {
+  return above.caption && above.row == 0 && std::abs(above.caption->left - control.left) <= Slack;
+}
+
+// Whether `caption` heads a field under it that has no caption beside it: that field's caption,
+// not the one of `besides`, the field right of it on its row.
+bool headsAFieldUnder(const ControlSpec& caption, const ControlSpec& besides, const ControlTable& table) {
+  return std::any_of(table.begin(), table.end(), [&](const ControlSpec& s) {
+    return &s != &besides && takesACaption(s) && captionAbove(s, table).caption == &caption && !captionLeftOf(s, table);
+  });
+}
+
+// Whether `caption` is the name of a field on its own row: no heading then of a field under it.
+bool leadsAFieldBeside(const ControlSpec& caption, const ControlTable& table) {
+  return std::any_of(table.begin(), table.end(), [&](const ControlSpec& s) {
+    const int middle = s.top + s.height / 2;
+    return takesACaption(s) && middle >= caption.top - Slack && middle <= bottom(caption) + Slack &&
+           captionLeftOf(s, table) == &caption && !ownCaptionAbove(s, captionAbove(s, table));
+  });
 }
 
 // The title of the frame or the tab page that holds the control, the nearest that has one.
@@ -145,14 +212,20 @@ QString containerTitle(const ControlSpec& control, const ControlTable& table) {
   return {};
 }
 
-} // namespace
+// A name and the caption it was read from (none for a heading's row or a name of the table's).
+struct Named {
+  QString text;
+  const ControlSpec* source = nullptr;
+};
 
-SpokenName spokenNameOf(const ControlSpec& spec, const ControlTable& table, const QString& windowCaption) {
-  // A label's caption shows its '&' as it is; a check box's or option's marks its access key.
-  auto readFrom = [](const ControlSpec& caption) {
-    const bool label = caption.kind == ControlKind::Label;
-    return SpokenName{readable(caption.caption, !label), label ? caption.name : QString()};
-  };
+// A caption as its control's name: a label's shows its '&' as it is, a check box's or option's
+// marks its access key.
+Named readFrom(const ControlSpec& caption) {
+  return {readable(caption.caption, caption.kind != ControlKind::Label), &caption};
+}
+
+Named nameOf(const ControlSpec& spec, const ControlTable& table) {
+  if (!spec.spokenNameValue.isEmpty()) return {spec.spokenNameValue, nullptr};
   switch (spec.kind) {
     case ControlKind::Label:
     case ControlKind::Picture:
@@ -168,15 +241,81 @@ SpokenName spokenNameOf(const ControlSpec& spec, const ControlTable& table, cons
     default:
       break;
   }
-  if (const ControlSpec* caption = captionLeftOf(spec, table)) return readFrom(*caption);
-  if (const Heading heading = captionAbove(spec, table); heading.caption) {
-    SpokenName name = readFrom(*heading.caption);
+  const ControlSpec* left = captionLeftOf(spec, table);
+  const Heading above = captionAbove(spec, table);
+  if (left && above.caption && (ownCaptionAbove(spec, above) || headsAFieldUnder(*left, spec, table))) left = nullptr;
+  if (left && firstOfLines(spec, table)) return {readFrom(*left).text + QStringLiteral(", riga 1"), nullptr};
+  if (left) return readFrom(*left);
+  if (above.caption && (above.besideFirstLine || !leadsAFieldBeside(*above.caption, table))) {
+    Named name = readFrom(*above.caption);
     // A heading captions a whole column: it is the name of no one line.
-    if (heading.row) return {QStringLiteral("%1, riga %2").arg(name.text).arg(heading.row), QString()};
+    if (above.row) return {QStringLiteral("%1, riga %2").arg(name.text).arg(above.row), nullptr};
     return name;
   }
-  if (QString title = containerTitle(spec, table); !title.isEmpty()) return {title, QString()};
-  return {readable(windowCaption, false), QString()};
+  return {containerTitle(spec, table), nullptr};
+}
+
+// The heading of the block that holds the control: the nearest caption before it on the window,
+// above it or on its row and starting no further right, that names no control.
+QString blockHeading(const ControlSpec& control, const ControlTable& table, const std::vector<Named>& names) {
+  const ControlSpec* nearest = nullptr;
+  for (const ControlSpec& s : table) {
+    if (!isCaption(s) || !sameContainer(s, control) || s.top > control.top || s.left > control.left + Slack) continue;
+    if (std::any_of(names.begin(), names.end(), [&](const Named& n) { return n.source == &s; })) continue;
+    if (!nearest || s.top > nearest->top || (s.top == nearest->top && s.left > nearest->left)) nearest = &s;
+  }
+  if (!nearest) return {};
+  // A heading drawn as a rule across the window ("---- Iva vendite ----") is read without it.
+  QString heading = readable(nearest->caption, false);
+  while (heading.startsWith(u'-') || heading.startsWith(u'=')) heading.remove(0, 1);
+  while (heading.endsWith(u'-') || heading.endsWith(u'=')) heading.chop(1);
+  return readable(heading, false);
+}
+
+// The qualifiers `of` gives `bearers`, controls of one name, when they tell every one apart. One
+// of them may have none (the field of the window's head, before the blocks that repeat it) and
+// keeps its name as it is.
+template <typename Qualifier>
+std::optional<QStringList> qualifiersApart(const std::vector<Named>& names, const std::vector<std::size_t>& bearers,
+                                           Qualifier of) {
+  QStringList qualifiers;
+  for (const std::size_t i : bearers) {
+    const QString qualifier = of(i);
+    if (qualifier == names[i].text || (!qualifier.isEmpty() && qualifiers.contains(qualifier))) return std::nullopt;
+    qualifiers << qualifier;
+  }
+  if (qualifiers.count(QString()) > 1) return std::nullopt;
+  return qualifiers;
+}
+
+} // namespace
+
+std::vector<SpokenName> spokenNamesOf(const ControlTable& table) {
+  std::vector<Named> names;
+  names.reserve(table.size());
+  for (const ControlSpec& spec : table) names.push_back(nameOf(spec, table));
+
+  // A name two controls share tells the operator neither: each adds the block it stands in.
+  QHash<QString, std::vector<std::size_t>> bearers;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (!names[i].text.isEmpty()) bearers[names[i].text].push_back(i);
+  const std::vector<Named> read = names;
+  for (const std::vector<std::size_t>& sharing : std::as_const(bearers)) {
+    if (sharing.size() < 2) continue;
+    std::optional<QStringList> apart =
+        qualifiersApart(read, sharing, [&](std::size_t i) { return blockHeading(table[i], table, read); });
+    if (!apart) apart = qualifiersApart(read, sharing, [&](std::size_t i) { return containerTitle(table[i], table); });
+    if (!apart) continue;
+    for (std::size_t n = 0; n < sharing.size(); ++n)
+      if (!apart->at(qsizetype(n)).isEmpty())
+        names[sharing[n]].text = read[sharing[n]].text + QStringLiteral(", ") + apart->at(qsizetype(n));
+  }
+
+  std::vector<SpokenName> out;
+  out.reserve(names.size());
+  for (const Named& name : names)
+    out.push_back({name.text, name.source && name.source->kind == ControlKind::Label ? name.source->name : QString()});
+  return out;
 }
 
 } // namespace zenfo

@@ -1,12 +1,23 @@
-// The name a screen reader gives each control of a window, taken from what the operator sees
-// beside it on the window: a field has no caption of its own, so its name is the caption the
-// table puts left of it on its row, else the one right above it, else the title of the frame or
-// the tab page that holds it, else the window's own title (the one list of a search window). A
-// control with a caption of its own (a button, a check box, an
-// option, a frame) speaks that, and needs none from here.
+// The name a screen reader gives each control of a window, taken from what the operator sees on
+// the window. A field has no caption of its own: its name is the caption printed for it, which is
+// the caption left of it on its row unless that caption belongs to another column (a caption
+// right above the field, starting where it starts and heading it alone, is the field's own, and a
+// caption left of it that heads a field under it is that field's); else the caption right above
+// it, unless that caption leads the field beside it on its own row; else the title of the frame
+// or tab page that holds it. The lines of a table add their row: "Codice iva, riga 3" under a
+// heading, "Note, riga 2" under a first line captioned beside it. A name the table gives the
+// control (ControlSpec::spokenName) comes before all of these: a field no caption is printed for
+// has one, never the window's title, which the screen reader says already. No two controls of a
+// window share a name: each adds the heading of its block (the nearest caption before it, up or
+// left, that names no control) or else of its frame or tab page, "Cognome, Dati relativi al
+// sostituto"; one without any (the head of the window, before the blocks) keeps its name. A
+// control with a caption of its own (a button, a check box, an option, a frame) speaks that, and
+// needs none from here.
 #pragma once
 
 #include "common/ui/forms/control_table.h"
+
+#include <vector>
 
 namespace zenfo {
 
@@ -15,9 +26,8 @@ struct SpokenName {
   QString caption;  // the label of the table the name was read from, when it was read from one
 };
 
-// The name of `spec`'s control among `table`'s in the window titled `windowCaption`. A button
-// gets none: one without a caption shows a picture, and is named by what it does where the
-// picture is put on it.
-SpokenName spokenNameOf(const ControlSpec& spec, const ControlTable& table, const QString& windowCaption);
+// The names of `table`'s controls, one for each, in the table's order. A button gets none: one
+// without a caption shows a picture, and is named by what it does where the picture is put on it.
+std::vector<SpokenName> spokenNamesOf(const ControlTable& table);
 
 } // namespace zenfo
