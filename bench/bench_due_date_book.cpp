@@ -129,7 +129,7 @@ BENCHMARK(Engine_ScanDueDateIndex501)->Unit(benchmark::kMillisecond);
 void Change_ThousandAndOneLines(benchmark::State& state) {
   fillYears();
   for (auto _ : state)
-    benchmark::DoNotOptimize(dueDatesForChange(DueBook::Customers, QStringLiteral("20160701"), 1001));
+    benchmark::DoNotOptimize(dueDatesForChange(DueBook::Customers, QStringLiteral("20160701"), 1000));
 }
 BENCHMARK(Change_ThousandAndOneLines)->Unit(benchmark::kMillisecond);
 

@@ -53,23 +53,19 @@ bool copyRecords(const ChartCopyInput& input, const Table<AccountRecord>& target
   using Accounts = Table<AccountRecord>;
   constexpr auto byName = Accounts::on<&AccountRecord::AccountName>;
   const Accounts source = workingContext().table<AccountRecord>();
-  if (const int16_t rewound = source.rewind(byName); rewound != isam::Ok)
-    return reported(rewound, OpRead, kCharts, 962);
-  // The find of the empty name puts the walk before the first name; what it finds is no
-  // account of the chart, but a find that could not read stops the copy.
-  const int16_t placed = source.find(byName, QString()).status();
-  if (placed != isam::Ok && placed != isam::NotFound) return reported(placed, OpRead, kCharts, 962);
-  for (;;) {
-    const Read<AccountRecord> read = source.next(byName);
-    if (read.status() == isam::NotFound) return true;
-    if (read.status() == isam::Corrupt) return reported(isam::Corrupt, OpRead, kCharts, 962);
-    if (!read) return reported(read.status(), OpRead, kCharts, 962);
+  // Every name from the beginning of the index, "3" and "770" as well: they stand before the
+  // letters, and before the empty name too.
+  bool written = true;
+  const int16_t status = source.walk(byName, Direction::Forward, [&](const Read<AccountRecord>& read) {
     const AccountRecord account = withoutSpareFields(read.record());
-    if (!wanted(input, account.AccountType)) continue;
+    if (!wanted(input, account.AccountType)) return true;
     const int16_t put = target.put(read.key, account, isam::InsertOnly);
-    if (put == isam::Duplicate) continue;  // the target's own record stays
-    if (!reported(put, OpWrite, kCharts, 962)) return false;
-  }
+    if (put == isam::Duplicate) return true;  // the target's own record stays
+    written = reported(put, OpWrite, kCharts, 962);
+    return written;
+  });
+  if (!written) return false;
+  return status == isam::NotFound || reported(status, OpRead, kCharts, 962);
 }
 
 // The accounts and the counter that numbers after them are one unit: accounts without their

@@ -44,15 +44,11 @@ Currency creditOf(const BankMovementRecord& m) { return Currency::fromDouble(m.C
 
 QString printDate() { return currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
 
-// The index of account and date holds the account's key followed by the date, all digits, and
-// compares as a number: the range runs from the key followed by the lowest date.
-QString accountDateKey(const QString& accountKey, const QString& dateKey) { return accountKey + dateKey; }
-
 // Where a walk of the movements that did not finish is reported.
 constexpr int16_t MovementsReadPosition = 8511;
 
+// The lowest date, and the width of the date that follows the account in its index.
 const QString LowestDate = QStringLiteral("00000000");
-const QString HighestDate = QStringLiteral("99999999");
 
 } // namespace
 
@@ -94,11 +90,13 @@ bool walkAccountMovements(const QString& accountKey, const std::optional<QString
   if (!file.ok()) return false;
   if (accountKey.isEmpty()) return true;
   Currency balance;
-  const int16_t status = file.table.scan(BankMovements::on<&BankMovementRecord::AccountDateKey>,
-                           KeyText(accountDateKey(accountKey, LowestDate)),
-                           KeyText(accountDateKey(accountKey, toKey.value_or(HighestDate))), Direction::Forward,
+  // The account's five digits followed by the movement date's eight; up to a date, the dated
+  // movements up to it.
+  const KeyRange range = toKey ? KeyRange::withPrefix(accountKey, LowestDate, *toKey)
+                               : KeyRange::withPrefix(accountKey, int(LowestDate.size()));
+  const int16_t status = file.table.scan(BankMovements::on<&BankMovementRecord::AccountDateKey>, range, Direction::Forward,
                            [&](const Read<BankMovementRecord>& read) {
-                             if (read.record().AccountKey != accountKey) return false;
+                             if (read.record().AccountKey != accountKey) return true;
                              balance += debitOf(read.record()) - creditOf(read.record());
                              return visit(read.record(), balance);
                            });

@@ -125,7 +125,7 @@ Outcome reReadPaidDueDates(const Table<DueDateRecord>& dues, const DueDatePaymen
   for (const PaidDueDate& listed : paid.dueDates) {
     const Read<DueDateRecord> due = dues.find(listed.key);
     const bool changed = due.status() == isam::NotFound ||
-                         (due && (!due.record().PaymentDate.isEmpty() ||
+                         (due && (!due.record().isOpen() ||
                                   Currency::fromDouble(due.record().DueAmount) != listed.listedAmount));
     if (changed)
       return Outcome::refusal(QStringLiteral("Una delle scadenze selezionate risulta variata o già pagata"),

@@ -18,15 +18,6 @@ int digitsAt(const QString& text, int from, int count) {
   return value;
 }
 
-// The number formed by the digits the text starts with (after blanks); 0 when there are none.
-bool leadingNumberIsZero(const QString& text) {
-  qsizetype i = 0;
-  while (i < text.size() && text[i] == u' ') ++i;
-  for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
-    if (text[i] != u'0') return false;
-  return true;
-}
-
 bool checkReporting(QString& text, DateYearRule rule) {
   normaliseDateText(text);
   if (isValidDateText(text, rule)) return true;
@@ -36,6 +27,14 @@ bool checkReporting(QString& text, DateYearRule rule) {
 }
 
 } // namespace
+
+bool leadingNumberIsZero(const QString& text) {
+  qsizetype i = 0;
+  while (i < text.size() && text[i] == u' ') ++i;
+  for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+    if (text[i] != u'0') return false;
+  return true;
+}
 
 bool isGregorianLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 

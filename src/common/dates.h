@@ -12,6 +12,9 @@ inline constexpr QStringView BlankDateMask = u"__/__/____";
 inline constexpr QStringView BlankShortDateMask = u"__/__/__";
 
 bool isBlankDateMask(QStringView text);
+// Whether the number the text's leading digits form (after blanks) is 0, as it is for a text
+// that starts with no digit: "00/05/2016", "a1", ""; " 1a" forms 1.
+bool leadingNumberIsZero(const QString& text);
 
 // "__/__/" followed by the working year: what a registration or document date field shows on
 // entering, so that the operator types day and month only.

@@ -69,7 +69,7 @@ struct DocumentDueDate {
   QString key;
   DueDateRecord record;
 
-  bool paid() const { return !record.PaymentDate.trimmed().isEmpty(); }
+  bool paid() const { return !record.isOpen(); }
 };
 
 enum class DueSelection { All, BelowZero };

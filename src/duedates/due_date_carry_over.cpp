@@ -38,7 +38,7 @@ bool carryBook(const CarriedBook& carried, const Table<DueDateRecord>& from) {
   bool written = true;
   const int16_t status = from.scan(Table<DueDateRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
                                    [&](const Read<DueDateRecord>& read) {
-                                     if (!read.record().PaymentDate.trimmed().isEmpty()) return true;
+                                     if (!read.record().isOpen()) return true;
                                      DueDateRecord due = read.record();
                                      due.MovementKey.clear();
                                      due.SpareText1.clear();

@@ -23,18 +23,6 @@ constexpr int16_t BookReadPosition = 1807;
 
 } // namespace
 
-QString dueShownDate(const QString& key) {
-  const QString shown = DigitsToDate(KeyToDigits(key));
-  // An empty stored date comes back as separators alone, and one filled with blanks as blanks
-  // between them: neither is a date, and the column stays blank.
-  return QString(shown).remove(QLatin1Char('/')).trimmed().isEmpty() ? QString() : shown;
-}
-
-QString duePaymentShownDate(const QString& key) {
-  const QString shown = dueShownDate(key);
-  return shown.section(QLatin1Char('/'), 0, 0).trimmed().toInt() == 0 ? QString() : shown;
-}
-
 QString dueColumn(const QString& text, int width) { return text.left(width).leftJustified(width, dueDateLinesBlank); }
 
 QString dueCustomerNumber(const QString& stored) {
@@ -68,8 +56,7 @@ QString dueListLine(DueListKind list, DueBook book, const QString& key, const Du
 
 QString dueListLineKey(const QString& line) { return line.right(8); }
 
-int16_t walkDueDates(DueBook book, const QString& fromKey, const std::optional<QString>& toKey,
-                     const std::function<bool(const Read<DueDateRecord>&, const QString&)>& take, DueWalkOrder order) {
+int16_t walkDueDates(DueBook book, const KeyRange& range, const std::function<bool(const Read<DueDateRecord>&, const QString&)>& take, DueWalkOrder order) {
   WorkSession session;
   if (!session.useDueBook(book)) return session.openStatus(); // the open was reported
   // A party's name read once per list; one that cannot be read ends the list.
@@ -77,8 +64,7 @@ int16_t walkDueDates(DueBook book, const QString& fromKey, const std::optional<Q
   const auto index = order == DueWalkOrder::ByPartyDue ? Table<DueDateRecord>::on<&DueDateRecord::PartyDueKey>
                                                        : Table<DueDateRecord>::on<&DueDateRecord::DueDate>;
   const Table<DueDateRecord> dues = dueBookTable(book);
-  const int16_t status = dues.scan(index, KeyText(fromKey), toKey ? std::optional<KeyText>(KeyText(*toKey)) : std::nullopt,
-                                 Direction::Forward, [&](const Read<DueDateRecord>& read) {
+  const int16_t status = dues.scan(index, range, Direction::Forward, [&](const Read<DueDateRecord>& read) {
                                    const std::optional<QString> name = names(read.record().PartyKey);
                                    return name && take(read, *name);
                                  });
@@ -86,11 +72,15 @@ int16_t walkDueDates(DueBook book, const QString& fromKey, const std::optional<Q
   return names.failed() ? names.status() : status;
 }
 
-std::vector<DueListEntry> dueDatesForChange(DueBook book, const QString& fromKey, int maxLines) {
+std::vector<DueListEntry> dueDatesForChange(DueBook book, const QString& fromKey, int maxFollowing) {
   std::vector<DueListEntry> entries;
-  const int16_t status = walkDueDates(book, fromKey, std::nullopt, [&](const Read<DueDateRecord>& read, const QString& name) {
+  bool leading = false;
+  const KeyRange range = KeyRange::between(KeyText(fromKey), std::nullopt);
+  const int16_t status = walkDueDates(book, range, [&](const Read<DueDateRecord>& read, const QString& name) {
+    // A due date of the start day itself is the one the list starts at, not one that follows.
+    if (entries.empty()) leading = read.record().DueDate == fromKey;
     entries.push_back({read.key, read.record(), dueListLine(DueListKind::Change, book, read.key, read.record(), name)});
-    return int(entries.size()) < maxLines;
+    return int(entries.size()) - (leading ? 1 : 0) < maxFollowing;
   });
   return status == isam::Ok ? entries : std::vector<DueListEntry>();
 }
@@ -98,12 +88,10 @@ std::vector<DueListEntry> dueDatesForChange(DueBook book, const QString& fromKey
 std::vector<DueListEntry> openDueDatesOfParty(DueBook book, const QString& partyKey, Currency& total) {
   std::vector<DueListEntry> entries;
   total = Currency();
-  // The index holds the party's five digits and the due date's eight: all digits, compared as
-  // numbers, so both ends carry all thirteen.
   const int16_t status = walkDueDates(
-      book, partyKey + QStringLiteral("00000000"), partyKey + QStringLiteral("99999999"),
+      book, KeyRange::withPrefix(partyKey, DueDateKeyLength),
       [&](const Read<DueDateRecord>& read, const QString&) {
-        if (!read.record().PaymentDate.isEmpty() || read.record().PartyKey != partyKey) return true;
+        if (!read.record().isOpen() || read.record().PartyKey != partyKey) return true;
         entries.push_back({read.key, read.record(), dueListLine(DueListKind::Payment, book, read.key, read.record(), {})});
         total += Currency::fromDouble(read.record().DueAmount);
         return true;
@@ -117,7 +105,7 @@ std::vector<DueListEntry> openDueDatesOfParty(DueBook book, const QString& party
 std::vector<DueListEntry> scheduleDueDates(ScheduleKind kind, const QString& fromKey, int maxCounted) {
   const DueBook book = kind == ScheduleKind::Suppliers ? DueBook::Suppliers : DueBook::Customers;
   auto qualifies = [kind](const DueDateRecord& due) {
-    if (!due.PaymentDate.trimmed().isEmpty()) return false;
+    if (!due.isOpen()) return false;
     if (kind == ScheduleKind::CustomerRemittances) return due.PaymentKind == QLatin1String("rd");
     if (kind == ScheduleKind::CustomerReceipts) return due.PaymentKind == QLatin1String("rb");
     return true;
@@ -125,7 +113,8 @@ std::vector<DueListEntry> scheduleDueDates(ScheduleKind kind, const QString& fro
   std::vector<DueListEntry> entries;
   bool first = true;
   int counted = 0;
-  const int16_t status = walkDueDates(book, fromKey, std::nullopt, [&](const Read<DueDateRecord>& read, const QString& name) {
+  const KeyRange range = KeyRange::between(KeyText(fromKey), std::nullopt);
+  const int16_t status = walkDueDates(book, range, [&](const Read<DueDateRecord>& read, const QString& name) {
     // The first due date of the start day itself is the one the list starts at, not counted.
     const bool leading = first && read.record().DueDate == fromKey;
     first = false;

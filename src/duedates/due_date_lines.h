@@ -13,6 +13,7 @@
 #pragma once
 
 #include "common/currency.h"
+#include "common/due_date_dates.h"
 #include "common/records/due_date_record.h"
 #include "common/records/table.h"
 
@@ -26,11 +27,7 @@
 namespace zenfo {
 
 // The column helpers every due-date line shares.
-// "dd/mm/yyyy" of a stored yyyymmdd date; empty for an empty one or one of blanks.
-QString dueShownDate(const QString& key);
-// The payment date as the schedules, the statements and the change list show it: dueShownDate,
-// and empty as well when its day is 0 ("00000000", "20160300"), which no payment was made on.
-QString duePaymentShownDate(const QString& key);
+// dueShownDate and duePaymentShownDate: common/due_date_dates.h.
 // `text` cut to `width` or followed by blanks up to it.
 QString dueColumn(const QString& text, int width);
 // "######": a customer's stored five digits without their leading zeros, nothing for 0.
@@ -42,13 +39,13 @@ QString dueAmountColumn(double amount, int width);
 
 enum class DueWalkOrder { ByDueDate, ByPartyDue };
 
-// Walks `book` on its due-date index (or on its index of party and due date) from `fromKey` (to
-// `toKey` included when given), handing each record with its party's name (blank for a party
+// Walks `book` on its due-date index (or on its index of party and due date) over `range`
+// (common/records/key_range.h), handing each record with its party's name (blank for a party
 // not in the chart) to `take` until it returns false. A book that is closed is opened and closed
 // again here, one that is open is left open; 0, or the failed open or read (both reported), a
 // party's name that could not be read included: after a failed read what `take` was handed is
 // part of the book, and makes no list, total or page.
-[[nodiscard]] int16_t walkDueDates(DueBook book, const QString& fromKey, const std::optional<QString>& toKey,
+[[nodiscard]] int16_t walkDueDates(DueBook book, const KeyRange& range,
                      const std::function<bool(const Read<DueDateRecord>&, const QString&)>& take,
                      DueWalkOrder order = DueWalkOrder::ByDueDate);
 
@@ -66,9 +63,10 @@ struct DueListEntry {
 };
 
 // The change window's list: the due dates of `book`, open and paid, from the due date
-// `fromKey` (yyyymmdd) on in due-date order, at most `maxLines`. None when the book could not be
-// opened or read (reported).
-std::vector<DueListEntry> dueDatesForChange(DueBook book, const QString& fromKey, int maxLines);
+// `fromKey` (yyyymmdd) on in due-date order; a due date falling on the start day itself leads
+// the list, and at most `maxFollowing` follow it. None when the book could not be opened or
+// read (reported).
+std::vector<DueListEntry> dueDatesForChange(DueBook book, const QString& fromKey, int maxFollowing);
 
 // The schedule's three lists: customers' open direct remittances, customers' open bank
 // receipts, suppliers' open due dates of any kind.
@@ -81,7 +79,8 @@ enum class ScheduleKind { CustomerRemittances, CustomerReceipts, Suppliers };
 std::vector<DueListEntry> scheduleDueDates(ScheduleKind kind, const QString& fromKey, int maxCounted);
 
 // The payment window's list: the open due dates of the party `partyKey` in `book`, oldest first
-// (equal due dates by key), walked on the index of party and due date; `total` their amounts.
+// (equal due dates by key; one without a due date first), walked on the index of party and due
+// date; `total` their amounts.
 // None, and a zero total, when the book could not be opened or read (reported).
 std::vector<DueListEntry> openDueDatesOfParty(DueBook book, const QString& partyKey, Currency& total);
 

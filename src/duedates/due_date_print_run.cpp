@@ -31,7 +31,7 @@ std::optional<ReportLines> dueScheduleReport(DueBook book, DueScheduleFilter fil
   std::vector<DueScheduleRow> rows;
   // The range read stops at the end key; the lines and pages are those of a walk of the whole
   // index that passes over the later due dates.
-  const int16_t status = walkDueDates(book, DateToKey(startDate), DateToKey(endDate),
+  const int16_t status = walkDueDates(book, KeyRange::between(DateToKey(startDate), DateToKey(endDate)),
                                       [&](const Read<DueDateRecord>& read, const QString& name) {
                                         rows.push_back({read.record(), name});
                                         return progress.step();
@@ -52,10 +52,9 @@ std::optional<ReportLines> dueStatementReport(DueBook book, const QString& party
   if (lookUp(party, chart, PartyReadPosition) == Lookup::Failed) return std::nullopt;
   std::vector<DueDateRecord> dues;
   if (party) {
-    // The party's own due dates in due-date order: its index of party and due date from the
-    // start to the end of the range reads no other party's.
+    // The party's own due dates in due-date order, on its index of party and due date.
     const int16_t status = walkDueDates(
-        book, party.key + DateToKey(startDate), party.key + DateToKey(endDate),
+        book, KeyRange::withPrefix(party.key, DateToKey(startDate), DateToKey(endDate)),
         [&](const Read<DueDateRecord>& read, const QString&) {
           if (read.record().PartyKey == party.key) dues.push_back(read.record());
           return progress.step();

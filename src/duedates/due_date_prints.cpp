@@ -22,8 +22,8 @@ QString scheduleTitle(DueBook book, const QString& date, int page, int supplierG
 
 bool dueScheduleListed(DueScheduleFilter filter, const DueDateRecord& due) {
   switch (filter) {
-  case DueScheduleFilter::Unpaid: return due.PaymentDate.isEmpty();
-  case DueScheduleFilter::Paid: return !due.PaymentDate.isEmpty();
+  case DueScheduleFilter::Unpaid: return due.isOpen();
+  case DueScheduleFilter::Paid: return !due.isOpen();
   case DueScheduleFilter::All: break;
   }
   return true;
@@ -96,7 +96,7 @@ QStringList dueStatementLines(DueBook book, const DueDateRecord& due) {
   const QString amount = dueAmountColumn(due.DueAmount, 14);
   const QString none(14, blank);
   QStringList lines{document + amount + none + dates};
-  if (!due.PaymentDate.isEmpty()) lines << document + none + amount + dates;
+  if (!due.isOpen()) lines << document + none + amount + dates;
   return lines;
 }
 
@@ -115,7 +115,7 @@ ReportLines composeDueStatement(DueBook book, const DuePrintHeading& heading, co
   Currency open;
   for (const DueDateRecord& due : dues) {
     for (const QString& line : dueStatementLines(book, due)) pager.printLineWithoutCheck(line);
-    if (due.PaymentDate.isEmpty()) open += Currency::fromDouble(due.DueAmount);
+    if (due.isOpen()) open += Currency::fromDouble(due.DueAmount);
     pager.checkPage();
   }
   pager.finish();

@@ -31,8 +31,7 @@ struct DueScheduleRow {
   QString partyName;
 };
 
-// Whether a due date belongs to the filter: open means a PaymentDate of no characters at all,
-// so one made of blanks counts as paid.
+// Whether a due date belongs to the filter: open as DueDateRecord::isOpen reads it.
 bool dueScheduleListed(DueScheduleFilter filter, const DueDateRecord& due);
 
 // The rule: 92 macrons (U+00AF) for customers, 100 for suppliers.

@@ -27,13 +27,7 @@ constexpr int16_t CustomersReadPosition = 1810;
 
 } // namespace
 
-bool hasLetterDate(const QString& text) {
-  int i = 0;
-  while (i < text.size() && text[i] == u' ') ++i;
-  for (; i < text.size() && text[i].isDigit(); ++i)
-    if (text[i] != u'0') return true;
-  return false;
-}
+bool hasLetterDate(const QString& text) { return !leadingNumberIsZero(text); }
 
 QString ReminderLetterRule() { return QString(3, u' ') + QString(50, QChar(0x00AF)); }
 
@@ -47,7 +41,7 @@ QString reminderDueLine(const DueDateRecord& due) {
 }
 
 void takeReminderDueDate(ReminderDueDates& gathered, const DueDateRecord& due, const QString& cutOffKey) {
-  if (!due.PaymentDate.isEmpty() || due.DueDate > cutOffKey) return;
+  if (!due.isOpen() || due.DueDate > cutOffKey) return;
   ++gathered.count;
   gathered.total += Currency::fromDouble(due.DueAmount);
   if (gathered.count <= MaxReminderLines) gathered.lines << reminderDueLine(due);
@@ -56,11 +50,11 @@ void takeReminderDueDate(ReminderDueDates& gathered, const DueDateRecord& due, c
 std::optional<ReminderDueDates> gatherReminderDueDates(const QString& partyKey, const QString& cutOffKey) {
   ReminderDueDates gathered;
   // The party's due dates by due date: its own keys on the index of party and due date, up to
-  // the cut-off day. The index values are all digits and compare as numbers, so the range starts
-  // at the party's key followed by the lowest date: the bare key would start at the first party.
+  // the cut-off day.
   const Table<DueDateRecord> dues = workingContext().table<CustomerDues>();
-  const int16_t status = dues.scan(Table<DueDateRecord>::on<&DueDateRecord::PartyDueKey>, KeyText(partyKey + QString(8, u'0')),
-                                   KeyText(partyKey + cutOffKey), Direction::Forward, [&](const Read<DueDateRecord>& read) {
+  const KeyRange dated = KeyRange::withPrefix(partyKey, QString(DueDateKeyLength, u'0'), cutOffKey);
+  const int16_t status = dues.scan(Table<DueDateRecord>::on<&DueDateRecord::PartyDueKey>, dated, Direction::Forward,
+                                   [&](const Read<DueDateRecord>& read) {
                                      if (read.record().PartyKey == partyKey) takeReminderDueDate(gathered, read.record(), cutOffKey);
                                      return true;
                                    });

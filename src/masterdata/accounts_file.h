@@ -67,7 +67,7 @@ Read<AccountRecord> readAccount(const QString& key);
 
 // Reads the records of `index` in its order, starting at the first entry not before `from`,
 // and hands each to `visit` until the end or until visit returns false. Positioned with a find,
-// so `from` itself comes first when it is there. False when a read failed (reported): what was
+// so `from` itself comes first when it is there; an empty `from` is the first entry (Table::startAt). False when a read failed (reported): what was
 // visited is then part of the chart, and makes no list or print.
 using AccountVisitor = std::function<bool(const QString& key, const AccountRecord& record)>;
 [[nodiscard]] bool walkAccounts(Accounts::Index index, const QString& from, const AccountVisitor& visit);

@@ -55,7 +55,7 @@ class ChartOfAccountsReport {
  private:
   bool printAlphabetical() {
     bool totals = true;
-    const bool whole = walkAccounts(AccountNameIndex, QString(), [&](const QString& key, const AccountRecord& record) {
+    const bool whole = walkAllAccounts(AccountNameIndex, [&](const QString& key, const AccountRecord& record) {
       if (record.AccountType == MastroKind) pager_.printLine(alphabeticalMastroLine(record.AccountName));
       if (record.AccountType == ContoKind) {
         const std::optional<Currency> total = journalTotal(key);
@@ -75,7 +75,7 @@ class ChartOfAccountsReport {
   bool printSide(const QString& side) {
     QString group = QStringLiteral("0");
     bool totals = true;
-    const bool whole = walkAccounts(FullAccountCodeIndex, QStringLiteral("0"), [&](const QString& key, const AccountRecord& record) {
+    const bool whole = walkAllAccounts(FullAccountCodeIndex, [&](const QString& key, const AccountRecord& record) {
       if (!isChartEntry(record) || record.AccountSide != side) return true;
       if (record.MastroNumber != group) {
         pager_.printLineWithoutCheck(BlankLine);

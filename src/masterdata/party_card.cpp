@@ -4,6 +4,7 @@
 #include "common/data_file_images.h"
 #include "common/records/table.h"
 #include "common/dates.h"
+#include "common/due_date_dates.h"
 #include "common/globals.h"
 #include "common/numbers.h"
 #include "common/work_session.h"
@@ -39,7 +40,7 @@ QString dueDateLine(const DueDateRecord& due, PartyKind kind) {
   const QString number = customer ? customerInvoiceNumber(due.InvoiceNumber).rightJustified(6, blank)
                                   : due.InvoiceNumber.rightJustified(16, blank);
   const QString amount = formatNumber(Currency::fromDouble(due.DueAmount), u"###,###,##0.00").rightJustified(14, blank);
-  const QString paid = due.PaymentDate.trimmed().isEmpty() ? QString(10, blank) : shownDate(due.PaymentDate);
+  const QString paid = duePaymentShownDate(due.PaymentDate).leftJustified(10, blank);
   return number + blank + shownDate(due.InvoiceDate) + blank + amount + blank + shownDate(due.DueDate) + blank + paid +
          QString(customer ? 2 : 4, blank) + due.PaymentKind;
 }
@@ -52,22 +53,20 @@ PartyDueDates partyDueDates(const QString& partyKey, PartyKind kind, DueFilter f
   const Table<DueDateRecord> dues = dueBookTable(book);
   constexpr auto partyDueIndex = Table<DueDateRecord>::on<&DueDateRecord::PartyDueKey>;
 
-  // The index holds the party's key followed by the due date: a find of the bare key stands
-  // just before the party's first due date.
-  const int16_t placed = dues.find(partyDueIndex, partyKey).status();
-  if (placed != isam::NotFound && !readFinished(placed, dues.archive(), DueDatesReadPosition)) return {};
-  for (;;) {
-    const Read<DueDateRecord> next = dues.next(partyDueIndex);
-    // Past the last due date (1) the list is whole; any other failure (reported) lists nothing,
-    // rather than a total of part of the party's due dates.
-    if (next.status() != isam::NotFound && !readFinished(next.status(), dues.archive(), DueDatesReadPosition)) return {};
-    if (!next || next.record().PartyKey != partyKey) break;
-    const DueDateRecord& read = next.record();
-    const bool open = read.PaymentDate.trimmed().isEmpty();
-    if ((filter == DueFilter::Open && !open) || (filter == DueFilter::Paid && open)) continue;
-    result.lines << dueDateLine(read, kind);
-    result.total += Currency::fromDouble(read.DueAmount);
-  }
+  // The party's due dates by due date: its five digits followed by the due date's eight.
+  const int16_t status =
+      dues.scan(partyDueIndex, KeyRange::withPrefix(partyKey, DueDateKeyLength), Direction::Forward,
+                [&](const Read<DueDateRecord>& read) {
+                  const DueDateRecord& due = read.record();
+                  if (due.PartyKey != partyKey) return true;
+                  if ((filter == DueFilter::Open && !due.isOpen()) || (filter == DueFilter::Paid && due.isOpen()))
+                    return true;
+                  result.lines << dueDateLine(due, kind);
+                  result.total += Currency::fromDouble(due.DueAmount);
+                  return true;
+                });
+  // A failure (reported) lists nothing, rather than a total of part of the party's due dates.
+  if (!readFinished(status, dues.archive(), DueDatesReadPosition)) return {};
   return result;
 }
 

@@ -75,7 +75,7 @@ struct JournalWalk {
 // reported (operation 5) at the journal's archive and position. `add` answers false when a read of its own failed (reported by it): the
 // walk ends there as a failed read.
 template <typename R, typename Add>
-JournalWalk walkJournalMonth(typename Table<R>::Index index, const std::vector<KeyRange>& ranges,
+JournalWalk walkJournalMonth(typename Table<R>::Index index, const KeyRange& ranges,
                              const std::function<bool()>& step, Add&& add, int16_t archive, int16_t position) {
   JournalWalk walk;
   WorkSession session;

@@ -23,6 +23,8 @@ QString amountIn(Currency value, int width) {
 // Where a read the certificates cannot do without is reported when it does not finish.
 constexpr int16_t RowsReadPosition = 8545;
 constexpr int16_t CertificatePayeeReadPosition = 8546;
+// What follows the year in a payment date: mmdd.
+constexpr int CertificateMonthDayLength = 4;
 
 const QString TitleLine = QString(20, u' ') + QStringLiteral("CERTIFICAZIONE DEI COMPENSI ASSOGGETTATI A RITENUTA D'ACCONTO");
 const QString FirstHeading =
@@ -47,13 +49,11 @@ std::optional<std::map<QString, std::vector<CertificateRow>>> collectCertificate
   std::map<QString, std::vector<CertificateRow>> rows;
   WorkSession session;
   if (!session.useShared<WithholdingRecord>()) return std::nullopt;  // the open was reported
-  // Every payment date of the year begins with it, and sorts between the year alone and the year
-  // followed by the highest digits.
-  const int16_t status = withholdingTable().scan(Table<WithholdingRecord>::on<&WithholdingRecord::PaymentDate>, KeyText(workYear),
-                          KeyText(workYear + QStringLiteral("99999999")), Direction::Forward,
+  // Every payment date of the year begins with it: yyyy followed by mmdd.
+  const int16_t status = withholdingTable().scan(Table<WithholdingRecord>::on<&WithholdingRecord::PaymentDate>,
+                          KeyRange::withPrefix(workYear, CertificateMonthDayLength), Direction::Forward,
                           [&](const Read<WithholdingRecord>& read) {
                             const WithholdingRecord& r = read.record();
-                            if (r.PaymentDate.left(4) != workYear) return true;
                             rows[r.SupplierKey].push_back({DigitsToDate(KeyToDigits(r.PaymentDate)), r.CausaleText,
                                                            Currency::fromDouble(r.SubjectAmount),
                                                            Currency::fromDouble(r.Rate),

@@ -45,8 +45,9 @@ template <typename R>
   if (order == WithholdingOrder::Registration)
     return table.scan(Table<R>::template on<&R::SupplierKey>, KeyText(supplierKey), KeyText(supplierKey),
                       Direction::Forward, keep);
-  return table.scan(Table<R>::template on<&R::SupplierDateKey>, KeyText(supplierKey + QStringLiteral("00000000")),
-                    KeyText(supplierKey + QStringLiteral("99999999")), Direction::Forward, keep);
+  // The payee's five digits followed by the payment date's eight.
+  return table.scan(Table<R>::template on<&R::SupplierDateKey>, KeyRange::withPrefix(supplierKey, 8), Direction::Forward,
+                    keep);
 }
 
 } // namespace zenfo

@@ -61,17 +61,24 @@ TEST_F(ChartCopyTest, GivesANewCompanyThePredefinedAccountsAndTheCounter) {
 }
 
 TEST_F(ChartCopyTest, CustomersAndSuppliersOnRequestAndTheCounterOfTheYearInUseWhateverIsCopied) {
+  // Names of digits alone stand before every other name, and before the empty one.
   addParty("00051", "Cliente Bianchi", "c");
   addParty("00052", "Fornitore Verdi", "f");
+  addParty("00053", "3", "f");
+  addParty("00054", "004512", "c");
+  AccountRecord account;
+  account.AccountName = QStringLiteral("770");
+  account.AccountType = QStringLiteral("cc");
+  put("2016", "AA", "pc", "00055", account.toRecord());
   setCounter("2016", "AA", "conto", 312);
   QPointer<Form> w = openWindow();
   choose(*w, "Combo1", "Rossi");
   w->setChecked("Check1", false);
   click(*w, "command1");
   const std::vector<std::string> copied = keys(dump("2016", "AB", "pc"));
-  EXPECT_EQ(copied.size(), 50u);
-  EXPECT_EQ(std::count(copied.begin(), copied.end(), "00051"), 0);
-  EXPECT_EQ(std::count(copied.begin(), copied.end(), "00052"), 1);
+  EXPECT_EQ(copied.size(), 52u);
+  for (const auto& [key, count] : {std::pair{"00051", 0}, {"00052", 1}, {"00053", 1}, {"00054", 0}, {"00055", 1}})
+    EXPECT_EQ(std::count(copied.begin(), copied.end(), key), count) << key;
   EXPECT_EQ(counter("2016", "AB", "conto"), 312);
 }
 

@@ -14,8 +14,10 @@ namespace {
 class LookupListsTest : public LookupTest {};
 
 TEST_F(LookupListsTest, EachListShowsItsKindsInNameOrderFromTheTypedText) {
+  // Names made of digits ("3", "770") stand before every other name and before the empty one.
   addEntries({{"SPESE", "cc"}, {"ROSSI MARIO", "c"}, {"AFFITTI", "cc"}, {"ROSA", "f"}, {"RUSSO", "c"},
-              {"CLIENTI", "m"}, {"ROSSINI LUCA", "c"}, {"VENDITE", "m"}, {"ZETA", "f"}, {"Rossetti", "c"}});
+              {"CLIENTI", "m"}, {"ROSSINI LUCA", "c"}, {"VENDITE", "m"}, {"ZETA", "f"}, {"Rossetti", "c"},
+              {"770", "cc"}, {"3", "f"}, {"004512", "c"}});
   const struct {
     const char* window;
     const char* from;
@@ -26,7 +28,11 @@ TEST_F(LookupListsTest, EachListShowsItsKindsInNameOrderFromTheTypedText) {
       {"ricerca3", "ROS", {"ROSA", "ZETA"}},
       {"ricerca5", "ROS", {"SPESE"}},
       {"ricerca9", "ROS", {"SPESE", "VENDITE"}},
-      {"ricerca9", "", {"AFFITTI", "CLIENTI", "SPESE", "VENDITE"}},
+      {"ricerca9", "", {"770", "AFFITTI", "CLIENTI", "SPESE", "VENDITE"}},
+      {"ricerca3", "", {"3", "ROSA", "ZETA"}},
+      {"ricerca2", "", {"004512", "ROSSI MARIO", "ROSSINI LUCA", "RUSSO", "Rossetti"}},
+      {"ricerca3", "4", {"ROSA", "ZETA"}},
+      {"ricerca9", "770", {"770", "AFFITTI", "CLIENTI", "SPESE", "VENDITE"}},
       // A name typed in full is offered first when it is of the list's kind...
       {"ricerca2", "ROSSI MARIO", {"ROSSI MARIO", "ROSSINI LUCA", "RUSSO", "Rossetti"}},
       // ...and passed over when it is not.
@@ -150,8 +156,10 @@ TEST_F(LookupListsTest, AChartThatCannotBeOpenedIsReportedByItsOpenOnceAndListsN
 }
 
 TEST_F(LookupListsTest, TheAssetListOpensTheAssetFileForItsReadingOnly) {
-  addAssets({"FURGONE", "PC UFFICIO"});
+  addAssets({"FURGONE", "004512", "PC UFFICIO"});
   EXPECT_EQ(showList("ricercab", "F"), (QStringList{"FURGONE", "PC UFFICIO"}));
+  // From an empty field, from the first name: the one of digits too.
+  EXPECT_EQ(showList("ricercab", ""), (QStringList{"004512", "FURGONE", "PC UFFICIO"}));
   EXPECT_FALSE(workingContext().isOpen<AssetRecord>());
 
   // A handle some window holds stays its own and stays open.

@@ -581,5 +581,113 @@ TYPED_TEST(TableTest, AUnitTheVisitorOfItsScanTriesToEndGoesOnAndRollsBackAtScop
   EXPECT_EQ(this->otherTable().find(key).status(), isam::NotFound);
 }
 
+// The ranges of key_range.h over a file of bank movements whose index of account and date holds
+// thirteen digits, compared as one number: the account's five and the date's eight. Three
+// accounts, the one read neither first nor last, one movement without a date (the account's key
+// alone) and one whose date is damaged (a text, after every number).
+class KeyRangeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    for (const char* prefix : {"cx", "pc"}) {
+      const DataFileInfo* info = findDataFile(prefix);
+      ASSERT_NE(info, nullptr);
+      const std::string path = (dir.path() + u'/' + QLatin1String(prefix)).toStdString();
+      ASSERT_EQ(VmxCreate(path, info->keyLength, 0, 0, 0, std::string(info->templateText)), 0);
+      ASSERT_EQ(VmxOpen(path, 0, 3, std::string_view(prefix) == "cx" ? movements : chart, ""), 0);
+    }
+    const std::pair<const char*, const char*> rows[] = {
+        {"00000001", "0000320160105"}, {"00000002", "0000220160301"}, {"00000003", "0000120160101"},
+        {"00000004", "00002"},         {"00000005", "0000220160110"}, {"00000006", "000022016031a"},
+        {"00000007", "0000320151231"}, {"00000008", "0000120161231"}, {"00000009", "00003"},
+    };
+    for (const auto& [key, accountDate] : rows) {
+      BankMovementRecord m;
+      m.AccountKey = QString::fromLatin1(accountDate, 5);
+      m.AccountDateKey = QString::fromLatin1(accountDate);
+      ASSERT_EQ(Movements(movementsPrefix, movements).put(key, m, isam::InsertOnly), 0);
+    }
+    for (const auto& [key, name] : {std::pair{"00001", "Rossi"}, {"00002", "770"}, {"00003", "3"}, {"00004", "004512"}}) {
+      AccountRecord a;
+      a.AccountName = QString::fromLatin1(name);
+      ASSERT_EQ(Accounts("pc", chart).put(key, a, isam::InsertOnly), 0);
+    }
+  }
+  void TearDown() override {
+    for (int32_t h : {movements, chart})
+      if (h) VmxClose(h);
+  }
+
+  template <typename R>
+  static std::vector<std::string> keysOf(const Table<R>& table, typename Table<R>::Index index, const KeyRange& range,
+                                         Direction direction = Direction::Forward) {
+    std::vector<std::string> keys;
+    EXPECT_EQ(table.scan(index, range, direction, [&](const Read<R>& read) {
+      keys.push_back(read.key.toStdString());
+      return true;
+    }), 0);
+    return keys;
+  }
+
+  static constexpr std::string_view movementsPrefix = "cx";
+  QTemporaryDir dir;
+  int32_t movements = 0;
+  int32_t chart = 0;
+};
+
+TEST_F(KeyRangeTest, EveryValueOfAPrefixWhereverItStandsAndNoOther) {
+  const Movements table(movementsPrefix, movements);
+  constexpr auto byAccountDate = Movements::on<&BankMovementRecord::AccountDateKey>;
+  const struct {
+    const char* what;
+    KeyRange range;
+    Direction direction;
+    std::vector<std::string> keys;
+  } cases[] = {
+      {"the first account", KeyRange::withPrefix("00001", 8), Direction::Forward, {"00000003", "00000008"}},
+      // The undated one first (the number 2), then by date, then the damaged date.
+      {"the middle account", KeyRange::withPrefix("00002", 8), Direction::Forward,
+       {"00000004", "00000005", "00000002", "00000006"}},
+      {"the middle account backwards", KeyRange::withPrefix("00002", 8), Direction::Backward,
+       {"00000006", "00000002", "00000005", "00000004"}},
+      {"the last account", KeyRange::withPrefix("00003", 8), Direction::Forward, {"00000009", "00000007", "00000001"}},
+      {"an account with none", KeyRange::withPrefix("00004", 8), Direction::Forward, {}},
+      {"the middle account's dates up to a day", KeyRange::withPrefix("00002", "00000000", "20160301"), Direction::Forward,
+       {"00000005", "00000002"}},
+      {"the middle account from a day", KeyRange::withPrefix("00002", "20160201", "99999999"), Direction::Forward,
+       {"00000002"}},
+      {"no prefix: the whole index", KeyRange::withPrefix("", 8), Direction::Forward,
+       {"00000004", "00000009", "00000003", "00000008", "00000005", "00000002", "00000007", "00000001", "00000006"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(keysOf(table, byAccountDate, c.range, c.direction), c.keys);
+  }
+}
+
+TEST_F(KeyRangeTest, TheBeginningIsBeforeEveryNameOfDigitsNeverAFindOfTheEmptyName) {
+  const Accounts table("pc", chart);
+  constexpr auto byName = Accounts::on<&AccountRecord::AccountName>;
+  const std::vector<std::string> everyName{"00003", "00002", "00004", "00001"};  // 3, 770, 4512, Rossi
+  EXPECT_EQ(keysOf(table, byName, KeyRange::whole()), everyName);
+  EXPECT_EQ(keysOf(table, byName, KeyRange::between(KeyText(""), std::nullopt)), everyName);
+  EXPECT_EQ(keysOf(table, byName, KeyRange::between(KeyText("771"), std::nullopt)),
+            (std::vector<std::string>{"00004", "00001"}));
+
+  std::vector<std::string> walked;
+  EXPECT_EQ(table.walkFrom(byName, "", Direction::Forward, [&](const Read<AccountRecord>& read) {
+    walked.push_back(read.key.toStdString());
+    return true;
+  }), isam::NotFound);
+  EXPECT_EQ(walked, everyName);
+  // The start of a list that goes on from a typed name: the name itself when it is there.
+  const Read<AccountRecord> found = table.startAt(byName, "770");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found.key, "00002");
+  EXPECT_EQ(table.next(byName).key, "00004");
+  EXPECT_EQ(table.startAt(byName, "").status(), isam::NotFound);
+  EXPECT_EQ(table.next(byName).key, "00003");
+}
+
 } // namespace
 } // namespace zenfo

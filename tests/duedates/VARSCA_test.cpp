@@ -90,14 +90,18 @@ TEST_F(VARSCATest, ListsOpenAndPaidFromTheStartDateAndChangesTheOneChosen) {
   EXPECT_EQ(messages.prompts(), (QStringList{"Confermare l'operazione?", "Confermare l'operazione?"}));
 }
 
-TEST_F(VARSCATest, ListsAtMostAThousandAndOneLinesAndBeepsWithoutAChoice) {
+TEST_F(VARSCATest, ListsAThousandLinesAfterTheStartDaysOwnAndBeepsWithoutAChoice) {
   {
     TableUnit unit(dues());
     for (int i = 1; i <= 1002; ++i) putDue(QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')).toLatin1().constData(), "20160301", 1);
     ASSERT_EQ(unit.commit(), 0);
   }
   Form* w = open();
+  // From a day with no due date of its own a thousand; from the day of the first one, that one
+  // and a thousand after it.
   listFrom(*w, "0102");
+  EXPECT_EQ(w->control<QListWidget>("List1")->count(), 1000);
+  listFrom(*w, "0103");
   EXPECT_EQ(w->control<QListWidget>("List1")->count(), 1001);
   click(*w, "command1");
   click(*w, "Command2");

@@ -2,8 +2,11 @@
 // documents compared with the expected texts in expected/ (one line of the file per printed
 // line, a form feed between pages).
 #include "duedates/due_date_print_run.h"
+#include "duedates/due_date_lines.h"
+#include "duedates/reminder_letters.h"
 #include "duedates/ui/STSCAD.h"
 
+#include "common/data_file_access.h"
 #include "common/hourglass.h"
 #include "common/ui/report/print_dialogs.h"
 #include "common/ui/report/report_output.h"
@@ -90,10 +93,9 @@ TEST(DueStatementLines, PutAnOpenDueDateUnderDareAndAPaidOneUnderBoth) {
         "20015  15/01/2016                       100,00  28/02/2016  01/03/2016   rb"}},
       {"an open credit note of a supplier", DueBook::Suppliers, printedDue("A/15", "00051", -12.5, "20160228"),
        {"A/15             15/01/2016         -12,50                28/02/2016               rd"}},
-      {"a payment date of blanks, a blank column on both lines", DueBook::Customers,
+      {"a payment date of blanks, open: under Dare alone", DueBook::Customers,
        printedDue("00012", "00050", 1234.5, "20160228", "        "),
-       {"12     15/01/2016       1.234,50                28/02/2016               rd",
-        "12     15/01/2016                     1.234,50  28/02/2016               rd"}},
+       {"12     15/01/2016       1.234,50                28/02/2016               rd"}},
       {"a payment date whose day is 0, a blank column on both lines", DueBook::Customers,
        printedDue("00012", "00050", 1234.5, "20160228", "20160300"),
        {"12     15/01/2016       1.234,50                28/02/2016               rd",
@@ -205,6 +207,41 @@ TEST_F(DueSchedulePrintTest, StatementsListOnlyTheirPartysDueDates) {
     printDueStatement(c.book, c.party, "01/02/2016", "29/02/2016", false);
     EXPECT_EQ(lastDocumentText(), expectedText(__FILE__, c.expected)) << c.expected;
   }
+}
+
+// Each list of one party's due dates, for a party first, in the middle of or last on the book:
+// its own due dates and no other's, an undated one (its index value the party's key alone) and
+// one whose payment date is blanks among them; blanks are open everywhere, day 0 is paid.
+TEST_F(DueSchedulePrintTest, EachListOfOnePartyTakesItsOwnDueDatesWhereverItStands) {
+  put(DueBook::Customers, {printedDue("00017", "00052", 5, ""), printedDue("00018", "00052", 8, "20160220", "        "),
+                           printedDue("00019", "00099", 9, "20160101", "00000000")},
+      10);
+  const struct {
+    const char* party;
+    QStringList payable;     // the payment window's keys, by due date
+    double payableTotal;
+    int reminded;            // open and due by 29/02/2016
+    double remindedTotal;
+  } cases[] = {
+      {"00050", {"00000001", "00000002", "00000006"}, 1110, 2, 110},
+      {"00052", {"00000011", "00000012"}, 13, 1, 8},
+      {"00099", {"00000004"}, -30, 1, -30},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.party);
+    Currency total;
+    QStringList keys;
+    for (const DueListEntry& entry : openDueDatesOfParty(DueBook::Customers, c.party, total)) keys << entry.key;
+    EXPECT_EQ(keys, c.payable);
+    EXPECT_EQ(total, Currency::fromDouble(c.payableTotal));
+    OpenCustomerDueFile();
+    const std::optional<ReminderDueDates> reminded = gatherReminderDueDates(c.party, "20160229");
+    CloseCustomerDueFile();
+    ASSERT_TRUE(reminded);
+    EXPECT_EQ(reminded->count, c.reminded);
+    EXPECT_EQ(reminded->total, Currency::fromDouble(c.remindedTotal));
+  }
+  EXPECT_TRUE(messages.shown().empty());
 }
 
 TEST_F(DueSchedulePrintTest, AStatementOfCreditNotesOwesTheParty) {
@@ -413,11 +450,12 @@ TEST_F(STSCADTest, ThePreviewWritesTheStatementAsAPdf) {
   EXPECT_EQ(inPdf, pages.join(u'\f'));
 }
 
-TEST(DueScheduleFilters, SplitByAnEmptyPaymentDate) {
+TEST(DueScheduleFilters, SplitByAnOpenPaymentDate) {
+  // Blanks are no payment date: open, as every window and the payment take them.
   const struct {
     const char* paid;
     bool unpaid;
-  } cases[] = {{"", true}, {"20160301", false}, {"        ", false}};
+  } cases[] = {{"", true}, {"20160301", false}, {"        ", true}, {"00000000", false}};
   for (const auto& c : cases) {
     const DueDateRecord r = printedDue("00001", "00050", 1, "20160201", c.paid);
     EXPECT_TRUE(dueScheduleListed(DueScheduleFilter::All, r));

@@ -38,12 +38,14 @@ TEST(ReminderDueLines, TakeTheLastFiveCharactersOfTheNumber) {
 
 TEST(ReminderDueDates, TakeOpenDueDatesUpToTheCutOffDay) {
   ReminderDueDates gathered;
+  // A payment date of blanks is none: that due date is open.
   for (const DueDateRecord& r : {due("00001", 10, "20160229"), due("00002", 20, "20160301"),
-                                 due("00003", 30, "20160101", "20160110"), due("00004", -5, "20160201")})
+                                 due("00003", 30, "20160101", "20160110"), due("00004", -5, "20160201"),
+                                 due("00005", 7, "20160105", "        ")})
     takeReminderDueDate(gathered, r, "20160229");
-  EXPECT_EQ(gathered.count, 2);
-  EXPECT_EQ(gathered.total, Currency::fromDouble(5));
-  EXPECT_EQ(gathered.lines.size(), 2);
+  EXPECT_EQ(gathered.count, 3);
+  EXPECT_EQ(gathered.total, Currency::fromDouble(12));
+  EXPECT_EQ(gathered.lines.size(), 3);
 }
 
 class ReminderLetterTest : public DueDateWindowTest {

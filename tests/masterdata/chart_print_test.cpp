@@ -84,6 +84,9 @@ TEST_F(ChartPrintTest, ByMastroRevenuesFirstEachMastroFollowedByItsConti) {
 
 TEST_F(ChartPrintTest, AlphabeticalMarksTheMastriAndLeavesThePartiesOut) {
   EXPECT_EQ(printed(ChartPrintOrder::Alphabetical), expectedText("chart_alphabetical.txt"));
+  // A name of digits alone comes first, as the index holds it: before every letter.
+  putAccount("00059", "770", "cc", "00054", "c");
+  EXPECT_EQ(printed(ChartPrintOrder::Alphabetical), expectedText("chart_alphabetical_digit_name.txt"));
 }
 
 TEST_F(ChartPrintTest, PagesBreakWhenTheCounterPassesLinesPerPage) {

@@ -148,6 +148,57 @@ TEST_F(PartyCardTest, ACustomersCardShowsItsChangedDataAndItsDueDatesByPaymentSt
   EXPECT_EQ(w->text("Label1"), "Bianchi Nuova Srl");
 }
 
+// A book of four customers, the card of each listing its own due dates and no other's, whichever
+// place its key takes in the book: the index of party and due date holds thirteen digits, which
+// compare as one number. One old due date without a due date (its key the party's five digits
+// alone), one whose payment date is blanks (open, as everywhere) and one paid on a day 0 (shown
+// blank, as the prints show it) stand among them.
+TEST_F(PartyCardTest, EachCustomersCardListsItsOwnDueDatesWhereverItStandsInTheBook) {
+  putAccount("00062", "3", "c", "00001", "");
+  putAccount("00063", "770", "c", "00001", "");
+  putAccount("00064", "Zeta Snc", "c", "00001", "");
+  putDue("sd", "00000001", "00062", "00001", 10, "20160131", "");
+  putDue("sd", "00000002", "00060", "00002", 20, "20160229", "20160301");
+  putDue("sd", "00000003", "00063", "00003", 30, "20160115", "        ");
+  putDue("sd", "00000004", "00064", "00004", 40, "", "");
+  putDue("sd", "00000005", "00063", "00005", 50, "20160110", "20160300");
+  putDue("sd", "00000006", "00062", "00006", 60, "20160105", "20160106");
+  putDue("sd", "00000007", "00064", "00007", 70, "20161231", "");
+  putDue("sd", "00000008", "00060", "00008", 80, "20160101", "");
+
+  const struct {
+    const char* party;
+    DueFilter filter;
+    QStringList numbers;  // in due-date order
+    const char* total;
+  } cases[] = {
+      {"00060", DueFilter::All, {"8", "2"}, "100,00"},
+      {"00060", DueFilter::Open, {"8"}, "80,00"},
+      {"00062", DueFilter::All, {"6", "1"}, "70,00"},
+      {"00062", DueFilter::Paid, {"6"}, "60,00"},
+      {"00063", DueFilter::All, {"5", "3"}, "80,00"},
+      {"00063", DueFilter::Open, {"3"}, "30,00"},
+      {"00064", DueFilter::All, {"4", "7"}, "110,00"},
+      {"00061", DueFilter::All, {}, "0,00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.party) + " filter " + std::to_string(int(c.filter)));
+    const PartyDueDates card = partyDueDates(c.party, PartyKind::Customer, c.filter);
+    QStringList numbers;
+    for (const QString& line : card.lines) numbers << line.left(6).trimmed();
+    EXPECT_EQ(numbers, c.numbers);
+    EXPECT_EQ(formatNumber(card.total, u"###,###,##0.00"), c.total);
+  }
+  EXPECT_TRUE(messages.shown().empty());
+
+  // The card of "770", neither first nor last: the day 0 and the blanks show as blanks.
+  Form* w = openByKey("g1", "VISCLI");
+  ASSERT_TRUE(w);
+  typeAndLeave(*w, "text1", "770");
+  EXPECT_EQ(lines(*w), (QStringList{"     5 10/01/2016          50,00 10/01/2016             rd",
+                                    "     3 10/01/2016          30,00 15/01/2016             rd"}));
+}
+
 TEST_F(PartyCardTest, ASupplierCardShowsThePayeeDataAndInvoiceNumbersAsStored) {
   ASSERT_TRUE(readAccount("00061"));
   AccountRecord changed = storedRecord(readAccount("00061"));

@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QPushButton>
 
+#include <map>
+
 namespace zenfo::test {
 namespace {
 
@@ -131,6 +133,31 @@ TEST_F(WithholdingCertificateTest, NothingIsPrintedForAnEmptyFieldANameOfAnother
     if (c.beeps) refusals << QString::fromUtf8("\"%1\" non è un fornitore o un agente del piano dei conti").arg(QString::fromUtf8(c.name));
   }
   EXPECT_EQ(messages.prompts(), refusals);
+}
+
+// The rows of one year, first, in the middle or last of the years the file holds: its own
+// payments and no other year's, a year before and one after standing beside it on the index.
+TEST_F(WithholdingCertificateTest, TheRowsOfAYearAreItsOwnPaymentsWhicheverYearsStandBeside) {
+  putRecord("ra", "00000007", oldRecord("00062", "20150102", 300, 0, 60, "Anno dopo").toRecord());
+  const struct {
+    const char* year;
+    std::map<QString, QStringList> dates;
+  } cases[] = {
+      {"2013", {{"00062", {"31/12/2013"}}}},
+      {"2014",
+       {{"00060", {"01/06/2014"}}, {"00061", {"10/01/2014", "10/01/2014", "20/05/2014"}}, {"00063", {"05/03/2014"}}}},
+      {"2015", {{"00062", {"02/01/2015"}}}},
+      {"2016", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.year);
+    const auto rows = collectCertificateRows(c.year);
+    ASSERT_TRUE(rows);
+    std::map<QString, QStringList> dates;
+    for (const auto& [supplier, list] : *rows)
+      for (const CertificateRow& row : list) dates[supplier] << row.date;
+    EXPECT_EQ(dates, c.dates);
+  }
 }
 
 TEST_F(WithholdingCertificateTest, RowsKeepTheirColumnsAndWideAmountsWidenTheLine) {

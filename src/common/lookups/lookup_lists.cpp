@@ -34,10 +34,10 @@ QStringList chartLookupNames(NameKind kind, const QString& from) {
   ReportArchiveError(chart.rewind(nameIndexOf<AccountRecord>()), OpRead, ChartArchive, startPosition(kind));
 
   // The find only places the walk; the entry it finds is listed too, so that a name the
-  // type-ahead has just completed is among the ones offered.
+  // type-ahead has just completed is among the ones offered. An empty field lists from the
+  // first name.
   AccountRecord entry;
-  if (readByName(chart, isam::Find, from, entry) == isam::Ok && !from.isEmpty() &&
-      acceptsAccountType(kind, entry.AccountType))
+  if (startByName(chart, from, entry) == isam::Ok && acceptsAccountType(kind, entry.AccountType))
     names << entry.AccountName;
 
   if (readsFixedCount(kind)) {
@@ -60,7 +60,7 @@ QStringList assetLookupNames(const QString& from) {
 
   QStringList names;
   AssetRecord asset;
-  if (readByName(assetNames(), isam::Find, from, asset) == isam::Ok) names << asset.AssetDescription;
+  if (startByName(assetNames(), from, asset) == isam::Ok) names << asset.AssetDescription;
   for (int read = 0; read < FixedLookupReads; ++read)
     if (readByName(assetNames(), isam::Next, QString(), asset) == isam::Ok) names << asset.AssetDescription;
   return names;

@@ -42,6 +42,15 @@ int16_t readByName(const Table<R>& names, int mode, const QString& name, R& reco
   return read.into(record);
 }
 
+// Places the name index of `names` for a list that goes on from `from` (Table::startAt): the
+// entry named `from`, into `record`, when there is one (0); status 1 when there is none, the index
+// then standing where the name would; an empty `from` is the beginning of the index, before
+// every name, "3" and "770" too.
+template <class R>
+[[nodiscard]] int16_t startByName(const Table<R>& names, const QString& from, R& record) {
+  return names.startAt(nameIndexOf<R>(), from).into(record);
+}
+
 // The chart entry named exactly `name` (the whole name, even past the 30 characters the index
 // holds), with its five-digit key; status 1 when there is none, the failure's status when a
 // read failed.

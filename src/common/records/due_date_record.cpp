@@ -20,4 +20,6 @@ std::size_t DueDateRecord::fieldCount(DueBook book) {
   return book == DueBook::Customers ? records::fieldCountOf(fields()) : records::fieldCountOf(supplierFields());
 }
 
+bool DueDateRecord::isOpen() const { return PaymentDate.trimmed().isEmpty(); }
+
 } // namespace zenfo

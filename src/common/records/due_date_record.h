@@ -16,7 +16,7 @@ struct DueDateRecord {
   QString PartyKey;
   double DueAmount = 0; // negative for a credit note
   QString DueDate;      // yyyymmdd
-  QString PaymentDate;  // empty while open; yyyymmdd once paid
+  QString PaymentDate;  // empty while open (see isOpen); yyyymmdd once paid
   QString PartyDueKey;  // PartyKey followed by DueDate
   QString PaymentKind;  // "rd" or "rb"
   QString MovementKey;  // the "cx" movement that paid it; empty while open
@@ -42,8 +42,17 @@ struct DueDateRecord {
   static std::string templateText(DueBook book);
   static std::size_t fieldCount(DueBook book);
 
+  // Whether the due date is still open, as every window, print, payment and carry-over reads it:
+  // a payment date of no characters, or of blanks alone. An earlier version's files hold open due
+  // dates with their payment date filled with blanks, and the carry-over has always taken those
+  // forward as open; none of them was ever paid, and each can be.
+  [[nodiscard]] bool isOpen() const;
+
   bool operator==(const DueDateRecord&) const = default;
 };
+
+// The due date's part of PartyDueKey, after the party's key: yyyymmdd.
+inline constexpr int DueDateKeyLength = 8;
 
 // A table of due dates converts by the book of its file.
 template <typename R>

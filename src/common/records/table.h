@@ -23,6 +23,7 @@
 #pragma once
 
 #include "common/records/file_table.h"
+#include "common/records/key_range.h"
 #include "common/records/record_fields.h"
 #include "isam/isam.h"
 
@@ -39,19 +40,6 @@
 #include <vector>
 
 namespace zenfo {
-
-// A key or an index value as the engine takes it: from a QString or any standard string.
-class KeyText {
- public:
-  KeyText(const QString& text) : text_(text.toStdString()) {}
-  KeyText(std::string text) : text_(std::move(text)) {}
-  KeyText(std::string_view text) : text_(text) {}
-  KeyText(const char* text) : text_(text) {}
-  const std::string& text() const { return text_; }
-
- private:
-  std::string text_;
-};
 
 // The outcome of one read: its status and, when it is 0, the record, its primary key and the
 // value it was found under on the index read. A record that does not decode (status 20) keeps
@@ -308,12 +296,24 @@ class Table {
     records::FaultCount fault;
     return fault.ended(steps(index, direction, visit, fault));
   }
+  // Places the index for a walk forward from `from`: at its first entry when the value is there,
+  // which is returned, otherwise where the value would stand (status 1). An empty `from` is the
+  // beginning, a rewind: the empty text stands after every all-digit value (key_range.h).
+  Read<R> startAt(Index index, const KeyText& from) const {
+    if (!from.text().empty()) return get(index, isam::Find, from);
+    Read<R> out;
+    const int16_t rewound = rewind(index);
+    if (rewound != isam::Ok) out.status_ = rewound;
+    return out;
+  }
+
   // The same from `from`: its first entry when the value is there, otherwise the first entry
-  // after it (forward) or before it (backward).
+  // after it (forward) or before it (backward). Forward from an empty `from` is from the
+  // beginning.
   template <typename Visit>
   [[nodiscard]] int16_t walkFrom(Index index, const KeyText& from, Direction direction, Visit&& visit) const {
     records::FaultCount fault;
-    const Read<R> first = get(index, isam::Find, from);
+    const Read<R> first = direction == Direction::Forward ? startAt(index, from) : get(index, isam::Find, from);
     if (first.ok()) {
       if (!fault.admits() || !visit(first)) return fault.ended(isam::Ok);
     } else if (first.status() != isam::NotFound) {
@@ -355,7 +355,32 @@ class Table {
   template <typename Visit>
   [[nodiscard]] int16_t scan(Index index, const std::optional<KeyText>& from, const std::optional<KeyText>& to,
                              Direction direction, std::initializer_list<Match> matches, Visit&& visit) const {
-    return scanRange(rangeOf(index, from, to, direction), matches, visit);
+    return scan(index, KeyRange::between(from, to), direction, matches, visit);
+  }
+
+  // The records of `range` on `index` (key_range.h: a whole index, a stretch between two values,
+  // every value of one prefix), read as the scans above read, stretch after stretch in the
+  // index's order (backwards from the last), each one state of the file.
+  template <typename Visit>
+  [[nodiscard]] int16_t scan(Index index, const KeyRange& range, Direction direction, Visit&& visit) const {
+    return scan(index, range, direction, {}, std::forward<Visit>(visit));
+  }
+  template <typename Visit>
+  [[nodiscard]] int16_t scan(Index index, const KeyRange& range, Direction direction,
+                             std::initializer_list<Match> matches, Visit&& visit) const {
+    const std::vector<KeyRange::Span>& spans = range.spans();
+    bool stopped = false;
+    auto inRange = [&](const Read<R>& read) {
+      if (!range.holds(read.indexValue)) return true;
+      stopped = !visit(read);
+      return !stopped;
+    };
+    int16_t status = isam::Ok;
+    for (std::size_t i = 0; i < spans.size() && status == isam::Ok && !stopped; ++i) {
+      const KeyRange::Span& span = spans[direction == Direction::Forward ? i : spans.size() - 1 - i];
+      status = scanRange(rangeOf(index, span, direction), matches, inRange);
+    }
+    return status;
   }
 
   // The same, visiting only the records whose primary key `wanted` accepts (called with the
@@ -365,7 +390,7 @@ class Table {
   template <typename Wanted, typename Visit>
   [[nodiscard]] int16_t scanWanted(Index index, const std::optional<KeyText>& from, const std::optional<KeyText>& to,
                                    Direction direction, Wanted&& wanted, Visit&& visit) const {
-    isam::ScanRange range = rangeOf(index, from, to, direction);
+    isam::ScanRange range = rangeOf(index, KeyRange::between(from, to).spans().front(), direction);
     range.wantedKeys = std::forward<Wanted>(wanted);
     return scanRange(range, {}, visit);
   }
@@ -379,18 +404,18 @@ class Table {
                                  Direction direction, Visit&& visit) const {
     static constexpr auto taken = records::takenFieldsOf<R, Members...>();
     static_assert(((records::positionOf<R, Members>().first > 0) && ...), "a member the record does not list");
-    return scanRange(rangeOf(index, from, to, direction), {}, visit, [](const isam::Record& values, R& out) {
+    return scanRange(rangeOf(index, KeyRange::between(from, to).spans().front(), direction), {}, visit,
+                     [](const isam::Record& values, R& out) {
       return records::fromRecordTakenOf(values, out, R::fields(), taken);
     });
   }
 
  private:
-  static isam::ScanRange rangeOf(Index index, const std::optional<KeyText>& from, const std::optional<KeyText>& to,
-                                 Direction direction) {
+  static isam::ScanRange rangeOf(Index index, const KeyRange::Span& span, Direction direction) {
     isam::ScanRange range;
     range.index = index.number();
-    if (from) range.from = from->text();
-    if (to) range.to = to->text();
+    range.from = span.from;
+    range.to = span.to;
     range.backward = direction == Direction::Backward;
     return range;
   }

@@ -18,8 +18,8 @@ namespace zenfo {
 
 namespace {
 
-// The most lines one fill lists: the due date found at the start and a thousand after it.
-constexpr int MaxListedDueDates = 1001;
+// The most lines one fill lists after the due date found on the start day itself: a thousand.
+constexpr int MaxFollowingDueDates = 1000;
 
 const QString OpeningHeading =
     QStringLiteral(" N. fatt.         Data fatt.   Cliente                             Importo  Scadenza   Data pag.");
@@ -111,7 +111,7 @@ void VARSCA::ResetDueDateList() {
 
 void VARSCA::fillList() {
   const Hourglass hourglass;
-  const std::vector<DueListEntry> entries = dueDatesForChange(book(), DateToKey(text("text1")), MaxListedDueDates);
+  const std::vector<DueListEntry> entries = dueDatesForChange(book(), DateToKey(text("text1")), MaxFollowingDueDates);
   auto* list = control<QListWidget>("List1");
   for (const DueListEntry& entry : entries) {
     auto* item = new QListWidgetItem(entry.line, list);
