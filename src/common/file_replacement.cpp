@@ -532,11 +532,11 @@ bool swapFiles(const std::vector<FileMove>& moves, const QString& folder, SwapRe
     errno = failure;
     return false;
   }
-  if (!dropSwapRecord(folder, swap)) {
-    // A folder's sync failed: the record stays beside a whole set, the new one when the swap is
-    // done and the one before otherwise, which the next settling finds so, keeps, and drops the
-    // record. The answer stays the swap's: a swap said done is never undone.
-  }
+  // A record that cannot go (a folder's sync failed) stays beside a whole set, the new one when
+  // the swap is done and the one before otherwise, which the next settling finds so, keeps, and
+  // drops the record: the answer stays the swap's, and a swap said done is never undone. Why one
+  // was not done stays the first failure's.
+  if (!dropSwapRecord(folder, swap) && failure == 0) failure = EIO;
   errno = failure;
   return done;
 }

@@ -124,6 +124,18 @@ class InterruptedSwap : public BackupTest {
 
   PowerCuts cuts{DataPath, {".aziende-in-uso"}};
 
+  // The work folders a swap stopped half-way left: the one the files in place went to, which holds
+  // its record, and the new files'.
+  struct WorkFolders {
+    QString aside, staging;
+  };
+  static WorkFolders workFolders() {
+    WorkFolders out;
+    for (const QString& name : entriesFrom(".lavoro-"))
+      (QFileInfo::exists(DataPath + name + "/.scambio") ? out.aside : out.staging) = DataPath + name + u'/';
+    return out;
+  }
+
   // The job run with its renames refused from half-way on: it says it was not done, and the books,
   // as `saved` holds them, stay, each file the very one it was (an inode of its own: renamed back,
   // never copied), now and after the next start's settling.
@@ -395,9 +407,7 @@ TEST_F(InterruptedSwap, ASwapWhoseNewFileNeverReachedTheDiskIsUndone) {
   Restore restore;
   ASSERT_NO_FATAL_FAILURE(prepare(restore));
   killedAt(restore.steps / 2, restore.run);
-  QString staging;
-  for (const QString& folder : entriesFrom(".lavoro-"))
-    if (!QFileInfo::exists(DataPath + folder + "/.scambio")) staging = DataPath + folder + u'/';
+  const QString staging = workFolders().staging;
   ASSERT_FALSE(staging.isEmpty());
   QString lost;
   for (const QString& name : QDir(staging).entryList({"*.ISD"}, QDir::Files))
@@ -571,15 +581,11 @@ TEST_F(InterruptedSwap, TheSettlingJudgesFromTheFilesNotFromTheirNames) {
     });
     ASSERT_EQ(exitCodeOf(child), 7);
   };
-  // The work folders: the one the files in place went to (it holds the record) and the new files'.
-  struct Folders {
-    QString aside, staging;
+  struct Folders : WorkFolders {
     QString moved, waiting;  // the chart, whose new one came in, and a file whose new one waits
   };
   const auto folders = [&] {
-    Folders out;
-    for (const QString& name : entriesFrom(".lavoro-"))
-      (QFileInfo::exists(DataPath + name + "/.scambio") ? out.aside : out.staging) = DataPath + name + u'/';
+    Folders out{workFolders(), {}, {}};
     if (QFileInfo::exists(out.aside + chart) && !QFileInfo::exists(out.staging + chart)) out.moved = chart;
     for (const QString& name : QDir(out.aside).entryList({"*.ISD"}, QDir::Files))
       if (!QFileInfo::exists(DataPath + name) && QFileInfo::exists(out.staging + name)) out.waiting = name;
@@ -645,10 +651,8 @@ TEST_F(InterruptedSwap, ADeletionOverAnUnreadableRecordSaysSoAndWhatToDo) {
   Restore restore;
   ASSERT_NO_FATAL_FAILURE(prepare(restore));
   killedAt(restore.steps / 2, restore.run);
-  QString record;
-  for (const QString& folder : entriesFrom(".lavoro-"))
-    if (QFileInfo::exists(DataPath + folder + "/.scambio")) record = DataPath + folder + "/.scambio";
-  ASSERT_FALSE(record.isEmpty());
+  ASSERT_FALSE(workFolders().aside.isEmpty());
+  const QString record = workFolders().aside + ".scambio";
   QFile file(record);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
   file.write("scambio di file ?\n");
