@@ -7,6 +7,7 @@
 // take turns the same way (record_locks.cpp).
 #include "isam/internal.h"
 
+#include <atomic>
 #include <chrono>
 #include <fcntl.h>
 #include <unistd.h>
@@ -18,6 +19,8 @@ namespace {
 constexpr int64_t kBusyTimeoutMs = 20000;
 using mapfile::kGateByte;
 
+std::atomic<int64_t> waitsBegun{0};
+
 int64_t nowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
@@ -26,7 +29,10 @@ int64_t nowMs() {
 int onBusy(void* arg, int count) {
   auto* gate = static_cast<ReaderGate*>(arg);
   const int64_t now = nowMs();
-  if (count == 0) gate->busySince = now;
+  if (count == 0) {
+    gate->busySince = now;
+    ++waitsBegun;
+  }
   if (now - gate->busySince > kBusyTimeoutMs) return 0;
   if (gate->fd >= 0 && !gate->waiting) gate->waiting = lockMapByte(gate->fd, kGateByte, F_RDLCK);
   // 0.25 ms doubling every eight tries up to 4 ms: short enough to land between two transactions
@@ -64,9 +70,14 @@ bool mapByteLockedElsewhere(int fd, off_t offset, short type) {
 }
 
 void holdBackWhile(const std::function<bool()>& waiting, int64_t limitMs) {
+  if (!waiting()) return;
+  ++waitsBegun;
   const int64_t start = nowMs();
-  while (waiting() && nowMs() - start <= limitMs) ::usleep(200);
+  do ::usleep(200);
+  while (waiting() && nowMs() - start <= limitMs);
 }
+
+int64_t waitsSoFar() { return waitsBegun.load(); }
 
 bool readersWaiting(int fd) { return mapByteLockedElsewhere(fd, kGateByte, F_WRLCK); }
 

@@ -431,6 +431,10 @@ void yieldToWaitingReaders(int fd);
 inline constexpr int64_t kMaxYieldMs = 200;
 // Holds the caller back in short sleeps while `waiting` says somebody waits, for `limitMs` at most.
 void holdBackWhile(const std::function<bool()>& waiting, int64_t limitMs = kMaxYieldMs);
+// How many times this process has waited for another connection so far: a wait for a lock begun
+// (busy handler) or a hold back begun for those waiting (holdBackWhile). Counted rather than timed,
+// so that a test can tell a call held back from one slowed by a busy machine.
+int64_t waitsSoFar();
 // A shared (F_RDLCK) or exclusive (F_WRLCK) lock, or none (F_UNLCK), on one byte of the map file
 // `fd`, through its open file description and never waiting; false (errno set) when refused.
 bool lockMapByte(int fd, off_t offset, short type);

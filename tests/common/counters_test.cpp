@@ -8,11 +8,17 @@
 #include "company_year_fixture.h"
 #include "support/data_seeding.h"
 
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <new>
 #include <numeric>
+#include <thread>
+#include <utility>
 
 namespace zenfo::test {
 namespace {
@@ -321,17 +327,16 @@ TEST_F(Counters, TwoProcessesNeverShareANumber) {
   EXPECT_EQ(counter("mcc")->CounterValue, 2 * PerProcess);
 }
 
-// The longest run of turns one process had while the other was waiting for its next one, from
-// the moment both have had a turn. Each process writes its letter in capitals as it asks for the
-// lock and in small letters once it holds it: a turn counts against the other's wait only once the other has asked, so that a
-// process the machine's load has not yet let reach the lock is not taken for one kept waiting.
+// The longest run of turns one process had while the other was waiting for its next one. Each
+// process writes its letter in capitals once the lock has refused it (it then stands in line) and
+// in small letters once it holds it: a turn counts against the other's wait only once the other
+// has been refused, so that a process the machine's load has not yet let reach the lock is not
+// taken for one kept waiting, and one refused from its very first request is.
 int longestRunWhileBothWant(const std::string& events) {
   bool asked[2] = {false, false};
   int since[2] = {0, 0}; // each one's turns since the other asked
   int longest = 0;
-  // Counted from the moment both have had a turn, as each first opens its files at its own pace.
-  const size_t from = std::max(events.find('a'), events.find('b'));
-  for (const char event : events.substr(std::min(from, events.size()))) {
+  for (const char event : events) {
     const int who = (event == 'a' || event == 'A') ? 0 : 1;
     if (event == 'A' || event == 'B') {
       asked[who] = true;
@@ -348,8 +353,14 @@ TEST_F(Counters, TwoProcessesLockingAsFastAsTheyCanTakeTurns) {
   constexpr int TurnsEach = 300;
   workingContext().closeQuietly<CounterRecord>(); // each process opens "pr" for itself
 
+  // Each process goes on locking until both have had their turns, so the quicker one keeps asking
+  // for as long as the other takes its own: the two are sure to meet at the lock however the
+  // machine runs them. A lock that starves one process still ends, after ten times the turns.
+  void* shared = ::mmap(nullptr, 2 * sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(shared, MAP_FAILED);
+  std::atomic<int>* had = new (shared) std::atomic<int>[2]{0, 0};
   // Each turn is written to one pipe while the lock is held, so the pipe holds the turns in order;
-  // each request for the lock is written there just before it is made.
+  // the first refusal of each request is written there from the wait's first pause.
   int turns[2], go[2];
   ASSERT_EQ(::pipe(turns), 0);
   ASSERT_EQ(::pipe(go), 0);
@@ -364,10 +375,17 @@ TEST_F(Counters, TwoProcessesLockingAsFastAsTheyCanTakeTurns) {
       char start;
       if (::read(go[0], &start, 1) != 0) ::_exit(3); // both start when the parent lets go
       const char me = i == 0 ? 'a' : 'b', asks = i == 0 ? 'A' : 'B';
-      for (int n = 0; n < TurnsEach; ++n) {
-        if (::write(turns[1], &asks, 1) != 1) ::_exit(5);
+      bool refused = false;
+      setLockWaitClockForTests({{}, [&](std::chrono::milliseconds length) {
+                                  if (!std::exchange(refused, true) && ::write(turns[1], &asks, 1) != 1) ::_exit(5);
+                                  std::this_thread::sleep_for(length);
+                                }});
+      for (int n = 0; n < 10 * TurnsEach && (had[i] < TurnsEach || had[1 - i] < TurnsEach); ++n) {
+        refused = false;
         if (!lockCounter("iv")) ::_exit(4);
         if (::write(turns[1], &me, 1) != 1) ::_exit(5);
+        ++had[i];
+        ::usleep(100); // held a moment, as a take reads and writes the counter, so the other meets it held
         unlockCounter("iv");
       }
       ::_exit(0);
@@ -386,7 +404,9 @@ TEST_F(Counters, TwoProcessesLockingAsFastAsTheyCanTakeTurns) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   }
-  ASSERT_EQ(order.size(), size_t(4 * TurnsEach));
+  ::munmap(shared, 2 * sizeof(std::atomic<int>));
+  EXPECT_GE(std::ranges::count(order, 'a'), TurnsEach);
+  EXPECT_GE(std::ranges::count(order, 'b'), TurnsEach);
   EXPECT_LE(longestRunWhileBothWant(order), 3) << order;
 }
 

@@ -286,41 +286,40 @@ TEST(Fairness, AScanThatWaitedHoldsNoWriterBackAfterwards) {
   EXPECT_TRUE(present(h, 103));
 }
 
-// The median time of `count` durable puts of new records (keys from `first` on) made by another
-// process, in seconds; a negative time when one failed.
-double medianPutElsewhere(const std::string& path, int first, int count) {
+// How many of `count` durable puts of new records (keys from `first` on), made by another
+// process, waited for another connection or held back for one; -1 when one failed. Counted, not
+// timed: a busy machine slows a put but never makes it wait for somebody.
+int putsThatWaitedElsewhere(const std::string& path, int first, int count) {
   int results[2];
   if (pipe(results) != 0) return -1;
   const pid_t writer = child([&] {
     int32_t w;
-    std::vector<double> times;
+    int waited = 0;
     if (VmxOpen(path, 0, 3, w, "")) _exit(1);
     for (int i = first; i < first + count; ++i) {
-      const auto start = std::chrono::steady_clock::now();
+      const int64_t waitsBefore = isam::detail::waitsSoFar();
       if (put(w, i)) _exit(2);
-      times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      if (isam::detail::waitsSoFar() != waitsBefore) ++waited;
     }
     VmxClose(w);
-    std::sort(times.begin(), times.end());
-    const double median = times[times.size() / 2];
-    _exit(write(results[1], &median, sizeof median) == sizeof median ? 0 : 3);
+    _exit(write(results[1], &waited, sizeof waited) == sizeof waited ? 0 : 3);
   });
   ::close(results[1]);
-  double median = -1;
-  if (read(results[0], &median, sizeof median) != sizeof median || waitExit(writer) != 0) median = -1;
+  int waited = -1;
+  if (read(results[0], &waited, sizeof waited) != sizeof waited || waitExit(writer) != 0) waited = -1;
   ::close(results[0]);
-  return median;
+  return waited;
 }
 
 // The copy of a backup whose read lock had to wait leaves nothing held once it has returned: no
-// mark on the gate, so another process's saves take as long as before the copy rather than
-// holding back (a fifth of a second each) while the copying handle idles.
+// mark on the gate, so another process's saves go straight through as before the copy rather
+// than each holding back (a fifth of a second) while the copying handle idles. With the handle
+// idle nobody else touches the file, so not one put may wait, before the copy or after it.
 TEST(Fairness, ACopyThatWaitedHoldsNoWriterBackAfterwards) {
   const FiftyRecords f;
   const std::string& path = f.path;
   const int kPuts = 9;
-  const double before = medianPutElsewhere(path, 1000, kPuts);
-  ASSERT_GT(before, 0);
+  ASSERT_EQ(putsThatWaitedElsewhere(path, 1000, kPuts), 0) << "puts waited before the copy";
 
   const std::string copy = f.dir.file("copy.ISD");
   {
@@ -330,10 +329,7 @@ TEST(Fairness, ACopyThatWaitedHoldsNoWriterBackAfterwards) {
     ASSERT_TRUE(held.sawWaiting()) << "the copy never waited";
   }
   EXPECT_FALSE(gateMarked(path));
-  const double after = medianPutElsewhere(path, 2000, kPuts);
-  ASSERT_GT(after, 0);
-  EXPECT_LE(after, 5 * before) << "median put " << after * 1e3 << " ms after the copy, " << before * 1e3
-                               << " ms before it";
+  EXPECT_EQ(putsThatWaitedElsewhere(path, 2000, kPuts), 0) << "of " << kPuts << " puts after the copy";
   EXPECT_TRUE(integrityOk(copy));
 }
 
