@@ -21,7 +21,7 @@ struct TextTooLong {
 
 // Nothing when a record of `storedLength` bytes fits; else its text of `characters` characters,
 // which takes nearly all of it, is too long.
-std::optional<TextTooLong> textTooLong(std::size_t storedLength, qsizetype characters);
+[[nodiscard]] std::optional<TextTooLong> textTooLong(std::size_t storedLength, qsizetype characters);
 
 // The characters of a rich text (HTML, as the editors write it) as the operator reads them: its
 // head and markup left out, an entity ("&amp;") one character, a line between paragraphs one.

@@ -37,7 +37,7 @@ Accounts accountsTable();
 
 // The refusal of a party record that its notes make too long to keep (text_too_long.h: the text
 // too long and how long it may be, the focus to the notes "RichTextBox1"); nothing when it fits.
-std::optional<Outcome> notesTooLong(const Accounts& accounts, const AccountRecord& record);
+[[nodiscard]] std::optional<Outcome> notesTooLong(const Accounts& accounts, const AccountRecord& record);
 
 // A mastro or a conto, the two kinds the chart windows register; customers and suppliers
 // belong to the party windows.

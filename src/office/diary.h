@@ -34,7 +34,7 @@ Read<AgendaRecord> readDiaryDay(int32_t serial, const QString& user);
 [[nodiscard]] int16_t storeDiaryDay(int32_t serial, const QString& user, const AgendaRecord& page);
 
 // The page, when its record cannot hold it; its plain text is what the operator counts.
-std::optional<TextTooLong> diaryDayTooLong(const AgendaRecord& page);
+[[nodiscard]] std::optional<TextTooLong> diaryDayTooLong(const AgendaRecord& page);
 
 // A stored page holding the text looked for: its day, the page, and where the text first occurs
 // in the page's plain text (from 0).

@@ -31,7 +31,7 @@ class NotesPageFile {
   Lookup read(const QString& key, QString& page) const;
   // The page as it would be stored, when its record cannot hold it; `characters` counts its text as
   // the operator does.
-  std::optional<TextTooLong> tooLong(const QString& richText, qsizetype characters) const;
+  [[nodiscard]] std::optional<TextTooLong> tooLong(const QString& richText, qsizetype characters) const;
   // Inserts or replaces the page; the engine's status.
   [[nodiscard]] int16_t store(const QString& key, const QString& richText) const;
 

@@ -149,7 +149,7 @@ inline int waitExit(pid_t pid) {
 // The statuses `calls` answers, run in a child process; none when a call ends that process, or is
 // still waiting when the system ends it after `seconds`, far beyond what any call of the engine
 // takes: a wait without end fails the test instead of holding it.
-template <typename F> std::optional<std::vector<int16_t>> statusesInChild(F calls, unsigned seconds = 60) {
+template <typename F> [[nodiscard]] std::optional<std::vector<int16_t>> statusesInChild(F calls, unsigned seconds = 60) {
   int answer[2];
   if (::pipe(answer) != 0) return std::nullopt;
   const pid_t pid = child([&] {

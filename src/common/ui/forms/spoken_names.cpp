@@ -276,7 +276,7 @@ QString blockHeading(const ControlSpec& control, const ControlTable& table, cons
 // of them may have none (the field of the window's head, before the blocks that repeat it) and
 // keeps its name as it is.
 template <typename Qualifier>
-std::optional<QStringList> qualifiersApart(const std::vector<Named>& names, const std::vector<std::size_t>& bearers,
+[[nodiscard]] std::optional<QStringList> qualifiersApart(const std::vector<Named>& names, const std::vector<std::size_t>& bearers,
                                            Qualifier of) {
   QStringList qualifiers;
   for (const std::size_t i : bearers) {
