@@ -164,7 +164,7 @@ bool journalWrittenAsRelied(const std::vector<JournalEvent>& events) {
 
 // A transaction of two sections at least on a scratch file, watched through the shim: whether
 // SQLite writes its journal as the engine relies on (disk_headers.h).
-bool journalWritingSeen(const char* vfs) {
+bool journalWritingSeen(const char* vfs, bool (*settings)(sqlite3*)) {
   std::vector<JournalEvent> events;
   sqlite3* db = nullptr;
   const std::string file = std::string(kScratchPrefix) + "prova.ISD";
@@ -172,7 +172,7 @@ bool journalWritingSeen(const char* vfs) {
   // some sixty pages spills to the file under several sections.
   bool ran = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              vfs) == SQLITE_OK &&
-             pragmas(db) &&
+             settings(db) &&
              sqlite3_exec(db,
                           "PRAGMA temp_store=MEMORY; PRAGMA cache_size=10; CREATE TABLE t(x);"
                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200)"

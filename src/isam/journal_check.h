@@ -34,9 +34,11 @@ std::string& scratchBytes(const std::string& name);
 void openScratch(const char* name, sqlite3_file* file);
 // Records a write or a sync of a watched scratch file while the check runs (at other times nothing).
 void watch(JournalEvent::Kind kind, const void* buf, int n, sqlite3_int64 off);
-// A transaction of two sections at least on a scratch file opened through the VFS named `vfs`,
-// watched: whether SQLite writes its journal as the engine relies on.
-bool journalWritingSeen(const char* vfs);
+// A transaction of two sections at least on a scratch file opened through the VFS named `vfs`
+// with the engine's connection settings (`settings`, which the engine's files take: the check
+// judges the journal those settings make), watched: whether SQLite writes its journal as the
+// engine relies on.
+bool journalWritingSeen(const char* vfs, bool (*settings)(sqlite3*));
 // Test seam: what the check sees of the transaction before it judges it. It hands back the one it
 // replaces.
 std::function<void(std::vector<JournalEvent>&)> setJournalEventsSeen(std::function<void(std::vector<JournalEvent>&)> seen);

@@ -814,7 +814,7 @@ void registered() {
 
 void checkJournalWriting() {
   registered();
-  journalsSealed = journalWritingSeen(kVfsName);
+  journalsSealed = journalWritingSeen(kVfsName, pragmas);
   unsealedReason.clear();
   if (!journalsSealed) {
     unsealedReason = "Motore dei dati: SQLite " + std::string(sqlite3_libversion()) +

@@ -853,6 +853,21 @@ std::map<QString, std::vector<std::string>> everyDataFile(const QString& dataPat
   return out;
 }
 
+// `zip` restores into an empty folder and over `dataPath`, the chart among its files and every
+// data file equal record by record to `source`.
+void expectRestoredWhole(const QString& zip, const std::map<QString, std::vector<std::string>>& source,
+                         const QString& dataPath) {
+  QTemporaryDir fresh;
+  for (const QString& target : {fresh.path() + u'/', dataPath}) {
+    SCOPED_TRACE(target.toStdString());
+    const RestoreOutcome outcome = restoreBackupArchive(zip, target, true);
+    ASSERT_EQ(outcome.result, RestoreDone) << outcome.entry.toStdString() << " " << int(outcome.refusal);
+    const auto restored = everyDataFile(target);
+    ASSERT_TRUE(restored.contains("2016aapc"));
+    for (const auto& [name, records] : restored) EXPECT_EQ(records, source.at(name)) << name.toStdString();
+  }
+}
+
 // Records may hold long runs of one character, which pack far tighter than ordinary books: a
 // chart whose account names are 3,000 to 3,500 copies of one letter and whose notes are 20,000,
 // written through the engine, is backed up by the program and comes back whole into an empty
@@ -876,15 +891,7 @@ TEST_F(RestoreTest, RecordsOfLongUniformTextsComeBack) {
   EXPECT_GT(chart.size / chart.comp_size, 100u) << "the chart packs tighter than ordinary books";
 
   const auto source = everyDataFile(DataPath);
-  QTemporaryDir fresh;
-  for (const QString& target : {fresh.path() + u'/', DataPath}) {
-    SCOPED_TRACE(target.toStdString());
-    const RestoreOutcome outcome = restoreBackupArchive(zip, target, true);
-    ASSERT_EQ(outcome.result, RestoreDone) << outcome.entry.toStdString() << " " << int(outcome.refusal);
-    const auto restored = everyDataFile(target);
-    EXPECT_TRUE(restored.contains("2016aapc"));
-    for (const auto& [name, records] : restored) EXPECT_EQ(records, source.at(name)) << name.toStdString();
-  }
+  expectRestoredWhole(zip, source, DataPath);
 }
 
 // The first page of every data file the program makes holds the engine's whole schema for its
@@ -1025,15 +1032,7 @@ TEST_F(RestoreTest, RecordsEarlierVersionsStoredLongerThanThisOneWritesComeBack)
   sqlite3_close_v2(db);
   const auto source = everyDataFile(DataPath);
   const QString zip = backUp("Azienda modello");
-  QTemporaryDir fresh;
-  for (const QString& target : {fresh.path() + u'/', DataPath}) {
-    SCOPED_TRACE(target.toStdString());
-    const RestoreOutcome outcome = restoreBackupArchive(zip, target, true);
-    ASSERT_EQ(outcome.result, RestoreDone) << outcome.entry.toStdString() << " " << int(outcome.refusal);
-    const auto restored = everyDataFile(target);
-    ASSERT_TRUE(restored.contains("2016aapc"));
-    for (const auto& [name, records] : restored) EXPECT_EQ(records, source.at(name)) << name.toStdString();
-  }
+  expectRestoredWhole(zip, source, DataPath);
 }
 
 // A chart written without page sums, as earlier versions wrote it, whose records hold long runs
