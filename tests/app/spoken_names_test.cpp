@@ -9,8 +9,10 @@
 #include "support/gui_test.h"
 
 #include <QAccessible>
+#include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -68,18 +70,48 @@ class SpokenNamesTest : public GuiTest {
   std::vector<WindowRegistration> before_;
 };
 
+// The lines of one entry table: elements of one control array ("codiva(0)", "codiva(1)").
+QString arrayOf(const QWidget* widget) {
+  const QString name = widget->objectName();
+  const qsizetype open = name.indexOf(u'(');
+  return open > 0 && name.endsWith(u')') ? name.left(open) : QString();
+}
+
+// Each Tab stop is named, by a name no other Tab stop of its window bears (the lines of one
+// entry table aside) and that is not the window's title, which the screen reader says already.
 TEST_F(SpokenNamesTest, EveryTabStopOfEveryWindowHasAName) {
-  std::set<std::string> nameless;
+  std::set<std::string> faults;
   int stops = 0;
   for (const auto& form : everyWindow()) {
-    for (QWidget* widget : form->findChildren<QWidget*>()) {
+    const QString title = form->windowTitle().trimmed();
+    const QString window = form->name() + QStringLiteral(": ");
+    QHash<QString, std::vector<const QWidget*>> named;
+    // A window whose controls are shown only takes the focus itself.
+    QList<QWidget*> widgets = form->findChildren<QWidget*>();
+    widgets.prepend(form.get());
+    for (QWidget* widget : std::as_const(widgets)) {
       if (!stopsTab(widget, *form)) continue;
       ++stops;
-      if (spokenName(widget).isEmpty()) nameless.insert((form->name() + QStringLiteral(": ") + pathIn(widget, *form)).toStdString());
+      const QString name = spokenName(widget);
+      if (name.isEmpty()) faults.insert((window + pathIn(widget, *form) + QStringLiteral(" has no name")).toStdString());
+      else if (!title.isEmpty() && name.compare(title, Qt::CaseInsensitive) == 0)
+        faults.insert((window + pathIn(widget, *form) + QStringLiteral(" is named by the window's title")).toStdString());
+      else
+        named[name].push_back(widget);
+    }
+    for (auto it = named.cbegin(); it != named.cend(); ++it) {
+      const std::vector<const QWidget*>& bearers = it.value();
+      if (bearers.size() < 2) continue;
+      const QString table = arrayOf(bearers.front());
+      if (!table.isEmpty() && std::all_of(bearers.begin(), bearers.end(), [&](const QWidget* w) { return arrayOf(w) == table; }))
+        continue;
+      QStringList paths;
+      for (const QWidget* w : bearers) paths << pathIn(w, *form);
+      faults.insert((window + paths.join(QStringLiteral(", ")) + QStringLiteral(" share the name \"") + it.key() + u'"').toStdString());
     }
   }
   EXPECT_GT(stops, 0);
-  for (const std::string& control : nameless) ADD_FAILURE() << control << " has no name";
+  for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }
 
 TEST_F(SpokenNamesTest, TheProgramsOwnControlsReportTheirNameAndRole) {

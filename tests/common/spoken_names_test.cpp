@@ -156,7 +156,26 @@ TEST(SpokenNames, NoTwoControlsOfAWindowShareAName) {
       ctl::text("Text6", 3960, 2160, 615, 315).onTab("TabPro1", 0),
       ctl::label("Label203", "Prov.", 5640, 1140, 615, 255).onTab("TabPro1", 1),
       ctl::text("text203", 5640, 1380, 615, 315).onTab("TabPro1", 1),
+      ctl::button("command3", "Elimina &riga", 120, 3000, 1455, 375).onTab("TabPro1", 0),
+      ctl::button("command11", "Elimina &riga", 120, 3000, 1455, 375).onTab("TabPro1", 1),
+      ctl::button("command1", "&Registra", 3000, 4500, 1455, 375),
   };
+  // Boxes side by side for the codes one caption asks for, and a check box leading to a field.
+  const ControlTable codes = {
+      ctl::label("Label4", "Codici iva da escludere:", 240, 3360, 4000, 255),
+      ctl::text("Text4", 240, 3720, 375, 285), ctl::text("Text5", 720, 3720, 375, 285),
+      ctl::text("Text6", 1200, 3720, 375, 285),
+      ctl::check("Check7", "Pro-rata:", 240, 4200, 1455, 255), ctl::text("text900", 1800, 4200, 615, 285),
+  };
+  expectNames({
+      {"a button of one page", pages, "command3", "Elimina riga, Anagrafica"},
+      {"its namesake on another page", pages, "command11", "Elimina riga, Dati per rit. d'acconto"},
+      {"a button of its own name keeps its caption", pages, "command1", ""},
+      {"the first of a row of code boxes", codes, "Text4", "Codici iva da escludere, casella 1"},
+      {"the last of a row of code boxes", codes, "Text6", "Codici iva da escludere, casella 3"},
+      {"a field a check box leads to, which speaks its caption with its colon", codes, "text900", "Pro-rata"},
+      {"the check box itself", codes, "Check7", ""},
+  });
   expectNames({
       {"the first block's fiscal code", certificate, "text1", "Codice fiscale, Dati relativi al sostituto"},
       {"the second block's fiscal code", certificate, "Text601", "Codice fiscale, Dati relativi al rappresentante firmatario"},
@@ -164,6 +183,34 @@ TEST(SpokenNames, NoTwoControlsOfAWindowShareAName) {
       {"the second block's surname", certificate, "Text605", "Cognome, Dati relativi al rappresentante firmatario"},
       {"a field of one page", pages, "Text6", "Prov., Anagrafica"},
       {"its namesake on another page", pages, "text203", "Prov., Dati per rit. d'acconto"},
+  });
+}
+
+// A button of dots opens a choice for what is left of it: it is named by that field's caption, or
+// by the caption of the value shown in a box beside it; the table's own name comes first.
+TEST(SpokenNames, AButtonOfDotsIsNamedByWhatItChoosesFor) {
+  expectNames({
+      {"the field left of it",
+       {ctl::label("Label37", "Percorso", 120, 195, 975, 255), ctl::text("TEXT700", 1200, 150, 5055, 285),
+        ctl::button("Command11", "...", 6360, 135, 375, 315)},
+       "Command11", "Scegli percorso"},
+      {"a shown value and the caption beside it",
+       {ctl::label("Label1", "Colore di sfondo:", 120, 195, 2415, 255),
+        ctl::label("Label22", QString(), 2640, 150, 615, 315).bordered(), ctl::button("command8", "...", 3330, 150, 375, 315)},
+       "command8", "Scegli colore di sfondo"},
+      {"a shown value and the caption above it",
+       {ctl::label("Label17", "Nome e percorso", 120, 1260, 1455, 255),
+        ctl::label("Label38", QString(), 120, 1515, 5535, 285).bordered(),
+        ctl::button("XPButton203", "...", 5760, 1500, 375, 315)},
+       "XPButton203", "Scegli nome e percorso"},
+      {"a word in capitals keeps them",
+       {ctl::label("Label1", "IVA:", 120, 195, 975, 255), ctl::text("text1", 1200, 150, 615, 285),
+        ctl::button("command1", "...", 1900, 150, 375, 315)},
+       "command1", "Scegli IVA"},
+      {"the name the table gives it",
+       {ctl::label("Label1", "1", 120, 195, 255, 255), ctl::label("colore1", QString(), 480, 150, 615, 315).bordered(),
+        ctl::button("command1", "...", 1140, 150, 375, 315).spokenName("Scegli colore, riga 1")},
+       "command1", "Scegli colore, riga 1"},
   });
 }
 

@@ -24,8 +24,8 @@ FormSpec stabeneSpec() {
 ControlTable stabeneControls() {
   return {
       ctl::option("Option1", "Singolo bene", 240, 240, 1455, 255).tabIndex(4),
-      ctl::text("text17", 1800, 240, 3735, 285).maxLength(30).tabIndex(0),
-      ctl::option("Option2", " ", 240, 840, 375, 255).tabIndex(5),
+      ctl::text("text17", 1800, 240, 3735, 285).maxLength(30).spokenName(QStringLiteral("Nome del singolo bene")).tabIndex(0),
+      ctl::option("Option2", " ", 240, 840, 375, 255).spokenName(QStringLiteral("Beni di una categoria")).tabIndex(5),
       ctl::label("Label2", "Categoria:", 720, 720, 1005, 255),
       ctl::text("text2", 1800, 720, 3735, 285).maxLength(30).tabIndex(1),
       ctl::label("Label3", "Classe:", 720, 1080, 1005, 255),

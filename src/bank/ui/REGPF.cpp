@@ -56,7 +56,7 @@ ControlTable regpfControls() {
       ctl::text("text5", 2760, 6180, 4335, 285).maxLength(40).tabIndex(4),
       ctl::frame("Frame2", "", 4920, 4860, 4680, 615),
       ctl::option("Option5", "Contanti", 120, 240, 1500, 255).in("Frame2").tabIndex(5),
-      ctl::option("Option6", "Conto corrente", 1800, 240, 2280, 255).in("Frame2").tabIndex(6),
+      ctl::option("Option6", "Conto corrente", 1800, 240, 2280, 255).in("Frame2").spokenName(QStringLiteral("Pagamento da conto corrente")).tabIndex(6),
       // Wide enough for a whole account description.
       ctl::label("Label12", "Conto corrente", 4920, 5580, 4680, 255).disabled(),
       ctl::combo("combo4", 4920, 5820, 4680, 315).editable().tabIndex(7),

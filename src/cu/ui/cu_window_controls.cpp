@@ -2,6 +2,9 @@
 
 #include "common/fixed_font.h"
 #include "common/report/report_settings.h"
+#include "cu/cu_payee_rows.h"
+
+#include <algorithm>
 
 namespace zenfo {
 
@@ -195,6 +198,18 @@ void hiddenPanel(CuControlList& t, const CuEdition& edition) {
   auto label = [&](const QString& text, int left, int top, int width) {
     t.add(ctl::label(t.caption(), text, left, top, width, kLabelHeight).in(p));
   };
+  // Most of the panel's fields have no caption printed for them: each is named by its column in
+  // the payees' list, a domicile's province and code by the domicile too.
+  const CuPayeeColumns& columns = cuPayeeColumns(edition);
+  auto heard = [&](const char* control) {
+    const auto column = std::find_if(columns.begin(), columns.end(),
+                                     [&](const CuPayeeColumn& c) { return c.control == QLatin1String(control); });
+    return column == columns.end() ? QString() : column->title;
+  };
+  auto ofDomicile = [&](const char* control, QString domicile) {
+    while (domicile.endsWith(u':')) domicile.chop(1);
+    return heard(control) + QStringLiteral(", ") + domicile.trimmed();
+  };
   label(QStringLiteral("Categ."), 0, 0, 780);
   t.add(listField("Combo707", 0, 240, 780).in(p));
   label(QStringLiteral("Eventi"), 840, 0, 780);
@@ -202,12 +217,12 @@ void hiddenPanel(CuControlList& t, const CuEdition& edition) {
   label(edition.domicileLabel1, 1680, 0, 3000);
   label(QStringLiteral("Comune"), 3360, 0, 1000);
   t.add(textField("Text709", 3360, 240, 3360, 31).in(p));
-  t.add(textField("Text710", 6840, 240, 600, 2).in(p));
-  t.add(textField("Text711", 7560, 240, 720, 4).in(p));
+  t.add(textField("Text710", 6840, 240, 600, 2).spokenName(ofDomicile("Text710", edition.domicileLabel1)).in(p));
+  t.add(textField("Text711", 7560, 240, 720, 4).spokenName(ofDomicile("Text711", edition.domicileLabel1)).in(p));
   label(edition.domicileLabel2, 8400, 0, 3000);
   t.add(textField("Text712", 9840, 240, 3360, 31).in(p));
-  t.add(textField("Text713", 13320, 240, 600, 2).in(p));
-  t.add(textField("Text714", 13920, 240, 720, 4).in(p));
+  t.add(textField("Text713", 13320, 240, 600, 2).spokenName(ofDomicile("Text713", edition.domicileLabel2)).in(p));
+  t.add(textField("Text714", 13920, 240, 720, 4).spokenName(ofDomicile("Text714", edition.domicileLabel2)).in(p));
   label(QStringLiteral("C.F. rappresentante"), 0, 720, 2040);
   t.add(textField("Text715", 0, 960, 2040, 16).in(p));
   label(QStringLiteral("Anno"), 120, 2400, 1000);
@@ -221,7 +236,7 @@ void hiddenPanel(CuControlList& t, const CuEdition& edition) {
                  {"Text814", 11280, 2760}, {"Text815", 2640, 3600}, {"Text816", 4800, 3600}, {"Text817", 6960, 3600},
                  {"Text818", 9120, 3600}, {"Text819", 11280, 3600}, {"Text820", 2640, 4440}, {"Text821", 4800, 4440},
                  {"Text822", 6960, 4440}, {"Text823", 9120, 4440}};
-  for (const auto& a : amounts) t.add(amountField(a.name, a.left, a.top, 2040).in(p));
+  for (const auto& a : amounts) t.add(amountField(a.name, a.left, a.top, 2040).in(p).spokenName(heard(a.name)));
 }
 
 void filePage(CuControlList& t) {

@@ -30,8 +30,8 @@ void addCostPanel(ControlTable& table) {
   table.push_back(ctl::text("text200", 1560, 7200, 3735, 255).maxLength(30).tabIndex(tab + 1));
   table.push_back(ctl::label("Label50", "Conto:", 240, 7560, 1200, 255));
   table.push_back(ctl::text("text50", 1560, 7560, 3735, 255).maxLength(30).tabIndex(tab));
-  table.push_back(ctl::button("Command5", "&Registra", 6000, 6960, 1455, 375).tabIndex(tab + 2));
-  table.push_back(ctl::button("Command6", "&Annulla", 6000, 7440, 1455, 375).tabIndex(tab + 3));
+  table.push_back(ctl::button("Command5", "&Registra", 6000, 6960, 1455, 375).spokenName(QStringLiteral("Registra costo")).tabIndex(tab + 2));
+  table.push_back(ctl::button("Command6", "&Annulla", 6000, 7440, 1455, 375).spokenName(QStringLiteral("Annulla costo")).tabIndex(tab + 3));
 }
 
 JournalWindowSpec mcfaSpec() {

@@ -56,7 +56,7 @@ ControlTable scannControls() {
       ctl::label("Label5", QStringLiteral("Numero pagine totali:"), 7800, 2490, 2175, 255),
       ctl::combo("Combo2", 10080, 2460, 1095, 315).items(pageTotals()).tabIndex(6),
       ctl::text("text50", 7800, 2880, 615, 315).hidden().spokenName(QStringLiteral("Pagina acquisita")),
-      ctl::text("Text2", 8520, 2880, 615, 315).hidden().spokenName(QStringLiteral("Numero pagine totali")),
+      ctl::text("Text2", 8520, 2880, 615, 315).hidden().spokenName(QStringLiteral("Pagine in tutto")),
       ctl::label("Label4", QStringLiteral("Pagina 1"), 7800, 2940, 3375, 255),
       ctl::button("Command13", QStringLiteral("Acq&uisisce"), 7800, 3480, 1575, 375).tabIndex(7),
       ctl::button("Command12", QStringLiteral("&Registra"), 9600, 3480, 1575, 375).tabIndex(8),

@@ -48,7 +48,9 @@ ControlTable parametersControls(NotesKind kind) {
     const QString container = ctl::arrayName(QStringLiteral("riga"), row);
     table.push_back(ctl::label(ctl::arrayName(QStringLiteral("numero"), row), QString::number(row), 120, top + 30, 255, 255));
     table.push_back(ctl::label(ctl::arrayName(book ? "colore1" : "colore2", row), QString(), 480, top, 615, 315).bordered());
-    table.push_back(ctl::button(ctl::arrayName(book ? "command1" : "command2", row), QStringLiteral("..."), 1140, top, 375, 315).tabIndex(tab++));
+    table.push_back(ctl::button(ctl::arrayName(book ? "command1" : "command2", row), QStringLiteral("..."), 1140, top, 375, 315)
+                        .spokenName(QStringLiteral("Scegli colore, riga %1").arg(row))
+                        .tabIndex(tab++));
     table.push_back(ctl::text(ctl::arrayName(book ? "text1" : "Text2", row), 1620, top, 2535, 315).tabIndex(tab++));
     table.push_back(ctl::picture(container, 4320, top, 2175, 315));
     table.push_back(ctl::option(ctl::arrayName(book ? "Option1" : "Option10", row), QStringLiteral("Bianco"), 0, 30, 975, 255).in(container).tabIndex(tab++));

@@ -53,7 +53,7 @@ ControlSpec onSheet(ControlSpec spec) { return spec.onTab("TabPro1", 0); }
 
 ControlTable eticControls() {
   return {
-      ctl::tabs("TabPro1", {"Etichette", "Nominativi", "Anteprima"}, 120, 120, 8895, 5415),
+      ctl::tabs("TabPro1", {"Etichette", "Nominativi", "Anteprima"}, 120, 120, 8895, 5415).spokenName(QStringLiteral("Schede")),
 
       onSheet(ctl::picture("Picture1", 120, 60, 5415, 375)),
       ctl::option("Option8", "A4", 0, 60, 735, 255).in("Picture1").tabIndex(0),
@@ -83,11 +83,11 @@ ControlTable eticControls() {
       ctl::option("Option1", "Manuale", 0, 0, 1215, 255).in("Picture2").tabIndex(13),
       ctl::option("Option2", "Clienti", 0, 330, 1215, 255).in("Picture2").tabIndex(14),
       ctl::option("Option12", "Fornitori", 0, 660, 1215, 255).in("Picture2").tabIndex(15),
-      onSheet(ctl::text("testo1", 1560, 1620, 3255, 285)).maxLength(30).tabIndex(16),
-      onSheet(ctl::text("testo2", 1560, 1950, 3255, 285)).maxLength(30).tabIndex(17),
-      onSheet(ctl::text("testo3", 1560, 2280, 3255, 285)).maxLength(30).tabIndex(18),
-      onSheet(ctl::text("testo4", 1560, 2610, 3255, 285)).maxLength(30).tabIndex(19),
-      onSheet(ctl::text("testo5", 1560, 2940, 3255, 285)).maxLength(30).tabIndex(20),
+      onSheet(ctl::text("testo1", 1560, 1620, 3255, 285)).maxLength(30).spokenName(QStringLiteral("Testo dell'etichetta, riga 1")).tabIndex(16),
+      onSheet(ctl::text("testo2", 1560, 1950, 3255, 285)).maxLength(30).spokenName(QStringLiteral("Testo dell'etichetta, riga 2")).tabIndex(17),
+      onSheet(ctl::text("testo3", 1560, 2280, 3255, 285)).maxLength(30).spokenName(QStringLiteral("Testo dell'etichetta, riga 3")).tabIndex(18),
+      onSheet(ctl::text("testo4", 1560, 2610, 3255, 285)).maxLength(30).spokenName(QStringLiteral("Testo dell'etichetta, riga 4")).tabIndex(19),
+      onSheet(ctl::text("testo5", 1560, 2940, 3255, 285)).maxLength(30).spokenName(QStringLiteral("Testo dell'etichetta, riga 5")).tabIndex(20),
       onSheet(ctl::picture("Picture3", 5040, 1620, 1815, 615)),
       ctl::option("Option6", "Singola", 0, 0, 1455, 255).in("Picture3").tabIndex(21),
       ctl::option("Option7", "Circolare", 0, 330, 1455, 255).in("Picture3").tabIndex(22),

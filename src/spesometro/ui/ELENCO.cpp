@@ -66,11 +66,12 @@ ControlSpec button(int tab, const char* name, const QString& caption, int left, 
   return page(tab, ctl::button(QString::fromLatin1(name), caption, left, top, width, 375));
 }
 
-// The sixteen VAT-code boxes, at the right-hand side of their tab, each group's caption under it.
+// The sixteen VAT-code boxes, at the right-hand side of their tab, each group's caption under it
+// (a caption above a group belongs to the group over it). A group's first code is its right-hand box.
 void addVatCodeBoxes(ControlTable& table) {
   constexpr int Tab = 1, Width = 615, Height = 315, Right = 14040, Step = 720;
-  auto box = [&](const QString& name, int left, int top) {
-    table.push_back(page(Tab, ctl::combo(name, left, top, Width, Height).font(FixedFontFamily, 9)));
+  auto box = [&](const QString& name, int left, int top, const QString& spoken) {
+    table.push_back(page(Tab, ctl::combo(name, left, top, Width, Height).font(FixedFontFamily, 9).spokenName(spoken)));
   };
   auto caption = [&](const char* name, const char* text, int top) {
     constexpr int CaptionLeft = 1000;
@@ -78,15 +79,20 @@ void addVatCodeBoxes(ControlTable& table) {
                                          Right + Width - CaptionLeft, 450)
                                   .alignment(TextAlignment::Right)));
   };
-  box(QStringLiteral("ComboY2"), Right - Step, 360);
-  box(QStringLiteral("ComboY1"), Right, 360);
-  caption("Label20",
-          "Codice IVA per le operazioni in reverse charge registrate nel registro IVA ACQUISTI", 720);
-  box(QStringLiteral("ComboX2"), Right - Step, 1440);
-  box(QStringLiteral("ComboX1"), Right, 1440);
-  caption("Label21", "Codice IVA per le operazioni con IVA non esposta in fattura", 1800);
+  auto code = [](const char* group, int number) {
+    return QStringLiteral("%1, numero %2").arg(QString::fromUtf8(group)).arg(number);
+  };
+  constexpr const char* ReverseCharge = "Codice IVA per le operazioni in reverse charge registrate nel registro IVA ACQUISTI";
+  constexpr const char* NotShown = "Codice IVA per le operazioni con IVA non esposta in fattura";
+  box(QStringLiteral("ComboY2"), Right - Step, 360, code(ReverseCharge, 2));
+  box(QStringLiteral("ComboY1"), Right, 360, code(ReverseCharge, 1));
+  caption("Label20", ReverseCharge, 720);
+  box(QStringLiteral("ComboX2"), Right - Step, 1440, code(NotShown, 2));
+  box(QStringLiteral("ComboX1"), Right, 1440, code(NotShown, 1));
+  caption("Label21", NotShown, 1800);
   for (int i = 1; i <= VatCodeChoices::ExclusionCount; ++i)
-    box(ctl::arrayName(QStringLiteral("Combo1A"), i), Right - (i - 1) * Step, 2520);
+    box(ctl::arrayName(QStringLiteral("Combo1A"), i), Right - (i - 1) * Step, 2520,
+        QStringLiteral("Codice IVA da escludere, numero %1").arg(i));
   caption("Label22",
           "Escludere le registrazioni effettuate con i seguenti codici IVA. (Per cancellare un codice "
           "selezionato: tasto canc)",

@@ -24,7 +24,7 @@ ControlTable staraControls() {
       ctl::check("Check1", "Anteprima di stampa", 240, 300, 2175, 255).tabIndex(0),
       ctl::button("command1", "OK", 840, 1200, 1455, 375).tabIndex(1),
       ctl::button("Command2", "&Annulla", 2520, 1200, 1455, 375).tabIndex(2),
-      ctl::combo("Combo1", 2640, 240, 1935, 315).hidden(),
+      ctl::combo("Combo1", 2640, 240, 1935, 315).hidden().spokenName(QStringLiteral("Percipienti")),
   };
 }
 

@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -257,6 +258,9 @@ void Form::nameControls(const ControlTable& controls) {
     // A control of the window's own making may know its name better than the table.
     if (!widget || !widget->accessibleName().isEmpty()) continue;
     widget->setAccessibleName(names[i].text);
+    // A tab strip takes the focus on its bar, which would speak its shown page's caption.
+    if (auto* strip = qobject_cast<QTabWidget*>(widget); strip && !names[i].text.isEmpty())
+      strip->tabBar()->setAccessibleName(names[i].text);
     // The label is the field's buddy too: a screen reader that names a combo by its value finds
     // its caption through that. A caption with an '&' in it would lose it to an access key.
     auto* label = qobject_cast<QLabel*>(widgets_.value(names[i].caption));

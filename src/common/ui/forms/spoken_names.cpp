@@ -27,15 +27,18 @@ bool sameContainer(const ControlSpec& a, const ControlSpec& b) {
   return a.containerName == b.containerName && a.tabPage == b.tabPage;
 }
 
+// A caption without the '&' that marks its access key ("&&" shows one '&').
+QString withoutAccessKeys(QString caption) {
+  caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+  caption.remove(u'&');
+  caption.replace(u'\x01', u'&');
+  return caption;
+}
+
 // A caption as it is read: one line, without the colon that leads to its field and without the
 // '&' that marks a frame's or tab's access key.
 QString readable(QString caption, bool accessKeys) {
-  if (accessKeys) {
-    caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-    caption.remove(u'&');
-    caption.replace(u'\x01', u'&');
-  }
-  caption = caption.simplified();
+  caption = (accessKeys ? withoutAccessKeys(caption) : caption).simplified();
   while (caption.endsWith(u':')) caption.chop(1);
   return caption.trimmed();
 }
@@ -288,23 +291,102 @@ template <typename Qualifier>
   return qualifiers;
 }
 
+// What a control with a caption of its own speaks: a button's, a check box's or an option's caption
+// as it stands, its colon too: a check box "Allegato:" leading to its field says more than the field.
+QString ownCaption(const ControlSpec& s) {
+  const bool speaks =
+      s.kind == ControlKind::Button || s.kind == ControlKind::CheckBox || s.kind == ControlKind::OptionButton;
+  return speaks ? withoutAccessKeys(s.caption).trimmed() : QString();
+}
+
+// A button of dots only opens a choice for the field beside it: a path, a colour.
+bool picksForAField(const ControlSpec& s) {
+  const QString caption = readable(s.caption, true);
+  return s.kind == ControlKind::Button && !caption.isEmpty() &&
+         std::all_of(caption.begin(), caption.end(), [](QChar c) { return c == u'.' || c == QChar(0x2026); });
+}
+
+// "Scegli percorso": the name a button of dots takes from what it serves, the field or the shown
+// value left of it on its row (a value shown in a box has the caption beside or right above it).
+QString pickerName(const ControlSpec& button, const ControlTable& table, const std::vector<Named>& names) {
+  std::size_t served = table.size();
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const ControlSpec& s = table[i];
+    if (&s == &button || !sameContainer(s, button) || !rowsMeet(s, button) || s.left >= button.left ||
+        right(s) > button.left + Slack || s.kind == ControlKind::Frame || s.kind == ControlKind::Picture ||
+        isCaption(s))
+      continue;
+    if (served == table.size() || right(s) > right(table[served])) served = i;
+  }
+  if (served == table.size()) return {};
+  QString name;
+  if (takesACaption(table[served])) {
+    name = names[served].text;
+  } else if (table[served].kind == ControlKind::Label) {
+    if (const ControlSpec* caption = captionLeftOf(button, table)) name = readFrom(*caption).text;
+    else if (const ControlSpec* above = nearestAbove(table[served], table, true)) name = readFrom(*above).text;
+  }
+  if (name.isEmpty()) return {};
+  // "Percorso" is heard "Scegli percorso"; a word in capitals ("IVA") keeps them.
+  if (name.size() > 1 && name.at(1).isLower()) name[0] = name.at(0).toLower();
+  return QStringLiteral("Scegli ") + name;
+}
+
+// Each of `bearers`' places in a row of like fields, "casella 2", when they make one: boxes of one
+// size side by side, as the digits of a code are typed one box each.
+std::optional<QStringList> boxesOfARow(const ControlTable& table, const std::vector<std::size_t>& bearers) {
+  const ControlSpec& first = table[bearers.front()];
+  for (const std::size_t i : bearers)
+    if (!takesACaption(table[i]) || table[i].kind != first.kind || table[i].width != first.width ||
+        table[i].height != first.height || !rowsMeet(table[i], first) || !sameContainer(table[i], first))
+      return std::nullopt;
+  QStringList qualifiers;
+  for (const std::size_t i : bearers) {
+    const auto before =
+        std::count_if(bearers.begin(), bearers.end(), [&](std::size_t j) { return table[j].left < table[i].left; });
+    qualifiers << QStringLiteral("casella %1").arg(before + 1);
+  }
+  if (qualifiers.removeDuplicates() > 0) return std::nullopt;
+  return qualifiers;
+}
+
 } // namespace
 
 std::vector<SpokenName> spokenNamesOf(const ControlTable& table) {
   std::vector<Named> names;
   names.reserve(table.size());
   for (const ControlSpec& spec : table) names.push_back(nameOf(spec, table));
+  for (std::size_t i = 0; i < table.size(); ++i)
+    if (table[i].spokenNameValue.isEmpty() && picksForAField(table[i]))
+      names[i].text = pickerName(table[i], table, names);
 
-  // A name two controls share tells the operator neither: each adds the block it stands in.
+  // A name two controls share tells the operator neither: each adds the block it stands in, or its
+  // frame or tab page, or both; a row of like boxes adds each one's place. A button or an option
+  // speaking its own caption counts as a bearer of that name too.
   QHash<QString, std::vector<std::size_t>> bearers;
-  for (std::size_t i = 0; i < names.size(); ++i)
-    if (!names[i].text.isEmpty()) bearers[names[i].text].push_back(i);
-  const std::vector<Named> read = names;
-  for (const std::vector<std::size_t>& sharing : std::as_const(bearers)) {
+  std::vector<Named> read = names;
+  std::vector<bool> speaksItself(names.size(), false);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    speaksItself[i] = read[i].text.isEmpty();
+    if (speaksItself[i]) read[i].text = ownCaption(table[i]);
+    if (!read[i].text.isEmpty()) bearers[read[i].text].push_back(i);
+  }
+  // A block's heading names fields; a button stands in no block but on its frame or tab page.
+  auto block = [&](std::size_t i) {
+    return speaksItself[i] ? containerTitle(table[i], table) : blockHeading(table[i], table, read);
+  };
+  auto holder = [&](std::size_t i) { return containerTitle(table[i], table); };
+  auto blockElseHolder = [&](std::size_t i) {
+    const QString heading = block(i);
+    return heading.isEmpty() ? holder(i) : heading;
+  };
+  for (std::vector<std::size_t>& sharing : bearers) {
     if (sharing.size() < 2) continue;
-    std::optional<QStringList> apart =
-        qualifiersApart(read, sharing, [&](std::size_t i) { return blockHeading(table[i], table, read); });
-    if (!apart) apart = qualifiersApart(read, sharing, [&](std::size_t i) { return containerTitle(table[i], table); });
+    std::sort(sharing.begin(), sharing.end());
+    std::optional<QStringList> apart = qualifiersApart(read, sharing, block);
+    if (!apart) apart = qualifiersApart(read, sharing, holder);
+    if (!apart) apart = qualifiersApart(read, sharing, blockElseHolder);
+    if (!apart) apart = boxesOfARow(table, sharing);
     if (!apart) continue;
     for (std::size_t n = 0; n < sharing.size(); ++n)
       if (!apart->at(qsizetype(n)).isEmpty())
