@@ -279,8 +279,8 @@ QString blockHeading(const ControlSpec& control, const ControlTable& table, cons
 // of them may have none (the field of the window's head, before the blocks that repeat it) and
 // keeps its name as it is.
 template <typename Qualifier>
-[[nodiscard]] std::optional<QStringList> qualifiersApart(const std::vector<Named>& names, const std::vector<std::size_t>& bearers,
-                                           Qualifier of) {
+[[nodiscard]] std::optional<QStringList> qualifiersApart(const std::vector<Named>& names,
+                                                         const std::vector<std::size_t>& bearers, Qualifier of) {
   QStringList qualifiers;
   for (const std::size_t i : bearers) {
     const QString qualifier = of(i);
@@ -334,7 +334,8 @@ QString pickerName(const ControlSpec& button, const ControlTable& table, const s
 
 // Each of `bearers`' places in a row of like fields, "casella 2", when they make one: boxes of one
 // size side by side, as the digits of a code are typed one box each.
-std::optional<QStringList> boxesOfARow(const ControlTable& table, const std::vector<std::size_t>& bearers) {
+[[nodiscard]] std::optional<QStringList> boxesOfARow(const ControlTable& table,
+                                                     const std::vector<std::size_t>& bearers) {
   const ControlSpec& first = table[bearers.front()];
   for (const std::size_t i : bearers)
     if (!takesACaption(table[i]) || table[i].kind != first.kind || table[i].width != first.width ||
