@@ -845,6 +845,17 @@ TEST_F(RestoreTest, AFileWithFreedPagesComesBackWhateverTheBuildsDefault) {
   EXPECT_EQ(fileBytes(freshPath + "2016aapc.ISD"), onDisk) << "the file came back as it was, its free pages with it";
 }
 
+// How many times the chart's data file packs in the archive `zip` (0 when it cannot be read).
+zip_uint64_t chartPacking(const QString& zip) {
+  int error = 0;
+  zip_t* archive = zip_open(QFile::encodeName(zip).constData(), ZIP_RDONLY, &error);
+  if (archive == nullptr) return 0;
+  zip_stat_t stat;
+  const bool found = zip_stat(archive, "2016aapc.ISD", 0, &stat) == 0 && stat.comp_size > 0;
+  zip_discard(archive);
+  return found ? stat.size / stat.comp_size : 0;
+}
+
 // The data files of a folder by logical name (disk base names), each as isamdump prints it.
 std::map<QString, std::vector<std::string>> everyDataFile(const QString& dataPath) {
   std::map<QString, std::vector<std::string>> out;
@@ -882,13 +893,7 @@ TEST_F(RestoreTest, RecordsOfLongUniformTextsComeBack) {
   }
   putValueRows(yearFile("2016", "AA", "pc"), rows);
   const QString zip = backUp("Azienda modello");
-  int error = 0;
-  zip_t* archive = zip_open(QFile::encodeName(zip).constData(), ZIP_RDONLY, &error);
-  ASSERT_NE(archive, nullptr);
-  zip_stat_t chart;
-  ASSERT_EQ(zip_stat(archive, "2016aapc.ISD", 0, &chart), 0);
-  zip_discard(archive);
-  EXPECT_GT(chart.size / chart.comp_size, 100u) << "the chart packs tighter than ordinary books";
+  EXPECT_GT(chartPacking(zip), 100u) << "the chart packs tighter than ordinary books";
 
   const auto source = everyDataFile(DataPath);
   expectRestoredWhole(zip, source, DataPath);
@@ -1058,13 +1063,7 @@ TEST_F(RestoreTest, AFileWithoutSumsOfLongUniformTextsComesBack) {
   ASSERT_EQ(quint8(isd[20]), 0) << "no page carries a sum";
   const QString zip = archiveFolder() + "senza_somme.zip";
   makeZip(zip, {{"2016aapc.ISD", isd}, {"2016aapc.ISM", fileBytes(made.filePath("2016aapc.ISM"))}});
-  int error = 0;
-  zip_t* archive = zip_open(QFile::encodeName(zip).constData(), ZIP_RDONLY, &error);
-  ASSERT_NE(archive, nullptr);
-  zip_stat_t stat;
-  ASSERT_EQ(zip_stat(archive, "2016aapc.ISD", 0, &stat), 0);
-  zip_discard(archive);
-  EXPECT_GT(stat.size / stat.comp_size, 150u) << "packed tighter than a hundredfold";
+  EXPECT_GT(chartPacking(zip), 150u) << "packed tighter than a hundredfold";
   const std::vector<std::string> records = dumpDataFile(made.filePath("2016aapc"));
   const RestoreOutcome outcome = restoreBackupArchive(zip, DataPath, true);
   ASSERT_EQ(outcome.result, RestoreDone) << outcome.entry.toStdString() << " " << int(outcome.refusal);
