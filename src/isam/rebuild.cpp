@@ -234,8 +234,9 @@ int16_t salvage(const DiskNames& n, const Template& tmpl, int keyLength, const s
   std::sort(lostKeys.begin(), lostKeys.end(), [](const auto& a, const auto& b) { return compareKeys(a, b) < 0; });
   const bool lost = !found.lost.empty() || !lostKeys.empty();
 
-  // The damaged set goes aside first (a link for the data, copies of the small files); then an
-  // empty journal, so no journal of the damaged data is ever played into the copy; then the
+  // The damaged set goes aside first: links for the data and its journal (a journal may be as
+  // large as the data, or be no plain file at all: linked, it is kept as it is without a byte
+  // read), a copy of the map (rewritten in place, never replaced); then an empty journal, so no journal of the damaged data is ever played into the copy; then the
   // copy takes the data's name in one rename. A crash anywhere leaves the damaged file or the
   // copy in place, never neither.
   char stamp[32];
@@ -244,8 +245,10 @@ int16_t salvage(const DiskNames& n, const Template& tmpl, int keyLength, const s
   std::string suffix = std::string(".guasto-") + stamp;
   for (int i = 2; fileExists(n.isd + suffix); ++i) suffix = std::string(".guasto-") + stamp + "-" + std::to_string(i);
   const std::string asideIsd = n.isd + suffix, asideIsf = n.isf + suffix, asideIsm = n.ism + suffix;
-  bool aside = ::link(n.isd.c_str(), asideIsd.c_str()) == 0 || copyFile(n.isd, asideIsd);
-  aside = aside && copyFile(n.isf, asideIsf) && copyFile(n.ism, asideIsm);
+  const auto linkOrCopy = [](const std::string& from, const std::string& to) {
+    return ::link(from.c_str(), to.c_str()) == 0 || copyFile(from, to);
+  };
+  bool aside = linkOrCopy(n.isd, asideIsd) && linkOrCopy(n.isf, asideIsf) && copyFile(n.ism, asideIsm);
   const std::string emptyJournal = n.isf + "-rebuild";
   if (aside) {
     const int fd = ::open(emptyJournal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <filesystem>
 #include <iterator>
 #include <map>
 #include <set>
@@ -381,3 +382,76 @@ TEST(PlantedMap, TheLongestTemplateIsMappedAndALongerOneRefused) {
 }
 
 } // namespace
+
+// Whatever lies where a file's journal should (a FIFO nobody writes, a link to a device, a folder,
+// a journal of junk with a sparse tail of 5 GiB) gets a status from the opening, a put, the
+// reading tools and the rebuild, none of them waiting without end or writing what the journal
+// claims to hold: the rebuild keeps a journal it sets aside as it is, linked, not copied.
+TEST(PlantedJournal, AnythingInAJournalsPlaceAnswersAStatus) {
+  TempDir dir;
+  const std::string path = dir.file("pj"), journal = path + ".ISF";
+  using namespace isam;
+  struct Case {
+    const char* name;
+    std::function<void()> plant;
+    std::vector<int16_t> statuses; // open, find, put, open for reading, page sums, rebuild
+  };
+  const std::vector<Case> cases = {
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(journal.c_str(), 0666), 0); }, {Ok, Ok, IoError, Ok, Ok, IoError}},
+      {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", journal); },
+       {Ok, Ok, IoError, Ok, Ok, IoError}},
+      {"a folder", [&] { std::filesystem::create_directory(journal); }, {IoError, -1, -1, IoError, Ok, IoError}},
+      {"junk with a sparse tail of 5 GiB",
+       [&] {
+         std::ofstream(journal, std::ios::trunc) << "x";
+         std::filesystem::resize_file(journal, uintmax_t(5) << 30);
+       },
+       {Corrupt, -1, -1, IoError, Ok, Ok}},
+  };
+  // What the calls wrote, in MiB: /proc's count of the bytes handed to write calls.
+  const auto mibWritten = [] {
+    std::ifstream io("/proc/self/io");
+    std::string name;
+    uint64_t value = 0;
+    while (io >> name >> value)
+      if (name == "wchar:") return value >> 20;
+    return uint64_t(0);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* extension : {".ISD", ".ISM", ".ISF"}) std::filesystem::remove_all(path + extension);
+    ASSERT_EQ(VmxCreate(path, 8, 0, 0, 0, kSalvageTemplate), 0);
+    int32_t h = 0;
+    ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
+    ASSERT_EQ(VmxPut(h, salvageKey(0), salvageRecord(5), 1), 0);
+    VmxClose(h);
+    std::filesystem::remove(journal);
+    c.plant();
+    const auto statuses = isamtest::statusesInChild([&] {
+      const uint64_t before = mibWritten();
+      int32_t h = 0, reading = 0, zero = 0, records = 0, indexes = 0;
+      std::string message, k2, k3;
+      Record r;
+      std::vector<uint32_t> failing;
+      const int16_t opened = VmxOpen(path, 0, 3, h, "");
+      const int16_t found = opened ? int16_t(-1) : VmxGet(h, 0, Find, salvageKey(0), k2, k3, r);
+      const int16_t put = opened ? int16_t(-1) : VmxPut(h, salvageKey(1), salvageRecord(6), 1);
+      if (!opened) VmxClose(h);
+      std::vector<int16_t> out{opened, found, put, openForReading(path, reading), pagesFailingChecksum(path, failing),
+                               VTRebuild(path + ".isd", message, zero, records, indexes)};
+      out.push_back(int16_t(std::min<uint64_t>(mibWritten() - before, INT16_MAX)));
+      return out;
+    });
+    ASSERT_TRUE(statuses) << "it ended the process or waited without end";
+    ASSERT_EQ(statuses->size(), 7u);
+    EXPECT_EQ(std::vector<int16_t>(statuses->begin(), statuses->end() - 1), c.statuses);
+    EXPECT_LT(statuses->back(), 16) << "MiB written";
+    if (c.statuses.back() != Ok) continue;
+    // Mended by the rebuild: the record is there.
+    ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
+    Record r;
+    std::string k2, k3;
+    EXPECT_EQ(VmxGet(h, 0, Find, salvageKey(0), k2, k3, r), 0);
+    VmxClose(h);
+  }
+}
