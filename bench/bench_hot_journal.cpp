@@ -4,7 +4,8 @@
 // Opening the file (refused), the check of its pages and the rebuild each cost a small multiple of
 // reading the journal and the file's pages; beside them the bare reading of the journal. And the
 // check every process makes at its first use of the engine, that SQLite writes its journals as
-// the seals rely on.
+// the seals rely on. And whatever may be planted in a map's or a journal's place, each answered
+// with a status.
 #include "bench_support.h"
 
 #include "isam/disk_headers.h"
@@ -15,10 +16,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -150,6 +154,56 @@ void HotJournal_Rebuild(benchmark::State& state) {
   }
 }
 BENCHMARK(HotJournal_Rebuild)->Unit(benchmark::kMillisecond);
+
+// Whatever lies where a map or a journal should (a FIFO nobody writes, a link to an endless
+// device, a folder, a sparse tail of 5 GiB) answers the opening, the reading tools' opening and
+// the rebuild with a status: all of them, over every kind, within a second.
+void Planted_EveryKindAnswered(benchmark::State& state) {
+  const HandMade& made = handMade();
+  if (!made.ready) {
+    state.SkipWithError("the file could not be laid out");
+    return;
+  }
+  namespace fs = std::filesystem;
+  const std::string map = made.path + ".ISM", journal = made.path + ".ISF";
+  const std::string keptMap = made.folder + "/kept.ISM";
+  fs::copy_file(map, keptMap, fs::copy_options::overwrite_existing);
+  const auto sparse = [](const std::string& file, const char* start) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << start;
+    fs::resize_file(file, uintmax_t(5) << 30);
+  };
+  const std::vector<std::pair<std::string, std::function<void(const std::string&)>>> kinds = {
+      {map, [&](const std::string& f) { sparse(f, "x8$,$\n"); }},
+      {map, [](const std::string& f) { fs::create_symlink("/dev/zero", f); }},
+      {map, [](const std::string& f) { ::mkfifo(f.c_str(), 0666); }},
+      {journal, [&](const std::string& f) { sparse(f, "x"); }},
+      {journal, [](const std::string& f) { fs::create_symlink("/dev/zero", f); }},
+      {journal, [](const std::string& f) { ::mkfifo(f.c_str(), 0666); }},
+      {journal, [](const std::string& f) { fs::create_directory(f); }},
+  };
+  for (auto _ : state) {
+    for (const auto& [planted, plant] : kinds) {
+      state.PauseTiming();
+      made.put();
+      fs::copy_file(keptMap, map, fs::copy_options::overwrite_existing);
+      fs::remove_all(planted);
+      plant(planted);
+      state.ResumeTiming();
+      int32_t h = 0, zero = 0, records = 0, indexes = 0;
+      std::string message;
+      const int16_t opened = VmxOpen(made.path, 0, 3, h, "");
+      const int16_t closed = opened == 0 ? VmxClose(h) : int16_t(0);
+      const int16_t read = isam::openForReading(made.path, h);
+      const int16_t readClosed = read == 0 ? VmxClose(h) : int16_t(0);
+      const int16_t rebuilt = VTRebuild(made.path + ".isd", message, zero, records, indexes);
+      benchmark::DoNotOptimize(opened + closed + read + readClosed + rebuilt);
+      state.PauseTiming();
+      fs::remove_all(planted);
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(Planted_EveryKindAnswered)->Unit(benchmark::kMillisecond);
 
 void HotJournal_StartCheck(benchmark::State& state) {
   for (auto _ : state) {
