@@ -248,21 +248,22 @@ uint64_t serialSize(uint64_t type) {
 // The number of columns of the rows of an index of the engine's own named "ax<index>_<field>...":
 // the index's value where it has an index, each field's stored value, then the key; nothing for
 // another name. Which names a layout allows, holdsLayout judges.
-std::optional<uint16_t> ownIndexColumns(std::string_view name, bool& inIndexOrder) {
+[[nodiscard]] std::optional<uint16_t> ownIndexColumns(std::string_view name, bool& inIndexOrder) {
   if (name.substr(0, 2) != "ax") return std::nullopt;
   uint16_t numbers = 0;
+  bool indexFirst = false; // an index other than 0, the key's
   size_t at = 2;
-  for (bool first = true;; first = false) {
+  while (true) {
     const size_t start = at;
     while (at < name.size() && name[at] >= '0' && name[at] <= '9') ++at;
     if (at == start || at - start > 5) return std::nullopt;
-    if (first) inIndexOrder = name.substr(start, at - start).find_first_not_of('0') != std::string_view::npos;
-    ++numbers;
+    if (numbers++ == 0) indexFirst = name.substr(start, at - start).find_first_not_of('0') != std::string_view::npos;
     if (at == name.size()) break;
     if (name[at++] != '_') return std::nullopt;
   }
   if (numbers < 2) return std::nullopt;
-  return uint16_t(numbers - 1 + (inIndexOrder ? 1 : 0) + 1);
+  inIndexOrder = indexFirst;
+  return uint16_t(numbers - 1 + (indexFirst ? 1 : 0) + 1);
 }
 
 // The tree a row of the schema table names ("table" or "index", name, table, root page, SQL),
@@ -529,7 +530,7 @@ struct ArrivingDataFile::RowForms {
   // Whether the cells' rows fit a layout the earlier cells fit, each in one of the forms `wanted`,
   // and all of one page's rows of one number of columns and one form, as the rows of one tree
   // are; the layouts they do not fit are no longer possible.
-  bool judge(uint8_t kind, const std::vector<NamedByCells::Payload>& payloads, PageRows& page, uint8_t wanted = 0xFF) {
+  [[nodiscard]] bool judge(uint8_t kind, const std::vector<NamedByCells::Payload>& payloads, PageRows& page, uint8_t wanted = 0xFF) {
     for (const NamedByCells::Payload& payload : payloads) {
       const std::optional<ArrivingRow> row = readRow(payload.at, payload.local, payload.length);
       if (!row || row->types.size() > UINT16_MAX || (page.columns != 0 && row->types.size() != page.columns)) return false;
@@ -659,6 +660,7 @@ struct ArrivingDataFile::Rereading {
   std::unordered_map<uint32_t, uint32_t> firstRowOn;
   std::vector<Row> rows{Row{}}; // [0] is none
   uint64_t unjudged = 0; // rows not yet judged whole
+  uint64_t unjudgedBefore = 0; // as this reading began
   uint64_t held = 0;     // the bytes of the rows under way
   uint32_t page = 0;     // the pages of this reading
   std::string bytes;     // the page under way
@@ -694,12 +696,14 @@ bool ArrivingDataFile::takeAgain(const char* bytes, size_t size) {
         }
       }
     }
-    again.unjudged = again.rows.size() - 1;
+    again.unjudged = again.unjudgedBefore = again.rows.size() - 1;
   }
   Rereading& again = *again_;
   if (size > 0 && again.page == declared_->pages && again.bytes.empty()) {
-    // A further reading, of the rows the earlier ones left.
-    if (again.unjudged == 0) return false; // more than the pages judged
+    // A further reading, of the rows the earlier ones left. Each reading judges at least the
+    // first row it puts together, so one that judged none would be followed by the same.
+    if (again.unjudged == 0 || again.unjudged == again.unjudgedBefore) return false;
+    again.unjudgedBefore = again.unjudged;
     for (Rereading::Row& row : again.rows) {
       row.begun = row.leftOver = false;
       row.missing = row.chain + 1;

@@ -95,8 +95,10 @@ class ArrivingDataFile {
   // row however long: a row begun while others are held that would take them past that is left
   // to the next reading, which judges it first if no other row begins before it. Every reading
   // so judges at least one row, and any two readings after another more than `rowsHeldAtOnce`
-  // bytes of rows (the first left over by one is judged in the next): the readings are at most
-  // the rows, and at most 1 + 2 * (the bytes of the pages such rows take) / rowsHeldAtOnce.
+  // bytes of rows (the first row one leaves over begins in the next with nothing held, and is
+  // judged there): the readings are at most the rows, and fewer than 1 + 2 * B / rowsHeldAtOnce,
+  // B being a page and its chain's pages for each such row. Memory held: at most
+  // `rowsHeldAtOnce` or one row, whichever is more.
   [[nodiscard]] bool takeAgain(const char* bytes, size_t size);
   // Whether its first page holds all of the engine's schema for this layout, as every file of the
   // engine's does, and its meta table, on a leaf page of its own with its rows whole there as the
@@ -114,9 +116,9 @@ class ArrivingDataFile {
   bool judgePageAgain();
   // The form (RowForm, file_check.cpp) of the rows each page's tree holds by the schema, 0 for
   // the schema's own pages and those of no tree; nothing unless every page has its one part.
-  std::optional<std::vector<uint8_t>> formsOfTrees() const;
+  [[nodiscard]] std::optional<std::vector<uint8_t>> formsOfTrees() const;
   // Of the layouts still possible (a bit each), those every page's rows fit in its tree's form.
-  uint32_t layoutsOfTrees(const std::vector<uint8_t>& trees) const;
+  [[nodiscard]] uint32_t layoutsOfTrees(const std::vector<uint8_t>& trees) const;
 
   uint64_t size_; // as the archive declares it
   uint64_t longestPayload_;
