@@ -450,9 +450,9 @@ std::vector<const DataFileInfo*> layoutsOf(const QString& name) {
 // Writes the entry into `folder`: Done only when it was read through whole (readThrough). A data
 // file is first read through without writing anything, its pages judged one by one and then
 // together (isam::ArrivingDataFile), each row judged as its page arrives against the rows the
-// engine writes for the layouts its name stands for (a row that runs onto overflow pages as they
-// arrive again, in a second reading), and its schema and layout (its meta table's
-// template and key length) against those: one whose pages are not those of a whole file, whose
+// engine writes for the layouts its name stands for and the tree it lies in (a row that runs onto
+// overflow pages as they arrive again, in further readings), and its schema and layout (its meta
+// table's template and key length) against those: one whose pages are not those of a whole file, whose
 // rows are not the engine's, of another schema, or of another file of the same schema, is refused
 // (NotDataFile) with nothing of it written, however much it unpacks to.
 Extraction extract(zip_t* archive, const Entry& entry, const QString& folder, const BackupProgress& progress) {
@@ -465,17 +465,22 @@ Extraction extract(zip_t* archive, const Entry& entry, const QString& folder, co
       return judged.take(bytes, size_t(size));
     });
     if (judging != Extraction::Done) return judging;
-    const bool ownLayout = std::any_of(layouts.begin(), layouts.end(), [&](const DataFileInfo* layout) {
-      return judged.holdsLayout(std::string(layout->templateText), layout->keyLength);
-    });
-    if (!judged.whole() || !ownLayout) return Extraction::NotDataFile;
-    // Rows that run onto overflow pages are judged whole as their pages arrive once more.
-    if (judged.rowsToReread()) {
+    const auto ownLayout = [&] {
+      return std::any_of(layouts.begin(), layouts.end(), [&](const DataFileInfo* layout) {
+        return judged.holdsLayout(std::string(layout->templateText), layout->keyLength);
+      });
+    };
+    if (!judged.whole() || !ownLayout()) return Extraction::NotDataFile;
+    // Rows that run onto overflow pages are judged whole as their pages arrive once more, in as
+    // many readings as holding them a bounded amount at a time takes; each only inflates.
+    while (judged.rowsToReread()) {
       const Extraction rejudging = readThrough(archive, entry, [&](const char* bytes, zip_int64_t size, zip_uint64_t) {
         return judged.takeAgain(bytes, size_t(size));
       });
       if (rejudging != Extraction::Done) return rejudging;
     }
+    // Those rows may fit only another of the layouts than the file's meta rows name.
+    if (!ownLayout()) return Extraction::NotDataFile;
   }
   QFile out(folder + entry.diskName);
   if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return Extraction::Failed;

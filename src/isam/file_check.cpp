@@ -94,7 +94,28 @@ struct ReadTransaction {
   ~ReadTransaction() { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); }
 };
 
+// The rows the engine's trees hold, one bit each: a row of the meta table, of its index (a name
+// and the row's number), of the records table (a key, a record, one text for each indexed field),
+// of an index whose first column is an index value (a named index, or one of the engine's own for
+// a scan in an index's order), and of one of the engine's own indexes for a scan in key order,
+// whose first column is a field's stored value.
+enum RowForm : uint8_t { MetaRow = 1, MetaIndexRow = 2, RecordsRow = 4, IndexRow = 8, ScanIndexRow = 16 };
+// What a tree of no table or index of the engine's must hold: no row at all.
+constexpr uint8_t kNoEngineRows = 0x80;
+
 } // namespace
+
+namespace detail {
+
+// A tree the schema names: its root page, the form of its rows, and their number of columns where
+// its name sets it (0 where the layout does: the meta and records tables and the meta's index).
+struct SchemaTree {
+  uint32_t root = 0;
+  uint8_t form = kNoEngineRows;
+  uint16_t columns = 0;
+};
+
+} // namespace detail
 
 struct ArrivingDataFile::PageMap {
   struct Seen {
@@ -103,6 +124,10 @@ struct ArrivingDataFile::PageMap {
     bool zeros = false; // zeros before its reserve
     bool trunk = false; // of a free-list trunk's form
     bool schemaRows = false; // a table leaf whose every cell is a row of the schema
+    // Judged against layouts: the number of columns of its rows (0 for none), and for each
+    // layout (8 bits from bit 8 * its place) the forms (RowForm) every one of its rows fits.
+    uint16_t columns = 0;
+    uint32_t forms = 0;
   };
   std::vector<Seen> pages{Seen{}}; // by page number; [0] is none
   // Of the pages of a b-tree page's form: the children they name, and the overflow chains their
@@ -111,8 +136,8 @@ struct ArrivingDataFile::PageMap {
   std::unordered_map<uint32_t, std::vector<std::pair<uint32_t, uint64_t>>> chains;
   // Of the pages of a trunk's form that list free pages: those pages.
   std::unordered_map<uint32_t, std::vector<uint32_t>> leaves;
-  // Of the pages of rows of the schema that name root pages: those pages.
-  std::unordered_map<uint32_t, std::vector<uint32_t>> roots;
+  // Of the pages of rows of the schema that name root pages: the trees they name.
+  std::unordered_map<uint32_t, std::vector<SchemaTree>> roots;
 };
 
 bool declaresSums(const char* header, size_t size) {
@@ -220,10 +245,31 @@ uint64_t serialSize(uint64_t type) {
   return type < 12 ? Sizes[type] : (type - 12) / 2;
 }
 
-// The root page a row of the schema table names ("table" or "index", name, table, root page,
-// SQL), read from the part of its payload the cell holds, and whether the row is the meta
-// table's; nothing when the payload is no such row.
-std::optional<uint32_t> schemaRoot(const unsigned char* payload, uint64_t local, bool& meta) {
+// The number of columns of the rows of an index of the engine's own named "ax<index>_<field>...":
+// the index's value where it has an index, each field's stored value, then the key; nothing for
+// another name. Which names a layout allows, holdsLayout judges.
+[[nodiscard]] std::optional<uint16_t> ownIndexColumns(std::string_view name, bool& inIndexOrder) {
+  if (name.substr(0, 2) != "ax") return std::nullopt;
+  uint16_t numbers = 0;
+  bool indexFirst = false; // an index other than 0, the key's
+  size_t at = 2;
+  while (true) {
+    const size_t start = at;
+    while (at < name.size() && name[at] >= '0' && name[at] <= '9') ++at;
+    if (at == start || at - start > 5) return std::nullopt;
+    if (numbers++ == 0) indexFirst = name.substr(start, at - start).find_first_not_of('0') != std::string_view::npos;
+    if (at == name.size()) break;
+    if (name[at++] != '_') return std::nullopt;
+  }
+  if (numbers < 2) return std::nullopt;
+  inIndexOrder = indexFirst;
+  return uint16_t(numbers - 1 + (indexFirst ? 1 : 0) + 1);
+}
+
+// The tree a row of the schema table names ("table" or "index", name, table, root page, SQL),
+// read from the part of its payload the cell holds, and whether it is the meta table; nothing
+// when the payload is no such row.
+std::optional<SchemaTree> schemaRoot(const unsigned char* payload, uint64_t local, bool& meta) {
   const unsigned char* end = payload + local;
   int length = 0;
   const uint64_t headerSize = readVarint(payload, end, length);
@@ -236,21 +282,37 @@ std::optional<uint32_t> schemaRoot(const unsigned char* payload, uint64_t local,
     p += length;
   }
   const auto integer = [](uint64_t type) { return (type >= 1 && type <= 6) || type == 8 || type == 9; };
-  if (types[0] != 13 + 2 * 5 || !integer(types[3])) return std::nullopt;
+  const auto text = [](uint64_t type) { return type >= 13 && type % 2 == 1; };
+  if (types[0] != 13 + 2 * 5 || !text(types[1]) || !text(types[2]) || !integer(types[3])) return std::nullopt;
   const unsigned char* value = payload + headerSize;
-  if (uint64_t(end - value) < 5 || (std::string_view(reinterpret_cast<const char*>(value), 5) != "table" &&
-                                    std::string_view(reinterpret_cast<const char*>(value), 5) != "index"))
-    return std::nullopt;
   const uint64_t skipped = serialSize(types[0]) + serialSize(types[1]) + serialSize(types[2]);
   const uint64_t size = serialSize(types[3]);
   if (uint64_t(end - value) < skipped + size) return std::nullopt;
-  meta = types[1] == 13 + 2 * 4 && std::string_view(reinterpret_cast<const char*>(value), 9) == "tablemeta";
+  const auto* chars = reinterpret_cast<const char*>(value);
+  const std::string_view kind(chars, 5);
+  const std::string_view name(chars + 5, size_t(serialSize(types[1])));
+  const std::string_view table(chars + 5 + name.size(), size_t(serialSize(types[2])));
+  if (kind != "table" && kind != "index") return std::nullopt;
+  meta = kind == "table" && name == "meta";
   value += skipped;
   if (types[3] == 8 || types[3] == 9) return std::nullopt; // a root of 0 or 1 is no table's
   int64_t root = (value[0] & 0x80) ? -1 : 0;
   for (uint64_t i = 0; i < size; ++i) root = int64_t(uint64_t(root) << 8 | value[i]);
   if (root < 2 || root > int64_t(UINT32_MAX)) return std::nullopt;
-  return uint32_t(root);
+  SchemaTree tree{uint32_t(root)};
+  if (kind == "table") {
+    if (meta) tree.form = MetaRow;
+    if (name == "records") tree.form = RecordsRow;
+  } else if (table == "meta") {
+    tree.form = MetaIndexRow;
+  } else if (table == "records") {
+    // A named index holds an index value and the key.
+    bool inIndexOrder = true;
+    const std::optional<uint16_t> own = ownIndexColumns(name, inIndexOrder);
+    tree.form = inIndexOrder ? IndexRow : ScanIndexRow;
+    tree.columns = own ? *own : 2;
+  }
+  return tree;
 }
 
 // The free blocks of a b-tree page (its header at `at`) as SQLite takes them: the first at or after
@@ -280,7 +342,7 @@ bool readFreeBlocks(const unsigned char* page, uint32_t usable, const BTreeHeade
 struct NamedByCells {
   std::vector<uint32_t> children;
   std::vector<std::pair<uint32_t, uint64_t>> chains;
-  std::optional<std::vector<uint32_t>> roots;
+  std::optional<std::vector<SchemaTree>> roots;
   uint32_t metaRoot = 0; // of the roots, the meta table's
   // Each cell's payload: where it starts on the page, the bytes the cell holds, its whole length.
   struct Payload {
@@ -320,9 +382,9 @@ bool readCells(const unsigned char* page, uint32_t usable, uint32_t at, uint32_t
       if (uint64_t(end - p) < local) return false;
       if (named.roots) {
         bool meta = false;
-        if (const std::optional<uint32_t> root = schemaRoot(p, local, meta)) {
-          named.roots->push_back(*root);
-          if (meta) named.metaRoot = *root;
+        if (const std::optional<SchemaTree> tree = schemaRoot(p, local, meta)) {
+          named.roots->push_back(*tree);
+          if (meta) named.metaRoot = tree->root;
         } else {
           named.roots.reset();
         }
@@ -412,21 +474,22 @@ struct ArrivingDataFile::RowForms {
   std::vector<bool> possible;
   Record record; // reused from row to row
 
-  // Whether a cell of a page of this kind (13 a table's leaf, 2 and 10 index pages) holds a row
-  // `form` writes.
-  bool fits(const Form& form, uint8_t kind, const ArrivingRow& row) {
+  // The forms (RowForm) of the rows `form` writes that a cell of a page of this kind (13 a table's
+  // leaf, 2 and 10 index pages) holds: none, or those its columns' types leave possible where
+  // the cell does not hold the values whole. Which tree its page lies in, `whole` judges.
+  uint8_t formsOf(const Form& form, uint8_t kind, const ArrivingRow& row) {
     const auto textOf = [&](size_t column) { return row.text(column) ? row.values[column] : std::nullopt; };
     if (kind == 13) {
       // A row of the meta table: its name and value as the engine writes them for this layout.
       const std::optional<std::string_view> name = row.types.size() == 2 ? textOf(0) : std::nullopt;
       const std::optional<std::string_view> value = name ? textOf(1) : std::nullopt;
-      if (!value) return false;
-      if (*name == "keylength") return *value == std::to_string(form.layout.keyLength);
-      return *name == "template" && *value == form.layout.templateText;
+      if (!value) return 0;
+      if (*name == "keylength") return *value == std::to_string(form.layout.keyLength) ? MetaRow : 0;
+      return *name == "template" && *value == form.layout.templateText ? MetaRow : 0;
     }
-    // The records table and its indexes begin with a text: a key, an index value, the meta
-    // table's name (its own index, which ends in the row's number).
-    if (row.types.empty() || !row.text(0)) return false;
+    // The records table and its indexes begin with a text: a key, an index value or a stored
+    // value, the meta table's name (its own index, which ends in the row's number).
+    if (row.types.empty() || !row.text(0)) return 0;
     const auto keyFits = [&](size_t column) {
       if (!row.text(column)) return false;
       const std::optional<std::string_view> key = row.values[column];
@@ -434,39 +497,52 @@ struct ArrivingDataFile::RowForms {
     };
     if (row.types.size() >= 2 && row.blob(1)) {
       // A row of the records table: its key, its record and one index value for each indexed field.
-      if (row.types.size() != 2 + form.indexed.size() || !keyFits(0)) return false;
+      if (row.types.size() != 2 + form.indexed.size() || !keyFits(0)) return 0;
       for (size_t i = 0; i < form.indexed.size(); ++i)
-        if (!row.text(2 + i)) return false;
-      if (!row.values.back()) return true; // it runs onto overflow pages: judged whole when they arrive again
-      if (!decodeSlots(form.slots, row.values[1]->data(), row.values[1]->size(), record)) return false;
+        if (!row.text(2 + i)) return 0;
+      if (!row.values.back()) return RecordsRow; // it runs onto overflow pages: judged whole when they arrive again
+      if (!decodeSlots(form.slots, row.values[1]->data(), row.values[1]->size(), record)) return 0;
       for (size_t i = 0; i < form.indexed.size(); ++i)
-        if (*row.values[2 + i] != indexValue(form.tmpl, record, form.indexed[i])) return false;
-      return true;
+        if (*row.values[2 + i] != indexValue(form.tmpl, record, form.indexed[i])) return 0;
+      return RecordsRow;
     }
     if (row.types.size() == 2 && !row.text(1)) {
       const std::optional<std::string_view> name = row.values[0];
       const uint64_t number = row.types[1];
-      return (!name || *name == "keylength" || *name == "template") && ((number >= 1 && number <= 6) || number == 8 || number == 9);
+      return (!name || *name == "keylength" || *name == "template") && ((number >= 1 && number <= 6) || number == 8 || number == 9)
+                 ? MetaIndexRow
+                 : 0;
     }
-    // An index's row: its value, and for the engine's own indexes of a scan the stored values of
-    // the fields it matches, then the key.
-    if (row.types.size() < 2 || form.indexed.empty() || !keyFits(row.types.size() - 1)) return false;
+    // An index's row: its value or a field's stored value, for the engine's own indexes of a scan
+    // the stored values of the fields it matches, then the key.
+    if (row.types.size() < 2 || !keyFits(row.types.size() - 1)) return 0;
     const std::optional<std::string_view> value = textOf(0);
-    return !value || utf8Length(*value) <= form.longestIndex;
+    const bool indexValueFits = !form.indexed.empty() && (!value || utf8Length(*value) <= form.longestIndex);
+    return ScanIndexRow | (indexValueFits ? IndexRow : 0);
   }
 
-  // Whether the cells' rows fit a layout the earlier cells fit; those they do not fit are no
-  // longer possible.
-  bool judge(uint8_t kind, const std::vector<NamedByCells::Payload>& payloads) {
+  // What the rows of one page fit: for each layout (8 bits from bit 8 * its place) the forms
+  // every row fits, and the number of columns they all have (0 before the first).
+  struct PageRows {
+    uint32_t forms = ~0u;
+    uint16_t columns = 0;
+  };
+  // Whether the cells' rows fit a layout the earlier cells fit, each in one of the forms `wanted`,
+  // and all of one page's rows of one number of columns and one form, as the rows of one tree
+  // are; the layouts they do not fit are no longer possible.
+  [[nodiscard]] bool judge(uint8_t kind, const std::vector<NamedByCells::Payload>& payloads, PageRows& page, uint8_t wanted = 0xFF) {
     for (const NamedByCells::Payload& payload : payloads) {
       const std::optional<ArrivingRow> row = readRow(payload.at, payload.local, payload.length);
-      if (!row) return false;
-      bool any = false;
+      if (!row || row->types.size() > UINT16_MAX || (page.columns != 0 && row->types.size() != page.columns)) return false;
+      page.columns = uint16_t(row->types.size());
+      uint32_t fitting = 0;
       for (size_t i = 0; i < forms.size(); ++i) {
-        if (possible[i]) possible[i] = fits(forms[i], kind, *row);
-        any = any || possible[i];
+        const uint8_t fits = possible[i] ? uint8_t(formsOf(forms[i], kind, *row) & wanted) : 0;
+        possible[i] = fits != 0;
+        fitting |= uint32_t(fits) << (8 * i);
       }
-      if (!any) return false;
+      page.forms &= fitting;
+      if (page.forms == 0) return false;
     }
     return true;
   }
@@ -483,8 +559,9 @@ uint64_t longestPayloadOfAny(const std::vector<FileLayout>& layouts) {
 
 } // namespace
 
-ArrivingDataFile::ArrivingDataFile(uint64_t size, const std::vector<FileLayout>& layouts)
+ArrivingDataFile::ArrivingDataFile(uint64_t size, const std::vector<FileLayout>& layouts, uint64_t rowsHeldAtOnce)
     : ArrivingDataFile(size, longestPayloadOfAny(layouts)) {
+  rowsHeldAtOnce_ = rowsHeldAtOnce;
   rows_ = std::make_unique<RowForms>();
   for (const FileLayout& layout : layouts) {
     RowForms::Form form;
@@ -497,8 +574,9 @@ ArrivingDataFile::ArrivingDataFile(uint64_t size, const std::vector<FileLayout>&
     rows_->forms.push_back(std::move(form));
   }
   rows_->possible.assign(rows_->forms.size(), true);
-  // A file of no layout the engine knows holds no row of one.
-  refused_ = rows_->forms.empty();
+  // A file of no layout the engine knows holds no row of one. (A page keeps 8 bits of forms for
+  // each layout: a file's name stands for one or two.)
+  refused_ = rows_->forms.empty() || rows_->forms.size() > kMostLayouts;
 }
 
 bool ArrivingDataFile::judgePage() {
@@ -516,7 +594,13 @@ bool ArrivingDataFile::judgePage() {
     seen.btree = page[at];
     // Each row as it arrives (page 1's are the schema's, which holdsLayout judges): a page of a
     // b-tree's form is nothing else (below), so one row that fits no layout refuses the file.
-    if (rows_ && pagesTaken_ != 1 && !rows_->judge(seen.btree, named.payloads)) return false;
+    // What the page's rows fit is kept for `whole`, which knows the tree each page lies in.
+    if (rows_ && pagesTaken_ != 1) {
+      RowForms::PageRows rows;
+      if (!rows_->judge(seen.btree, named.payloads, rows)) return false;
+      seen.columns = rows.columns;
+      seen.forms = rows.forms;
+    }
     // Page 1 and the meta table's root, a leaf holding its rows whole, are kept for holdsLayout.
     if (pagesTaken_ == 1) {
       firstPage_ = page_;
@@ -559,35 +643,38 @@ bool ArrivingDataFile::judgePage() {
          isPageOrNone(seen.next, pages);
 }
 
-// The second reading's rows that run onto overflow pages, each put together from its cell and
-// its chain's pages as they arrive: by page, the row (from 1) and place in its chain of each
+// The rows that run onto overflow pages, each put together from its cell and its chain's pages as
+// they arrive in a further reading: by page, the row (from 1) and place in its chain of each
 // overflow page, and the first row of each page whose cells begin chains.
 struct ArrivingDataFile::Rereading {
-  // Rows put together at once, beyond the one under way: a file's rows lie near their chains.
-  static constexpr uint64_t kMostAtOnce = uint64_t(64) << 20;
   struct Row {
     uint8_t kind = 0;         // of its cell's page
+    uint8_t form = 0;         // of the rows of its cell's tree (RowForm)
     uint32_t chain = 0;       // pages of its chain
-    uint64_t missing = 0;     // pieces yet to arrive: its cell, its chain's pages
+    uint64_t missing = 0;     // pieces yet to arrive in this reading: its cell, its chain's pages
     uint64_t local = 0, length = 0; // of its payload, known once its cell arrived
-    bool begun = false, leftOver = false;
+    bool begun = false, leftOver = false, judged = false;
     std::string bytes;        // `usable` bytes for its cell's part, then its chain's
   };
   std::vector<uint32_t> rowOf, placeOf;
   std::unordered_map<uint32_t, uint32_t> firstRowOn;
   std::vector<Row> rows{Row{}}; // [0] is none
-  uint64_t held = 0;
-  uint32_t page = 0; // the pages judged again
-  std::string bytes; // the page under way
+  uint64_t unjudged = 0; // rows not yet judged whole
+  uint64_t unjudgedBefore = 0; // as this reading began
+  uint64_t held = 0;     // the bytes of the rows under way
+  uint32_t page = 0;     // the pages of this reading
+  std::string bytes;     // the page under way
 };
 
 bool ArrivingDataFile::rowsToReread() const {
+  if (again_) return again_->unjudged > 0;
   return rows_ && map_ && std::any_of(map_->chains.begin(), map_->chains.end(), [](const auto& chains) { return chains.first != 1; });
 }
 
 bool ArrivingDataFile::takeAgain(const char* bytes, size_t size) {
   if (!again_) {
-    if (!rows_ || !whole()) return false;
+    const std::optional<std::vector<uint8_t>> trees = rows_ ? formsOfTrees() : std::nullopt;
+    if (!trees || layoutsOfTrees(*trees) == 0) return false;
     again_ = std::make_unique<Rereading>();
     Rereading& again = *again_;
     again.rowOf.assign(size_t(declared_->pages) + 1, 0);
@@ -599,6 +686,7 @@ bool ArrivingDataFile::takeAgain(const char* bytes, size_t size) {
         const uint32_t row = uint32_t(again.rows.size());
         Rereading::Row& added = again.rows.emplace_back();
         added.kind = map_->pages[page].btree;
+        added.form = (*trees)[page];
         added.chain = uint32_t(length);
         added.missing = length + 1;
         uint32_t at = first;
@@ -608,8 +696,21 @@ bool ArrivingDataFile::takeAgain(const char* bytes, size_t size) {
         }
       }
     }
+    again.unjudged = again.unjudgedBefore = again.rows.size() - 1;
   }
   Rereading& again = *again_;
+  if (size > 0 && again.page == declared_->pages && again.bytes.empty()) {
+    // A further reading, of the rows the earlier ones left. Each reading judges at least the
+    // first row it puts together, so one that judged none would be followed by the same.
+    if (again.unjudged == 0 || again.unjudged == again.unjudgedBefore) return false;
+    again.unjudgedBefore = again.unjudged;
+    for (Rereading::Row& row : again.rows) {
+      row.begun = row.leftOver = false;
+      row.missing = row.chain + 1;
+    }
+    again.held = 0;
+    again.page = 0;
+  }
   while (size > 0) {
     if (again.page == declared_->pages) return false; // more than the pages judged
     const size_t part = std::min(size, declared_->pageSize - again.bytes.size());
@@ -631,10 +732,13 @@ bool ArrivingDataFile::judgePageAgain() {
   // A piece of row `row`: `piece` bytes go to `at` of its bytes; the row is judged once whole.
   const auto take = [&](uint32_t row, const unsigned char* piece, uint64_t size, uint64_t at) {
     Rereading::Row& r = again.rows[row];
+    if (r.judged) return true; // by an earlier reading
     if (!r.begun) {
+      // A row begun while others are held is left to a later reading when it would take the
+      // bytes held past the most at once; the first begun is always put together, however long.
       r.begun = true;
       const uint64_t needed = usable + uint64_t(r.chain) * (usable - 4);
-      r.leftOver = again.held > 0 && again.held + needed > Rereading::kMostAtOnce;
+      r.leftOver = again.held > 0 && again.held + needed > rowsHeldAtOnce_;
       if (!r.leftOver) {
         r.bytes.assign(size_t(needed), '\0');
         again.held += needed;
@@ -645,9 +749,12 @@ bool ArrivingDataFile::judgePageAgain() {
     if (--r.missing > 0) return true;
     const NamedByCells::Payload payload{reinterpret_cast<const unsigned char*>(r.bytes.data()) + usable - r.local, r.length,
                                         r.length};
-    const bool fits = rows_->judge(r.kind, {payload});
+    RowForms::PageRows alone;
+    const bool fits = rows_->judge(r.kind, {payload}, alone, r.form);
     again.held -= r.bytes.size();
     std::string().swap(r.bytes);
+    r.judged = true;
+    --again.unjudged;
     return fits;
   };
   if (const uint32_t row = again.rowOf[again.page]; row != 0)
@@ -669,7 +776,25 @@ bool ArrivingDataFile::judgePageAgain() {
 }
 
 bool ArrivingDataFile::whole() const {
-  if (refused_ || !declared_ || !map_ || pagesTaken_ != declared_->pages || !page_.empty()) return false;
+  const std::optional<std::vector<uint8_t>> trees = formsOfTrees();
+  return trees && (!rows_ || layoutsOfTrees(*trees) != 0);
+}
+
+uint32_t ArrivingDataFile::layoutsOfTrees(const std::vector<uint8_t>& trees) const {
+  uint32_t left = 0;
+  for (size_t i = 0; i < rows_->forms.size(); ++i)
+    if (rows_->possible[i]) left |= 1u << i;
+  for (size_t page = 1; page < trees.size() && left != 0; ++page) {
+    const PageMap::Seen& seen = map_->pages[page];
+    if (trees[page] == 0 || seen.columns == 0) continue;
+    for (size_t i = 0; i < rows_->forms.size(); ++i)
+      if (((seen.forms >> (8 * i)) & trees[page]) == 0) left &= ~(1u << i);
+  }
+  return left;
+}
+
+std::optional<std::vector<uint8_t>> ArrivingDataFile::formsOfTrees() const {
+  if (refused_ || !declared_ || !map_ || pagesTaken_ != declared_->pages || !page_.empty()) return std::nullopt;
   const PageMap& map = *map_;
   const uint32_t pages = declared_->pages;
   // Each page's one part, page 1 being the schema's root.
@@ -684,29 +809,36 @@ bool ArrivingDataFile::whole() const {
   // zeroed.
   uint64_t free = 0;
   for (uint32_t trunk = firstTrunk_; trunk != 0; trunk = map.pages[trunk].next) {
-    if (!place(trunk) || !map.pages[trunk].trunk) return false;
+    if (!place(trunk) || !map.pages[trunk].trunk) return std::nullopt;
     ++free;
     const auto listed = map.leaves.find(trunk);
     if (listed == map.leaves.end()) continue;
     for (const uint32_t leaf : listed->second) {
-      if (!place(leaf) || !map.pages[leaf].zeros) return false;
+      if (!place(leaf) || !map.pages[leaf].zeros) return std::nullopt;
       ++free;
     }
   }
-  if (free != declared_->freePages) return false;
+  if (free != declared_->freePages) return std::nullopt;
   // A b-tree from its root: every page of the root's kind of tree (table or index), no deeper
   // than SQLite reads, and the overflow chains of its cells, each exactly as long as its payload
   // needs.
   const auto isTable = [](uint8_t kind) { return kind == 5 || kind == 13; };
-  std::vector<uint32_t> roots;
-  const auto placeTree = [&](uint32_t root, bool schema) {
-    const bool table = isTable(map.pages[root].btree);
-    std::vector<std::pair<uint32_t, uint32_t>> pending{{root, 1}}; // a page and its depth
+  std::vector<SchemaTree> roots;
+  std::vector<uint8_t> forms(size_t(pages) + 1, 0);
+  const auto placeTree = [&](const SchemaTree& tree, bool schema) {
+    const bool table = isTable(map.pages[tree.root].btree);
+    std::vector<std::pair<uint32_t, uint32_t>> pending{{tree.root, 1}}; // a page and its depth
     while (!pending.empty()) {
       const auto [page, depth] = pending.back();
       pending.pop_back();
-      const uint8_t kind = map.pages[page].btree;
-      if (kind == 0 || isTable(kind) != table) return false;
+      const PageMap::Seen& seen = map.pages[page];
+      if (seen.btree == 0 || isTable(seen.btree) != table) return false;
+      // Every row of a tree is of its one form (the layout sets the columns of those of the
+      // tables, the index's name those of an index), whatever the row alone could pass for.
+      if (!schema) {
+        forms[page] = tree.form;
+        if (tree.columns != 0 && seen.columns != 0 && seen.columns != tree.columns) return false;
+      }
       if (const auto children = map.children.find(page); children != map.children.end())
         for (const uint32_t child : children->second) {
           if (depth == kDeepestTree || !place(child)) return false;
@@ -722,22 +854,33 @@ bool ArrivingDataFile::whole() const {
             at = next;
           }
         }
-      if (schema && kind == 13) {
-        if (!map.pages[page].schemaRows) return false;
+      if (schema && seen.btree == 13) {
+        if (!seen.schemaRows) return false;
         if (const auto named = map.roots.find(page); named != map.roots.end())
           roots.insert(roots.end(), named->second.begin(), named->second.end());
       }
     }
     return true;
   };
-  if (!isTable(map.pages[1].btree) || !placeTree(1, true)) return false;
-  for (const uint32_t root : roots)
-    if (!place(root) || !placeTree(root, false)) return false;
-  return std::all_of(placed.begin() + 1, placed.end(), [](bool one) { return one; });
+  if (!isTable(map.pages[1].btree) || !placeTree(SchemaTree{1}, true)) return std::nullopt;
+  for (const SchemaTree& root : roots)
+    if (!place(root.root) || !placeTree(root, false)) return std::nullopt;
+  if (!std::all_of(placed.begin() + 1, placed.end(), [](bool one) { return one; })) return std::nullopt;
+  return forms;
 }
 
 bool ArrivingDataFile::holdsLayout(const std::string& templateText, int keyLength) const {
   if (!declared_ || firstPage_.empty() || metaPage_.empty()) return false;
+  // Judged against layouts, the file's rows, each in its tree, must fit this one.
+  if (rows_) {
+    const std::optional<std::vector<uint8_t>> trees = formsOfTrees();
+    const uint32_t left = trees ? layoutsOfTrees(*trees) : 0;
+    bool fits = false;
+    for (size_t i = 0; i < rows_->forms.size(); ++i)
+      fits = fits || ((left >> i & 1) != 0 && rows_->forms[i].layout.templateText == templateText &&
+                      rows_->forms[i].layout.keyLength == keyLength);
+    if (!fits) return false;
+  }
   // SQLite reads the schema and the meta table from a mapping of the file's size holding those
   // two pages alone: the roots the schema names lie within it, and only those pages are touched
   // (anything beyond reads as damaged), so the rest costs no memory.

@@ -59,8 +59,15 @@ bool declaresSums(const char* header, size_t size);
 // the records table and its indexes, every key is a text of one to key length characters and
 // every index value a text, a row of the records table holds its key, a record and one text for
 // each indexed field, and where the cell holds it whole, the record decodes to the template and
-// each index value is what the engine writes for its field. (A record that runs onto overflow
-// pages is judged whole by a second reading of the bytes, takeAgain.)
+// each index value is what the engine writes for its field; the rows of one page are all of one
+// form. `whole` then judges each page's rows against the tree it lies in, by the schema's name
+// for it: only rows of the records table in that table's tree, only rows of an index of its
+// number of columns in an index's, only meta rows in the meta table's and its index's (a record
+// stored as a text has an index row's form, and is refused in the records table). A row that
+// runs onto overflow pages is judged whole, against its tree, by further readings of the bytes
+// (takeAgain), at most `rowsHeldAtOnce` bytes of such rows put together at a time.
+//
+// At most kMostLayouts layouts.
 struct FileLayout {
   std::string templateText;
   int keyLength = 0;
@@ -68,7 +75,9 @@ struct FileLayout {
 class ArrivingDataFile {
  public:
   ArrivingDataFile(uint64_t size, uint64_t longestPayload);
-  ArrivingDataFile(uint64_t size, const std::vector<FileLayout>& layouts);
+  static constexpr size_t kMostLayouts = 4;
+  static constexpr uint64_t kRowsHeldAtOnce = uint64_t(64) << 20;
+  ArrivingDataFile(uint64_t size, const std::vector<FileLayout>& layouts, uint64_t rowsHeldAtOnce = kRowsHeldAtOnce);
   ~ArrivingDataFile();
   ArrivingDataFile(const ArrivingDataFile&) = delete;
   ArrivingDataFile& operator=(const ArrivingDataFile&) = delete;
@@ -76,18 +85,25 @@ class ArrivingDataFile {
   [[nodiscard]] bool take(const char* bytes, size_t size);
   // Once every byte was taken: whether each page has its one part in the file (above).
   bool whole() const;
-  // Whether, judged against layouts, the file holds rows that run onto overflow pages, which only
-  // a second reading of its bytes judges whole (takeAgain).
+  // Whether, judged against layouts, the file holds rows that run onto overflow pages not yet
+  // judged whole: another reading of its bytes is needed (takeAgain).
   bool rowsToReread() const;
-  // The same bytes once more, in order, once `whole`: each row that runs onto overflow pages is
-  // put together from its pages as they arrive again and judged as a row a page holds whole is;
-  // false from the first that fits no layout. Rows are put together at most 64 MiB at a time
-  // (any one row whole, however long): a row begun beyond that is left to fileSound, once the
-  // file is written, as is every row where the pages of many rows arrive apart from their cells.
+  // The same bytes once more, in order, once `whole`, one whole reading after another while
+  // rowsToReread: each row that runs onto overflow pages is put together from its pages as they
+  // arrive again and judged as a row a page holds whole is, against its tree; false from the
+  // first that fits no layout. A reading holds at most `rowsHeldAtOnce` bytes of rows, or one
+  // row however long: a row begun while others are held that would take them past that is left
+  // to the next reading, which judges it first if no other row begins before it. Every reading
+  // so judges at least one row, and any two readings after another more than `rowsHeldAtOnce`
+  // bytes of rows (the first row one leaves over begins in the next with nothing held, and is
+  // judged there): the readings are at most the rows, and fewer than 1 + 2 * B / rowsHeldAtOnce,
+  // B being a page and its chain's pages for each such row. Memory held: at most
+  // `rowsHeldAtOnce` or one row, whichever is more.
   [[nodiscard]] bool takeAgain(const char* bytes, size_t size);
   // Whether its first page holds all of the engine's schema for this layout, as every file of the
   // engine's does, and its meta table, on a leaf page of its own with its rows whole there as the
-  // engine writes it, this template and key length (the rest is for fileSound). A restore asks it
+  // engine writes it, this template and key length (the rest is for fileSound); judged against
+  // layouts, whether every row judged so far, in its tree, fits this one. A restore asks it
   // before writing a file: another schema, or another file's records under the same schema (the
   // program has many files of one schema), is never written.
   bool holdsLayout(const std::string& templateText, int keyLength) const;
@@ -98,9 +114,15 @@ class ArrivingDataFile {
   struct Rereading;
   bool judgePage();
   bool judgePageAgain();
+  // The form (RowForm, file_check.cpp) of the rows each page's tree holds by the schema, 0 for
+  // the schema's own pages and those of no tree; nothing unless every page has its one part.
+  [[nodiscard]] std::optional<std::vector<uint8_t>> formsOfTrees() const;
+  // Of the layouts still possible (a bit each), those every page's rows fit in its tree's form.
+  [[nodiscard]] uint32_t layoutsOfTrees(const std::vector<uint8_t>& trees) const;
 
   uint64_t size_; // as the archive declares it
   uint64_t longestPayload_;
+  uint64_t rowsHeldAtOnce_ = kRowsHeldAtOnce;
   std::string page_; // the page under way
   std::string firstPage_, metaPage_; // page 1 and the meta table's root page, for holdsLayout
   uint32_t metaRoot_ = 0;

@@ -409,19 +409,37 @@ namespace {
 
 const std::vector<isam::FileLayout> kArrivingLayouts{{"x6$,$,#", 8}};
 
-// Whether the bytes pass as they arrive, judged row by row against `layouts`, and then as a whole
-// and in a second reading for the rows that run onto overflow pages; `reread` says whether one was
+// How a file's bytes fared judged against layouts: whether they passed, and how many further
+// readings the rows that run onto overflow pages took (up to the one that refused them).
+struct Arrival {
+  bool passed = false;
+  int readings = 0;
+};
+
+// The bytes as they arrive, judged row by row against `layouts`, then as a whole and in further
+// readings for the rows that run onto overflow pages, at most `heldAtOnce` bytes of them at a time.
+Arrival arrivalAs(const std::string& bytes, const std::vector<isam::FileLayout>& layouts,
+                  uint64_t heldAtOnce = isam::ArrivingDataFile::kRowsHeldAtOnce) {
+  isam::ArrivingDataFile judged(bytes.size(), layouts, heldAtOnce);
+  Arrival arrival;
+  for (size_t at = 0; at < bytes.size(); at += 1000)
+    if (!judged.take(bytes.data() + at, std::min<size_t>(1000, bytes.size() - at))) return arrival;
+  if (!judged.whole()) return arrival;
+  while (judged.rowsToReread()) {
+    ++arrival.readings;
+    for (size_t at = 0; at < bytes.size(); at += 3000)
+      if (!judged.takeAgain(bytes.data() + at, std::min<size_t>(3000, bytes.size() - at))) return arrival;
+  }
+  arrival.passed = true;
+  return arrival;
+}
+
+// Whether the bytes pass as they arrive (arrivalAs); `reread` says whether a further reading was
 // needed.
 bool arrivesAs(const std::string& bytes, const std::vector<isam::FileLayout>& layouts, bool* reread = nullptr) {
-  isam::ArrivingDataFile judged(bytes.size(), layouts);
-  for (size_t at = 0; at < bytes.size(); at += 1000)
-    if (!judged.take(bytes.data() + at, std::min<size_t>(1000, bytes.size() - at))) return false;
-  if (!judged.whole()) return false;
-  if (reread) *reread = judged.rowsToReread();
-  if (!judged.rowsToReread()) return true;
-  for (size_t at = 0; at < bytes.size(); at += 3000)
-    if (!judged.takeAgain(bytes.data() + at, std::min<size_t>(3000, bytes.size() - at))) return false;
-  return true;
+  const Arrival arrival = arrivalAs(bytes, layouts);
+  if (reread) *reread = arrival.readings > 0;
+  return arrival.passed;
 }
 
 // The engine's file at `path` ("<name>.ISD") changed by `sql`, its bytes.
@@ -433,6 +451,22 @@ std::string changedBySql(const std::string& path, const std::string& sql) {
   sqlite3_close_v2(db);
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The bytes of a copy of `own`, an engine file's, changed by `sql`.
+std::string copyChangedBySql(const TempDir& dir, const std::string& own, const std::string& sql) {
+  const std::string copy = dir.file("copia.ISD");
+  std::ofstream(copy, std::ios::binary | std::ios::trunc) << own;
+  const std::string changed = changedBySql(copy, sql);
+  EXPECT_NE(changed, own);
+  return changed;
+}
+
+// That `own` changed by `sql` is refused for its rows alone: its structure is whole.
+void expectRefusedForItsRows(const TempDir& dir, const std::string& own, const std::string& sql) {
+  const std::string changed = copyChangedBySql(dir, own, sql);
+  EXPECT_FALSE(arrivesAs(changed, kArrivingLayouts));
+  EXPECT_TRUE(arrivesWhole(changed, isam::longestPayloadOf("x6$,$,#", 8)));
 }
 
 // A row of the meta table as a table leaf's cell: row `id`, its name and value.
@@ -448,7 +482,7 @@ std::string metaCell(uint8_t id, const std::string& name, const std::string& val
 // what the engine would not write is refused before the file is: a key or an index value stored
 // as a blob of the same bytes (a find misses them), a key longer than the file's, a record that
 // does not decode where its cell holds it or past it, an index value not its record's, another
-// file's meta rows. The engine's own files pass, with sums and without.
+// file's meta rows, a record stored as a text. The engine's own files pass, with sums and without.
 TEST(ArrivingDataFile, EachRowIsJudgedAsTheEngineWritesItForTheLayout) {
   for (const bool sums : {true, false}) {
     SCOPED_TRACE(sums ? "with sums" : "without sums");
@@ -474,18 +508,89 @@ TEST(ArrivingDataFile, EachRowIsJudgedAsTheEngineWritesItForTheLayout) {
         {"a record that does not decode past its cell", "UPDATE records SET d = CAST(d || x'00' AS BLOB) WHERE k = " + longOne},
         {"an index value not its record's", "UPDATE records SET i1 = 'Z9' WHERE k = " + shortOne},
         {"the meta rows of another file", "UPDATE meta SET value = 'x6$,#,#' WHERE name = 'template'"},
+        // A row of the records table, its record a text, has an index row's form.
+        {"a record stored as a text, under a key no longer than an index value",
+         "UPDATE records SET k = 'z', d = CAST(d AS TEXT) WHERE k = " + shortOne},
+        {"a record running onto overflow pages stored as a text", "UPDATE records SET k = 'z', d = CAST(d AS TEXT) WHERE k = " + longOne},
     };
     for (const Case& c : cases) {
       SCOPED_TRACE(c.what);
-      const std::string copy = dir.file("copia.ISD");
-      std::ofstream(copy, std::ios::binary | std::ios::trunc) << own;
-      const std::string changed = changedBySql(copy, c.sql);
-      ASSERT_NE(changed, own);
-      EXPECT_FALSE(arrivesAs(changed, kArrivingLayouts));
-      // The structure alone is whole: only the rows tell.
-      EXPECT_TRUE(arrivesWhole(changed, isam::longestPayloadOf("x6$,$,#", 8)));
+      expectRefusedForItsRows(dir, own, c.sql);
     }
   }
+}
+
+// Each page's rows are judged against the tree the schema names for it, whatever a row alone could
+// pass for: the engine's own indexes of scans (a field's stored value first in key order, an index
+// value first in an index's order) pass; an index's rows in the records table and records in an
+// index, an own index's rows in a named index (a column more) or in the meta table's, and rows of
+// long stored values in a named index (seen whole only once their overflow pages arrive again)
+// are refused, the structure whole.
+TEST(ArrivingDataFile, EachRowIsJudgedAgainstTheTreeItLiesIn) {
+  TempDir dir;
+  arrivingEngineFile(dir, true);
+  int32_t h = 0;
+  ASSERT_EQ(VmxOpen(dir.file("consegne"), 0, 3, h, ""), 0);
+  for (const int index : {0, 1}) {
+    isam::ScanRange range;
+    range.index = index;
+    EXPECT_EQ(isam::scan(h, range, {{index == 0 ? 2 : 3, "1.5"}}, [](const std::string&, const isam::Record&) { return true; }), 0);
+  }
+  VmxClose(h);
+  const std::string isd = dir.file("consegne.ISD");
+  std::ifstream in(isd, std::ios::binary);
+  const std::string own{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_TRUE(own.find("CREATE INDEX ax0_2") != std::string::npos && own.find("CREATE INDEX ax1_3") != std::string::npos)
+      << "the scans made the engine's own indexes";
+  bool reread = false;
+  EXPECT_TRUE(arrivesAs(own, kArrivingLayouts, &reread));
+  EXPECT_TRUE(reread);
+  const auto swapped = [](const char* one, const char* other) {
+    return std::string("PRAGMA writable_schema = ON; UPDATE sqlite_schema SET rootpage = (SELECT sum(rootpage) FROM "
+                       "sqlite_schema WHERE name IN ('") +
+           one + "', '" + other + "')) - rootpage WHERE name IN ('" + one + "', '" + other + "')";
+  };
+  const struct Case {
+    const char* what;
+    std::string sql;
+  } cases[] = {
+      {"the records table's and its index's trees swapped", swapped("records", "ix1")},
+      {"a named index's and an own index's trees swapped", swapped("ix1", "ax1_3")},
+      {"the meta table's index's and an own index's trees swapped", swapped("sqlite_autoindex_meta_1", "ax0_2")},
+      // Each of these values runs onto overflow pages: only a further reading shows it longer
+      // than an index value.
+      {"the long stored values of an own index in a named index",
+       "DELETE FROM records WHERE length(d) < 1500; VACUUM; " + swapped("ix1", "ax0_2")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    expectRefusedForItsRows(dir, own, c.sql);
+  }
+}
+
+// The rows that run onto overflow pages are put together a bounded amount at a time (any one row
+// whole), in as many readings as that takes, so that none is left unjudged: the engine's file
+// passes however little is held at once, and a record that does not decode is refused in
+// whichever reading puts it together, past the first.
+TEST(ArrivingDataFile, EveryRowOnOverflowPagesIsJudgedHoweverLittleIsHeldAtOnce) {
+  TempDir dir;
+  const std::string own = arrivingEngineFile(dir, true);
+  const Arrival atOnce = arrivalAs(own, kArrivingLayouts);
+  EXPECT_TRUE(atOnce.passed);
+  EXPECT_EQ(atOnce.readings, 1);
+  // 64 KiB, and a single byte: no row begun while another is held.
+  for (const uint64_t heldAtOnce : {uint64_t(64) << 10, uint64_t(1)}) {
+    SCOPED_TRACE(heldAtOnce);
+    const Arrival apart = arrivalAs(own, kArrivingLayouts, heldAtOnce);
+    EXPECT_TRUE(apart.passed);
+    EXPECT_GT(apart.readings, 1);
+  }
+  const std::string changed = copyChangedBySql(
+      dir, own, "UPDATE records SET d = CAST(d || x'00' AS BLOB) WHERE k = (SELECT min(k) FROM records WHERE length(d) > 8000)");
+  EXPECT_EQ(arrivalAs(changed, kArrivingLayouts).readings, 1);
+  const Arrival refused = arrivalAs(changed, kArrivingLayouts, 1);
+  EXPECT_FALSE(refused.passed);
+  EXPECT_GT(refused.readings, 1) << "the record is put together past the first reading";
 }
 
 // A row whose cell announces a byte more than its values take is refused at its page, as is a
