@@ -16,6 +16,7 @@
 #include <memory>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,6 +67,12 @@ bool copyFile(const QString& from, const QString& to) {
 
 PowerCuts::PowerCuts(QString root, QStringList keep) : root_(std::move(root)), keep_(std::move(keep)) {
   if (!root_.endsWith(u'/')) root_ += u'/';
+  // Thousands of states each read whole files into memory and let them go: with the allocator's
+  // defaults every release gave the heap's top back to the system and every read took it again,
+  // each time flushing the address space's mappings on every core, which made most of a run's
+  // system time. The heap's top is kept instead, here and in the job's children.
+  mallopt(M_TRIM_THRESHOLD, 512 << 20);
+  mallopt(M_TOP_PAD, 64 << 20);
 }
 
 std::set<ino_t> PowerCuts::inodes() const {
