@@ -44,7 +44,9 @@ class PowerCuts {
   // after another, each state a power cut at that moment may leave (the kill's own first) that no
   // earlier call of this object built already, and calls `check` with its description; a check
   // must leave `root` as it found it or settled. `root` is left in the last state checked, and at
-  // least one state is checked each time.
+  // least one state is checked each time. The states of a step share the files the job left by
+  // links (kept in a folder beside `root` meanwhile): a check may rename or remove them but not
+  // write into them in place, which is reported as a failure.
   void cutAt(int step, const std::function<void()>& job, const std::function<void(const char* state)>& check);
 
   // Copies what `root` holds into `folder`, and puts it back from there as it was.
@@ -63,6 +65,7 @@ class PowerCuts {
     QString copy;  // what a removed record held
     std::set<std::pair<QString, ino_t>> listed;  // a synced folder's entries at its sync
   };
+  struct Cut;  // one step's cut: what the job left, and the states built from it
   std::vector<Done> run(int stopAt, const std::function<void()>& job);
   std::set<ino_t> inodes() const;
   void copyTree(const QString& from, const QString& to) const;
