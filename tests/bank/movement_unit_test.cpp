@@ -12,8 +12,8 @@
 #include "common/globals.h"
 #include "common/records/data_files.h"
 #include "common/records/due_date_record.h"
-#include "support/data_seeding.h"
 #include "isam/internal.h"
+#include "support/data_seeding.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

@@ -83,7 +83,8 @@ TEST(DamagedRecord, AWalkAndAScanPassARecordTheyCannotDecode) {
 namespace {
 
 // How a child that runs `body` under this process's trace ended, when this process kills it as
-// it is about to make system call number `call` (from 0, counted from the start of `body`).
+// it is about to make system call number `call` (from 0, counted from where the child stopped to
+// be traced, just before `body`).
 enum class Traced { Killed, Ended, Untraceable };
 template <typename F> Traced killedBeforeSystemCall(int call, F body) {
   const pid_t pid = fork();
