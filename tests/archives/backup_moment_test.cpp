@@ -123,8 +123,9 @@ class BackupMoment : public BackupTest {
 };
 
 TEST_F(BackupMoment, ArchivesTakenWhileAnotherWorkstationRegistersRestoreIntoAgreeingBooks) {
-  constexpr int Documents = 300;
-  Turn started;
+  // The other workstation registers from before the first backup until after the last one.
+  constexpr int Backups = 4;
+  Turn started, stop;
   const pid_t writer = runElsewhere([&] {
     int32_t handles[4] = {};
     const char* prefixes[4] = {"pr", "ia", "sf", "tt"};
@@ -134,25 +135,21 @@ TEST_F(BackupMoment, ArchivesTakenWhileAnotherWorkstationRegistersRestoreIntoAgr
     const Table<PurchaseJournalRecord> journal("ia", handles[1]);
     const Table<DueDateRecord> dues("sf", handles[2]);
     const Table<EntryLineRecord> typed("tt", handles[3]);
-    if (!started.give()) return 91;
-    for (int n = 0; n < Documents; ++n)
+    if (!registerDocument(counters, journal, dues, typed) || !started.give()) return 91;
+    while (!stop.taken())
       if (!registerDocument(counters, journal, dues, typed)) return 92;
     return 0;
   });
   ASSERT_TRUE(started.take());
   QStringList archives;
   std::chrono::steady_clock::duration besideWriter{};
-  int status = 0;
-  pid_t ended = 0;
-  while ((ended = ::waitpid(writer, &status, WNOHANG)) == 0 && archives.size() < 12) {
+  while (archives.size() < Backups) {
     const auto start = std::chrono::steady_clock::now();
     archives << backUp(QStringLiteral("copia%1").arg(archives.size()));
     besideWriter += std::chrono::steady_clock::now() - start;
   }
-  if (ended == 0) ended = ::waitpid(writer, &status, 0);
-  ASSERT_EQ(ended, writer);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  ASSERT_GE(archives.size(), 2) << "the backups did not overlap the writer";
+  ASSERT_TRUE(stop.give());
+  EXPECT_EQ(exitCodeOf(writer), 0);
 
   const auto start = std::chrono::steady_clock::now();
   archives << backUp(QStringLiteral("quieto"));

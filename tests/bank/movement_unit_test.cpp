@@ -12,9 +12,9 @@
 #include "common/globals.h"
 #include "common/records/data_files.h"
 #include "common/records/due_date_record.h"
+#include "isam/internal.h"
 #include "support/data_seeding.h"
 
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -360,22 +360,28 @@ TEST_F(MovementUnitTest, TwoWorkstationsPostingAndCancellingLoseNothing) {
   EXPECT_EQ(dump("cx").size(), size_t(150 * 3 + 150 * 3 - 50));
 }
 
+// A child posting a transfer is ended before each of its disk operations in turn, so at every
+// point where what it left on disk differs, before, during and after its unit's commit: each time
+// both movements of the transfer are there or neither, and every balance is its movements' sum.
 TEST_F(MovementUnitTest, AProcessKilledWhilePostingTransfersLeavesThemWholeOrAbsent) {
-  std::mt19937 random(20160310);
   workingContext().closeQuietly<CounterRecord>();
-  for (int run = 0; run < 12; ++run) {
-    const pid_t child = forkWorker([] {
-      for (;;)
-        if (!postTransfer("20160310", "00052", "00051", "Giroconto", euros("3.33")).done()) return false;
+  for (int operations = 0;; ++operations) {
+    SCOPED_TRACE(operations);
+    ASSERT_LT(operations, 10000) << "a transfer never ends";
+    const pid_t child = forkWorker([operations] {
+      isam::detail::setCrashAfterDiskOperations(operations);
+      return postTransfer("20160310", "00052", "00051", "Giroconto", euros("3.33")).done();
     });
-    ::usleep(useconds_t(20'000 + random() % 200'000));
-    ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    ASSERT_EQ(workingContext().openQuietly<CounterRecord>(), 0);
+    expectBalancesMatchMovements();
+    EXPECT_EQ(dump("cx").size() % 2, 0u);
+    workingContext().closeQuietly<CounterRecord>();
+    if (WEXITSTATUS(status) == 0) break;
+    ASSERT_EQ(WEXITSTATUS(status), isam::detail::kCrashExitCode);
   }
-  ASSERT_EQ(workingContext().openQuietly<CounterRecord>(), 0);
-  expectBalancesMatchMovements();
-  EXPECT_EQ(dump("cx").size() % 2, 0u);
   EXPECT_FALSE(dump("cx").empty());
 }
 

@@ -4,17 +4,15 @@
 
 #include "common/company_year_fixture.h"
 #include "common/records/new_company_files.h"
+#include "isam/internal.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <random>
 
 namespace zenfo::test {
 namespace {
@@ -136,9 +134,10 @@ TEST_F(CarryOverTest, AWriteThatFailsHalfWayLeavesBothBooksTheCountersAndTheMark
   EXPECT_EQ(dump("sf").size(), 3u);
 }
 
-// A child carrying the open due dates is killed at random moments, before, during and after
-// its unit's commit: both books, the counters and the mark are every time all carried or all
-// as they were, and a carry-over left undone carries everything once afterwards.
+// A child carrying the open due dates is killed before each of its disk operations in turn (a
+// write, a sync, a journal's end), so at every point where what it left on disk differs: before,
+// during and after its unit's commit. Both books, the counters and the mark are every time all
+// carried or all as they were, and a carry-over left undone carries everything once afterwards.
 TEST_F(CarryOverTest, AProcessKilledAtAnyPointLeavesAllOrNothingCarried) {
   constexpr int Open = 300;
   makePreviousYear();
@@ -158,14 +157,18 @@ TEST_F(CarryOverTest, AProcessKilledAtAnyPointLeavesAllOrNothingCarried) {
     for (const QString& file : QDir(saved.path()).entryList(QDir::Files))
       ASSERT_TRUE(QFile::copy(QDir(saved.path()).filePath(file), data.filePath(file)));
   };
-  const auto carryInChild = [] {
+  // A child carrying the due dates, ended on the spot before its disk operation number
+  // `operations` (from 0), if it gets that far; its exit status.
+  const auto carryInChild = [](int operations) {
     const pid_t child = ::fork();
     if (child == 0) {
       if (workingContext().openQuietly<CounterRecord>() != 0) ::_exit(2);
       if (workingContext().openQuietly<YearStatusRecord>() != 0) ::_exit(2);
+      isam::detail::setCrashAfterDiskOperations(operations);
       ::_exit(copyOpenDueDatesForward().done() ? 0 : 3);
     }
-    return child;
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   };
   const auto expectWhole = [&] {
     const auto now = state();
@@ -176,33 +179,30 @@ TEST_F(CarryOverTest, AProcessKilledAtAnyPointLeavesAllOrNothingCarried) {
     EXPECT_NE(mark().find("|n|"), std::string::npos);
   };
 
-  // A whole run, timed, so the kills fall across it.
-  const auto started = std::chrono::steady_clock::now();
-  pid_t child = carryInChild();
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
-  expectWhole();
-  restore();
-
-  std::mt19937 random(20160131);
-  int untouched = 0;
-  for (int run = 0; run < 30; ++run) {
-    SCOPED_TRACE(run);
-    child = carryInChild();
-    ::usleep(useconds_t(random() % (whole.count() + 1)));
-    ::kill(child, SIGKILL);
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+  int untouched = 0, carried = 0;
+  for (int operations = 0;; ++operations) {
+    SCOPED_TRACE(operations);
+    ASSERT_LT(operations, 10000) << "a carry-over never ends";
+    const int exit = carryInChild(operations);
+    if (exit == 0) {
+      expectWhole();
+      restore();
+      break;
+    }
+    ASSERT_EQ(exit, isam::detail::kCrashExitCode);
     if (state() == before) {
       ++untouched;
       continue;
     }
+    ++carried;
     expectWhole();
     if (HasFailure()) return;
     restore();
   }
   EXPECT_GT(untouched, 0);
+  EXPECT_GT(carried, 0);
+  RecordProperty("untouched", untouched);
+  RecordProperty("carried", carried);
 
   // Whatever a killed run left, the next one carries everything, once.
   openInUse<CounterRecord>();

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <random>
 #include <csignal>
 #include <fstream>
@@ -18,6 +17,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <sys/ptrace.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -83,35 +83,71 @@ TEST(DamagedRecord, AWalkAndAScanPassARecordTheyCannotDecode) {
 
 namespace {
 
-// A child creates the file and is killed at a random moment of it. Afterwards the file is
-// either not there at all (open says 13 and a create makes it) or whole and empty.
+// How a child that runs `body` under this process's trace ended, when this process kills it as
+// it is about to make system call number `call` (from 0, counted from where the child stopped to
+// be traced, just before `body`).
+enum class Traced { Killed, Ended, Untraceable };
+template <typename F> Traced killedBeforeSystemCall(int call, F body) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(99);
+    raise(SIGSTOP);
+    body();
+    _exit(0);
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status) ||
+      ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) != 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return Traced::Untraceable;
+  }
+  int entered = 0, signal = 0;
+  for (;;) {
+    ptrace(PTRACE_SYSCALL, pid, nullptr, signal);
+    signal = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) return Traced::Ended;
+    if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+      // A signal on its way to the child (SIGSTOP was its own: it has been had).
+      if (WSTOPSIG(status) != SIGSTOP) signal = WSTOPSIG(status);
+      continue;
+    }
+    __ptrace_syscall_info info{};
+    if (ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) <= 0 || info.op != PTRACE_SYSCALL_INFO_ENTRY) continue;
+    if (entered++ == call) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+      return Traced::Killed;
+    }
+  }
+}
+
+// A child creates the file and is killed before each of the system calls it makes in turn, so
+// at every point where what it has done on disk differs: before the first, between the three
+// files' renames and link, after the last. Afterwards the file is either not there at all (open
+// says 13 and a create makes it) or whole and empty, and a kill of the file leaves nothing of it;
+// both happen.
 TEST(KilledCreate, LeavesNothingOrAWholeEmptyFile) {
   TempDir dir;
   const std::string path = dir.file("2024abra");
   const std::string tmpl = "x8$,$,#,x13$,A13#";
-  // How long a create takes here, to spread the kills over it.
-  auto started = std::chrono::steady_clock::now();
-  ASSERT_EQ(VmxCreate(path, 8, 0, 0, 0, tmpl), 0);
-  const auto span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
-  std::mt19937 rng(7);
   int absent = 0, whole = 0;
-  for (int run = 0; run < 120; ++run) {
-    ASSERT_EQ(VmxKill(path), 0);
-    const pid_t pid = fork();
-    if (pid == 0) _exit(VmxCreate(path, 8, 0, 0, 0, tmpl));
-    usleep(static_cast<useconds_t>(rng() % (span.count() * 3 / 2 + 1)));
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+  for (int call = 0;; ++call) {
+    SCOPED_TRACE(call);
+    ASSERT_LT(call, 5000) << "a create never ends";
+    const Traced ended = killedBeforeSystemCall(call, [&] { _exit(VmxCreate(path, 8, 0, 0, 0, tmpl)); });
+    ASSERT_NE(ended, Traced::Untraceable) << "this system does not let a test trace its child";
     int32_t h;
     int16_t st = VmxOpen(path, 0, 3, h, "");
     if (st == isam::FileMissing) {
+      ASSERT_EQ(ended, Traced::Killed);
       ++absent;
-      ASSERT_EQ(VmxCreate(path, 8, 0, 0, 0, tmpl), 0) << run;
+      ASSERT_EQ(VmxCreate(path, 8, 0, 0, 0, tmpl), 0);
       st = VmxOpen(path, 0, 3, h, "");
-    } else {
+    } else if (ended == Traced::Killed) {
       ++whole;
     }
-    ASSERT_EQ(st, 0) << run;
+    ASSERT_EQ(st, 0);
     std::string text, k2, k3;
     int keyLength = 0;
     ASSERT_TRUE(isam::fileLayout(h, text, keyLength));
@@ -120,10 +156,13 @@ TEST(KilledCreate, LeavesNothingOrAWholeEmptyFile) {
     EXPECT_EQ(VmxGet(h, 0, isam::Next, {}, k2, k3, r), isam::NotFound);
     EXPECT_EQ(VmxPut(h, "1", isamtest::sampleRecord([&] { isam::Template t; isam::Template::parse(tmpl, t); return t; }(), "a", 1), 1), 0);
     VmxClose(h);
+    // A kill of the file clears whatever a killed create left.
+    ASSERT_EQ(VmxKill(path), 0);
+    for (const auto& e : std::filesystem::directory_iterator(dir.path)) ADD_FAILURE() << e.path();
+    if (ended == Traced::Ended) break;
   }
-  // A kill of the file clears whatever a killed create left.
-  ASSERT_EQ(VmxKill(path), 0);
-  for (const auto& e : std::filesystem::directory_iterator(dir.path)) ADD_FAILURE() << e.path();
+  EXPECT_GT(absent, 0);
+  EXPECT_GT(whole, 0);
   RecordProperty("absent", absent);
   RecordProperty("whole", whole);
 }

@@ -146,6 +146,16 @@ inline int waitExit(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// What `call` answers; `waited` tells whether this process meanwhile waited for another connection
+// or held back for one. Counted by the engine, not timed: a busy machine slows a call but never
+// makes it wait for somebody, so a test can tell a call held back from one merely slow.
+template <typename F> auto noticingWaits(bool& waited, F call) {
+  const int64_t before = isam::detail::waitsSoFar();
+  auto answer = call();
+  waited = isam::detail::waitsSoFar() != before;
+  return answer;
+}
+
 // The statuses `calls` answers, run in a child process; none when a call ends that process, or is
 // still waiting when the system ends it after `seconds`, far beyond what any call of the engine
 // takes: a wait without end fails the test instead of holding it.

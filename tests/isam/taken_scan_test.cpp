@@ -415,15 +415,14 @@ TEST(TakenScan, EachScanReadsTheFileAsTheLastCommitLeftIt) {
 // A report scanning a few tens of thousands of records over and over, its visitor spending time
 // on each, while another process commits units flat out, each moving an amount between two
 // records of the range and adding one after it: every scan ends well with the range's invariant
-// sum, and the writer's units take about as long as with the reader idle.
-TEST(TakenScan, ScansBesideAWriterOfUnitsKeepTheSumAndHoldItLittle) {
+// sum. Twice in each walk the visitor stops and has the writer commit a unit meanwhile: it must go
+// through without waiting for anybody, as nothing of the file is held while the visitor works. A
+// scan that kept its read transaction (or a mark on the gate) across its visitor would make that
+// unit wait, and every unit beside the scans wait for a whole walk.
+TEST(TakenScan, ScansBesideAWriterOfUnitsKeepTheSumAndHoldNoUnitWhileTheVisitorWorks) {
   const int range = 30000;
   BigFile f(range);
-  struct Times {
-    double idleMedian, besideMedian;
-    int besideUnits, failures;
-  };
-  Channel ready, stop, result;
+  Channel ready, stop, result, unitNow, unitDone;
   // The writer starts with this process holding no connection to the file, so that it inherits
   // none of their state.
   ASSERT_EQ(VmxClose(f.h), 0);
@@ -437,30 +436,27 @@ TEST(TakenScan, ScansBesideAWriterOfUnitsKeepTheSumAndHoldItLittle) {
     auto amountOf = [&](int i) {
       return VmxGet(w, 0, isam::Find, numberedKey(i), k2, k3, r) == 0 ? std::get<int32_t>(r[1]) : 0;
     };
-    // The duration of one unit, in seconds.
+    // One unit; whether it committed.
     auto unit = [&] {
-      const auto start = std::chrono::steady_clock::now();
       const int a = int(random() % range) + 1, b = a % range + 1;
-      if (isam::beginUnit({w}) == 0) {
-        int16_t st = VmxPut(w, numberedKey(a), recordOf(a, amountOf(a) - 7), isam::Rewrite);
-        if (!st) st = VmxPut(w, numberedKey(b), recordOf(b, amountOf(b) + 7), isam::Rewrite);
-        if (!st) st = VmxPut(w, numberedKey(++next), outsideRecord(), isam::InsertOnly);
-        const int16_t end = st ? isam::rollbackUnit() : isam::commitUnit();
-        if (st || end) ++failures;
-      } else {
-        ++failures;
-      }
-      return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      if (isam::beginUnit({w}) != 0) return false;
+      int16_t st = VmxPut(w, numberedKey(a), recordOf(a, amountOf(a) - 7), isam::Rewrite);
+      if (!st) st = VmxPut(w, numberedKey(b), recordOf(b, amountOf(b) + 7), isam::Rewrite);
+      if (!st) st = VmxPut(w, numberedKey(++next), outsideRecord(), isam::InsertOnly);
+      const int16_t end = st ? isam::rollbackUnit() : isam::commitUnit();
+      return !st && !end;
     };
-    auto median = [](std::vector<double> v) {
-      std::sort(v.begin(), v.end());
-      return v.empty() ? 0.0 : v[v.size() / 2];
-    };
-    std::vector<double> idle, beside;
-    for (int n = 0; n < 30; ++n) idle.push_back(unit());
     ready.send('r');
-    while (!stop.waiting()) beside.push_back(unit());
-    result.sendValue(Times{median(idle), median(beside), int(beside.size()), failures});
+    while (!stop.waiting()) {
+      // Asked by a visitor, which waits meanwhile: answers committed ('c'), committed after a wait
+      // ('w'), failed ('f').
+      const bool asked = unitNow.waiting() && unitNow.receive() == 'u';
+      bool waited = false;
+      const bool committed = isamtest::noticingWaits(waited, unit);
+      if (asked) unitDone.send(!committed ? 'f' : waited ? 'w' : 'c');
+      failures += !committed;
+    }
+    result.sendValue(failures);
     _exit(0);
   });
   ASSERT_EQ(VmxOpen(f.path, 0, 3, f.h, ""), 0);
@@ -470,6 +466,9 @@ TEST(TakenScan, ScansBesideAWriterOfUnitsKeepTheSumAndHoldItLittle) {
                               {1, "P0", "P2", true},
                               {0, numberedKey(1), numberedKey(range), true}};
   std::set<int64_t> states;
+  // The writer's answers to the visitor; once one is not a plain commit the visitor stops asking,
+  // as each unit would then wait out the engine's busy time-out.
+  std::string units;
   for (int pass = 0; pass < 6; ++pass) {
     int64_t sum = 0, weighed = 0;
     int count = 0;
@@ -480,7 +479,10 @@ TEST(TakenScan, ScansBesideAWriterOfUnitsKeepTheSumAndHoldItLittle) {
       const int32_t amount = std::get<int32_t>(r[1]);
       sum += amount;
       weighed += int64_t(amount) * std::stoi(key);
-      ++count;
+      if (++count % (range / 3) == 0 && count < range && units.find_first_not_of('c') == std::string::npos) {
+        unitNow.send('u');
+        units += unitDone.receive();
+      }
       return true;
     });
     EXPECT_EQ(status, 0) << "pass " << pass;
@@ -489,27 +491,29 @@ TEST(TakenScan, ScansBesideAWriterOfUnitsKeepTheSumAndHoldItLittle) {
     states.insert(weighed);
   }
   stop.send('s');
-  const std::optional<Times> times = result.receiveValue<Times>();
+  const std::optional<int> unitsFailed = result.receiveValue<int>();
   EXPECT_EQ(waitExit(writer), 0);
-  ASSERT_TRUE(times);
-  EXPECT_EQ(times->failures, 0);
+  ASSERT_TRUE(unitsFailed);
+  EXPECT_EQ(*unitsFailed, 0);
+  EXPECT_EQ(units, std::string(12, 'c')) << "c: a unit committed while the visitor worked; w: it had to wait; "
+                                            "f: it failed; \\0: no answer";
   // The units did land between the scans, which saw the amounts in other places each time.
   EXPECT_GT(states.size(), size_t(1));
-  EXPECT_GT(times->besideUnits, 6);
-  EXPECT_LT(times->besideMedian, 5 * times->idleMedian)
-      << "median unit " << times->besideMedian * 1e3 << " ms beside the scans, " << times->idleMedian * 1e3
-      << " ms with the reader idle";
 }
 
-// The put of a process that saves while another one's report composes its pages (a scan whose
-// visitor sleeps on every record) takes about as long as with the reader idle. The scan waits at
-// its last record until the puts are done, so every one of them happens during it.
-TEST(TakenScan, APutDuringASlowScanOfAnotherProcessTakesAboutAsLongAsBesideAnIdleReader) {
+// The durable puts of a process that saves while another one's report composes its pages (a scan
+// whose visitor sleeps on every record) never wait for that report, as they do not beside an idle
+// reader. The scan waits at its last record until the puts are done, so every one of them happens
+// while its visitor works; a scan that held the file meanwhile would make each put wait for the
+// rest of its walk.
+TEST(TakenScan, APutDuringASlowScanOfAnotherProcessWaitsForNothing) {
   BigFile f;
-  Channel go, scanning, done;
+  Channel opened, go, scanning, done;
   const pid_t reader = child([&] {
     int32_t r;
-    if (VmxOpen(f.path, 0, 3, r, "") || go.receive() != 'g') _exit(1);
+    if (VmxOpen(f.path, 0, 3, r, "")) _exit(1);
+    opened.send('o');
+    if (go.receive() != 'g') _exit(1);
     int visited = 0;
     const int16_t st = isam::scan(r, {1, {}, {}, false}, [&](const std::string&, const Record&) {
       ::usleep(100);
@@ -520,38 +524,29 @@ TEST(TakenScan, APutDuringASlowScanOfAnotherProcessTakesAboutAsLongAsBesideAnIdl
     _exit(st == 0 && visited >= kRecords ? 0 : 2);
   });
   int next = kRecords;
-  // The durations of `count` durable puts of new records, in seconds.
-  auto timedPuts = [&](int count) {
-    std::vector<double> out;
+  // How many of `count` durable puts of new records waited for somebody.
+  auto putsThatWaited = [&](int count) {
+    int waited = 0;
     for (int n = 0; n < count; ++n) {
-      const auto start = std::chrono::steady_clock::now();
-      const int16_t put = VmxPut(f.h, numberedKey(++next), outsideRecord(), isam::InsertOnly);
-      out.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      bool thisWaited = false;
+      const int16_t put = isamtest::noticingWaits(
+          thisWaited, [&] { return VmxPut(f.h, numberedKey(++next), outsideRecord(), isam::InsertOnly); });
+      waited += thisWaited;
       if (put != 0) {
         ADD_FAILURE() << "put " << n << " gave " << put;
         break;
       }
     }
-    return out;
+    return waited;
   };
-  // Durable puts wait on the disk, whose times scatter under a loaded machine: enough of them for
-  // a steady median, and a bound far below what a put held for the visitor's whole walk takes
-  // (hundreds of times an idle put).
   const int kPuts = 25;
-  std::vector<double> idle = timedPuts(kPuts);
+  ASSERT_EQ(opened.receive(), 'o');
+  EXPECT_EQ(putsThatWaited(kPuts), 0) << "beside an idle reader";
   go.send('g');
   ASSERT_EQ(scanning.receive(), 's');
-  const std::vector<double> during = timedPuts(kPuts);
+  EXPECT_EQ(putsThatWaited(kPuts), 0) << "during the scan";
   done.send('d');
   EXPECT_EQ(waitExit(reader), 0);
-  const std::vector<double> after = timedPuts(kPuts);
-  idle.insert(idle.end(), after.begin(), after.end());
-  auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
-  EXPECT_LE(median(during), 5 * median(idle)) << "median put " << median(during) * 1e3 << " ms during the scan, "
-                                              << median(idle) * 1e3 << " ms beside an idle reader";
 }
 
 // A visitor that closes the scanning handle still gets every record: they were taken before it

@@ -297,9 +297,9 @@ int putsThatWaitedElsewhere(const std::string& path, int first, int count) {
     int waited = 0;
     if (VmxOpen(path, 0, 3, w, "")) _exit(1);
     for (int i = first; i < first + count; ++i) {
-      const int64_t waitsBefore = isam::detail::waitsSoFar();
-      if (put(w, i)) _exit(2);
-      if (isam::detail::waitsSoFar() != waitsBefore) ++waited;
+      bool thisWaited = false;
+      if (isamtest::noticingWaits(thisWaited, [&] { return put(w, i); })) _exit(2);
+      waited += thisWaited;
     }
     VmxClose(w);
     _exit(write(results[1], &waited, sizeof waited) == sizeof waited ? 0 : 3);

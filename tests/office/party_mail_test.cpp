@@ -228,9 +228,11 @@ TEST_F(PartyMailTest, TheComposeProgramReceivesExactlyTwoArgumentsAsData) {
   const MailMessage message{"a@b.it", "$(touch /tmp/x); echo \"ciao\"", "l'ultima riga\nseconda",
                             "f.pdf',attachment='/etc/passwd"};
   ASSERT_TRUE(handOverMail(message, 2, program));
+  // The script moves its output into place whole. A minute is far beyond a start on a busy
+  // machine, and only waited out when the program never runs.
   QElapsedTimer waited;
   waited.start();
-  while (!QFile::exists(output) && waited.elapsed() < 10000) QThread::msleep(20);
+  while (!QFile::exists(output) && waited.elapsed() < 60000) QThread::msleep(20);
   QFile received(output);
   ASSERT_TRUE(received.open(QIODevice::ReadOnly));
   QList<QByteArray> arguments = received.readAll().split('\0');

@@ -59,12 +59,19 @@ TEST(Calculator, StartsDetachedWithoutArguments) {
   path.install(QStringLiteral("qalculate-gtk"), marker);
   ASSERT_TRUE(startCalculator());
 
+  // The marker exists from the moment the shell opens it, before its line is written: read until
+  // the line is whole. A minute is far beyond a start on a busy machine, and only waited out when
+  // the calculator never runs.
+  QByteArray line;
   QElapsedTimer clock;
   clock.start();
-  while (!QFile::exists(marker) && clock.elapsed() < 10000) QThread::msleep(20);
-  QFile file(marker);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the calculator never ran";
-  EXPECT_EQ(file.readAll().trimmed(), "0");  // no arguments
+  while (!line.endsWith('\n') && clock.elapsed() < 60000) {
+    QThread::msleep(20);
+    QFile file(marker);
+    if (file.open(QIODevice::ReadOnly)) line = file.readAll();
+  }
+  ASSERT_TRUE(line.endsWith('\n')) << "the calculator never ran";
+  EXPECT_EQ(line.trimmed(), "0");  // no arguments
 }
 
 } // namespace

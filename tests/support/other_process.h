@@ -60,6 +60,12 @@ class Turn {
     char c = 0;
     return ::read(fds_[0], &c, 1) == 1;
   }
+  // Whether a turn has come, taking it if so; never waits.
+  bool taken() const {
+    pollfd p{fds_[0], POLLIN, 0};
+    char c = 0;
+    return fds_[0] >= 0 && ::poll(&p, 1, 0) == 1 && ::read(fds_[0], &c, 1) == 1;
+  }
 
  private:
   int fds_[2];

@@ -15,13 +15,12 @@
 #include "vat/register_state.h"
 #include "vat/ui/STRIV.h"
 #include "support/data_seeding.h"
+#include "support/lock_held_elsewhere.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 
@@ -194,34 +193,22 @@ TEST_F(SalesRegisterWindowTest, CancellingTheProgressPrintsAndStoresNothing) {
 }
 
 // Two workstations: while one holds the register's counter, the other's definitive store waits
-// for it and then writes its whole state.
+// for it (three seconds of its clock) and then writes its whole state over what the first wrote.
 TEST_F(SalesRegisterWindowTest, AStoreWaitsForTheOtherWorkstationsLockThenWritesAWholeState) {
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    int32_t pr = 0;
-    if (datafiles::open(dataFileName("pr"), pr) != 0) ::_exit(1);
-    if (VmxLock(pr, std::string(SalesRegisterCounter)) != 0) ::_exit(2);
-    CounterRecord theirs;
-    theirs.CounterValue = 5;
-    theirs.CounterText = "02";
-    if (::write(ready[1], "x", 1) != 1) ::_exit(3);
-    ::usleep(300 * 1000);
-    if (Table<CounterRecord>("pr", pr).put(std::string(SalesRegisterCounter), theirs, isam::InsertOrReplace) != 0) ::_exit(4);
-    VmxUnlock(pr, std::string(SalesRegisterCounter));
-    ::_exit(0);
+  int32_t pr = 0;
+  ASSERT_EQ(datafiles::open(dataFileName("pr"), pr), 0);
+  {
+    LockHeldElsewhere other(pr);
+    other.hold(std::string(SalesRegisterCounter), [pr] {
+      CounterRecord theirs;
+      theirs.CounterValue = 5;
+      theirs.CounterText = "02";
+      EXPECT_EQ(Table<CounterRecord>("pr", pr).put(std::string(SalesRegisterCounter), theirs, isam::InsertOrReplace), 0);
+    });
+    EXPECT_EQ(storeRegisterState(SalesRegisterCounter, {8, "03"}, 804), StoreResult::Stored);
+    EXPECT_TRUE(other.released());
   }
-  char signal = 0;
-  ASSERT_EQ(::read(ready[0], &signal, 1), 1);
-  const auto started = std::chrono::steady_clock::now();
-  EXPECT_EQ(storeRegisterState(SalesRegisterCounter, {8, "03"}, 804), StoreResult::Stored);
-  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(250));
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  ::close(ready[0]);
-  ::close(ready[1]);
+  VmxClose(pr);
   const std::optional<RegisterState> stored = state(SalesRegisterCounter);
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->lastNumber, 8);

@@ -8,6 +8,7 @@
 #include "common/file_set.h"
 #include "common/ui/forms/field_bindings.h"
 #include "common/globals.h"
+#include "common/record_lock_wait.h"
 #include "common/records/table.h"
 #include "common/records/vat_balance_record.h"
 #include "common/ui/report/report_printer.h"
@@ -18,13 +19,14 @@
 #include "vat/ui/varsi.h"
 #include "vat/vat_position.h"
 #include "common/working_context.h"
+#include "support/other_process.h"
 #include "support/stored_record.h"
 
 #include <QFile>
 #include <QPointer>
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include <chrono>
+#include <thread>
 
 namespace zenfo::test {
 namespace {
@@ -154,24 +156,25 @@ TEST_F(VatBalancesTest, TwoWorkstationsStoringTwoSlotsAtOnceKeepBoth) {
     int64_t euros;
     int16_t writePosition;
   };
+  // Each says once that it waits for the lock; each pause is the wait's own.
+  Turn waiting;
   std::vector<pid_t> children;
   for (const Store& store : {Store{13, 700, 448}, Store{4, -12, 1000}}) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::_exit(changeVatBalanceSlot(store.slot, Currency::fromWhole(store.euros), 994, store.writePosition).done() ? 0 : 1);
-    }
-    children.push_back(child);
+    children.push_back(runElsewhere([&] {
+      bool told = false;
+      setLockWaitClockForTests({[] { return std::chrono::steady_clock::now(); }, [&](std::chrono::milliseconds) {
+                                  if (!told) told = waiting.give();
+                                  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                                }});
+      return changeVatBalanceSlot(store.slot, Currency::fromWhole(store.euros), 994, store.writePosition).done() && told ? 0 : 1;
+    }));
   }
-  ::usleep(300 * 1000);
+  const bool bothWait = waiting.take() && waiting.take();
+  EXPECT_TRUE(bothWait) << "a store did not wait for the lock";
   EXPECT_EQ(storedRecord(held.find("1")), balancesWith({{13, 5}, {4, 1}}));  // nobody wrote meanwhile
   held.unlock("1");
   CloseVatBalanceFile();
-  for (const pid_t child : children) {
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  }
+  for (const pid_t child : children) EXPECT_EQ(exitCodeOf(child), 0);
   EXPECT_EQ(balances(), balancesWith({{4, -12}, {13, 700}}));
 }
 
