@@ -333,7 +333,7 @@ pid_t forkWorker(Work work) {
 }
 
 TEST_F(MovementUnitTest, TwoWorkstationsPostingAndCancellingLoseNothing) {
-  workingContext().closeQuietly<CounterRecord>();
+  EXPECT_EQ(workingContext().closeQuietly<CounterRecord>(), 0);
   const pid_t first = forkWorker([] {
     for (int n = 0; n < 150; ++n) {
       if (!postMovement(deposit("00051", "1.01")).done()) return false;
@@ -362,7 +362,7 @@ TEST_F(MovementUnitTest, TwoWorkstationsPostingAndCancellingLoseNothing) {
 
 TEST_F(MovementUnitTest, AProcessKilledWhilePostingTransfersLeavesThemWholeOrAbsent) {
   std::mt19937 random(20160310);
-  workingContext().closeQuietly<CounterRecord>();
+  EXPECT_EQ(workingContext().closeQuietly<CounterRecord>(), 0);
   for (int run = 0; run < 12; ++run) {
     const pid_t child = forkWorker([] {
       for (;;)

@@ -38,7 +38,7 @@ TEST(DamagedRecord, AWalkAndAScanPassARecordTheyCannotDecode) {
     ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
     for (size_t i = 0; i < keys.size(); ++i)
       ASSERT_EQ(VmxPut(h, keys[i], {std::string(1, char('Z' - i)), std::string("x")}, 1), 0);
-    VmxClose(h);
+    EXPECT_EQ(VmxClose(h), 0);
   }
   for (const std::string bad : {" 1", " 3", " 6"}) {
     ASSERT_TRUE(execSql(path + ".ISD", "UPDATE records SET d = x'0102' WHERE k = '" + bad + "'"));
@@ -52,7 +52,7 @@ TEST(DamagedRecord, AWalkAndAScanPassARecordTheyCannotDecode) {
         std::vector<std::string> got;
         Record r;
         std::string k2, k3;
-        VmxBOF(h, index);
+        EXPECT_EQ(VmxBOF(h, index), 0);
         // After the last: the find of a key no record has positions the walk.
         if (mode == isam::Previous) {
           EXPECT_NE(VmxGet(h, index, isam::Find, "~~~~", k2, k3, r), isam::Ok);
@@ -70,11 +70,11 @@ TEST(DamagedRecord, AWalkAndAScanPassARecordTheyCannotDecode) {
                          }),
               isam::Corrupt);
     EXPECT_EQ(scanned.size(), keys.size() - 1);
-    VmxClose(h);
+    EXPECT_EQ(VmxClose(h), 0);
     ASSERT_TRUE(execSql(path + ".ISD", "DELETE FROM records WHERE k = '" + bad + "'"));
     ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
     ASSERT_EQ(VmxPut(h, bad, {std::string(1, char('Z' - (bad[1] - '1'))), std::string("x")}, 1), 0);
-    VmxClose(h);
+    EXPECT_EQ(VmxClose(h), 0);
   }
 }
 
@@ -118,7 +118,7 @@ TEST(KilledCreate, LeavesNothingOrAWholeEmptyFile) {
     Record r;
     EXPECT_EQ(VmxGet(h, 0, isam::Next, {}, k2, k3, r), isam::NotFound);
     EXPECT_EQ(VmxPut(h, "1", isamtest::sampleRecord([&] { isam::Template t; isam::Template::parse(tmpl, t); return t; }(), "a", 1), 1), 0);
-    VmxClose(h);
+    EXPECT_EQ(VmxClose(h), 0);
   }
   // A kill of the file clears whatever a killed create left.
   ASSERT_EQ(VmxKill(path), 0);
@@ -148,7 +148,7 @@ std::map<std::string, Record> readAll(const std::string& path) {
     return true;
   });
   EXPECT_TRUE(ended == isam::Ok || ended == isam::Corrupt) << ended;
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
   return out;
 }
 
@@ -205,10 +205,10 @@ TEST(Rebuild, SalvagesEveryReadableRecordOfADamagedFileAndNamesTheLoss) {
     {
       int32_t h;
       ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
-      isam::beginTransaction(h);
+      EXPECT_EQ(isam::beginTransaction(h), 0);
       for (int i = 0; i <= count; ++i) ASSERT_EQ(VmxPut(h, salvageKey(i), salvageRecord(i), 1), 0);
       ASSERT_EQ(isam::commitTransaction(h), 0);
-      VmxClose(h);
+      EXPECT_EQ(VmxClose(h), 0);
     }
     const std::vector<int> leaves = isamtest::pagesOf(isd, "records", "leaf");
     const std::vector<int> inner = isamtest::pagesOf(isd, "records", "internal");
@@ -255,7 +255,7 @@ TEST(Rebuild, SalvagesEveryReadableRecordOfADamagedFileAndNamesTheLoss) {
                 0);
       EXPECT_EQ(indexed, back.size());
       EXPECT_EQ(VmxPut(h, " 99999", salvageRecord(99999), 1), 0);
-      VmxClose(h);
+      EXPECT_EQ(VmxClose(h), 0);
     }
     std::vector<std::string> others;
     for (const auto& e : std::filesystem::directory_iterator(dir.path)) {
@@ -296,7 +296,7 @@ TEST(Rebuild, AKeyHoldingANulByteIsReindexed) {
   ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
   ASSERT_EQ(VmxPut(h, salvageKey(0), salvageRecord(5), 1), 0);
   ASSERT_EQ(VmxPut(h, salvageKey(1), salvageRecord(6), 1), 0);
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
   ASSERT_TRUE(execSql(path + ".ISD", "UPDATE records SET i1 = 'zz'"));
   std::string message;
   int32_t zero = 0, records, indexes;
@@ -307,7 +307,7 @@ TEST(Rebuild, AKeyHoldingANulByteIsReindexed) {
   std::string k2, k3;
   ASSERT_EQ(VmxGet(h, 1, isam::Find, "P5", k2, k3, r), 0);
   EXPECT_EQ(k3, salvageKey(0));
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
 }
 
 // Whatever lies where a map should (a map with a tail without end, a link to an endless device, a
@@ -357,7 +357,7 @@ TEST(PlantedMap, AnythingInAMapsPlaceAnswersAStatus) {
       ASSERT_EQ(VTMakeMap(path + ".isd", zero, count), 0);
       int32_t h = 0;
       ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
-      VmxClose(h);
+      EXPECT_EQ(VmxClose(h), 0);
     } else {
       const auto made = isamtest::statusesInChild([&] { return std::vector<int16_t>{VTMakeMap(path + ".isd", zero, count)}; });
       ASSERT_TRUE(made) << "making the map again ended the process or waited without end";
@@ -375,7 +375,7 @@ TEST(PlantedMap, TheLongestTemplateIsMappedAndALongerOneRefused) {
   ASSERT_EQ(VmxCreate(dir.file("lt"), 8, 0, 0, 0, longest), 0);
   int32_t h = 0;
   ASSERT_EQ(VmxOpen(dir.file("lt"), 0, 3, h, ""), 0);
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
   EXPECT_EQ(VmxCreate(dir.file("lu"), 8, 0, 0, 0, "," + longest), isam::BadArgument);
   EXPECT_FALSE(std::filesystem::exists(dir.file("lu.ISD")));
 }

@@ -160,7 +160,7 @@ TEST_F(SalesRegisterWindowTest, SectionalRegisterStoresItsOwnCounter) {
 
 // A journal that cannot be opened is a journal not read: no register of none of its lines.
 TEST_F(SalesRegisterWindowTest, AJournalThatCannotBeOpenedPrintsNothingAndStoresNothing) {
-  datafiles::kill(dataFileName("iv"));
+  EXPECT_EQ(datafiles::kill(dataFileName("iv")), 0);
   const std::vector<std::string> before = dump("pr");
   QPointer<Form> w = open();
   chooseMarch(*w, false, true);
@@ -209,7 +209,7 @@ TEST_F(SalesRegisterWindowTest, AStoreWaitsForTheOtherWorkstationsLockThenWrites
     if (::write(ready[1], "x", 1) != 1) ::_exit(3);
     ::usleep(300 * 1000);
     if (Table<CounterRecord>("pr", pr).put(std::string(SalesRegisterCounter), theirs, isam::InsertOrReplace) != 0) ::_exit(4);
-    VmxUnlock(pr, std::string(SalesRegisterCounter));
+    EXPECT_EQ(VmxUnlock(pr, std::string(SalesRegisterCounter)), 0);
     ::_exit(0);
   }
   char signal = 0;

@@ -165,7 +165,7 @@ TEST_F(VatBalancesTest, TwoWorkstationsStoringTwoSlotsAtOnceKeepBoth) {
   }
   ::usleep(300 * 1000);
   EXPECT_EQ(storedRecord(held.find("1")), balancesWith({{13, 5}, {4, 1}}));  // nobody wrote meanwhile
-  held.unlock("1");
+  EXPECT_EQ(held.unlock("1"), 0);
   CloseVatBalanceFile();
   for (const pid_t child : children) {
     int status = 0;
