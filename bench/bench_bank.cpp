@@ -43,12 +43,12 @@ QString dayOfYear(int i, int count) { return QDate(2016, 1, 1).addDays(i * 365 /
 template <typename R>
 void fill(std::string_view prefix, int count, const std::function<R(int)>& make) {
   int32_t handle = 0;
-  datafiles::open(dataFileName(prefix), handle);
+  zenfo::bench::mustDo(datafiles::open(dataFileName(prefix), handle), "an open");
   const Table<R> table(prefix, handle);
-  isam::beginTransaction(handle);
+  zenfo::bench::mustDo(isam::beginTransaction(handle), "a transaction's begin");
   for (int i = 0; i < count; ++i) zenfo::bench::mustWrite(table.put(eightDigits(i + 1), make(i), isam::InsertOnly));
-  isam::commitTransaction(handle);
-  datafiles::close(handle);
+  zenfo::bench::mustDo(isam::commitTransaction(handle), "a commit");
+  zenfo::bench::mustDo(datafiles::close(handle), "a close");
 }
 
 // Company AB's 2016 files, filled once for the whole run, with "pr" open as the program has it.
@@ -80,14 +80,14 @@ void fillYear() {
         return due;
       });
     int32_t accounts = 0;
-    datafiles::open(dataFileName("cc"), accounts);
+    zenfo::bench::mustDo(datafiles::open(dataFileName("cc"), accounts), "an open");
     BankAccountRecord bank;
     bank.BankAccountName = QStringLiteral("Banca Uno");
     zenfo::bench::mustWrite(Table<BankAccountRecord>("cc", accounts).put("00051", bank, isam::InsertOnly));
-    datafiles::close(accounts);
+    zenfo::bench::mustDo(datafiles::close(accounts), "a close");
     CounterRecord counter;
     counter.CounterValue = kMovements;
-    workingContext().openQuietly<CounterRecord>();
+    zenfo::bench::mustDo(workingContext().openQuietly<CounterRecord>(), "an open");
     zenfo::bench::mustWrite(workingContext().table<CounterRecord>().put("mcc", counter, isam::InsertOrReplace));
     std::atexit([] { std::filesystem::remove_all(DataPath.toStdString()); });
     return true;
@@ -106,13 +106,13 @@ BENCHMARK(Bank_PostMovement)->Unit(benchmark::kMillisecond);
 void Engine_DurablePut(benchmark::State& state) {
   fillYear();
   int32_t handle = 0;
-  datafiles::open(dataFileName("cx"), handle);
+  zenfo::bench::mustDo(datafiles::open(dataFileName("cx"), handle), "an open");
   BankMovementRecord m;
   m.AccountKey = QStringLiteral("00051");
   const isam::Record values = m.toRecord();
   for (auto _ : state) zenfo::bench::mustWrite(VmxPut(handle, "99999999", values, isam::InsertOrReplace));
-  VmxDelete(handle, "99999999");
-  datafiles::close(handle);
+  zenfo::bench::mustDo(VmxDelete(handle, "99999999"), "a delete");
+  zenfo::bench::mustDo(datafiles::close(handle), "a close");
 }
 BENCHMARK(Engine_DurablePut)->Unit(benchmark::kMillisecond);
 
@@ -138,7 +138,7 @@ BENCHMARK(Bank_CancellationListLastMonth)->Unit(benchmark::kMillisecond);
 void Engine_ScanDateIndexLastMonth(benchmark::State& state) {
   fillYear();
   int32_t handle = 0;
-  datafiles::open(dataFileName("cx"), handle);
+  zenfo::bench::mustDo(datafiles::open(dataFileName("cx"), handle), "an open");
   isam::ScanRange range;
   range.index = 2;
   range.from = "20161201";
@@ -148,7 +148,7 @@ void Engine_ScanDateIndexLastMonth(benchmark::State& state) {
       state.SkipWithError("scan failed");
     benchmark::DoNotOptimize(records);
   }
-  datafiles::close(handle);
+  zenfo::bench::mustDo(datafiles::close(handle), "a close");
 }
 BENCHMARK(Engine_ScanDateIndexLastMonth)->Unit(benchmark::kMillisecond);
 
@@ -158,10 +158,10 @@ void Engine_ScanBothDueDateBooks(benchmark::State& state) {
     int records = 0;
     for (const char* book : {"sd", "sf"}) {
       int32_t handle = 0;
-      datafiles::open(dataFileName(book), handle);
+      zenfo::bench::mustDo(datafiles::open(dataFileName(book), handle), "an open");
       if (isam::scan(handle, isam::ScanRange{}, [&](const std::string&, const isam::Record&) { return ++records > 0; }) != 0)
         state.SkipWithError("scan failed");
-      datafiles::close(handle);
+      zenfo::bench::mustDo(datafiles::close(handle), "a close");
     }
     benchmark::DoNotOptimize(records);
   }

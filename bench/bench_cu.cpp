@@ -34,7 +34,7 @@ int sized(int full) { return bench::sized(full, std::max(10, full / 100)); }
 void book() {
   static const bool done = [] {
     bench::layOutYear(QStringLiteral("2014"));
-    workingContext().openQuietly<CounterRecord>();
+    zenfo::bench::mustDo(workingContext().openQuietly<CounterRecord>(), "an open");
     const int accounts = sized(10000);
     bench::putAccounts(accounts, [](int a, AccountRecord& account) {
       account.AccountName = QStringLiteral("Conto %1").arg(a, 5, 10, QLatin1Char('0'));

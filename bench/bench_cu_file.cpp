@@ -47,7 +47,7 @@ void BM_ComposeAndCheckFile(benchmark::State& state) {
   const CuFileInput in = input(int(state.range(0)));
   for (auto _ : state) {
     const Outcome checked = checkCuFileInput(CuEditionId::Cu2016, in);
-    const QByteArray bytes = composeCuFile(CuEditionId::Cu2016, in);
+    const QByteArray bytes = composeCuFile(CuEditionId::Cu2016, in).value();
     const QList<CuFileFinding> findings = validateCuFile(CuEditionId::Cu2016, bytes);
     if (!checked.done() || !findings.isEmpty()) state.SkipWithError("the file is not sound");
     benchmark::DoNotOptimize(bytes.data());
@@ -56,7 +56,7 @@ void BM_ComposeAndCheckFile(benchmark::State& state) {
 BENCHMARK(BM_ComposeAndCheckFile)->Arg(smoke() ? 100 : 10000)->Unit(benchmark::kMillisecond);
 
 void BM_ComposeModelPages(benchmark::State& state) {
-  const QByteArray bytes = composeCuFile(CuEditionId::Cu2016, input(int(state.range(0))));
+  const QByteArray bytes = composeCuFile(CuEditionId::Cu2016, input(int(state.range(0)))).value();
   for (auto _ : state) {
     const CuPrintComposition run = composeCuPrint(CuEditionId::Cu2016, CuModel::Ordinary, bytes, QStringLiteral("b.cur"));
     ReportPrinter printer;

@@ -56,12 +56,12 @@ DueDateRecord dueDate(int i, bool open) {
 
 void fillBook(const QString& year, std::string_view prefix, const std::function<bool(int)>& open) {
   int32_t handle = 0;
-  datafiles::open(dataFileNameFor(DataPath, year, CompanyCode, prefix), handle);
+  zenfo::bench::mustDo(datafiles::open(dataFileNameFor(DataPath, year, CompanyCode, prefix), handle), "an open");
   const Table<DueDateRecord> dues(prefix, handle);
-  isam::beginTransaction(handle);
+  zenfo::bench::mustDo(isam::beginTransaction(handle), "a transaction's begin");
   for (int i = 0; i < kDueDates; ++i) zenfo::bench::mustWrite(dues.put(eightDigits(i + 1), dueDate(i, open(i)), isam::InsertOnly));
-  isam::commitTransaction(handle);
-  datafiles::close(handle);
+  zenfo::bench::mustDo(isam::commitTransaction(handle), "a commit");
+  zenfo::bench::mustDo(datafiles::close(handle), "a close");
 }
 
 std::vector<FileSetEntry> yearFiles() {
@@ -73,9 +73,9 @@ std::vector<FileSetEntry> yearFiles() {
 // Opens "pr", "pc" and "ct" of the company as the program has them.
 void useCompany(const QString& code) {
   zenfo::bench::mustSwitch(workingContext().switchTo(code, WorkYear, CompanyReadRecord));
-  workingContext().openQuietly<CounterRecord>();
-  workingContext().openQuietly<AccountRecord>();
-  workingContext().openQuietly<YearStatusRecord>();
+  zenfo::bench::mustDo(workingContext().openQuietly<CounterRecord>(), "an open");
+  zenfo::bench::mustDo(workingContext().openQuietly<AccountRecord>(), "an open");
+  zenfo::bench::mustDo(workingContext().openQuietly<YearStatusRecord>(), "an open");
 }
 
 // Company AB's 2016 files, every due date open, filled once for the whole run; and company CO's
@@ -102,14 +102,14 @@ void fillYears() {
 // A bare scan of `index` of the working year's "sd" from `from` to `to`, stopping after `most`.
 int bareScan(int index, const std::string& from, const std::optional<std::string>& to, int most) {
   int32_t handle = 0;
-  datafiles::open(dataFileName("sd"), handle);
+  zenfo::bench::mustDo(datafiles::open(dataFileName("sd"), handle), "an open");
   isam::ScanRange range;
   range.index = index;
   range.from = from;
   range.to = to;
   int records = 0;
   const int16_t status = isam::scan(handle, range, [&](const std::string&, const isam::Record&) { return ++records < most; });
-  datafiles::close(handle);
+  zenfo::bench::mustDo(datafiles::close(handle), "a close");
   return status == 0 ? records : -1;
 }
 
@@ -185,8 +185,8 @@ void CarryOver_TwentyThousandOpen(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     for (const char* prefix : {"sd", "sf"}) {
-      VmxKill(dataFileName(prefix).toStdString());
-      datafiles::create(*findDataFile(prefix), dataFileName(prefix));
+      zenfo::bench::mustDo(VmxKill(dataFileName(prefix).toStdString()), "a kill");
+      zenfo::bench::mustDo(datafiles::create(*findDataFile(prefix), dataFileName(prefix)), "a create");
     }
     const Table<CounterRecord> counters = workingContext().table<CounterRecord>();
     for (const char* counter : {"scaclird", "scafornrd"}) zenfo::bench::mustWrite(counters.put(counter, CounterRecord{}, isam::InsertOrReplace));

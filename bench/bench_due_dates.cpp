@@ -37,11 +37,11 @@ void fillBook() {
     workingContext().setDataPath(QString::fromStdString(dir.string()) + u'/');
     zenfo::bench::mustSwitch(workingContext().switchTo(QStringLiteral("AB"), QStringLiteral("2016"), CompanyReadRecord));
     const DataFileInfo& info = *findDataFile("sd");
-    datafiles::create(info, dataFileName("sd"));
+    zenfo::bench::mustDo(datafiles::create(info, dataFileName("sd")), "a create");
     int32_t handle = 0;
-    datafiles::open(dataFileName("sd"), handle);
+    zenfo::bench::mustDo(datafiles::open(dataFileName("sd"), handle), "an open");
     const Table<DueDateRecord> dues(info, handle);
-    isam::beginTransaction(handle);
+    zenfo::bench::mustDo(isam::beginTransaction(handle), "a transaction's begin");
     for (int i = 0; i < kRecords; ++i) {
       DueDateRecord due;
       due.InvoiceNumber = documentNumber(i);
@@ -55,8 +55,8 @@ void fillBook() {
       std::snprintf(key, sizeof key, "%08d", i + 1);
       zenfo::bench::mustWrite(dues.put(key, due, isam::InsertOnly));
     }
-    isam::commitTransaction(handle);
-    datafiles::close(handle);
+    zenfo::bench::mustDo(isam::commitTransaction(handle), "a commit");
+    zenfo::bench::mustDo(datafiles::close(handle), "a close");
     std::atexit([] { std::filesystem::remove_all(DataPath.toStdString()); });
     return true;
   }();
@@ -68,7 +68,7 @@ void fillBook() {
 void EngineScanOfOneParty(benchmark::State& state) {
   fillBook();
   int32_t handle = 0;
-  datafiles::open(dataFileName("sd"), handle);
+  zenfo::bench::mustDo(datafiles::open(dataFileName("sd"), handle), "an open");
   isam::ScanRange range;
   range.index = Table<DueDateRecord>::on<&DueDateRecord::PartyKey>.number();
   range.from = range.to = partyKey(1).toStdString();
@@ -78,7 +78,7 @@ void EngineScanOfOneParty(benchmark::State& state) {
       state.SkipWithError("scan failed");
     benchmark::DoNotOptimize(records);
   }
-  datafiles::close(handle);
+  zenfo::bench::mustDo(datafiles::close(handle), "a close");
 }
 BENCHMARK(EngineScanOfOneParty)->Unit(benchmark::kMillisecond);
 
@@ -92,8 +92,8 @@ std::vector<isam::FieldMatch> documentMatch(int i) {
 void EngineFilteredScanOfOneParty(benchmark::State& state) {
   fillBook();
   int32_t handle = 0;
-  datafiles::open(dataFileName("sd"), handle);
-  isam::beginTransaction(handle);
+  zenfo::bench::mustDo(datafiles::open(dataFileName("sd"), handle), "an open");
+  zenfo::bench::mustDo(isam::beginTransaction(handle), "a transaction's begin");
   isam::ScanRange range;
   range.index = Table<DueDateRecord>::on<&DueDateRecord::PartyKey>.number();
   range.from = range.to = partyKey(1).toStdString();
@@ -103,8 +103,8 @@ void EngineFilteredScanOfOneParty(benchmark::State& state) {
         isam::scan(handle, range, documentMatch(1), [&](const std::string&, const isam::Record&) { return ++records > 0; });
     if (status != 0 || records != kPerDocument) state.SkipWithError("wrong due dates found");
   }
-  isam::rollbackTransaction(handle);
-  datafiles::close(handle);
+  zenfo::bench::mustDo(isam::rollbackTransaction(handle), "a rollback");
+  zenfo::bench::mustDo(datafiles::close(handle), "a close");
 }
 BENCHMARK(EngineFilteredScanOfOneParty)->Unit(benchmark::kMillisecond);
 
@@ -116,7 +116,7 @@ void DocumentDueDates_ReadingTheParty(benchmark::State& state) {
   for (auto _ : state) {
     const int i = (document++ * kParties * kPerDocument) % kRecords;
     int32_t handle = 0;
-    datafiles::open(dataFileName("sd"), handle);
+    zenfo::bench::mustDo(datafiles::open(dataFileName("sd"), handle), "an open");
     const Table<DueDateRecord> dues("sd", handle);
     std::vector<DueDateRecord> found;
     if (dues.scan(Table<DueDateRecord>::on<&DueDateRecord::PartyKey>, KeyText(partyKey(i)), KeyText(partyKey(i)),
@@ -126,7 +126,7 @@ void DocumentDueDates_ReadingTheParty(benchmark::State& state) {
                 return true;
               }) != 0)
       state.SkipWithError("read failed");
-    datafiles::close(handle);
+    zenfo::bench::mustDo(datafiles::close(handle), "a close");
     if (found.size() != std::size_t(kPerDocument)) state.SkipWithError("wrong due dates found");
   }
 }
@@ -151,7 +151,7 @@ BENCHMARK(DocumentDueDates_OneOfTenThousand)->Unit(benchmark::kMillisecond);
 void EngineMatchedScanOfOneParty(benchmark::State& state) {
   fillBook();
   int32_t handle = 0;
-  datafiles::open(dataFileName("sd"), handle);
+  zenfo::bench::mustDo(datafiles::open(dataFileName("sd"), handle), "an open");
   isam::ScanRange range;
   range.index = Table<DueDateRecord>::on<&DueDateRecord::PartyKey>.number();
   range.from = range.to = partyKey(1).toStdString();
@@ -161,7 +161,7 @@ void EngineMatchedScanOfOneParty(benchmark::State& state) {
         isam::scan(handle, range, documentMatch(1), [&](const std::string&, const isam::Record&) { return ++records > 0; });
     if (status != 0 || records != kPerDocument) state.SkipWithError("wrong due dates found");
   }
-  datafiles::close(handle);
+  zenfo::bench::mustDo(datafiles::close(handle), "a close");
 }
 BENCHMARK(EngineMatchedScanOfOneParty)->Unit(benchmark::kMicrosecond);
 

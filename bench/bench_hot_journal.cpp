@@ -82,7 +82,7 @@ struct HandMade {
                               1));
     }
     bench::mustWrite(isam::commitTransaction(h));
-    VmxClose(h);
+    bench::mustDo(VmxClose(h), "a close");
     const std::string data = fileBytes(path + ".ISD");
     const std::string journal =
         handMadeJournal(data, bench::sized(200, 20), uint32_t((data.size() + kHole) / kPageBytes));
@@ -124,7 +124,7 @@ void HotJournal_Open(benchmark::State& state) {
   for (auto _ : state) {
     int32_t h;
     const int16_t opened = VmxOpen(made.path, 0, 3, h, "");
-    if (opened == 0) VmxClose(h);
+    if (opened == 0) bench::mustDo(VmxClose(h), "a close");
     if (opened != isam::Corrupt) state.SkipWithError("the journal was not refused");
   }
 }

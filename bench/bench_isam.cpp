@@ -100,14 +100,14 @@ std::string shapedKey(KeyShape shape, int i, int records) {
 
 std::string populate(const std::string& name, int records = kRecords, KeyShape shape = KeyShape::Even) {
   std::string p = dir() + "/" + name;
-  VmxKill(p);
-  VmxCreate(p, shape == KeyShape::Even ? 8 : 32, 0, 0, 0, kTemplate);
+  zenfo::bench::mustDo(VmxKill(p), "a kill");
+  zenfo::bench::mustDo(VmxCreate(p, shape == KeyShape::Even ? 8 : 32, 0, 0, 0, kTemplate), "a create");
   int32_t h;
-  VmxOpen(p, 0, 3, h, "");
-  isam::beginTransaction(h);
+  zenfo::bench::mustDo(VmxOpen(p, 0, 3, h, ""), "an open");
+  zenfo::bench::mustDo(isam::beginTransaction(h), "a transaction's begin");
   for (int i = 1; i <= records; ++i) zenfo::bench::mustWrite(VmxPut(h, shapedKey(shape, i, records), makeRecord(i), 1));
-  isam::commitTransaction(h);
-  VmxClose(h);
+  zenfo::bench::mustDo(isam::commitTransaction(h), "a commit");
+  zenfo::bench::mustDo(VmxClose(h), "a close");
   return p;
 }
 
@@ -150,12 +150,12 @@ void stepRow(sqlite3_stmt* st) {
 
 void Engine_FindPrimary(benchmark::State& state) {
   int32_t h;
-  VmxOpen(populated(), 0, 3, h, "");
+  zenfo::bench::mustDo(VmxOpen(populated(), 0, 3, h, ""), "an open");
   std::mt19937 rng(1);
   isam::Record r;
   std::string k2, k3;
   for (auto _ : state) benchmark::DoNotOptimize(VmxGet(h, 0, 1, key8(static_cast<int>(rng() % kRecords) + 1), k2, k3, r));
-  VmxClose(h);
+  zenfo::bench::mustDo(VmxClose(h), "a close");
 }
 BENCHMARK(Engine_FindPrimary);
 
@@ -174,7 +174,7 @@ BENCHMARK(Raw_FindPrimary);
 
 void Engine_FindIndex(benchmark::State& state) {
   int32_t h;
-  VmxOpen(populated(), 0, 3, h, "");
+  zenfo::bench::mustDo(VmxOpen(populated(), 0, 3, h, ""), "an open");
   std::mt19937 rng(2);
   isam::Record r;
   std::string k2, k3;
@@ -182,7 +182,7 @@ void Engine_FindIndex(benchmark::State& state) {
     const int i = static_cast<int>(rng() % kRecords) + 1;
     benchmark::DoNotOptimize(VmxGet(h, 3, 1, std::get<std::string>(makeRecord(i)[2]), k2, k3, r));
   }
-  VmxClose(h);
+  zenfo::bench::mustDo(VmxClose(h), "a close");
 }
 BENCHMARK(Engine_FindIndex);
 
@@ -203,16 +203,16 @@ BENCHMARK(Raw_FindIndex);
 // A whole walk of an index (mode 2), one record per step.
 void engineWalk(benchmark::State& state, int index) {
   int32_t h;
-  VmxOpen(populated(), 0, 3, h, "");
+  zenfo::bench::mustDo(VmxOpen(populated(), 0, 3, h, ""), "an open");
   isam::Record r;
   std::string k2, k3;
   int64_t steps = 0;
   for (auto _ : state) {
-    VmxBOF(h, index);
+    zenfo::bench::mustDo(VmxBOF(h, index), "a rewind");
     while (VmxGet(h, index, 2, {}, k2, k3, r) == 0) ++steps;
   }
   state.SetItemsProcessed(steps);
-  VmxClose(h);
+  zenfo::bench::mustDo(VmxClose(h), "a close");
 }
 
 void Engine_Walk(benchmark::State& state) { engineWalk(state, 2); }
@@ -264,13 +264,13 @@ isam::ScanVisitor countingVisitor(int64_t& rows) {
 // A scan of every record of an index, each record decoded and handed to the visitor.
 void engineScan(benchmark::State& state, int index) {
   int32_t h;
-  VmxOpen(populated(), 0, 3, h, "");
+  zenfo::bench::mustDo(VmxOpen(populated(), 0, 3, h, ""), "an open");
   int64_t rows = 0;
   const isam::ScanVisitor visit = countingVisitor(rows);
   for (auto _ : state)
     if (isam::scan(h, {index, {}, {}, false}, visit) != 0) state.SkipWithError("scan failed");
   state.SetItemsProcessed(rows);
-  VmxClose(h);
+  zenfo::bench::mustDo(VmxClose(h), "a close");
 }
 
 // Raw SQLite stepping the statement the scan steps, taking each key and decoding each record
@@ -306,7 +306,7 @@ void scanFromOpening(benchmark::State& state, const std::string& path) {
   int64_t rows = 0;
   for (auto _ : state) {
     int32_t h;
-    VmxOpen(path, 0, 3, h, "");
+    zenfo::bench::mustDo(VmxOpen(path, 0, 3, h, ""), "an open");
     if (isam::scan(h, {0, {}, {}, false}, [&](const std::string& key, const isam::Record& r) {
           benchmark::DoNotOptimize(key.data());
           benchmark::DoNotOptimize(r.data());
@@ -314,7 +314,7 @@ void scanFromOpening(benchmark::State& state, const std::string& path) {
           return true;
         }) != 0)
       state.SkipWithError("scan failed");
-    VmxClose(h);
+    zenfo::bench::mustDo(VmxClose(h), "a close");
   }
   state.SetItemsProcessed(rows);
 }
@@ -341,21 +341,21 @@ BENCHMARK(Raw_ScanIndex)->Unit(benchmark::kMillisecond);
 // decoded and handed over as it is read. The scan that takes its rows first is set beside it.
 void Streamed_ScanPrimary(benchmark::State& state) {
   int32_t h;
-  VmxOpen(populated(), 0, 3, h, "");
+  zenfo::bench::mustDo(VmxOpen(populated(), 0, 3, h, ""), "an open");
   isam::detail::HandleParts parts;
   if (!isam::detail::handleParts(h, parts)) {
     state.SkipWithError("the handle has no connection");
-    VmxClose(h);
+    zenfo::bench::mustDo(VmxClose(h), "a close");
     return;
   }
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v3(parts.db, "SELECT k, d FROM records ORDER BY k", -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
   int64_t rows = 0;
   const isam::ScanVisitor visit = countingVisitor(rows);
-  for (auto _ : state) isam::detail::stepRecords(parts.db, st, *parts.tmpl, visit);
+  for (auto _ : state) zenfo::bench::mustDo(isam::detail::stepRecords(parts.db, st, *parts.tmpl, visit), "a scan");
   state.SetItemsProcessed(rows);
   sqlite3_finalize(st);
-  VmxClose(h);
+  zenfo::bench::mustDo(VmxClose(h), "a close");
 }
 BENCHMARK(Streamed_ScanPrimary)->Unit(benchmark::kMillisecond);
 void Engine_ScanPrimaryTaken(benchmark::State& state) { engineScan(state, 0); }
@@ -643,7 +643,7 @@ Contention measureContention(int records, int pauseMs, Beside beside) {
     ::waitpid(writer, nullptr, 0);
   }
   for (int fd : {told[0], told[1], answer[0], answer[1]}) ::close(fd);
-  if (h) VmxClose(h);
+  if (h) zenfo::bench::mustDo(VmxClose(h), "a close");
   isam::detail::setScanTakeSettings(oldSettings);
   out.reportAlone = median(alone);
   out.reportBeside = median(besideRound);
@@ -814,14 +814,14 @@ class Neighbour {
 // Durable puts of new records into the file the neighbour reads.
 void putBeside(benchmark::State& state, bool scanning) {
   const std::string p = dir() + (scanning ? "/besidescan" : "/besideidle");
-  VmxKill(p);
-  VmxCreate(p, 8, 0, 0, 0, kTemplate);
+  zenfo::bench::mustDo(VmxKill(p), "a kill");
+  zenfo::bench::mustDo(VmxCreate(p, 8, 0, 0, 0, kTemplate), "a create");
   int32_t h;
-  VmxOpen(p, 0, 3, h, "");
+  zenfo::bench::mustDo(VmxOpen(p, 0, 3, h, ""), "an open");
   const int records = zenfo::bench::sized(Neighbour::kRecords, 50);
-  isam::beginTransaction(h);
+  zenfo::bench::mustDo(isam::beginTransaction(h), "a transaction's begin");
   for (int i = 1; i <= records; ++i) zenfo::bench::mustWrite(VmxPut(h, key8(i), makeRecord(i), 1));
-  isam::commitTransaction(h);
+  zenfo::bench::mustDo(isam::commitTransaction(h), "a commit");
   {
     const Neighbour neighbour(p, scanning);
     int i = records;
@@ -833,7 +833,7 @@ void putBeside(benchmark::State& state, bool scanning) {
       }
     }
   }
-  VmxClose(h);
+  zenfo::bench::mustDo(VmxClose(h), "a close");
 }
 void Engine_PutBesideIdleReader(benchmark::State& state) { putBeside(state, false); }
 BENCHMARK(Engine_PutBesideIdleReader)->Unit(benchmark::kMillisecond);
@@ -845,16 +845,16 @@ void Engine_BulkInsert(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     const std::string p = dir() + "/bulk";
-    VmxKill(p);
-    VmxCreate(p, 8, 0, 0, 0, kTemplate);
+    zenfo::bench::mustDo(VmxKill(p), "a kill");
+    zenfo::bench::mustDo(VmxCreate(p, 8, 0, 0, 0, kTemplate), "a create");
     int32_t h;
-    VmxOpen(p, 0, 3, h, "");
+    zenfo::bench::mustDo(VmxOpen(p, 0, 3, h, ""), "an open");
     state.ResumeTiming();
-    isam::beginTransaction(h);
+    zenfo::bench::mustDo(isam::beginTransaction(h), "a transaction's begin");
     for (int i = 1; i <= kBulkRecords; ++i) zenfo::bench::mustWrite(VmxPut(h, key8(i), makeRecord(i), 1));
-    isam::commitTransaction(h);
+    zenfo::bench::mustDo(isam::commitTransaction(h), "a commit");
     n += kBulkRecords;
-    VmxClose(h);
+    zenfo::bench::mustDo(VmxClose(h), "a close");
   }
   state.SetItemsProcessed(n);
 }
@@ -865,8 +865,8 @@ void Raw_BulkInsert(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     const std::string p = dir() + "/rawbulk";
-    VmxKill(p);
-    VmxCreate(p, 8, 0, 0, 0, kTemplate);
+    zenfo::bench::mustDo(VmxKill(p), "a kill");
+    zenfo::bench::mustDo(VmxCreate(p, 8, 0, 0, 0, kTemplate), "a create");
     sqlite3* db;
     sqlite3_open_v2((p + ".ISD").c_str(), &db, SQLITE_OPEN_READWRITE, isam::detail::vfsName());
     isam::detail::registerCollation(db);
@@ -900,16 +900,16 @@ BENCHMARK(Raw_BulkInsert)->Unit(benchmark::kMillisecond);
 
 void durablePuts(benchmark::State& state, const std::string& name) {
   const std::string p = dir() + "/" + name;
-  VmxKill(p);
-  VmxCreate(p, 8, 0, 0, 0, kTemplate);
+  zenfo::bench::mustDo(VmxKill(p), "a kill");
+  zenfo::bench::mustDo(VmxCreate(p, 8, 0, 0, 0, kTemplate), "a create");
   int32_t h;
-  VmxOpen(p, 0, 3, h, "");
+  zenfo::bench::mustDo(VmxOpen(p, 0, 3, h, ""), "an open");
   int i = 0;
   for (auto _ : state) {
     ++i;
     benchmark::DoNotOptimize(VmxPut(h, key8(i), makeRecord(i), 0));
   }
-  VmxClose(h);
+  zenfo::bench::mustDo(VmxClose(h), "a close");
 }
 void Engine_DurablePut(benchmark::State& state) { durablePuts(state, "durable"); }
 BENCHMARK(Engine_DurablePut);
@@ -926,13 +926,13 @@ struct FourFiles {
   FourFiles(const char* tag) {
     for (int f = 0; f < 4; ++f) {
       const std::string p = dir() + "/" + tag + std::to_string(f);
-      VmxKill(p);
-      VmxCreate(p, 8, 0, 0, 0, kTemplate);
-      VmxOpen(p, 0, 3, h[f], "");
+      zenfo::bench::mustDo(VmxKill(p), "a kill");
+      zenfo::bench::mustDo(VmxCreate(p, 8, 0, 0, 0, kTemplate), "a create");
+      zenfo::bench::mustDo(VmxOpen(p, 0, 3, h[f], ""), "an open");
     }
   }
   ~FourFiles() {
-    for (int32_t x : h) VmxClose(x);
+    for (int32_t x : h) zenfo::bench::mustDo(VmxClose(x), "a close");
   }
   void puts(int file, int& i) {
     static constexpr int kPerFile[4] = {8, 8, 3, 1};
@@ -944,7 +944,7 @@ void Engine_UnitOfFourFiles(benchmark::State& state) {
   FourFiles files("unit");
   int i = 0;
   for (auto _ : state) {
-    isam::beginUnit({files.h, files.h + 4});
+    zenfo::bench::mustDo(isam::beginUnit({files.h, files.h + 4}), "a unit's begin");
     for (int f = 0; f < 4; ++f) files.puts(f, i);
     benchmark::DoNotOptimize(isam::commitUnit());
   }
@@ -956,7 +956,7 @@ void Engine_FourTransactions(benchmark::State& state) {
   int i = 0;
   for (auto _ : state)
     for (int f = 0; f < 4; ++f) {
-      isam::beginTransaction(files.h[f]);
+      zenfo::bench::mustDo(isam::beginTransaction(files.h[f]), "a transaction's begin");
       files.puts(f, i);
       benchmark::DoNotOptimize(isam::commitTransaction(files.h[f]));
     }

@@ -32,7 +32,7 @@ const int kBookLines = bench::sized(100000, 200);
 
 int32_t openFile(const char* prefix) {
   int32_t handle = 0;
-  VmxOpen(dataFileName(prefix).toStdString(), 0, 3, handle, dataFilePassword());
+  zenfo::bench::mustDo(VmxOpen(dataFileName(prefix).toStdString(), 0, 3, handle, dataFilePassword()), "an open");
   return handle;
 }
 
@@ -56,11 +56,11 @@ void prepareBooks() {
   zenfo::bench::mustMake(createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet()), "the year's files");
   for (const char* global : {"civa", "cpag"}) {
     const DataFileInfo& info = *findDataFile(global);
-    VmxCreate(dataFileName(global).toStdString(), info.keyLength, 0, 0, 0, std::string(info.templateText));
+    zenfo::bench::mustDo(VmxCreate(dataFileName(global).toStdString(), info.keyLength, 0, 0, 0, std::string(info.templateText)), "a create");
   }
-  workingContext().openQuietly<CounterRecord>();
-  workingContext().openQuietly<AccountRecord>();
-  workingContext().openQuietly<VatCodeRecord>();
+  zenfo::bench::mustDo(workingContext().openQuietly<CounterRecord>(), "an open");
+  zenfo::bench::mustDo(workingContext().openQuietly<AccountRecord>(), "an open");
+  zenfo::bench::mustDo(workingContext().openQuietly<VatCodeRecord>(), "an open");
   VatCodeRecord vat;
   vat.VatCode = "22";
   vat.VatRate = 22;
@@ -73,7 +73,7 @@ void prepareBooks() {
   riba.MonthsToFirstDue = 1;
   riba.DueDay = 30;
   zenfo::bench::mustWrite(Table<PaymentTermsRecord>("cpag", terms).put("0001", riba, isam::InsertOnly));
-  VmxClose(terms);
+  zenfo::bench::mustDo(VmxClose(terms), "a close");
   putAccount("00060", "Rossi Spa", "c", "Ri.Ba. 30/60");
   for (int i = 0; i < 9; ++i) putAccount(QStringLiteral("%1").arg(70 + i, 5, 10, QChar(u'0')), QStringLiteral("Ricavi %1").arg(i), "cc");
   putAccount("00062", "Gialli Srl", "f", "Ri.Ba. 30/60");
@@ -83,7 +83,7 @@ void prepareBooks() {
   const int32_t purchases = openFile("ia");
   const int32_t typed = openFile("tt");
   const int32_t dues = openFile("sd");
-  isam::beginUnit({journal, purchases, typed, dues});
+  zenfo::bench::mustDo(isam::beginUnit({journal, purchases, typed, dues}), "a unit's begin");
   for (int i = 1; i <= kBookLines; ++i) {
     SalesJournalRecord line;
     line.DocumentNumber = QStringLiteral("%1").arg(i % 90000 + 1, 5, 10, QChar(u'0'));
@@ -109,11 +109,11 @@ void prepareBooks() {
     due.DueAmount = 50;
     zenfo::bench::mustWrite(Table<DueDateRecord>("sd", dues).put(QStringLiteral("%1").arg(i, 8, 10, QChar(u'0')), due, isam::InsertOnly));
   }
-  isam::commitUnit();
-  VmxClose(journal);
-  VmxClose(purchases);
-  VmxClose(typed);
-  VmxClose(dues);
+  zenfo::bench::mustDo(isam::commitUnit(), "a unit's commit");
+  zenfo::bench::mustDo(VmxClose(journal), "a close");
+  zenfo::bench::mustDo(VmxClose(purchases), "a close");
+  zenfo::bench::mustDo(VmxClose(typed), "a close");
+  zenfo::bench::mustDo(VmxClose(dues), "a close");
   CounterRecord counter;
   counter.CounterValue = 2 * kBookLines;
   for (const char* name : {"iv", "dati", "scaclird"}) zenfo::bench::mustWrite(workingContext().table<CounterRecord>().put(name, counter, isam::InsertOrReplace));
@@ -194,9 +194,9 @@ void BM_TwoWorkstationsRegisteringBackToBack(benchmark::State& state) {
   const int each = bench::sized(60, 3);
   for (auto _ : state) {
     // A handle is never carried into another process: each opens its own.
-    workingContext().closeQuietly<CounterRecord>();
-    workingContext().closeQuietly<AccountRecord>();
-    workingContext().closeQuietly<VatCodeRecord>();
+    zenfo::bench::mustDo(workingContext().closeQuietly<CounterRecord>(), "a close");
+    zenfo::bench::mustDo(workingContext().closeQuietly<AccountRecord>(), "a close");
+    zenfo::bench::mustDo(workingContext().closeQuietly<VatCodeRecord>(), "a close");
     int slowest[2];
     if (::pipe(slowest) != 0) {
       state.SkipWithError("no pipe");
@@ -207,9 +207,9 @@ void BM_TwoWorkstationsRegisteringBackToBack(benchmark::State& state) {
       workstations[w] = ::fork();
       if (workstations[w] != 0) continue;
       ::close(slowest[0]);
-      workingContext().openQuietly<CounterRecord>();
-      workingContext().openQuietly<AccountRecord>();
-      workingContext().openQuietly<VatCodeRecord>();
+      zenfo::bench::mustDo(workingContext().openQuietly<CounterRecord>(), "an open");
+      zenfo::bench::mustDo(workingContext().openQuietly<AccountRecord>(), "an open");
+      zenfo::bench::mustDo(workingContext().openQuietly<VatCodeRecord>(), "an open");
       double longest = 0;
       for (int n = 0; n < each; ++n) {
         const auto start = std::chrono::steady_clock::now();
@@ -228,9 +228,9 @@ void BM_TwoWorkstationsRegisteringBackToBack(benchmark::State& state) {
       int status = 0;
       failed |= w < 0 || ::waitpid(w, &status, 0) != w || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
     }
-    workingContext().openQuietly<CounterRecord>();
-    workingContext().openQuietly<AccountRecord>();
-    workingContext().openQuietly<VatCodeRecord>();
+    zenfo::bench::mustDo(workingContext().openQuietly<CounterRecord>(), "an open");
+    zenfo::bench::mustDo(workingContext().openQuietly<AccountRecord>(), "an open");
+    zenfo::bench::mustDo(workingContext().openQuietly<VatCodeRecord>(), "an open");
     if (failed) state.SkipWithError("a workstation did not register every invoice");
     state.SetIterationTime(longest);
   }

@@ -39,16 +39,16 @@ void useScratchFolder() {
 void fillDiary() {
   static const bool filled = [] {
     useScratchFolder();
-    datafiles::create(*findDataFile("gg"), dataFileName("gg"));
+    zenfo::bench::mustDo(datafiles::create(*findDataFile("gg"), dataFileName("gg")), "a create");
     zenfo::bench::mustWrite(workingContext().openQuietly<AgendaRecord>());
     const Table<AgendaRecord> diary = workingContext().table<AgendaRecord>();
-    isam::beginTransaction(workingContext().handleOf<AgendaRecord>());
+    zenfo::bench::mustDo(isam::beginTransaction(workingContext().handleOf<AgendaRecord>()), "a transaction's begin");
     for (int i = 0; i < kDays; ++i) {
       const QString text = QStringLiteral("Giorno %1: incontro con il cliente, telefonate e fatture da registrare").arg(i);
       zenfo::bench::mustWrite(diary.put(diaryKey(34700 + i, QStringLiteral("amministratore")),
                 AgendaRecord{{}, text, QStringLiteral("<p>") + text + QStringLiteral("</p>")}, isam::InsertOnly));
     }
-    isam::commitTransaction(workingContext().handleOf<AgendaRecord>());
+    zenfo::bench::mustDo(isam::commitTransaction(workingContext().handleOf<AgendaRecord>()), "a commit");
     return true;
   }();
   (void)filled;
@@ -70,10 +70,10 @@ const int kParties = bench::sized(10000, 100);
 void openChart() {
   static const bool opened = [] {
     useScratchFolder();
-    datafiles::create(*findDataFile("pc"), dataFileName("pc"));
-    workingContext().openQuietly<AccountRecord>();
+    zenfo::bench::mustDo(datafiles::create(*findDataFile("pc"), dataFileName("pc")), "a create");
+    zenfo::bench::mustDo(workingContext().openQuietly<AccountRecord>(), "an open");
     Table<AccountRecord> accounts = workingContext().table<AccountRecord>();
-    isam::beginTransaction(workingContext().handleOf<AccountRecord>());
+    zenfo::bench::mustDo(isam::beginTransaction(workingContext().handleOf<AccountRecord>()), "a transaction's begin");
     for (int i = 0; i < kParties; ++i) {
       AccountRecord r;
       r.AccountName = QStringLiteral("Cliente numero %1").arg(i, 6, 10, QLatin1Char('0'));
@@ -84,7 +84,7 @@ void openChart() {
       r.Address = QStringLiteral("Via del Corso %1").arg(i);
       zenfo::bench::mustWrite(accounts.put(QStringLiteral("%1").arg(i + 100, 5, 10, QLatin1Char('0')), r, isam::InsertOnly));
     }
-    isam::commitTransaction(workingContext().handleOf<AccountRecord>());
+    zenfo::bench::mustDo(isam::commitTransaction(workingContext().handleOf<AccountRecord>()), "a commit");
     return true;
   }();
   (void)opened;

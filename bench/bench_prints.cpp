@@ -59,15 +59,15 @@ QString dayOfYear(int i, int count) { return QDate(2016, 1, 1).addDays(i * 365 /
 template <typename R>
 void fill(std::string_view prefix, int count, const std::function<std::pair<std::string, R>(int)>& make) {
   int32_t handle = 0;
-  datafiles::open(dataFileName(prefix), handle);
+  zenfo::bench::mustDo(datafiles::open(dataFileName(prefix), handle), "an open");
   const Table<R> table(prefix, handle);
-  isam::beginTransaction(handle);
+  zenfo::bench::mustDo(isam::beginTransaction(handle), "a transaction's begin");
   for (int i = 0; i < count; ++i) {
     const auto [key, record] = make(i);
     zenfo::bench::mustWrite(table.put(key, record, isam::InsertOnly));
   }
-  isam::commitTransaction(handle);
-  datafiles::close(handle);
+  zenfo::bench::mustDo(isam::commitTransaction(handle), "a commit");
+  zenfo::bench::mustDo(datafiles::close(handle), "a close");
 }
 
 // Company AB's 2016 files, filled once for the whole run, with "pr" and "pc" open as the company
@@ -114,8 +114,8 @@ void fillYear() {
       account.BankAccountName = QStringLiteral("Banca %1").arg(i + 1);
       return std::pair{kAccounts[i].toStdString(), account};
     });
-    workingContext().openQuietly<CounterRecord>();
-    workingContext().openQuietly<AccountRecord>();
+    zenfo::bench::mustDo(workingContext().openQuietly<CounterRecord>(), "an open");
+    zenfo::bench::mustDo(workingContext().openQuietly<AccountRecord>(), "an open");
     std::atexit([] { std::filesystem::remove_all(DataPath.toStdString()); });
     return true;
   }();
@@ -153,9 +153,9 @@ int scanOn(int32_t handle, int index, const std::string& from, const std::string
 
 int scanOf(std::string_view prefix, int index, const std::string& from, const std::string& to) {
   int32_t handle = 0;
-  datafiles::open(dataFileName(prefix), handle);
+  zenfo::bench::mustDo(datafiles::open(dataFileName(prefix), handle), "an open");
   const int records = scanOn(handle, index, from, to);
-  datafiles::close(handle);
+  zenfo::bench::mustDo(datafiles::close(handle), "a close");
   return records;
 }
 
@@ -217,13 +217,13 @@ void Engine_ScanChartAndEveryPartysDueDates(benchmark::State& state) {
   const int parties = Table<DueDateRecord>::on<&DueDateRecord::PartyDueKey>.number();
   for (auto _ : state) {
     int32_t dues = 0;
-    datafiles::open(dataFileName("sd"), dues);
+    zenfo::bench::mustDo(datafiles::open(dataFileName("sd"), dues), "an open");
     int records = scanOn(workingContext().handleOf<AccountRecord>(), names, "", "");
     for (int i = 0; i < kCustomers; ++i) {
       const std::string party = customerKey(i).toStdString();
       records += scanOn(dues, parties, party + "00000000", party + "20161231");
     }
-    datafiles::close(dues);
+    zenfo::bench::mustDo(datafiles::close(dues), "a close");
     benchmark::DoNotOptimize(records);
   }
 }

@@ -45,9 +45,9 @@ QString dateOf(int line) { return QStringLiteral("%1/%2/2016").arg(line % 28 + 1
 void book() {
   static const bool done = [] {
     bench::layOutYear(QStringLiteral("2016"));
-    workingContext().openQuietly<AccountRecord>();
+    zenfo::bench::mustDo(workingContext().openQuietly<AccountRecord>(), "an open");
     const Table<AccountRecord> chart = workingContext().table<AccountRecord>();
-    isam::beginTransaction(workingContext().handleOf<AccountRecord>());
+    zenfo::bench::mustDo(isam::beginTransaction(workingContext().handleOf<AccountRecord>()), "a transaction's begin");
     for (int g = 0; g < kGroups; ++g) {
       AccountRecord group;
       group.AccountName = QStringLiteral("Gruppo %1").arg(g);
@@ -63,7 +63,7 @@ void book() {
       account.MastroNumber = key5(a / kAccountsPerGroup + 1);
       zenfo::bench::mustWrite(chart.put(key5(100 + a), account, isam::InsertOnly));
     }
-    isam::commitTransaction(workingContext().handleOf<AccountRecord>());
+    zenfo::bench::mustDo(isam::commitTransaction(workingContext().handleOf<AccountRecord>()), "a commit");
 
     OpenPurchaseJournalFile();
     bench::fillRecords<PurchaseJournalRecord>(1, 40000, [](int i, PurchaseJournalRecord& r) {

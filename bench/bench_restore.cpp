@@ -38,7 +38,7 @@ const QString& busyYearArchive() {
   static const QString path = [] {
     bench::layOutYear(QStringLiteral("2016"));
     bench::putParties(Accounts, QStringLiteral("Cliente "), QStringLiteral("C"), QStringLiteral("00001"));
-    VmxClose(workingContext().handleOf<AccountRecord>());
+    zenfo::bench::mustDo(VmxClose(workingContext().handleOf<AccountRecord>()), "a close");
     OpenSalesJournalFile();
     bench::fillRecords<SalesJournalRecord>(1, SalesLines, [](int i, SalesJournalRecord& r) {
       r.Month = QStringLiteral("%1").arg(i % 12 + 1, 2, 10, QLatin1Char('0'));

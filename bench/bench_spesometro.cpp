@@ -4,6 +4,7 @@
 // of a file of 10,000 modules composed into model pages with their pictures painted once
 // (target under 2 s). ZENFO_BENCH_SMOKE set runs the smallest sizes only. Run through
 // scripts/bench.
+#include "bench_support.h"
 #include "common/telematic/fixed_record.h"
 #include "common/ui/report/model_page_printer.h"
 #include "common/ui/report/report_document.h"
@@ -202,13 +203,13 @@ QByteArray spesometroFile(int modules) {
         const QString value = form == PairForm::Long ? QStringLiteral("RAGIONE SOCIALE MOLTO LUNGA SRL")
                               : form == PairForm::Right ? QStringLiteral("31122014")
                                                         : QStringLiteral("01234567890");
-        d.addPair(code, value, form);
+        zenfo::bench::mustMake(d.addPair(code, value, form), "a D record of the file");
       }
     d.appendBytesTo(bytes);
   }
   FixedRecord e(u'E');
   e.put(2, 16, taxpayer);
-  e.addPair(QStringLiteral("TA004001"), QString::number(modules), PairForm::Right);
+  zenfo::bench::mustMake(e.addPair(QStringLiteral("TA004001"), QString::number(modules), PairForm::Right), "the E record");
   e.appendBytesTo(bytes);
   return bytes;
 }
@@ -272,7 +273,7 @@ void File_ComposeAndValidate(benchmark::State& state) {
   cover.year = QStringLiteral("2014");
   const SpesometroInput input = spesometroInput(cover, fileRows(std::getenv("ZENFO_BENCH_SMOKE") ? 700 : 100000));
   for (auto _ : state) {
-    const QByteArray bytes = composeSpesometroFile(input);
+    const QByteArray bytes = composeSpesometroFile(input).value();
     const QList<FixedFileFinding> findings = validateSpesometroFile(bytes);
     if (!findings.isEmpty()) state.SkipWithError(describeFixedFileFinding(findings.first()).toStdString().c_str());
     benchmark::DoNotOptimize(bytes.size());
@@ -285,7 +286,7 @@ BENCHMARK(File_ComposeAndValidate)->Unit(benchmark::kMillisecond);
 void File_BareBuffer(benchmark::State& state) {
   SpesometroCoverValues cover;
   cover.fiscalCode = QStringLiteral("00743110157");
-  const qsizetype size = composeSpesometroFile(spesometroInput(cover, fileRows(std::getenv("ZENFO_BENCH_SMOKE") ? 700 : 100000))).size();
+  const qsizetype size = composeSpesometroFile(spesometroInput(cover, fileRows(std::getenv("ZENFO_BENCH_SMOKE") ? 700 : 100000))).value().size();
   const QByteArray record(FixedRecordLength, ' ');
   for (auto _ : state) {
     QByteArray bytes;

@@ -30,13 +30,18 @@ inline bool smokeRun() {
 
 template <typename N> N sized(N full, N smoke) { return smokeRun() ? smoke : full; }
 
-// A write of a benchmark's own data, by its status: a set-up that could not write leaves nothing
-// worth measuring, so the program stops there rather than time a file short of its records.
-inline void mustWrite(int status) {
+// A call of a benchmark's own set-up or tidying (a create, an open, a transaction, a close), by
+// its status: a file that did not come out as the benchmark meant leaves nothing worth measuring,
+// so the program stops there.
+inline void mustDo(int status, const char* what) {
   if (status == 0) return;
-  std::fprintf(stderr, "benchmark set-up: a write ended with status %d\n", status);
+  std::fprintf(stderr, "benchmark set-up: %s ended with status %d\n", what, status);
   std::abort();
 }
+
+// A write of a benchmark's own data, by its status: a set-up that could not write leaves nothing
+// worth measuring, so the program stops there rather than time a file short of its records.
+inline void mustWrite(int status) { mustDo(status, "a write"); }
 
 // The record of a read of a benchmark's own data, which stops the program the same way when the
 // read failed.

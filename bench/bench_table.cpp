@@ -46,12 +46,12 @@ int32_t handle() {
   static int32_t h = [] {
     const std::string path = bench::scratchFolder("table") + "/cx";
     const DataFileInfo& info = *findDataFile("cx");
-    VmxCreate(path, info.keyLength, 0, 0, 0, std::string(info.templateText));
+    zenfo::bench::mustDo(VmxCreate(path, info.keyLength, 0, 0, 0, std::string(info.templateText)), "a create");
     int32_t opened = 0;
-    VmxOpen(path, 0, 3, opened, "");
-    isam::beginTransaction(opened);
+    zenfo::bench::mustDo(VmxOpen(path, 0, 3, opened, ""), "an open");
+    zenfo::bench::mustDo(isam::beginTransaction(opened), "a transaction's begin");
     for (int i = 1; i <= kRecords; ++i) zenfo::bench::mustWrite(VmxPut(opened, key8(i), movement(i).toRecord(), isam::InsertOnly));
-    isam::commitTransaction(opened);
+    zenfo::bench::mustDo(isam::commitTransaction(opened), "a commit");
     return opened;
   }();
   return h;
@@ -99,7 +99,7 @@ void Context_TableFind(benchmark::State& state) {
   handle();
   workingContext().setDataPath(QString::fromStdString(bench::scratchFolder("table")) + u'/');
   zenfo::bench::mustSwitch(workingContext().switchTo(QString(), QString(), CompanyRecord{}));
-  workingContext().openQuietly<BankMovementRecord>();
+  zenfo::bench::mustDo(workingContext().openQuietly<BankMovementRecord>(), "an open");
   int i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(workingContext().table<BankMovementRecord>().find(key8(i++ % kRecords + 1)));
@@ -128,7 +128,7 @@ BENCHMARK(Table_FindIndex);
 
 void Direct_Walk(benchmark::State& state) {
   for (auto _ : state) {
-    VmxBOF(handle(), 0);
+    zenfo::bench::mustDo(VmxBOF(handle(), 0), "a rewind");
     std::string indexValue, primaryKey;
     isam::Record values;
     BankMovementRecord r;

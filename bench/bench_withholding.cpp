@@ -39,7 +39,7 @@ void paidOn(int i, R& record) {
 void book() {
   static const bool done = [] {
     bench::layOutYear(QStringLiteral("2014"));
-    workingContext().openQuietly<CounterRecord>();
+    zenfo::bench::mustDo(workingContext().openQuietly<CounterRecord>(), "an open");
     bench::putAccounts(kSuppliers, [](int s, AccountRecord& supplier) {
       supplier.AccountName = QStringLiteral("Fornitore %1").arg(s, 4, 10, QLatin1Char('0'));
       supplier.AccountType = QStringLiteral("f");

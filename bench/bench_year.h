@@ -45,15 +45,15 @@ inline QString dayDate(int dayOfYear, const QString& year) {
 // left open as the company choice leaves it.
 template <typename Make>
 void putAccounts(int count, Make make) {
-  workingContext().openQuietly<AccountRecord>();
+  zenfo::bench::mustDo(workingContext().openQuietly<AccountRecord>(), "an open");
   const Table<AccountRecord> chart = workingContext().table<AccountRecord>();
-  isam::beginTransaction(workingContext().handleOf<AccountRecord>());
+  zenfo::bench::mustDo(isam::beginTransaction(workingContext().handleOf<AccountRecord>()), "a transaction's begin");
   for (int i = 0; i < count; ++i) {
     AccountRecord account;
     make(i, account);
     zenfo::bench::mustWrite(chart.put(key5(100 + i), account, isam::InsertOnly));
   }
-  isam::commitTransaction(workingContext().handleOf<AccountRecord>());
+  zenfo::bench::mustDo(isam::commitTransaction(workingContext().handleOf<AccountRecord>()), "a commit");
 }
 
 // `count` parties of one type on the chart, keys from 00100, named `name` and their number.
@@ -71,14 +71,14 @@ inline void putParties(int count, const QString& name, const QString& type, cons
 template <typename R, typename Make>
 void fillWithholdings(int count, Make make) {
   const Table<R> file = workingContext().table<R>();
-  isam::beginTransaction(file.handle());
+  zenfo::bench::mustDo(isam::beginTransaction(file.handle()), "a transaction's begin");
   for (int i = 1; i <= count; ++i) {
     R record;
     make(i, record);
     record.SupplierDateKey = record.SupplierKey + record.PaymentDate;
     zenfo::bench::mustWrite(file.put(QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')), record, isam::InsertOnly));
   }
-  isam::commitTransaction(file.handle());
+  zenfo::bench::mustDo(isam::commitTransaction(file.handle()), "a commit");
 }
 
 // Records `first` to `first + count - 1` of the year's file of records R, each made by `make` and put under its number
@@ -86,13 +86,13 @@ void fillWithholdings(int count, Make make) {
 template <typename R>
 void fillRecords(int first, int count, void (*make)(int, R&)) {
   const Table<R> file = workingContext().table<R>();
-  isam::beginTransaction(file.handle());
+  zenfo::bench::mustDo(isam::beginTransaction(file.handle()), "a transaction's begin");
   for (int i = first; i < first + count; ++i) {
     R record;
     make(i, record);
     zenfo::bench::mustWrite(file.put(QStringLiteral("%1").arg(i, 8), record, isam::InsertOnly));
   }
-  isam::commitTransaction(file.handle());
+  zenfo::bench::mustDo(isam::commitTransaction(file.handle()), "a commit");
 }
 
 // The three VAT journals scanned in key order and decoded; the sum of their VAT keeps the

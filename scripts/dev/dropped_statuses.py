@@ -35,7 +35,10 @@ lets through, not a reading of C++:
   assertions: without debug, both let the status go;
 - a function that answers a `std::optional`, where it is first declared, without `[[nodiscard]]`
   (or `Q_REQUIRED_RESULT`): the lack of a value, a refusal's reason, is what a caller must not
-  drop, and the mark has the compiler refuse dropping it.
+  drop, and the mark has the compiler refuse dropping it;
+- a function declared in a header of src/ that answers an `int16_t`, without `[[nodiscard]]` (or
+  `Q_REQUIRED_RESULT`): that is the engine's and the tree's status, whose failure a caller must
+  handle; a function whose failure is of no interest to anyone answers nothing instead.
 
 The only calls whose result may be cast away are the system's `read` and `write` on a pipe that only
 signals. A `compile_checks` folder is passed over: its sources drop statuses on purpose.
@@ -86,6 +89,8 @@ EFFECT_OPERATOR = re.compile(r"(?<![=!<>])=(?!=)|\+\+|--|[-+*/%&|^]=|<<=|>>=")
 EMPTY_IF = re.compile(r"\bif\s*(?:constexpr\s*)?\(")
 # A function that answers an optional: the type, then the name and its opening bracket.
 OPTIONAL = re.compile(r"\bstd\s*::\s*optional\s*<")
+# A function that answers a status: the engine's and the tree's are int16_t.
+STATUS = re.compile(r"(?<![\w:<,])(?:std\s*::\s*)?int16_t\b(?!\s*[>,)(*&:])")
 FUNCTION_NAME = re.compile(r"\s*[&*]*\s*(?P<name>(?:[A-Za-z_]\w*\s*::\s*)*(?:operator\s*\(\s*\)|[A-Za-z_]\w*))\s*\(")
 # A parameter: nothing, `void` or `...`; a type and a name (a default value after it); a type alone
 # that a value could not be (a builtin, or with `const`, `&`, `*`, `::` or template arguments).
@@ -305,12 +310,13 @@ def of_tree(name, codes, classes, depth=0):
 
 
 def dropped(text, classes=frozenset(), macros=frozenset(), headers=(), assertions=ASSERTIONS,
-            declared=frozenset(), pure=frozenset()):
+            declared=frozenset(), pure=frozenset(), statuses=False):
     """(line number, what) of every place that throws a status away. `classes` are the classes of
     the tree, `macros` the macros of the tree that cast to void, `headers` the code of the headers
     where the source's names may be declared, its own first, `assertions` the assertions with the
     tree's macros that assert, `declared` the functions the headers declare to answer an optional,
-    `pure` the functions of the tree declared to have no effect."""
+    `pure` the functions of the tree declared to have no effect; with `statuses`, `text` is a header
+    of the program, where a function that answers an int16_t must be marked too."""
     code = DEFINE.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), naming.strip_comments_and_strings(text))
     found = []
     for match in VOID_CAST.finditer(code):
@@ -343,6 +349,9 @@ def dropped(text, classes=frozenset(), macros=frozenset(), headers=(), assertion
             found.append((match.start(), f"the result of '{callee}(...)' looked at by an empty 'if'"))
     found += [(at, f"'{name}(...)' answers an optional without [[nodiscard]]")
               for at, name in unmarked_optionals(code, declared)]
+    if statuses:  # each overload and each class's own: the mark belongs to a declaration, not a name
+        found += [(at, f"'{name}(...)' answers a status without [[nodiscard]]")
+                  for at, name, marked in status_functions(code) if not marked and "::" not in name]
     assertion = assertion_pattern(assertions)
     spans = []
     for match in assertion.finditer(code):
@@ -372,11 +381,26 @@ def assertion_macros(codes):
 def optional_functions(code):
     """(position, name, marked) of each function declared or defined in `code` to answer a
     std::optional, whether [[nodiscard]] marks it."""
-    for match in OPTIONAL.finditer(code):
-        named = FUNCTION_NAME.match(code, group_end(code, match.end() - 1, "<([", ">)]"))
+    return answering_functions(code, OPTIONAL)
+
+
+def status_functions(code):
+    """(position, name, marked) of each function declared or defined in `code` to answer an
+    int16_t, the engine's and the tree's status, whether [[nodiscard]] marks it."""
+    return answering_functions(code, STATUS)
+
+
+def answering_functions(code, answer):
+    """(position, name, marked) of each function declared or defined in `code` whose answer's type
+    starts as `answer` matches (a template's arguments, when it opens one, are part of the type)."""
+    for match in answer.finditer(code):
+        end = group_end(code, match.end() - 1, "<([", ">)]") if match.group(0).endswith("<") else match.end()
+        named = FUNCTION_NAME.match(code, end)
         if not named or not declares_parameters(code[named.end():group_end(code, named.end() - 1) - 1]):
             continue
         head = code[max(code.rfind(c, 0, match.start()) for c in ";{}") + 1:match.start()]
+        if re.search(r"\bfriend\b", head):
+            continue  # a friend declaration may carry no attribute: its function's own one does
         yield match.start(), re.sub(r"\s+", "", named.group("name")), bool(MARKED.search(head))
 
 
@@ -385,8 +409,15 @@ def unmarked_optionals(code, declared=frozenset()):
     [[nodiscard]]: an optional is a value or the lack of one, and the lack is what a caller must
     not let go. A definition of a function `declared` elsewhere, of a class's member (`A::f`), or
     of one declared before in `code` is passed."""
+    return unmarked(optional_functions(code), declared)
+
+
+def unmarked(functions, declared=frozenset()):
+    """(position, name) of each of `functions` (position, name, marked) first declared among them
+    unmarked: a definition of a function `declared` elsewhere, of a class's member (`A::f`), or of
+    one declared before is passed."""
     found, seen = [], set(declared)
-    for position, name, marked in optional_functions(code):
+    for position, name, marked in functions:
         if "::" not in name and name not in seen and not marked:
             found.append((position, name))
         seen.add(name)
@@ -433,8 +464,10 @@ def command_check(args):
     refused = 0
     for path in paths:
         own = codes.get(os.path.splitext(path)[0] + ".h", "")
+        header = path.endswith(".h")
+        program = os.path.relpath(path, args.root).split(os.sep)[0] == "src"
         for number, what in dropped(naming.read(path), classes, macros, [own] + headers, assertions,
-                                    declared if not path.endswith(".h") else frozenset(), pure):
+                                    declared if not header else frozenset(), pure, header and program):
             print(f"{os.path.relpath(path, args.root)}:{number}: {what}; look at it, report it or return it")
             refused += 1
     if refused:

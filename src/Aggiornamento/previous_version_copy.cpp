@@ -70,7 +70,7 @@ template <typename R>
   const Table<R> table(prefix, handle);
   const int16_t rewound = table.rewind();
   const int16_t status = rewound == isam::Ok ? table.next().status() : rewound;
-  datafiles::close(handle);
+  if (datafiles::close(handle) != isam::Ok) return std::nullopt;
   if (status == isam::NotFound) return false;
   if (status == isam::Ok || status == isam::Corrupt) return true;
   return std::nullopt;
@@ -90,8 +90,7 @@ template <typename R>
         if (!read.record().CompanyName.trimmed().isEmpty()) codes << read.key;
         return true;
       });
-  datafiles::close(handle);
-  if (scanned != isam::Ok) return std::nullopt;
+  if (isam::firstFailure(scanned, datafiles::close(handle)) != isam::Ok) return std::nullopt;
   return codes;
 }
 

@@ -33,7 +33,7 @@ bool isWideRangeDate(const QString& text) {
 // Opens the year's file of records R into its shared handle, closing what that handle held.
 template <class R>
 int16_t openYearFile(int16_t archive, int16_t position) {
-  workingContext().closeQuietly<R>();
+  workingContext().letGo<R>();
   const int16_t status = workingContext().openQuietly<R>();
   // Through the shared report, which knows the reads of a file that did not open for its failure.
   ReportArchiveError(status, OpOpen, archive, position);
@@ -74,8 +74,8 @@ int16_t openImportYearFiles() {
 }
 
 void closeImportYearFiles() {
-  workingContext().closeQuietly<AccountRecord>();
-  workingContext().closeQuietly<CounterRecord>();
+  workingContext().letGo<AccountRecord>();
+  workingContext().letGo<CounterRecord>();
 }
 
 } // namespace zenfo

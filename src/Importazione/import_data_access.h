@@ -31,7 +31,7 @@ void OpenAccountFile();
 void OpenCounterFile();
 // Both opens, each tried and reported as above: 0 when both files opened, otherwise the status of
 // the first that failed.
-int16_t openImportYearFiles();
+[[nodiscard]] int16_t openImportYearFiles();
 // Closes the accounts and counters files, when open.
 void closeImportYearFiles();
 

@@ -19,7 +19,7 @@ void endImportRun() {
     return;
   }
   closeImportYearFiles();
-  workingContext().closeQuietly<CompanyRecord>();
+  workingContext().letGo<CompanyRecord>();
   // The run may be inside a modal window shown for one row; leaving the event loops would let
   // the caller go on with the next row.
   std::exit(0);

@@ -63,7 +63,7 @@ void writeFirstRunParameters() {
 
 void loadParameters(MDIForm1& main) {
   workingContext().editParameters() = ParamRecord{};
-  workingContext().open<ParamRecord>(ParamOpenPosition);
+  workingContext().openPlain<ParamRecord>(ParamOpenPosition);
   readParamRecord(ParamReadPosition);
   // The status bar and the colour follow the record as first read; the first-run values do
   // not touch them.
@@ -132,7 +132,7 @@ LoadOutcome loadMainWindow(MDIForm1& main, const StartupOptions& options) {
     endProgram();
     return LoadOutcome::Ended;
   }
-  workingContext().open<VatCodeRecord>(VatCodesOpenPosition);
+  workingContext().openPlain<VatCodeRecord>(VatCodesOpenPosition);
   skippingFailure([&main] { loadParameters(main); });
 
   try {

@@ -15,12 +15,12 @@ bool mainLoopRunning = false;
 // The files the start-up and the company choice hold open for the whole run.
 void closeRunFilesQuietly() {
   WorkingContext& context = workingContext();
-  context.closeQuietly<CompanyRecord>();
-  context.closeQuietly<VatCodeRecord>();
-  context.closeQuietly<ParamRecord>();
-  context.closeQuietly<YearStatusRecord>();
-  context.closeQuietly<AccountRecord>();
-  context.closeQuietly<CounterRecord>();
+  context.letGo<CompanyRecord>();
+  context.letGo<VatCodeRecord>();
+  context.letGo<ParamRecord>();
+  context.letGo<YearStatusRecord>();
+  context.letGo<AccountRecord>();
+  context.letGo<CounterRecord>();
 }
 
 void endRun() {

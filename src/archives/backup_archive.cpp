@@ -639,8 +639,9 @@ QString firstNotDataFile(const std::vector<Entry>& extracted, const QString& fol
                          return templateText == expected->templateText && keyLength == expected->keyLength;
                        });
     const bool intact = known && isam::fileSound(handle);
-    datafiles::close(handle);
+    const int16_t closed = datafiles::close(handle);
     if (!intact) return entryAtFault(extracted, diskBase, isam::Corrupt);
+    if (closed != isam::Ok) return entryAtFault(extracted, diskBase, closed);
   }
   return QString();
 }

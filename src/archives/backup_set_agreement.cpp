@@ -41,7 +41,7 @@ class YearFiles {
   YearFiles(const YearFiles&) = delete;
   YearFiles& operator=(const YearFiles&) = delete;
   ~YearFiles() {
-    for (auto& [prefix, handle] : handles_) datafiles::close(handle);
+    for (auto& [prefix, handle] : handles_) datafiles::closeWhenFree(handle);
   }
   // Opens every file of `files`; the first that does not open is a finding.
   [[nodiscard]] std::optional<Finding> open(const std::map<QString, SetFile>& files) {

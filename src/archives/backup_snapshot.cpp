@@ -85,15 +85,13 @@ int16_t copySmallFile(const QString& from, const QString& to) {
 
 bool BackupSnapshot::copyGroup(const std::vector<const KeyedFile*>& group, const QString& into) {
   std::vector<int32_t> handles(group.size(), 0);
-  auto closeAll = [&] {
-    for (int32_t& handle : handles) datafiles::close(handle);
-  };
   std::vector<isam::HeldCopy> held;
   for (std::size_t i = 0; i < group.size(); ++i) {
     const int16_t opened = group[i]->isd.isEmpty() ? int16_t(isam::FileMissing)
                                                    : datafiles::open(group[i]->logical, handles[i]);
     if (opened != isam::Ok) {
-      closeAll();
+      // The open's failure is the one told: those opened before it are let go.
+      for (int32_t& handle : handles) datafiles::closeWhenFree(handle);
       fail(group[i]->isd.isEmpty() ? group[i]->logical : group[i]->isd, opened);
       return false;
     }
@@ -107,7 +105,14 @@ bool BackupSnapshot::copyGroup(const std::vector<const KeyedFile*>& group, const
     for (const isam::HeldCopy& copy : held) QFile::remove(QFile::decodeName(copy.target.c_str()));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  closeAll();
+  // Every handle is closed; one that does not close fails the group when the copy did not.
+  for (std::size_t i = 0; i < handles.size(); ++i) {
+    const int16_t closed = datafiles::close(handles[i]);
+    if (status == isam::Ok && closed != isam::Ok) {
+      status = closed;
+      failed = i;
+    }
+  }
   if (status == isam::Ok) return true;
   fail(group[failed]->isd, status);
   return false;

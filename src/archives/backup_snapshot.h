@@ -33,7 +33,7 @@ class BackupSnapshot {
   // file's own (missing, damaged, busy) or its copy's (DiskFull when the disk is full).
   int result() const { return result_; }
   const QString& failedFile() const { return failedFile_; }
-  int16_t failedStatus() const { return failedStatus_; }
+  [[nodiscard]] int16_t failedStatus() const { return failedStatus_; }
   // The copies, under the names of the files they copy, for the archive.
   const QStringList& copies() const { return copies_; }
 

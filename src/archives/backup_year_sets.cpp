@@ -70,8 +70,7 @@ int16_t listedCompanies(const QString& logicalName, QSet<QString>& codes) {
     if (!isFreeSlot(read.record())) codes.insert(read.key.trimmed().toUpper());
     return true;
   });
-  datafiles::close(handle);
-  return walked == isam::NotFound ? int16_t(isam::Ok) : walked;
+  return isam::firstFailure(walked == isam::NotFound ? int16_t(isam::Ok) : walked, datafiles::close(handle));
 }
 
 } // namespace zenfo

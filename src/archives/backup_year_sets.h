@@ -52,6 +52,6 @@ QString companyYearOfFile(const QString& name);
 
 // Adds the codes (upper case) of the companies the companies file `logicalName` lists to `codes`.
 // Ok, isam::FileMissing when there is no such file, or the status of the open or read that failed.
-int16_t listedCompanies(const QString& logicalName, QSet<QString>& codes);
+[[nodiscard]] int16_t listedCompanies(const QString& logicalName, QSet<QString>& codes);
 
 } // namespace zenfo

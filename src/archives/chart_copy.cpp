@@ -111,12 +111,14 @@ Outcome copyInto(const ChartCopyInput& input) {
     return Outcome::failure();
   const std::optional<CounterRecord> targetConto = readConto(Table<CounterRecord>("pr", counters), 960);
   Outcome outcome;
+  // A close that fails is reported where it happens, at the position of the close without a copy
+  // when nothing was copied.
   if (!targetConto) {
     outcome = Outcome::failure();
-    datafiles::close(counters);
+    reported(datafiles::close(counters), OpClose, kCounters, 961);
   } else if (!input.chart) {
     outcome = Outcome::finished();
-    datafiles::close(counters);
+    reported(datafiles::close(counters), OpClose, kCounters, 961);
   } else if (targetConto->CounterValue > UnusedChartCounter) {
     outcome = notPossible();
     reported(datafiles::close(counters), OpClose, kCounters, 961);

@@ -13,9 +13,9 @@ void closeYearFilesInUse() {
 }
 
 void reopenYearFilesInUse() {
-  workingContext().open<AccountRecord>(770);
-  workingContext().open<CounterRecord>(771);
-  workingContext().open<YearStatusRecord>(772);
+  workingContext().openPlain<AccountRecord>(770);
+  workingContext().openPlain<CounterRecord>(771);
+  workingContext().openPlain<YearStatusRecord>(772);
 }
 
 } // namespace zenfo

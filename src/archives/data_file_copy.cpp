@@ -11,19 +11,16 @@ int16_t copyDataFile(const std::string& from, const std::string& to) {
   int32_t source = 0;
   if (int16_t st = datafiles::open(QString::fromStdString(from), source)) return st;
   int16_t st = datafiles::createLike(source, target);
-  if (st != 0) {
-    datafiles::close(source);
-    return st;
-  }
+  if (st != 0) return isam::firstFailure(st, datafiles::close(source));
   int32_t copy = 0;
   st = datafiles::open(target, copy);
   if (st == 0) {
     st = datafiles::copyRecords(source, copy);
-    const int16_t closed = datafiles::close(copy);
-    if (st == 0) st = closed;
+    st = isam::firstFailure(st, datafiles::close(copy));
   }
-  datafiles::close(source);
-  if (st != 0) datafiles::kill(target);
+  st = isam::firstFailure(st, datafiles::close(source));
+  // A copy that failed is taken away; one that cannot be is left, the copy's failure answered.
+  if (st != 0) st = isam::firstFailure(st, datafiles::kill(target));
   return st;
 }
 

@@ -10,6 +10,6 @@ namespace zenfo {
 // Makes `to` with the key length and template of `from` and copies every record into it.
 // Returns 0, isam::FileMissing when `from` does not exist (nothing is made), or the status of
 // the call that failed, in which case `to` is deleted again.
-int16_t copyDataFile(const std::string& from, const std::string& to);
+[[nodiscard]] int16_t copyDataFile(const std::string& from, const std::string& to);
 
 } // namespace zenfo

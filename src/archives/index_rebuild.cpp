@@ -207,8 +207,8 @@ void RebuildChartFile() { IsamStatus = rebuildChart(); }
 int16_t rebuildChart() {
   // The scratch copy is made in a work folder of its own, so that a rebuild stopped at any point
   // leaves it where the next settling sweeps it; one an earlier version left in the data folder
-  // goes first.
-  datafiles::kill(DataPath + scratchBaseName);
+  // goes first; one that stays is reported, and does not stand in the rebuild's way.
+  ReportArchiveError(datafiles::kill(DataPath + scratchBaseName), OpKill, 1, 867);
   const WorkFolder work(DataPath);
   if (!work.isValid()) {
     ReportArchiveError(isam::IoError, OpCreate, 1, 867);
@@ -221,20 +221,15 @@ int16_t rebuildChart() {
   int32_t scratchFile = 0;
   status = datafiles::open(scratch, scratchFile);
   ReportArchiveError(status, OpOpen, 1, 951);
-  if (status != 0) {
-    datafiles::kill(scratch);
-    return status;
-  }
+  // After a failure the scratch copy goes; its work folder is swept by the next settling if not.
+  if (status != 0) return isam::firstFailure(status, datafiles::kill(scratch));
   int16_t failure = workingContext().open<AccountRecord>(3710);
   if (failure == 0) failure = copyChartRecords(scratchFile);
   status = datafiles::close(scratchFile);
   ReportArchiveError(status, OpClose, 1, 954);
   if (failure == 0) failure = status;
   workingContext().close<AccountRecord>(955);
-  if (failure != 0) {
-    datafiles::kill(scratch);
-    return failure;
-  }
+  if (failure != 0) return isam::firstFailure(failure, datafiles::kill(scratch));
   // The copy's disk files take the chart's names in one step; the chart's own files are set
   // aside first and come back if any rename fails.
   const QString chartBase = QString::fromStdString(isam::canonicalPath(dataFileName("pc").toStdString()));
@@ -248,8 +243,7 @@ int16_t rebuildChart() {
   if (!aside.isValid() || !replaceFilesAllOrNothing(moves, aside, {.codes = {CompanyCode}}, chartFiles)) {
     showCopyFailure(QStringLiteral("Il piano dei conti ricostruito non ha potuto prendere il posto di quello in uso (") +
                     systemErrorText(errno ? errno : EIO) + QStringLiteral("): il piano dei conti è rimasto com'era."));
-    datafiles::kill(scratch);
-    return isam::IoError;
+    return isam::firstFailure(isam::IoError, datafiles::kill(scratch));
   }
   return isam::Ok;
 }

@@ -81,8 +81,7 @@ bool holdsModelCompany(const QString& path, const InstallationData& data) {
   int32_t handle = 0;
   if (datafiles::open(dataFileNameFor(path, {}, {}, "dataz"), handle) != 0) return false;
   const Read<CompanyRecord> found = Table<CompanyRecord>("dataz", handle).find(data.modelCompanyCode);
-  datafiles::close(handle);
-  return found && found.record().CompanyName == data.modelCompany.CompanyName;
+  return datafiles::close(handle) == isam::Ok && found && found.record().CompanyName == data.modelCompany.CompanyName;
 }
 
 // A working year of the company other than `year`, or 0.

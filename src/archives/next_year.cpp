@@ -95,7 +95,7 @@ bool createNewFile(const NewYear& year, std::string_view prefix) {
 // A new file open for the session's span; a failed open is reported.
 template <typename R>
 [[nodiscard]] std::optional<Table<R>> openNewFile(WorkSession& session, const NewYear& year, std::string_view prefix) {
-  const WorkSession::File<R> file = session.openFile<R>(prefix, year.name(prefix));
+  const WorkSession::File<R> file = session.openFile<R>(prefix, year.name(prefix), at(prefix).close);
   if (!checked(file.status, OpOpen, prefix, at(prefix).open)) return std::nullopt;
   return file.table;
 }

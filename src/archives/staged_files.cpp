@@ -59,8 +59,10 @@ bool publishFiles(const QString& workPath, const QString& dataPath, const QStrin
 void removeFiles(const QString& dataPath, const QString& year, const QString& company,
                  const std::vector<FilePositions>& files) {
   auto order = publishingOrder(files);
+  // A file that cannot be deleted is reported at its create's position: it stays in the way.
   for (auto it = order.rbegin(); it != order.rend(); ++it)
-    datafiles::kill(dataFileNameFor(dataPath, year, company, (*it)->prefix));
+    reportFileFailure(datafiles::kill(dataFileNameFor(dataPath, year, company, (*it)->prefix)), OpKill, (*it)->prefix,
+                      (*it)->create);
 }
 
 } // namespace zenfo

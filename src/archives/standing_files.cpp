@@ -15,11 +15,11 @@ void closeStandingFiles(const StandingFilePositions& positions) {
 }
 
 void reopenStandingFiles(const StandingFilePositions& positions) {
-  workingContext().open<VatCodeRecord>(positions.vatCodes);
-  workingContext().open<CompanyRecord>(positions.companies);
-  workingContext().open<YearStatusRecord>(positions.yearStatus);
-  workingContext().open<AccountRecord>(positions.accounts);
-  workingContext().open<CounterRecord>(positions.counters);
+  workingContext().openPlain<VatCodeRecord>(positions.vatCodes);
+  workingContext().openPlain<CompanyRecord>(positions.companies);
+  workingContext().openPlain<YearStatusRecord>(positions.yearStatus);
+  workingContext().openPlain<AccountRecord>(positions.accounts);
+  workingContext().openPlain<CounterRecord>(positions.counters);
 }
 
 } // namespace zenfo

@@ -29,7 +29,7 @@ Outcome rewriteAssetLocked(const QString& key, const AssetChange& change, AssetW
   struct Unlock {
     const Assets& assets;
     const std::string& key;
-    ~Unlock() { assets.unlock(key); }
+    ~Unlock() { assets.release(key); }
   } unlock{assets, lockKey};
 
   const Read<AssetRecord> read = readAsset(key);

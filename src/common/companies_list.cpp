@@ -16,7 +16,7 @@ std::optional<ListedCompany> listedCompany(const QString& dataPath, const QStrin
   int32_t handle = 0;
   if (datafiles::open(dataFileNameFor(dataPath, {}, {}, "dataz"), handle) != 0) return std::nullopt;
   const Read<CompanyRecord> found = Table<CompanyRecord>("dataz", handle).find(code.toUpper());
-  datafiles::close(handle);
+  if (datafiles::close(handle) != isam::Ok) return std::nullopt;
   if (found.status() == isam::NotFound) return ListedCompany{};
   if (!found) return std::nullopt;
   return ListedCompany{found.record().SlotActive != 0, found.record().CompanyName.trimmed()};

@@ -136,7 +136,7 @@ LockWait lockCounter(std::string_view counter) {
 }
 
 void unlockCounter(std::string_view counter) {
-  counterLocks.unlock(counter, [&](int32_t handle) { Table<CounterRecord>("pr", handle).unlock(std::string(counter)); });
+  counterLocks.unlock(counter, [&](int32_t handle) { Table<CounterRecord>("pr", handle).release(std::string(counter)); });
 }
 
 std::optional<int32_t> takeCounterNumber(std::string_view counter, int16_t readPosition, int16_t writePosition,

@@ -17,9 +17,11 @@ namespace zenfo {
 
 // Opens the file of `prefix`, named for the data directory, company and year in use, into
 // `handle`, and reports the open (operation 2) at `position`. Returns the open's status.
-int16_t openDataFile(std::string_view prefix, int32_t& handle, int16_t position);
-// Closes `handle` and reports the close (operation 3) at `position`. Returns the close's status.
-int16_t closeDataFile(std::string_view prefix, int32_t& handle, int16_t position);
+[[nodiscard]] int16_t openDataFile(std::string_view prefix, int32_t& handle, int16_t position);
+// Closes `handle` and reports a failed close (operation 3) at `position`, which is all that can be
+// done with one: the handle is 0 afterwards either way. The status is kept for the procedures
+// that leave it in IsamStatus (WorkingContext::lastCloseStatus).
+void closeDataFile(std::string_view prefix, int32_t& handle, int16_t position);
 
 void OpenParamFile();                // "param", 1310
 void CloseParamFile();               //          1313
@@ -55,7 +57,7 @@ void CloseAssetFile();               //       3008
 void OpenWithholdingFile();          // "ra", 9721
 // "ra" alone, made when missing (with its counter when absent): for readers that must not make
 // the assets file beside it. Returns the open's status.
-int16_t openWithholdingFileAlone();
+[[nodiscard]] int16_t openWithholdingFileAlone();
 void CloseWithholdingFile();         //       3008
 
 // The year's "Kra": a missing file is created (its status not reported) and opened again; the

@@ -20,7 +20,7 @@ LockWait lockDueDate(const Table<DueDateRecord>& dues, const QString& key) {
 }
 
 void unlockDueDate(const Table<DueDateRecord>& dues, const QString& key) {
-  dueDateLocks.unlock(lockName(dues, key), [&](int32_t handle) { Table<DueDateRecord>(dues.file(), handle).unlock(key); });
+  dueDateLocks.unlock(lockName(dues, key), [&](int32_t handle) { Table<DueDateRecord>(dues.file(), handle).release(key); });
 }
 
 } // namespace zenfo

@@ -1,8 +1,8 @@
 #include "common/file_set.h"
 
-#include "common/records/data_files.h"
-
 #include "common/globals.h"
+#include "common/records/data_files.h"
+#include "isam/isam.h"
 
 namespace zenfo {
 
@@ -30,7 +30,9 @@ bool createFileSet(const QString& dataPath, const QString& year, const QString& 
                    const std::vector<FileSetEntry>& set, FileSetFailure* failure) {
   std::vector<QString> created;
   auto fail = [&](FileSetFailure::Step step, const DataFileInfo* file, int16_t status) {
-    for (const QString& name : created) datafiles::kill(name);
+    // What was made is taken away again; a file that cannot be is left, the failure that stopped
+    // the set being what is answered.
+    for (const QString& name : created) status = isam::firstFailure(status, datafiles::kill(name));
     if (failure) *failure = {step, file, status};
     return false;
   };
@@ -44,10 +46,7 @@ bool createFileSet(const QString& dataPath, const QString& year, const QString& 
     if (st != 0) return fail(FileSetFailure::Open, entry.file, st);
     for (const SeedRecord& seed : entry.seeds) {
       st = datafiles::seed(handle, seed);
-      if (st != 0) {
-        datafiles::close(handle);
-        return fail(FileSetFailure::Write, entry.file, st);
-      }
+      if (st != 0) return fail(FileSetFailure::Write, entry.file, isam::firstFailure(st, datafiles::close(handle)));
     }
     st = datafiles::close(handle);
     if (st != 0) return fail(FileSetFailure::Close, entry.file, st);

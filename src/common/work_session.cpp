@@ -21,6 +21,9 @@ struct HeldRecord {
   int32_t handle;
   int depth;
   std::function<void(int32_t handle)> unlock;
+  // The file's prefix and the position its open reports at, where a failed close is reported too.
+  std::string prefix;
+  int16_t position;
 };
 std::map<std::string, HeldRecord, std::less<>> heldRecords;
 
@@ -29,9 +32,11 @@ void releaseRecord(const std::string& name) {
   if (held == heldRecords.end() || --held->second.depth > 0) return;
   int32_t handle = held->second.handle;
   const std::function<void(int32_t)> unlock = std::move(held->second.unlock);
+  const std::string prefix = std::move(held->second.prefix);
+  const int16_t position = held->second.position;
   heldRecords.erase(held);
   unlock(handle);
-  datafiles::close(handle);
+  closeDataFile(prefix, handle, position);
 }
 
 constexpr int16_t RefusedInUnit = isam::BadArgument;
@@ -63,10 +68,11 @@ LockWait WorkSession::holdRecordLock(std::string_view prefix, const QString& key
     const std::string lockKey = key.toStdString();
     const LockWait locked = waitForLock([&] { return lock(handle, lockKey); }, what);
     if (!locked) {
-      datafiles::close(handle);
+      closeDataFile(prefix, handle, openPosition);
       return locked;
     }
-    heldRecords.emplace(name, HeldRecord{handle, 1, [unlock, lockKey](int32_t h) { unlock(h, lockKey); }});
+    heldRecords.emplace(name, HeldRecord{handle, 1, [unlock, lockKey](int32_t h) { unlock(h, lockKey); },
+                                         std::string(prefix), openPosition});
   }
   taken_.push_back({[name = std::move(name)] {
     // The session's own unit has ended by now: an open one is a caller's, still writing.
@@ -101,16 +107,21 @@ int16_t WorkSession::openWorking(std::string_view prefix, int32_t& handle, int16
       ReportArchiveError(status, OpOpen, int16_t(findDataFile(prefix)->archiveCode), openPosition);
   }
   if (status == isam::FileMissing) status = openDataFile(prefix, handle, openPosition);
-  if (handle != 0)
-    taken_.push_back(
-        {[p = std::string(prefix), handle, closePosition]() mutable { closeDataFile(p, handle, closePosition); }, handle});
+  closeAtEnd(prefix, handle, closePosition);
   return status;
 }
 
-int16_t WorkSession::openNamed(const QString& fileName, int32_t& handle) {
+int16_t WorkSession::openNamed(std::string_view prefix, const QString& fileName, int32_t& handle,
+                               int16_t closePosition) {
   const int16_t status = datafiles::open(fileName, handle);
-  if (handle != 0) taken_.push_back({[handle]() mutable { datafiles::close(handle); }, handle});
+  closeAtEnd(prefix, handle, closePosition);
   return status;
+}
+
+void WorkSession::closeAtEnd(std::string_view prefix, int32_t handle, int16_t closePosition) {
+  if (handle != 0)
+    taken_.push_back(
+        {[p = std::string(prefix), handle, closePosition]() mutable { closeDataFile(p, handle, closePosition); }, handle});
 }
 
 int16_t WorkSession::closeOwn(int32_t handle) {

@@ -83,7 +83,7 @@ class WorkSession {
     const std::string p(prefix);
     return holdRecordLock(
         prefix, key, what, openPosition, [p](int32_t handle, const std::string& k) { return Table<R>(p, handle).lock(k); },
-        [p](int32_t handle, const std::string& k) { Table<R>(p, handle).unlock(k); });
+        [p](int32_t handle, const std::string& k) { Table<R>(p, handle).release(k); });
   }
 
   // Locks due dates of one book (lockDueDate) in key order, a key given twice once, held until
@@ -103,17 +103,18 @@ class WorkSession {
     return {Table<R>(prefix, handle, status), status};
   }
   // Opens `fileName`, a file of `prefix` in any folder and year (another year's, the year being
-  // made), on a handle of the session's own, closed when the session ends. Nothing is reported.
+  // made), on a handle of the session's own, closed when the session ends. A failed open is not
+  // reported; a failed close at the session's end is, at `closePosition`.
   template <class R>
-  File<R> openFile(std::string_view prefix, const QString& fileName) {
+  File<R> openFile(std::string_view prefix, const QString& fileName, int16_t closePosition) {
     int32_t handle = 0;
-    const int16_t status = openNamed(fileName, handle);
+    const int16_t status = openNamed(prefix, fileName, handle, closePosition);
     return {Table<R>(prefix, handle, status), status};
   }
   // Closes a file the session opened before the session ends, returning the close's status
   // (nothing reported); a table over any other handle is left alone (3).
   template <class R>
-  int16_t close(const Table<R>& table) {
+  [[nodiscard]] int16_t close(const Table<R>& table) {
     return closeOwn(table.handle());
   }
 
@@ -140,7 +141,7 @@ class WorkSession {
   // Whether every shared file the session asked for opened, and the status of the last open that
   // failed (0 while none did).
   bool opened() const { return opened_; }
-  int16_t openStatus() const { return openStatus_; }
+  [[nodiscard]] int16_t openStatus() const { return openStatus_; }
 
   // Begins the engine unit over the tables' files. False (status() says why) when the engine
   // refused it. When another workstation has replaced shared files of the working context (a
@@ -157,7 +158,7 @@ class WorkSession {
     if (unit_->status() == isam::Replaced) workingContext().reopenReplacedFiles();
     return unit_->ok();
   }
-  int16_t status() const {
+  [[nodiscard]] int16_t status() const {
     if (replaced_) return isam::Replaced;
     return unit_ ? unit_->status() : int16_t(isam::Ok);
   }
@@ -170,10 +171,13 @@ class WorkSession {
   using UnlockCall = std::function<void(int32_t handle, const std::string& key)>;
   LockWait holdRecordLock(std::string_view prefix, const QString& key, const QString& what, int16_t openPosition,
                           LockCall lock, UnlockCall unlock);
-  int16_t openWorking(std::string_view prefix, int32_t& handle, int16_t openPosition, int16_t closePosition,
+  [[nodiscard]] int16_t openWorking(std::string_view prefix, int32_t& handle, int16_t openPosition, int16_t closePosition,
                       void (*makeMissing)());
-  int16_t openNamed(const QString& fileName, int32_t& handle);
-  int16_t closeOwn(int32_t handle);
+  [[nodiscard]] int16_t openNamed(std::string_view prefix, const QString& fileName, int32_t& handle,
+                                  int16_t closePosition);
+  // Has the session close `handle` (0: nothing) when it ends, reporting a failed close.
+  void closeAtEnd(std::string_view prefix, int32_t handle, int16_t closePosition);
+  [[nodiscard]] int16_t closeOwn(int32_t handle);
 
   // What the session gives back, in the order it was taken; `handle` names a file it opened on
   // a handle of its own.

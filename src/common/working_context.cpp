@@ -171,7 +171,7 @@ std::function<void()> WorkingContext::saved() {
           notesParameters = notesParameters_, handles = handles_, failedOpens = failedOpens_] {
     // A file opened since is closed; one that was open then is left as it is.
     for (std::size_t i = 0; i < handles_.size(); ++i)
-      if (handles_[i] != 0 && handles_[i] != handles[i]) datafiles::close(handles_[i]);
+      if (handles_[i] != 0 && handles_[i] != handles[i]) closeFile(ContextFileId(i), DefaultPosition);
     handles_ = handles;
     failedOpens_ = failedOpens;
     dataPath_ = dataPath;
@@ -200,10 +200,7 @@ std::optional<QString> WorkingContext::switchTo(const QString& company, const QS
   }
   // The files of every company come first in ContextFileId; the company's own begin with its
   // assets.
-  for (std::size_t i = std::size_t(ContextFileId::Assets); i < handles_.size(); ++i) {
-    datafiles::close(handles_[i]);
-    failedOpens_[i] = 0;
-  }
+  for (std::size_t i = std::size_t(ContextFileId::Assets); i < handles_.size(); ++i) closeFile(ContextFileId(i), DefaultPosition);
   companyCode_ = company;
   year_ = year;
   yearDateMask_ = year.isEmpty() ? QString() : QStringLiteral("__/__/") + year;
@@ -213,8 +210,12 @@ std::optional<QString> WorkingContext::switchTo(const QString& company, const QS
 }
 
 int16_t WorkingContext::keptOpen(ContextFileId id, int16_t status) {
-  failedOpens_[std::size_t(id)] = handles_[std::size_t(id)] == 0 ? status : int16_t(0);
+  keepOpen(id, status);
   return status;
+}
+
+void WorkingContext::keepOpen(ContextFileId id, int16_t status) {
+  failedOpens_[std::size_t(id)] = handles_[std::size_t(id)] == 0 ? status : int16_t(0);
 }
 
 int16_t WorkingContext::openQuietlyFile(ContextFileId id) {
@@ -240,9 +241,9 @@ bool WorkingContext::reopenReplacedFiles() {
 }
 
 // Opens file `id` into its shared handle without making anything first, reporting a failed open
-// at `position`.
-int16_t WorkingContext::openPlainly(ContextFileId id, int16_t position) {
-  return keptOpen(id, openDataFile(kProcedures[std::size_t(id)].prefix, handles_[std::size_t(id)], position));
+// at `position`; the file's reads answer the failure afterwards (keptOpen).
+void WorkingContext::openPlainly(ContextFileId id, int16_t position) {
+  keepOpen(id, openDataFile(kProcedures[std::size_t(id)].prefix, handles_[std::size_t(id)], position));
 }
 
 int16_t WorkingContext::openFile(ContextFileId id, int16_t position) {
@@ -260,10 +261,10 @@ int16_t WorkingContext::openFile(ContextFileId id, int16_t position) {
   return keptOpen(id, openDataFile(file.prefix, handle, position));
 }
 
-int16_t WorkingContext::closeFile(ContextFileId id, int16_t position) {
+void WorkingContext::closeFile(ContextFileId id, int16_t position) {
   const FileProcedure& file = kProcedures[std::size_t(id)];
   failedOpens_[std::size_t(id)] = 0;
-  return closeDataFile(file.prefix, handles_[std::size_t(id)],
+  closeDataFile(file.prefix, handles_[std::size_t(id)],
                        position == DefaultPosition ? file.closePosition : position);
 }
 
@@ -291,17 +292,19 @@ int16_t openDataFile(std::string_view prefix, int32_t& handle, int16_t position)
   return status;
 }
 
-int16_t closeDataFile(std::string_view prefix, int32_t& handle, int16_t position) {
-  const int16_t status = datafiles::close(handle);
-  ReportArchiveError(status, OpClose, archiveOf(prefix), position);
-  return status;
+void closeDataFile(std::string_view prefix, int32_t& handle, int16_t position) {
+  WorkingContext& context = workingContext();
+  context.lastClose_ = datafiles::close(handle);
+  ReportArchiveError(context.lastClose_, OpClose, archiveOf(prefix), position);
 }
 
 void EnsureBankFiles() { IsamStatus = makeMissingBankFiles(); }
 
 int16_t openWithholdingFileAlone() {
   if (isMissing("ra") && createMissing("ra", 2340)) seedCounterIfAbsent("mra");
-  return workingContext().openPlainly(ContextFileId::Withholding, 9721);
+  WorkingContext& context = workingContext();
+  context.openPlainly(ContextFileId::Withholding, 9721);
+  return context.failedOpens_[std::size_t(ContextFileId::Withholding)];
 }
 
 void EnsureAssetFiles() { IsamStatus = makeMissingAssetFiles(); }

@@ -17,6 +17,7 @@
 #pragma once
 
 #include "common/globals.h"
+#include "common/records/data_files.h"
 #include "common/records/account_record.h"
 #include "common/records/asset_record.h"
 #include "common/records/bank_records.h"
@@ -143,8 +144,9 @@ class WorkingContext final : public SeamBase {
   template <class F>
   ContextTable<F> table() {
     constexpr int i = int(ContextFile<F>::id);
-    if (handles_[i] == 0) openFile(ContextFile<F>::id, DefaultPosition);
-    return ContextTable<F>(*files_[i], handles_[i], failedOpens_[i]);
+    // A failed open is reported and kept (keptOpen): the table answers it on every call.
+    const int16_t opened = handles_[i] == 0 ? openFile(ContextFile<F>::id, DefaultPosition) : int16_t(isam::Ok);
+    return ContextTable<F>(*files_[i], handles_[i], opened != isam::Ok ? opened : failedOpens_[i]);
   }
 
   // The table of file F over its handle as it stands, opening nothing: for the steps that need
@@ -157,17 +159,18 @@ class WorkingContext final : public SeamBase {
   }
 
   // Opens F as the company and year in use name it, reporting a failed open at `position` (its
-  // open procedure's own position by default); a failed open leaves the handle 0. Closes it,
-  // reporting a failed close; a closed handle is 0 again, so a stale number never closes a
-  // handle the engine has since given to another file, and closing a handle that is 0 does
-  // nothing (the failed open was reported already). Each returns the status of its call.
+  // open procedure's own position by default); a failed open leaves the handle 0, and the open
+  // returns its status. Closes it, reporting a failed close, which is all that can be done with
+  // one: a closed handle is 0 again either way, so a stale number never closes a handle the
+  // engine has since given to another file, and closing a handle that is 0 does nothing (the
+  // failed open was reported already).
   template <class F>
-  int16_t open(int16_t position = DefaultPosition) {
+  [[nodiscard]] int16_t open(int16_t position = DefaultPosition) {
     return openFile(ContextFile<F>::id, position);
   }
   template <class F>
-  int16_t close(int16_t position = DefaultPosition) {
-    return closeFile(ContextFile<F>::id, position);
+  void close(int16_t position = DefaultPosition) {
+    closeFile(ContextFile<F>::id, position);
   }
   template <class F>
   bool isOpen() const {
@@ -179,12 +182,26 @@ class WorkingContext final : public SeamBase {
   // own way and for the end of the run. Opening a file that is open already loses its handle:
   // close it first.
   template <class F>
-  int16_t openQuietly() {
+  [[nodiscard]] int16_t openQuietly() {
     return openQuietlyFile(ContextFile<F>::id);
   }
   template <class F>
-  int16_t closeQuietly() {
+  [[nodiscard]] int16_t closeQuietly() {
     return closeQuietlyFile(ContextFile<F>::id);
+  }
+  // Opens a plain file F (nothing made first) for a caller with nothing more to do with a failure
+  // than its report: the failed open is reported at `position` and kept, every call on the table
+  // answering it.
+  template <class F>
+  void openPlain(int16_t position) {
+    openPlainly(ContextFile<F>::id, position);
+  }
+  // Closes F without a report for a caller with nobody to answer (the end of the run, a handle
+  // about to be opened again): datafiles::closeWhenFree.
+  template <class F>
+  void letGo() {
+    failedOpens_[int(ContextFile<F>::id)] = 0;
+    datafiles::closeWhenFree(handles_[int(ContextFile<F>::id)]);
   }
   // Closes and opens again, as it is now at its path, every shared file whose disk files another
   // process has replaced since it was opened (a restore or an index rebuild on another
@@ -192,6 +209,9 @@ class WorkingContext final : public SeamBase {
   // position. Whether any was replaced: whatever was read through the old handles belongs to
   // files nobody else sees any more.
   bool reopenReplacedFiles();
+  // The status of the last reported close (close, closeDataFile), for the procedures that leave
+  // it in IsamStatus.
+  [[nodiscard]] int16_t lastCloseStatus() const { return lastClose_; }
   // Forgets F's handle without closing the file: in a process forked from the one that opened
   // it, the file stays the parent's and the child opens its own.
   template <class F>
@@ -215,15 +235,17 @@ class WorkingContext final : public SeamBase {
   std::function<void()> saved() override;
 
  private:
-  int16_t openFile(ContextFileId id, int16_t position);
+  [[nodiscard]] int16_t openFile(ContextFileId id, int16_t position);
   // Keeps the status of the open of file `id` just made when the file did not open.
-  int16_t keptOpen(ContextFileId id, int16_t status);
-  int16_t closeFile(ContextFileId id, int16_t position);
-  int16_t openQuietlyFile(ContextFileId id);
-  int16_t closeQuietlyFile(ContextFileId id);
-  int16_t openPlainly(ContextFileId id, int16_t position);
+  [[nodiscard]] int16_t keptOpen(ContextFileId id, int16_t status);
+  void keepOpen(ContextFileId id, int16_t status);
+  void closeFile(ContextFileId id, int16_t position);
+  [[nodiscard]] int16_t openQuietlyFile(ContextFileId id);
+  [[nodiscard]] int16_t closeQuietlyFile(ContextFileId id);
+  void openPlainly(ContextFileId id, int16_t position);
   // Opens "ra" on its own (declared in data_file_access.h, which works through this context).
   friend int16_t openWithholdingFileAlone();
+  friend void closeDataFile(std::string_view prefix, int32_t& handle, int16_t position);
 
   QString dataPath_;
   QString companyCode_;
@@ -236,6 +258,7 @@ class WorkingContext final : public SeamBase {
   std::array<int32_t, int(ContextFileId::Count)> handles_{};
   // The status of each file's last open when it failed and the file has not been closed since.
   std::array<int16_t, int(ContextFileId::Count)> failedOpens_{};
+  int16_t lastClose_ = 0;
   std::array<const DataFileInfo*, int(ContextFileId::Count)> files_{};
 };
 

@@ -223,12 +223,15 @@ void payeeRecord(FixedRecord& record, QChar type, const FileCommon& common, cons
   record.putNumber(42, 5, n);
 }
 
-void addText(FixedRecord& record, QStringView fieldCode, const QString& text, PairForm form) {
+// False when the record had no room left for the pair.
+[[nodiscard]] bool addText(FixedRecord& record, QStringView fieldCode, const QString& text, PairForm form) {
   const QString value = upperCaseAnsi(text.trimmed());
-  if (!value.isEmpty()) record.addPair(fieldCode, value, form);
+  return value.isEmpty() || record.addPair(fieldCode, value, form);
 }
 
-void recordD(FixedRecord& d, const CuEdition& edition, const FileCommon& common, const CuFileInput& in,
+// The D and H records answer whether every pair found room: a full certification, every field
+// filled, leaves room in both, and a record cut short must not pass for a whole one.
+[[nodiscard]] bool recordD(FixedRecord& d, const CuEdition& edition, const FileCommon& common, const CuFileInput& in,
              const CuPayeeRow& row, int n) {
   payeeRecord(d, u'D', common, row, n);
   if (in.cover.kind() == CuCommunicationKind::Ordinary) {
@@ -243,7 +246,8 @@ void recordD(FixedRecord& d, const CuEdition& edition, const FileCommon& common,
                                                                : u"");
   d.put(89, 1, u"1");
 
-  for (const CoverPair& pair : common.coverPairs) d.addPair(pair.code, pair.value, pair.form);
+  bool fits = true;
+  for (const CoverPair& pair : common.coverPairs) fits = fits && d.addPair(pair.code, pair.value, pair.form);
 
   struct CellPair {
     const char16_t* code;
@@ -262,28 +266,29 @@ void recordD(FixedRecord& d, const CuEdition& edition, const FileCommon& common,
   for (const CellPair& pair : kPayeePairs) {
     const QStringView fieldCode = pair.code ? QStringView(pair.code) : QStringView(edition.countryCode);
     const QString& text = row.cell(pair.cell);
-    if (pair.cell == BirthDateCell)
-      addText(d, fieldCode, blankDate(text) ? QString() : dateDigits(text.trimmed()), pair.form);
-    else
-      addText(d, fieldCode, text, pair.form);
+    const QString value = pair.cell == BirthDateCell ? (blankDate(text) ? QString() : dateDigits(text.trimmed())) : text;
+    fits = fits && addText(d, fieldCode, value, pair.form);
   }
-  d.addPair(u"DA003001", common.certificationDate, PairForm::Right);
-  d.addPair(u"DA003002", u"1", PairForm::Right);
+  return fits && d.addPair(u"DA003001", common.certificationDate, PairForm::Right) &&
+         d.addPair(u"DA003002", u"1", PairForm::Right);
 }
 
-void recordH(FixedRecord& h, const CuEdition& edition, const FileCommon& common, const CuPayeeRow& row, int n) {
+[[nodiscard]] bool recordH(FixedRecord& h, const CuEdition& edition, const FileCommon& common, const CuPayeeRow& row, int n) {
   payeeRecord(h, u'H', common, row, n);
   for (const CuSelfEmploymentField& field : edition.selfEmployment) {
     const QString& cell = row.cell(field.cell);
+    bool fits = true;
     if (field.cell == AdvanceCell) {
-      if (cell.trimmed().toUpper() == u"X") h.addPair(field.code, u"1", PairForm::Right);
+      if (cell.trimmed().toUpper() == u"X") fits = h.addPair(field.code, u"1", PairForm::Right);
     } else if (isAmountCell(field.cell)) {
       const QString amount = amountValue(cell);
-      if (!amount.isEmpty()) h.addPair(field.code, amount, PairForm::Right);
+      if (!amount.isEmpty()) fits = h.addPair(field.code, amount, PairForm::Right);
     } else {
-      addText(h, field.code, cell, field.cell == 20 ? PairForm::Left : PairForm::Right);
+      fits = addText(h, field.code, cell, field.cell == 20 ? PairForm::Left : PairForm::Right);
     }
+    if (!fits) return false;
   }
+  return true;
 }
 
 } // namespace
@@ -306,7 +311,9 @@ Outcome checkCuFileInput(CuEditionId edition, const CuFileInput& input) {
 namespace {
 
 // The records in order, each handed to `write` as it is made (one record object serves them all).
-void composeCu(CuEditionId editionId, const CuFileInput& in, const std::function<void(const FixedRecord&)>& write) {
+// False, the writing stopped there, when a record could not take all its pairs.
+[[nodiscard]] bool composeCu(CuEditionId editionId, const CuFileInput& in,
+                             const std::function<void(const FixedRecord&)>& write) {
   const CuEdition& edition = cuEdition(editionId);
   const bool intermediary = hasIntermediary(in);
   const int rows = int(in.rows.size());
@@ -346,10 +353,10 @@ void composeCu(CuEditionId editionId, const CuFileInput& in, const std::function
   const FileCommon common = fileCommon(in);
   FixedRecord record(u'D');
   for (int i = 0; i < rows; ++i) {
-    recordD(record, edition, common, in, in.rows[i], i + 1);
+    if (!recordD(record, edition, common, in, in.rows[i], i + 1)) return false;
     write(record);
     if (cancellation(in)) continue;
-    recordH(record, edition, common, in.rows[i], i + 1);
+    if (!recordH(record, edition, common, in.rows[i], i + 1)) return false;
     write(record);
   }
 
@@ -360,19 +367,20 @@ void composeCu(CuEditionId editionId, const CuFileInput& in, const std::function
   z.putNumber(43, 9, 0);
   z.putNumber(52, 9, cancellation(in) ? 0 : rows);
   write(z);
+  return true;
 }
 
 } // namespace
 
-QStringList composeCuRecords(CuEditionId edition, const CuFileInput& input) {
+std::optional<QStringList> composeCuRecords(CuEditionId edition, const CuFileInput& input) {
   QStringList lines;
-  composeCu(edition, input, [&](const FixedRecord& record) { lines << record.line(); });
+  if (!composeCu(edition, input, [&](const FixedRecord& record) { lines << record.line(); })) return std::nullopt;
   return lines;
 }
 
-QByteArray composeCuFile(CuEditionId edition, const CuFileInput& input) {
+std::optional<QByteArray> composeCuFile(CuEditionId edition, const CuFileInput& input) {
   QByteArray bytes = fixedRecordBuffer(qsizetype(input.rows.size()) * 2 + 3);
-  composeCu(edition, input, [&](const FixedRecord& record) { record.appendBytesTo(bytes); });
+  if (!composeCu(edition, input, [&](const FixedRecord& record) { record.appendBytesTo(bytes); })) return std::nullopt;
   return bytes;
 }
 

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace zenfo {
 
 // The window's values as they stand (texts untrimmed, dates "dd/mm/yyyy" or the blank mask).
@@ -31,9 +33,11 @@ QString cuPayeeColumnTitle(CuEditionId edition, int column);
 Outcome checkCuFileInput(CuEditionId edition, const CuFileInput& input);
 
 // The records as text, each with its "A", CR, LF. The input must have passed checkCuFileInput.
-QStringList composeCuRecords(CuEditionId edition, const CuFileInput& input);
-// The file's bytes.
-QByteArray composeCuFile(CuEditionId edition, const CuFileInput& input);
+// Nothing when a record could not take all its fields, which no input allows: a file cut short
+// is not written.
+[[nodiscard]] std::optional<QStringList> composeCuRecords(CuEditionId edition, const CuFileInput& input);
+// The file's bytes, or nothing as above.
+[[nodiscard]] std::optional<QByteArray> composeCuFile(CuEditionId edition, const CuFileInput& input);
 
 // The file's name in its folder: the agent's fiscal code, trimmed, upper case, ".cur".
 QString cuFileName(const CuFileInput& input);

@@ -24,8 +24,9 @@ Outcome writeCuFileIn(CuEditionId edition, const CuFileInput& input, const QStri
       ShowMessage(QStringLiteral("Esiste già un file con lo stesso nome, sovrascrivere?"), 292, QString()) != AnswerYes)
     return Outcome::refusal({}, {}).withoutBeep();
 
-  const QByteArray bytes = composeCuFile(edition, input);
-  return saveTelematicFile(path, bytes, validateCuFile(edition, bytes));
+  const std::optional<QByteArray> bytes = composeCuFile(edition, input);
+  if (!bytes) return telematicFileOverflow();
+  return saveTelematicFile(path, *bytes, validateCuFile(edition, *bytes));
 }
 
 Outcome WriteCuFile(CuEditionId edition, const CuFileInput& input) { return writeCuFileIn(edition, input, DataPath); }

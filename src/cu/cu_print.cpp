@@ -220,10 +220,11 @@ QList<WholeValue> wholeValues(QStringView b) {
   QList<WholeValue> values;
   for (const Column& c : columns) {
     WholeValue v{QStringLiteral("001"), QString::fromLatin1(c.field), {}, recordColumns(b, c.column, c.width).trimmed()};
-    // What the file's D records hold of it, as the file is written.
+    // What the file's D records hold of it, as the file is written: a record of blanks takes any
+    // one pair, and one that took none would carry nothing of it.
     FixedRecord d(u'D');
-    d.addPair(QString(QStringLiteral("DA") + v.section + v.field), v.whole, PairForm::Long);
-    v.carried = joinedPairs(d.line(), [](const QString&, const QString&) { return true; }).constFirst().value;
+    if (d.addPair(QString(QStringLiteral("DA") + v.section + v.field), v.whole, PairForm::Long))
+      v.carried = joinedPairs(d.line(), [](const QString&, const QString&) { return true; }).constFirst().value;
     if (v.carried != v.whole) values.append(v);
   }
   return values;

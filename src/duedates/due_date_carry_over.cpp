@@ -72,7 +72,7 @@ Outcome copyOpenDueDatesForward() {
   std::vector<WorkSession::File<DueDateRecord>> previous;
   for (const CarriedBook& carried : CarriedBooks) {
     previous.push_back(session.openFile<DueDateRecord>(
-        carried.prefix, dataFileNameFor(DataPath, previousWorkYear(), CompanyCode, carried.prefix)));
+        carried.prefix, dataFileNameFor(DataPath, previousWorkYear(), CompanyCode, carried.prefix), carried.openPosition));
     const int16_t status = previous.back().status;
     if (status == isam::FileMissing) continue;
     ReportArchiveError(status, OpOpen, int16_t(findDataFile(carried.prefix)->archiveCode), carried.openPosition);

@@ -147,12 +147,12 @@ ReminderRunResult remindCustomers(const ReminderRun& run, const LetterOut& lette
   return result;
 }
 
-int16_t storeReminderLetterText(const ReminderLetterText& text) {
+void storeReminderLetterText(const ReminderLetterText& text) {
   // On a handle of its own, so the record's lock belongs to this store alone and a window that
   // has the file open keeps its handle.
   WorkSession session;
   const WorkSession::File<ParamRecord> file = session.openFile<ParamRecord>("param", ParamOpenPosition, ParamClosePosition);
-  if (!file.ok()) return file.status; // the open was reported
+  if (!file.ok()) return; // the open was reported
   const Table<ParamRecord>& params = file.table;
   int16_t status = params.lock(SingleRecordKey);
   ReportArchiveError(status, OpRead, params.archive(), 2401);
@@ -171,9 +171,8 @@ int16_t storeReminderLetterText(const ReminderLetterText& text) {
       ReportArchiveError(status, OpWrite, params.archive(), 2402);
       if (status == isam::Ok) workingContext().editParameters() = current;
     }
-    params.unlock(SingleRecordKey);
+    params.release(SingleRecordKey);
   }
-  return status;
 }
 
 } // namespace zenfo

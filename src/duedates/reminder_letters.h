@@ -87,8 +87,8 @@ ReminderRunResult remindCustomers(const ReminderRun& run, const LetterOut& lette
 
 // The twelve lines and the skip count into parameter record "1", under its lock and re-read
 // once the lock is granted, so every other parameter keeps what the file holds. The live
-// parameters change only after a write that succeeded. 0, or the failed open, lock, read or
-// write (reported).
-int16_t storeReminderLetterText(const ReminderLetterText& text);
+// parameters change only after a write that succeeded. A failed open, lock, read or write is
+// reported, which is all there is to do with it: the letters went out either way.
+void storeReminderLetterText(const ReminderLetterText& text);
 
 } // namespace zenfo

@@ -147,12 +147,12 @@ uint64_t longestPayloadOf(const std::string& templateText, int keyLength);
 // Opens a file for the tools that only read it (isamdump): like VmxOpen, but nothing is ever
 // written to it: a file made before checksums is read as it is, and one a crash left with a
 // journal to roll back is refused (its status) until the program opens it.
-int16_t openForReading(const std::string& path, int32_t& handle);
+[[nodiscard]] int16_t openForReading(const std::string& path, int32_t& handle);
 
 // Writes the open file (a handle of its own, outside any unit and transaction) again without its
 // free pages, its records and indexes as they were; for a copy that leaves the program (a backup),
 // never a file in use. Ok, or why it could not be done (the file is then as it was).
-int16_t compactFile(int32_t handle);
+[[nodiscard]] int16_t compactFile(int32_t handle);
 
 // Whether the open file (a handle outside any unit and transaction) is whole: its size is the
 // pages its header declares and its free pages are among them; its schema is exactly the
@@ -170,7 +170,7 @@ bool fileSound(int32_t handle);
 // not named (see cutPagesPastCount). A page whose copy in a journal left by a crash fails its
 // checksum is named too. Ok, or why the file could not be read. By open handle, or by path
 // ("<name>" or "<name>.ISD"), which only reads.
-int16_t pagesFailingChecksum(int32_t handle, std::vector<uint32_t>& failing);
-int16_t pagesFailingChecksum(const std::string& path, std::vector<uint32_t>& failing);
+[[nodiscard]] int16_t pagesFailingChecksum(int32_t handle, std::vector<uint32_t>& failing);
+[[nodiscard]] int16_t pagesFailingChecksum(const std::string& path, std::vector<uint32_t>& failing);
 
 } // namespace isam

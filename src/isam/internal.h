@@ -61,7 +61,7 @@ sqlite3_file* openFileOf(sqlite3* db, const char* schema);
 // start: the first `firstChunk` bytes, then `chunk` at a time, through `buffer` (at least as large
 // as both). A read of one whole page is checked by the shim against the page's sum; larger ones
 // are not. Ok; Corrupt for a page whose sum fails; IoError for any other failed read or write.
-int16_t copyFileBytes(sqlite3_file* file, uint64_t end, size_t firstChunk, size_t chunk, unsigned char* buffer, int fd);
+[[nodiscard]] int16_t copyFileBytes(sqlite3_file* file, uint64_t end, size_t firstChunk, size_t chunk, unsigned char* buffer, int fd);
 // A scan stepping one statement under the transaction the handle reads in (a hold, a bulk
 // transaction, a unit) marks the handle while it runs, its visitor's calls included: while it is
 // marked, a call that would finalize that statement or end that transaction under it (closing
@@ -79,7 +79,7 @@ class StreamedScan {
   bool inTransaction_ = false; // begun inside the handle's bulk transaction
 };
 bool scanStreamsThrough(int32_t handle);
-int16_t cachedStatement(int32_t handle, const std::string& sql, sqlite3_stmt*& out);
+[[nodiscard]] int16_t cachedStatement(int32_t handle, const std::string& sql, sqlite3_stmt*& out);
 // True the first time a handle asks about `name`: an index of the engine's own is tried once per
 // handle, so a file that cannot take it (a full disk) costs one attempt, not one per scan.
 bool firstAttemptAt(int32_t handle, const std::string& name);
@@ -99,7 +99,7 @@ struct StoredMatch {
 // and make the result Corrupt once the rest have been visited; a failed step ends it with that
 // failure. With `match`, a record whose stored values differ is passed over undecoded, and so is
 // one whose key `wanted` refuses. The statement is reset afterwards.
-int16_t stepRecords(sqlite3* db, sqlite3_stmt* st, const Template& tmpl, const ScanVisitor& visit,
+[[nodiscard]] int16_t stepRecords(sqlite3* db, sqlite3_stmt* st, const Template& tmpl, const ScanVisitor& visit,
                     const std::function<void(const std::string& key)>& unreadable = {},
                     const StoredMatch* match = nullptr,
                     const std::function<bool(std::string_view key)>& wanted = {});
@@ -141,7 +141,7 @@ size_t utf8Length(std::string_view text);
 const char* vfsName();
 // A connection to the data file `isd` through the shim, with extended result codes, the engine's
 // SQL and its pragmas: Ok with `*out` set, or the status with nothing left open.
-int16_t openDatabase(const std::string& isd, int flags, sqlite3** out);
+[[nodiscard]] int16_t openDatabase(const std::string& isd, int flags, sqlite3** out);
 
 // Page checksums (page_checksums.cpp). Every page of a data file ends in bytes its header
 // reserves (byte 20) for a sum of the rest of the page, in its last eight, which the VFS shim
@@ -187,7 +187,7 @@ bool sumsOfTheNewKind(sqlite3* db);
 bool addPageChecksums(const std::string& isd);
 // Pages of `schema` on `db`, free ones included, whose sum fails or that a file cut short lacks
 // (file_check.h says which); Ok, or why the file could not be read under a shared lock.
-int16_t pagesFailingChecksum(sqlite3* db, const char* schema, std::vector<uint32_t>& failing);
+[[nodiscard]] int16_t pagesFailingChecksum(sqlite3* db, const char* schema, std::vector<uint32_t>& failing);
 // A rollback journal a crash left, read like a damaged file may be: what it holds is found from
 // its own bytes and the data file's page size, never from the numbers of its header, which are
 // then held against it. Every number read is bounded by the journal's or the data file's size.
@@ -319,7 +319,7 @@ void settleAbandonedSuperJournals(const std::string& isd);
 inline bool outOfDescriptors(int err) { return err == EMFILE || err == ENFILE; }
 
 // Maps an SQLite result (and the OS error behind it) to an engine status.
-int16_t statusFromSqlite(sqlite3* db, int rc);
+[[nodiscard]] int16_t statusFromSqlite(sqlite3* db, int rc);
 
 // Disk names of a logical file.
 struct DiskNames {
@@ -367,7 +367,7 @@ OwnIndex ownIndexOf(const Template& tmpl, int index, const std::vector<int>& fie
 // engine's and reads, even when the rest of the schema is not. It runs nothing but reads, so it
 // comes before any statement that could fire what a foreign schema holds. With `layoutGiven`,
 // the schema is judged for the layout passed in, and the meta table's rows are not read.
-int16_t checkOwnSchema(sqlite3* db, int& keyLength, std::string& templateText, bool layoutGiven = false);
+[[nodiscard]] int16_t checkOwnSchema(sqlite3* db, int& keyLength, std::string& templateText, bool layoutGiven = false);
 // SQLite's integrity check of the main database of `db` says "ok" (file_check.cpp).
 bool integrityOk(sqlite3* db);
 
@@ -448,15 +448,18 @@ bool mapByteLockedElsewhere(int fd, off_t offset, short type);
 // again while nobody waits stands aside for a few milliseconds for the one it followed.
 class RecordLocks {
  public:
-  int16_t lock(int fd, const std::string& key);
-  int16_t unlock(int fd, const std::string& key);
+  [[nodiscard]] int16_t lock(int fd, const std::string& key);
+  [[nodiscard]] int16_t unlock(int fd, const std::string& key);
+  // unlock for an owner with nobody to answer: a byte the system would not unlock stays held, and
+  // comes off with the handle's close.
+  void release(int fd, const std::string& key);
   void withdrawWaits(int fd);
   // How many other handles stand in line for `key` ahead of this one: all of them when this one
   // does not.
   int waitingAhead(int fd, const std::string& key);
 
  private:
-  int16_t taken(int fd, off_t lockByte);
+  [[nodiscard]] int16_t taken(int fd, off_t lockByte);
   [[nodiscard]] bool joinLine(int fd, off_t lockByte); // false (errno set) when no place could be taken
   int ahead(int fd, off_t lockByte);
   void stopWaiting(int fd, off_t lockByte);
@@ -480,13 +483,16 @@ struct HandleInfo {
   bool inTransaction = false;
 };
 [[nodiscard]] bool handleInfo(int32_t handle, HandleInfo& out);
-// Runs the handle's statements on `db`, where its file is attached as `schema`; a null `db`
-// puts it back on its own connection. Every cached statement and read-ahead is dropped.
-int16_t useConnection(int32_t handle, sqlite3* db, const std::string& schema);
+// Runs the handle's statements on `db`, where its file is attached as `schema`. Every cached
+// statement and read-ahead is dropped.
+[[nodiscard]] int16_t useConnection(int32_t handle, sqlite3* db, const std::string& schema);
+// Puts the handle back on its own connection when its unit ends. Nobody is left to answer: when
+// its write statements cannot be made again, every later write through it answers why.
+void handBack(int32_t handle);
 
 // The open unit's say over a call (unit.cpp): Ok, the unit's first failure for a call through one
 // of its handles, or 3 for a write through a handle outside the unit on one of its files.
-int16_t unitRefusal(int32_t handle, const std::string& isd, bool write);
+[[nodiscard]] int16_t unitRefusal(int32_t handle, const std::string& isd, bool write);
 // A statement through `handle` failed in a way that spoils its transaction: when the handle is
 // one of the unit's, the unit keeps the status as its outcome.
 void unitStatementFailed(int32_t handle, sqlite3* db, int16_t status);

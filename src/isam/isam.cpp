@@ -86,6 +86,9 @@ struct OpenFile {
   // The first failure that ended a bulk transaction behind the caller's back; every later call
   // in that transaction reports it until the caller ends the transaction.
   int16_t failed = Ok;
+  // Why its write statements could not be made again when a unit handed it back: the unit's
+  // commit stands, so this handle's later writes answer it instead.
+  int16_t unwritable = Ok;
   WalkBatch batch;
   int readHolds = 0;          // holdReads calls not yet released
   int streamedScans = 0;      // scans stepping a statement of this handle now (StreamedScan)
@@ -285,6 +288,7 @@ int16_t prepareWrites(OpenFile& f) {
 // to, or a refusal of the open unit. A write outside any transaction first lets waiting readers in.
 int16_t callRefusal(int32_t handle, OpenFile& f, bool write) {
   if (f.failed) return f.failed;
+  if (write && f.unwritable) return f.unwritable;
   if (int16_t st = unitRefusal(handle, f.isd, write)) return st;
   if (write && !f.inTransaction && f.db == f.ownDb) yieldToWaitingReaders(f.lockFd);
   return Ok;
@@ -370,15 +374,28 @@ bool handleInfo(int32_t handle, HandleInfo& out) {
   return true;
 }
 
+namespace {
+
+int16_t switchConnection(OpenFile& f, sqlite3* db, const std::string& schema) {
+  endHeldReads(f);
+  f.finalizeStatements();
+  f.batch.clear();
+  f.db = db;
+  f.schema = schema;
+  return prepareWrites(f);
+}
+
+} // namespace
+
 int16_t useConnection(int32_t handle, sqlite3* db, const std::string& schema) {
   OpenFile* f = fileOf(handle);
   if (!f) return BadHandle;
-  endHeldReads(*f);
-  f->finalizeStatements();
-  f->batch.clear();
-  f->db = db ? db : f->ownDb;
-  f->schema = db ? schema : "main";
-  return prepareWrites(*f);
+  return switchConnection(*f, db, schema);
+}
+
+void handBack(int32_t handle) {
+  OpenFile* f = fileOf(handle);
+  if (f) f->unwritable = switchConnection(*f, f->ownDb, "main");
 }
 
 } // namespace isam::detail
@@ -747,8 +764,22 @@ int16_t releaseReads(int32_t handle) {
   OpenFile* f = fileOf(handle);
   if (!f) return BadHandle;
   if (f->readHolds == 0) return BadArgument;
-  if (--f->readHolds == 0) endHeldReads(*f);
+  dropReadHold(handle);
   return Ok;
+}
+
+void closeWhenFree(int32_t handle) {
+  if (VmxClose(handle) == BadArgument && handleInUnit(handle)) atUnitEnd([handle](bool) { closeWhenFree(handle); });
+}
+
+void releaseLock(int32_t handle, const std::string& key) {
+  OpenFile* f = fileOf(handle);
+  if (f && validKey(*f, key)) f->locks.release(f->lockFd, key);
+}
+
+void dropReadHold(int32_t handle) {
+  OpenFile* f = fileOf(handle);
+  if (f && f->readHolds > 0 && --f->readHolds == 0) endHeldReads(*f);
 }
 
 bool replacedOnDisk(int32_t handle) {

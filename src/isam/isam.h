@@ -148,6 +148,10 @@ enum Status : int16_t {
   Replaced = 21,       // the handle's disk files are no longer those at its path: close, open again
 };
 
+// What a step and the clean-up after it (a close, a rollback) answer together: the step's failure
+// when it failed, else the clean-up's status. The clean-up runs either way: both are evaluated.
+[[nodiscard]] constexpr int16_t firstFailure(int16_t step, int16_t cleanUp) { return step != Ok ? step : cleanUp; }
+
 enum class FieldType : uint8_t { Text, Double, Int16, Int32 };
 
 struct FieldSpec {
@@ -182,9 +186,9 @@ void setDiskFullAfterWrites(int writes);
 std::string canonicalPath(const std::string& path);
 
 // Bulk jobs: many puts in one transaction on one handle (durable at commit).
-int16_t beginTransaction(int32_t handle);
-int16_t commitTransaction(int32_t handle);
-int16_t rollbackTransaction(int32_t handle);
+[[nodiscard]] int16_t beginTransaction(int32_t handle);
+[[nodiscard]] int16_t commitTransaction(int32_t handle);
+[[nodiscard]] int16_t rollbackTransaction(int32_t handle);
 
 // A run of reads through one handle under one read lock: from holdReads to releaseReads its
 // finds, walks and scans see one state of the file, and each of them is spared the locking and
@@ -196,7 +200,17 @@ int16_t rollbackTransaction(int32_t handle);
 // handle already reads under one transaction and the hold does nothing. Holds nest: the last
 // release ends it.
 [[nodiscard]] int16_t holdReads(int32_t handle);
-int16_t releaseReads(int32_t handle);
+[[nodiscard]] int16_t releaseReads(int32_t handle);
+// The release of a hold's owner going out of scope, with nobody to answer: a handle closed since
+// ended its hold with it, and one without a hold has nothing to release.
+void dropReadHold(int32_t handle);
+// VmxUnlock for a lock's owner going out of scope, with nobody to answer: a lock that does not come
+// off stays until the handle closes, which takes every lock of it off.
+void releaseLock(int32_t handle, const std::string& key);
+// VmxClose for a handle's owner going out of scope, with nobody to answer: a handle a unit holds
+// is closed when the unit ends; one a scan's visitor is stepping through stays open to the end of
+// the process, as one that is not open has nothing to close.
+void closeWhenFree(int32_t handle);
 
 // A field a scanned record must hold exactly: its value's text (scalarText) byte for byte.
 struct FieldMatch {
@@ -264,9 +278,13 @@ bool replacedOnDisk(int32_t handle);
 // The super-journal of a commit lives beside the first file (canonical order) as
 // "<base>.ISU-<suffix>" only while the commit runs; one left by a killed process is settled by
 // SQLite when any of the unit's files is next opened, and then removed.
-int16_t beginUnit(const std::vector<int32_t>& handles);
-int16_t commitUnit(); // all of it durable and visible at once, or (non-zero status) none
-int16_t rollbackUnit();
+[[nodiscard]] int16_t beginUnit(const std::vector<int32_t>& handles);
+[[nodiscard]] int16_t commitUnit(); // all of it durable and visible at once, or (non-zero status) none
+[[nodiscard]] int16_t rollbackUnit();
+// The rollback of a unit's owner going out of scope uncommitted, with nobody to answer: the unit's
+// failure, if any, was answered by the call that met it. Nothing when no unit is open, or when a
+// scan's visitor reads in it (it goes on, as for rollbackUnit).
+void abandonUnit();
 bool inUnit();
 bool unitIncludes(int32_t handle);
 // Work to do when the open unit ends, committed or not (a lock held for the unit's sake).
@@ -297,20 +315,20 @@ std::string journalsUnsealedReason();
 
 // The keyed-file calls. Every call returns its status (see isam::Status); a read's cannot be
 // dropped, as a caller that goes on after a failed read works from records it never had.
-int16_t VmxCreate(const std::string& path, int keyLength, int, int, int, const std::string& templateText);
-int16_t VmxOpen(const std::string& path, int, int, int32_t& handle, const std::string& password);
-int16_t VmxClose(int32_t handle);
-int16_t VmxKill(const std::string& path);
+[[nodiscard]] int16_t VmxCreate(const std::string& path, int keyLength, int, int, int, const std::string& templateText);
+[[nodiscard]] int16_t VmxOpen(const std::string& path, int, int, int32_t& handle, const std::string& password);
+[[nodiscard]] int16_t VmxClose(int32_t handle);
+[[nodiscard]] int16_t VmxKill(const std::string& path);
 // index 0 is the primary key, k the index of field k. Out: key2 the index value, key3 the
 // primary key (both emptied on failure, when the record is left untouched).
 [[nodiscard]] int16_t VmxGet(int32_t handle, int index, int mode, const std::string& key1, std::string& key2,
                              std::string& key3, isam::Record& record);
 [[nodiscard]] int16_t VmxPut(int32_t handle, const std::string& key, const isam::Record& record, int mode);
-int16_t VmxDelete(int32_t handle, const std::string& key);
-int16_t VmxBOF(int32_t handle, int index);
-int16_t VmxLock(int32_t handle, const std::string& key);
-int16_t VmxUnlock(int32_t handle, const std::string& key);
-int16_t VmxFlush(int32_t handle);
+[[nodiscard]] int16_t VmxDelete(int32_t handle, const std::string& key);
+[[nodiscard]] int16_t VmxBOF(int32_t handle, int index);
+[[nodiscard]] int16_t VmxLock(int32_t handle, const std::string& key);
+[[nodiscard]] int16_t VmxUnlock(int32_t handle, const std::string& key);
+[[nodiscard]] int16_t VmxFlush(int32_t handle);
 
 // Rebuild tools. fileName is the ".isd" disk file's name. VTRebuild returns 4 when the map has
 // to be made first; on success the message is "-EOF-," (every record read), otherwise it names
@@ -318,7 +336,7 @@ int16_t VmxFlush(int32_t handle);
 // into a fresh one: when records were lost it returns 20 and the message names the pages and
 // keys lost and the damaged set it kept beside the file ("<name>.ISD.guasto-<date>-<time>" with
 // its ".ISF" and ".ISM" likewise), which nothing in the program opens.
-int16_t VTRebuild(const std::string& fileName, std::string& message, int32_t& zero, int32_t& recordCount,
+[[nodiscard]] int16_t VTRebuild(const std::string& fileName, std::string& message, int32_t& zero, int32_t& recordCount,
                   int32_t& indexCount);
 
 namespace isam {
@@ -336,4 +354,4 @@ struct RebuildFindings {
 // VTRebuild, with what it found in `findings`.
 [[nodiscard]] int16_t VTRebuild(const std::string& fileName, std::string& message, int32_t& recordCount,
                                 int32_t& indexCount, isam::RebuildFindings& findings);
-int16_t VTMakeMap(const std::string& fileName, int32_t& zero, int32_t& count);
+[[nodiscard]] int16_t VTMakeMap(const std::string& fileName, int32_t& zero, int32_t& count);

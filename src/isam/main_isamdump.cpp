@@ -48,13 +48,21 @@ int main(int argc, char** argv) {
     reportDamagedPages();
     return 1;
   }
+  // A handle that does not close (a fault of the engine, not of the file) fails the dump too.
+  bool closeFailed = false;
+  const auto close = [&] {
+    if (const int16_t st = VmxClose(h)) {
+      std::cerr << "isamdump: cannot close " << path << " (status " << st << ")\n";
+      closeFailed = true;
+    }
+  };
   std::string tmplText;
   int keyLength = 0;
   isam::Template tmpl;
   // Without its layout no record could be told apart into its fields.
   if (!isam::fileLayout(h, tmplText, keyLength) || !isam::Template::parse(tmplText, tmpl)) {
-    VmxClose(h);
     std::cerr << "isamdump: cannot read the layout of " << path << "\n";
+    close();
     return 1;
   }
   std::cout << tmplText << "\n";
@@ -76,8 +84,8 @@ int main(int argc, char** argv) {
     std::cout << line << "\n";
     return true;
   });
-  VmxClose(h);
+  close();
   if (st != 0) std::cerr << "isamdump: read failed (status " << st << ")\n";
   const bool damaged = reportDamagedPages();
-  return st != 0 || damaged ? 1 : 0;
+  return st != 0 || damaged || closeFailed ? 1 : 0;
 }

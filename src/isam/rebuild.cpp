@@ -287,9 +287,10 @@ int16_t VTMakeMap(const std::string& fileName, int32_t&, int32_t& count) {
   {
     Db db;
     if (int16_t st = openRaw(n.isd, SQLITE_OPEN_READWRITE, db)) return st;
-    // The layout of a meta table that is the engine's, whatever else the file holds.
-    checkOwnSchema(db.db, keyLength, templateText);
-    if (keyLength <= 0) return Corrupt;
+    // The layout of a meta table that is the engine's, whatever else the file holds: a schema
+    // refused past the meta table still names the layout. Without one, why it was refused.
+    const int16_t schema = checkOwnSchema(db.db, keyLength, templateText);
+    if (keyLength <= 0) return schema != Ok ? schema : int16_t(Corrupt);
   }
   if (!writeMap(n.ism, keyLength, templateText)) return IoError;
   count = 1;

@@ -161,11 +161,14 @@ int16_t RecordLocks::lock(int fd, const std::string& key) {
 }
 
 int16_t RecordLocks::unlock(int fd, const std::string& key) {
+  release(fd, key);
+  return held_.count(lockByte(key)) ? IoError : Ok;
+}
+
+void RecordLocks::release(int fd, const std::string& key) {
   const off_t at = lockByte(key);
   stopWaiting(fd, at);
-  if (!lockMapByte(fd, at, F_UNLCK)) return IoError;
-  held_.erase(at);
-  return Ok;
+  if (lockMapByte(fd, at, F_UNLCK)) held_.erase(at);
 }
 
 void RecordLocks::withdrawWaits(int fd) {

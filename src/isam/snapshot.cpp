@@ -115,7 +115,16 @@ int16_t copyAsOneState(const std::vector<HeldCopy>& copies, std::size_t& failed)
       }
     }
   }
-  for (auto it = held.rbegin(); it != held.rend(); ++it) releaseReads(*it);
+  // Every hold taken is released; the first failure stands, a release's only when the copy had
+  // none.
+  for (auto it = held.rbegin(); it != held.rend(); ++it) {
+    const int16_t released = releaseReads(*it);
+    if (status == Ok && released != Ok) {
+      status = released;
+      failed = std::size_t(std::find_if(copies.begin(), copies.end(), [&](const HeldCopy& c) { return c.handle == *it; }) -
+                           copies.begin());
+    }
+  }
   return status;
 }
 

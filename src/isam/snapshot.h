@@ -32,7 +32,7 @@ struct HeldCopy {
 // busy past the engine's time-out, Corrupt for a page whose sum does not hold, DiskFull (the disk
 // full) or IoError when the target cannot be written. Nothing is held afterwards either way; a
 // target written before a failure is left for the caller to remove.
-int16_t copyAsOneState(const std::vector<HeldCopy>& copies, std::size_t& failed);
+[[nodiscard]] int16_t copyAsOneState(const std::vector<HeldCopy>& copies, std::size_t& failed);
 
 namespace detail {
 

@@ -72,7 +72,7 @@ std::string schemaOf(size_t i) { return i == 0 ? "main" : "u" + std::to_string(i
 void endUnit(bool committed) {
   Unit* u = current;
   current = nullptr;
-  for (const Member& m : u->members) detail::useConnection(m.handle, nullptr, {});
+  for (const Member& m : u->members) detail::handBack(m.handle);
   sqlite3_close_v2(u->db);
   if (!committed) detail::settleOwnSuperJournals();
   auto atEnd = std::move(u->atEnd);
@@ -143,9 +143,14 @@ int16_t commitUnit() {
 int16_t rollbackUnit() {
   if (!current || scanInUnit()) return BadArgument;
   const int16_t st = current->failed;
+  abandonUnit();
+  return st;
+}
+
+void abandonUnit() {
+  if (!current || scanInUnit()) return;
   if (!sqlite3_get_autocommit(current->db)) sqlite3_exec(current->db, "ROLLBACK", nullptr, nullptr, nullptr);
   endUnit(false);
-  return st;
 }
 
 bool inUnit() { return current != nullptr; }

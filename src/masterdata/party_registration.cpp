@@ -93,7 +93,7 @@ void copyPartyToYear(const QString& year, const QString& key, const AccountRecor
     const int16_t copied = accounts.put(key, party, isam::InsertOnly);
     if (copied != isam::Duplicate) ReportArchiveError(copied, OpWrite, AccountsArchive, InsertPosition);
   }
-  datafiles::close(handle);
+  ReportArchiveError(datafiles::close(handle), OpClose, AccountsArchive, InsertPosition);
 }
 
 } // namespace zenfo

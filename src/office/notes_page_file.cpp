@@ -8,8 +8,8 @@
 namespace zenfo {
 
 bool NotesPageFile::open() {
-  if (!isOpen()) openDataFile("nn", handle_, 1291);
-  return isOpen();
+  // A failed open is reported and leaves the handle 0.
+  return isOpen() || openDataFile("nn", handle_, 1291) == isam::Ok;
 }
 
 void NotesPageFile::close() {

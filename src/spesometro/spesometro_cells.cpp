@@ -153,14 +153,14 @@ std::vector<QuadroCell> rowCells(const QuadroLayout& layout, int rowNumber, cons
   return cells;
 }
 
-int appendQuadroRecords(const QString& taxpayerCode, const std::vector<std::vector<WorkingRow>>& lists,
-                        QString& out, int firstModule) {
+std::optional<int> appendQuadroRecords(const QString& taxpayerCode, const std::vector<std::vector<WorkingRow>>& lists,
+                                       QString& out, int firstModule) {
   return appendQuadroRecords(
       taxpayerCode, lists, [&](const FixedRecord& record) { record.appendLineTo(out); }, firstModule);
 }
 
-int appendQuadroRecords(const QString& taxpayerCode, const std::vector<std::vector<WorkingRow>>& lists,
-                        const std::function<void(const FixedRecord&)>& write, int firstModule) {
+std::optional<int> appendQuadroRecords(const QString& taxpayerCode, const std::vector<std::vector<WorkingRow>>& lists,
+                                       const std::function<void(const FixedRecord&)>& write, int firstModule) {
   int written = 0;
   FixedRecord record(u'D');
   const auto start = [&] {
@@ -180,7 +180,8 @@ int appendQuadroRecords(const QString& taxpayerCode, const std::vector<std::vect
         start();
       }
       // A full module of the widest quadro ends well before the last column, so a cell always fits.
-      for (const QuadroCell& cell : rowCells(layout, rowNumber, rows[i])) record.addPair(cell.code, cell.value, cell.form);
+      for (const QuadroCell& cell : rowCells(layout, rowNumber, rows[i]))
+        if (!record.addPair(cell.code, cell.value, cell.form)) return std::nullopt;
     }
     if (!rows.empty()) {
       write(record);

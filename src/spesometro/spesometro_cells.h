@@ -10,6 +10,7 @@
 #include <QStringView>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace zenfo {
@@ -72,11 +73,17 @@ std::vector<QuadroCell> rowCells(const QuadroLayout& layout, int rowNumber, cons
 [[nodiscard]] std::optional<qint64> wholeEurosOf(const QString& text);
 
 // The D records of the seven lists, quadro after quadro, each module its own record numbered
-// from `firstModule` on; an empty list writes none. Answers the number of records written.
-int appendQuadroRecords(const QString& taxpayerCode, const std::vector<std::vector<WorkingRow>>& lists,
-                        QString& out, int firstModule = 1);
+// from `firstModule` on; an empty list writes none. Answers the number of records written, or
+// nothing when a module's cells did not fit in its record: the writing stops there. No layout
+// lets that happen (every quadro's widest module leaves room), but a record cut short must not
+// pass for a whole one.
+[[nodiscard]] std::optional<int> appendQuadroRecords(const QString& taxpayerCode,
+                                                     const std::vector<std::vector<WorkingRow>>& lists, QString& out,
+                                                     int firstModule = 1);
 // The same, each record handed to `write` as it is closed (one record object serves them all).
-int appendQuadroRecords(const QString& taxpayerCode, const std::vector<std::vector<WorkingRow>>& lists,
-                        const std::function<void(const FixedRecord&)>& write, int firstModule = 1);
+[[nodiscard]] std::optional<int> appendQuadroRecords(const QString& taxpayerCode,
+                                                     const std::vector<std::vector<WorkingRow>>& lists,
+                                                     const std::function<void(const FixedRecord&)>& write,
+                                                     int firstModule = 1);
 
 } // namespace zenfo

@@ -98,7 +98,8 @@ void recordB(FixedRecord& b, const SpesometroInput& in) {
 }
 
 // The E cells: each quadro's rows, FR's split between rows with a VAT number and summary rows.
-void recordE(FixedRecord& e, const SpesometroInput& in) {
+// False when a count did not fit (eight pairs in a record of blanks always do).
+[[nodiscard]] bool recordE(FixedRecord& e, const SpesometroInput& in) {
   e.reset(u'E');
   e.put(2, 16, upper(in.cover.fiscalCode));
   e.put(18, 8, u"00000001");
@@ -116,7 +117,8 @@ void recordE(FixedRecord& e, const SpesometroInput& in) {
       {"TA009001", rows(Quadro::FN)}, {"TA010001", rows(Quadro::SE)},
   };
   for (const auto& [code, count] : counts)
-    if (count > 0) e.addPair(QString::fromLatin1(code), QString::number(count), PairForm::Right);
+    if (count > 0 && !e.addPair(QString::fromLatin1(code), QString::number(count), PairForm::Right)) return false;
+  return true;
 }
 
 void recordZ(FixedRecord& z, int dRecords) {
@@ -139,7 +141,7 @@ SpesometroInput spesometroInput(const SpesometroCoverValues& cover, std::vector<
   return input;
 }
 
-QByteArray composeSpesometroFile(const SpesometroInput& input) {
+std::optional<QByteArray> composeSpesometroFile(const SpesometroInput& input) {
   qsizetype records = 4;
   for (const QuadroLayout& layout : quadroLayouts())
     records += (qsizetype(input.lists[size_t(layout.quadro)].size()) + layout.rowsPerModule - 1) / layout.rowsPerModule;
@@ -151,10 +153,10 @@ QByteArray composeSpesometroFile(const SpesometroInput& input) {
   write(record);
   recordB(record, input);
   write(record);
-  const int dRecords = appendQuadroRecords(input.cover.fiscalCode, input.lists, write);
-  recordE(record, input);
+  const std::optional<int> dRecords = appendQuadroRecords(input.cover.fiscalCode, input.lists, write);
+  if (!dRecords || !recordE(record, input)) return std::nullopt;
   write(record);
-  recordZ(record, dRecords);
+  recordZ(record, *dRecords);
   write(record);
   return bytes;
 }

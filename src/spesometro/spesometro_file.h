@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace zenfo {
@@ -34,7 +35,8 @@ Outcome checkSpesometroInput(const SpesometroInput& input);
 // file refuses with these words; "Inserisci" with them as a row is added.
 Outcome checkSpesometroRow(Quadro quadro, int n, const WorkingRow& row);
 
-// The file's bytes. The input must have passed checkSpesometroInput.
-QByteArray composeSpesometroFile(const SpesometroInput& input);
+// The file's bytes. The input must have passed checkSpesometroInput. Nothing when a record could
+// not take all its cells, which no input allows: a file cut short is not written.
+[[nodiscard]] std::optional<QByteArray> composeSpesometroFile(const SpesometroInput& input);
 
 } // namespace zenfo

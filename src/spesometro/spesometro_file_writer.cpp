@@ -11,8 +11,9 @@ Outcome writeSpesometroFileIn(const SpesometroInput& input, const QString& dataP
   if (!checked.done()) return checked;
   // The checks above make the fiscal code a plain code, so the name stays in its folder.
   const QString path = spesometroFileName(dataPath, input.cover.fiscalCode, input.cover.year);
-  const QByteArray bytes = composeSpesometroFile(input);
-  return saveTelematicFile(path, bytes, validateSpesometroFile(bytes));
+  const std::optional<QByteArray> bytes = composeSpesometroFile(input);
+  if (!bytes) return telematicFileOverflow();
+  return saveTelematicFile(path, *bytes, validateSpesometroFile(*bytes));
 }
 
 Outcome WriteSpesometroFile(const SpesometroInput& input) { return writeSpesometroFileIn(input, DataPath); }

@@ -22,7 +22,7 @@ const QString ChartUpgradeErrorTitle = QStringLiteral("Errore (aggiorna pc)");
 int16_t chartArchive() { return int16_t(oldAccountFile().archiveCode); }
 
 // Every handle of the conversion, closed however it ends; a scratch file that was not moved
-// into place goes with them.
+// into place goes with them, and one that cannot is reported (the next conversion tries again).
 struct Conversion {
   QString scratchName;
   int32_t chart = 0;
@@ -30,11 +30,10 @@ struct Conversion {
   bool scratchMade = false;
 
   ~Conversion() {
-    closeScratch();
-    datafiles::close(chart);
-    if (scratchMade) datafiles::kill(scratchName);
+    datafiles::closeWhenFree(scratch);
+    datafiles::closeWhenFree(chart);
+    if (scratchMade) ReportArchiveError(datafiles::kill(scratchName), OpKill, chartArchive(), Position);
   }
-  void closeScratch() { datafiles::close(scratch); }
 };
 
 // Why the conversion stopped, told once the files are closed and the hourglass is gone.
@@ -96,8 +95,9 @@ ChartUpgradeOutcome convert() {
   // Another workstation with the company open reads the chart it is about to lose.
   const CompaniesTaken taken(DataPath, {.codes = {CompanyCode}});
   if (taken.refusal()) return fail(*taken.refusal());
-  datafiles::kill(c.scratchName);
-  status = datafiles::create(current, c.scratchName);
+  // One a conversion stopped short left goes first: a scratch that stays is one not made.
+  status = datafiles::kill(c.scratchName);
+  if (status == 0) status = datafiles::create(current, c.scratchName);
   if (status != 0)
     return fail(
         QStringLiteral("Impossibile creare il file temporaneo del piano dei conti (errore %1).").arg(status));
@@ -134,8 +134,9 @@ ChartUpgradeOutcome convert() {
       return fail(QStringLiteral("Errore %1 durante la scrittura del piano dei conti convertito.").arg(status));
   }
 
-  c.closeScratch();
-  datafiles::close(c.chart);
+  // The files are replaced only once both are closed.
+  status = isam::firstFailure(datafiles::close(c.scratch), datafiles::close(c.chart));
+  if (status != 0) return fail(QStringLiteral("Impossibile chiudere il piano dei conti (errore %1).").arg(status));
   if (!replaceDataFile(c.scratchName.toStdString(), chartName.toStdString()))
     return fail(QStringLiteral("Impossibile sostituire il piano dei conti con quello convertito."));
   c.scratchMade = false;

@@ -96,7 +96,7 @@ Outcome changeVatBalanceSlot(int slot, Currency value, int16_t readPosition, int
   }
   struct Unlock {
     const Table<VatBalanceRecord>& table;
-    ~Unlock() { table.unlock(BalancesKey); }
+    ~Unlock() { table.release(BalancesKey); }
   } unlock{balances};
 
   std::optional<VatBalanceSlots> held = readOpen(balances, readPosition);

@@ -48,7 +48,7 @@ void put(const QString& name, std::string_view prefix, const QString& key, const
   int32_t handle = 0;
   ASSERT_EQ(datafiles::open(name, handle), 0) << name.toStdString();
   EXPECT_EQ(Table<R>(prefix, handle).put(key, record, isam::InsertOrReplace), 0);
-  datafiles::close(handle);
+  EXPECT_EQ(datafiles::close(handle), 0);
 }
 
 CompanyRecord company(const QString& name) {

@@ -100,7 +100,7 @@ class ImportMainWindowTest : public GuiTest {
   ~ImportMainWindowTest() override {
     closeWindows();
     closeImportYearFiles();
-    if (workingContext().isOpen<CompanyRecord>()) workingContext().closeQuietly<CompanyRecord>();
+    if (workingContext().isOpen<CompanyRecord>()) { EXPECT_EQ(workingContext().closeQuietly<CompanyRecord>(), 0); }
   }
 
   void connect(const QString& path) {
@@ -143,7 +143,7 @@ class ImportMainWindowTest : public GuiTest {
 // and the list of companies that read nothing of the file says nothing more.
 TEST_F(ImportMainWindowTest, ACompaniesFileThatDoesNotOpenShowsOneBox) {
   closeWindows();
-  workingContext().closeQuietly<CompanyRecord>();
+  EXPECT_EQ(workingContext().closeQuietly<CompanyRecord>(), 0);
   processEvents();
   messages.clear();
   const ScopedHandler fault{records::setReadFault,
@@ -535,7 +535,7 @@ TEST_F(ImportMainWindowTest, AYearOfTheOlderLayoutIsRefusedAndNothingIsWritten) 
   older.CounterText = "8.5.3";
   ASSERT_EQ(counters.put("versione", older, isam::InsertOrReplace), 0);
   const int32_t before = storedRecord(counters.find("conto")).CounterValue;
-  datafiles::close(handle);
+  EXPECT_EQ(datafiles::close(handle), 0);
 
   messages.clear();
   click(*window, "command1");

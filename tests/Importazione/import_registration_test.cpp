@@ -297,7 +297,7 @@ TEST_F(ImportRegistrationTest, TheTermsListIsRefilledWhenOpenedAndTheDefaultTake
   const Read<PaymentTermsRecord> preset = terms.findBy<&PaymentTermsRecord::TermsDescription>("Rimessa diretta a vista");
   ASSERT_TRUE(preset);
   ASSERT_EQ(terms.remove(preset.key), 0);
-  datafiles::close(handle);
+  EXPECT_EQ(datafiles::close(handle), 0);
   row({"Azzurri"});
   show<regforn>([&](Form& w) {
     EXPECT_EQ(w.text("combo1"), "");

@@ -306,16 +306,16 @@ bool namesFileAndStatus(const QStringList& prompts, std::string_view prefix, int
 // first use, and meets a fault set on the open.
 void closeSharedFiles() {
   WorkingContext& context = workingContext();
-  context.closeQuietly<VatCodeRecord>();
-  context.closeQuietly<AccountRecord>();
-  context.closeQuietly<PurchaseJournalRecord>();
-  context.closeQuietly<SalesJournalRecord>();
-  context.closeQuietly<ReceiptsJournalRecord>();
-  context.closeQuietly<VatBalanceRecord>();
-  context.closeQuietly<BudgetRecord>();
-  context.closeQuietly<BankAccountRecord>();
-  context.closeQuietly<AssetRecord>();
-  context.closeQuietly<WithholdingRecord>();
+  EXPECT_EQ(context.closeQuietly<VatCodeRecord>(), 0);
+  EXPECT_EQ(context.closeQuietly<AccountRecord>(), 0);
+  EXPECT_EQ(context.closeQuietly<PurchaseJournalRecord>(), 0);
+  EXPECT_EQ(context.closeQuietly<SalesJournalRecord>(), 0);
+  EXPECT_EQ(context.closeQuietly<ReceiptsJournalRecord>(), 0);
+  EXPECT_EQ(context.closeQuietly<VatBalanceRecord>(), 0);
+  EXPECT_EQ(context.closeQuietly<BudgetRecord>(), 0);
+  EXPECT_EQ(context.closeQuietly<BankAccountRecord>(), 0);
+  EXPECT_EQ(context.closeQuietly<AssetRecord>(), 0);
+  EXPECT_EQ(context.closeQuietly<WithholdingRecord>(), 0);
 }
 
 // A file a case reads, and whether it reads it by single finds besides (or instead of) ranges.

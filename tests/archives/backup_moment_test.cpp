@@ -227,7 +227,7 @@ TEST_F(BackupMoment, ASetThatDoesNotAgreeIsRefusedBeforeAnythingIsReplaced) {
       ASSERT_EQ(datafiles::open(fileName("2016", "AA", prefix), handle), isam::Ok);
       const int16_t removed = VmxDelete(handle, key);
       EXPECT_TRUE(removed == isam::Ok || removed == isam::NotFound);
-      datafiles::close(handle);
+      EXPECT_EQ(datafiles::close(handle), 0);
     }
     for (const auto& [name, value] : installed) setCounter("2016", "AA", name, value.value_or(0));
   }
@@ -277,7 +277,7 @@ TEST_F(BackupMoment, APartOfAYearIsCheckedWithTheFilesItLeavesInPlace) {
          int32_t handle = 0;
          ASSERT_EQ(datafiles::open(fileName("2016", "AA", "ia"), handle), isam::Ok);
          EXPECT_EQ(VmxDelete(handle, lineKey), isam::Ok);
-         datafiles::close(handle);
+         EXPECT_EQ(datafiles::close(handle), 0);
          setCounter("2016", "AA", "iv", 10);
        },
        "2016aaia.ISD",

@@ -173,7 +173,7 @@ TEST_F(Installation, VatCodesParametersTermsAndNotes) {
     int32_t h = 0;
     test::openFileInto({global("civa"), "civa"}, h);
     const Read<VatCodeRecord> code = Table<VatCodeRecord>("civa", h).find(Table<VatCodeRecord>::on<&VatCodeRecord::VatCode>, "22");
-    datafiles::close(h);
+    EXPECT_EQ(datafiles::close(h), 0);
     EXPECT_TRUE(code);
     EXPECT_EQ(code.key, "0");
   }
@@ -204,7 +204,7 @@ TEST_F(Installation, VatCodesParametersTermsAndNotes) {
   const Read<PaymentTermsRecord> found =
       Table<PaymentTermsRecord>("cpag", h).find(Table<PaymentTermsRecord>::on<&PaymentTermsRecord::TermsDescription>,
                                                 std::string(DefaultPaymentTerms));
-  datafiles::close(h);
+  EXPECT_EQ(datafiles::close(h), 0);
   ASSERT_TRUE(found);
   const PaymentTermsRecord& standard = found.record();
   EXPECT_EQ(standard.PaymentKind, "rd");

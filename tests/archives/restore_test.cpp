@@ -810,7 +810,7 @@ void RestoreTest::removeAccountsWithLongNotes(int count, const std::function<boo
     }
     ASSERT_EQ(session.commit(), isam::Ok);
   }
-  datafiles::close(handle);
+  EXPECT_EQ(datafiles::close(handle), 0);
 }
 
 // The engine's SQLite zeroes what is deleted: a data file that once held many records packs
@@ -908,7 +908,7 @@ TEST_F(RestoreTest, EveryDataFileHoldsItsSchemaOnItsFirstPageAndItsMetaRowsOnALe
   std::vector<DocumentDueDate> found;
   const int16_t scanned =
       findDocumentDueDates(Table<DueDateRecord>("sd", handle), "C00001", "1", "01/01/2016", DueSelection::All, found);
-  datafiles::close(handle);
+  EXPECT_EQ(datafiles::close(handle), 0);
   EXPECT_TRUE(scanned == isam::Ok || scanned == isam::NotFound) << scanned;
   EXPECT_TRUE(fileBytes(DataPath + "2016aasd.ISD").contains("CREATE INDEX ax")) << "the scan made its own index";
   QStringList checked;
@@ -1057,7 +1057,7 @@ TEST_F(RestoreTest, AFileWithoutSumsOfLongUniformTextsComesBack) {
     account.Notes = QString(20000, QChar(u'A' + i % 26));
     EXPECT_EQ(VmxPut(handle, std::to_string(30000 + i), account.toRecord(), 0), 0);
   }
-  VmxClose(handle);
+  EXPECT_EQ(VmxClose(handle), 0);
   isam::detail::setPageChecksums(true);
   const QByteArray isd = fileBytes(made.filePath("2016aapc.ISD"));
   ASSERT_EQ(quint8(isd[20]), 0) << "no page carries a sum";

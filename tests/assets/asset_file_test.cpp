@@ -124,7 +124,7 @@ TEST_F(AssetFileTest, TheWalkGoesInDescriptionOrder) {
 
 TEST_F(AssetFileTest, TwoProcessesRegisteringAtOnceGetDistinctNumbers) {
   constexpr int PerProcess = 25;
-  workingContext().closeQuietly<CounterRecord>(); // each process opens "pr" for itself
+  EXPECT_EQ(workingContext().closeQuietly<CounterRecord>(), 0); // each process opens "pr" for itself
   pid_t children[2];
   for (int p = 0; p < 2; ++p) {
     children[p] = ::fork();

@@ -74,11 +74,11 @@ TEST_F(AccountBalanceTest, InsideAUnitTheUpdateBelongsToTheUnitAndKeepsTheLockUn
     // The caller's lock serves the update: no wait for itself.
     ASSERT_TRUE(UpdateAccountBalance(QStringLiteral("00051"), accountBalanceEuros("5"), Currency()).done());
     EXPECT_EQ(balance("00051"), accountBalanceEuros("10"));  // nobody else sees it before the commit
-    unit.rollback();
+    EXPECT_EQ(unit.rollback(), 0);
   }
   EXPECT_EQ(balance("00051"), accountBalanceEuros("10"));
   EXPECT_EQ(VmxLock(other, "00051"), 0);
-  VmxUnlock(other, "00051");
+  EXPECT_EQ(VmxUnlock(other, "00051"), 0);
 
   {
     TableUnit unit{BankAccounts(workingContext().handleOf<BankAccountRecord>())};
@@ -88,8 +88,8 @@ TEST_F(AccountBalanceTest, InsideAUnitTheUpdateBelongsToTheUnitAndKeepsTheLockUn
   }
   EXPECT_EQ(VmxLock(other, "00051"), 0);
   EXPECT_EQ(balance("00051"), accountBalanceEuros("7.5"));
-  datafiles::close(other);
-  workingContext().closeQuietly<BankAccountRecord>();
+  EXPECT_EQ(datafiles::close(other), 0);
+  EXPECT_EQ(workingContext().closeQuietly<BankAccountRecord>(), 0);
 }
 
 TEST_F(AccountBalanceTest, ALockHeldElsewhereIsWaitedForAndTheBalanceReadAfterIt) {
@@ -104,8 +104,8 @@ TEST_F(AccountBalanceTest, ALockHeldElsewhereIsWaitedForAndTheBalanceReadAfterIt
                               fake += length;
                               if (fake - steady_clock::time_point{} >= seconds(5) && other) {
                                 putAccount("00051", "Banca Uno", 40);  // the other workstation's update
-                                VmxUnlock(other, "00051");
-                                datafiles::close(other);
+                                EXPECT_EQ(VmxUnlock(other, "00051"), 0);
+                                EXPECT_EQ(datafiles::close(other), 0);
                               }
                             }});
   ASSERT_TRUE(UpdateAccountBalance(QStringLiteral("00051"), accountBalanceEuros("1"), Currency()).done());
@@ -116,7 +116,7 @@ TEST_F(AccountBalanceTest, ALockHeldElsewhereIsWaitedForAndTheBalanceReadAfterIt
 TEST_F(AccountBalanceTest, TwoProcessesUpdatingOneBalanceLoseNothing) {
   constexpr int PerProcess = 300;
   putAccount("00051", "Banca Uno", 0);
-  workingContext().closeQuietly<CounterRecord>();
+  EXPECT_EQ(workingContext().closeQuietly<CounterRecord>(), 0);
   pid_t children[2];
   for (int i = 0; i < 2; ++i) {
     children[i] = ::fork();

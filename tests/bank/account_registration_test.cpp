@@ -84,7 +84,7 @@ TEST_F(AccountRegistrationTest, AnEmptyDescriptionIsRefusedAndNothingIsWritten) 
 
 TEST_F(AccountRegistrationTest, TwoProcessesRegisteringAtOnceGetDistinctKeys) {
   constexpr int PerProcess = 25;
-  workingContext().closeQuietly<CounterRecord>();
+  EXPECT_EQ(workingContext().closeQuietly<CounterRecord>(), 0);
   pid_t children[2];
   for (int i = 0; i < 2; ++i) {
     children[i] = ::fork();

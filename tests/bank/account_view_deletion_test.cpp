@@ -117,8 +117,8 @@ TEST_F(AccountDeletionTest, ALockHeldElsewhereMakesTheDeletionWait) {
                               if (fake - steady_clock::time_point{} < seconds(3) || !other) return;
                               // The other workstation posts a movement before it lets go.
                               putMovement("00000001", "00051", "20160301", 5, 0);
-                              VmxUnlock(other, "00051");
-                              datafiles::close(other);
+                              EXPECT_EQ(VmxUnlock(other, "00051"), 0);
+                              EXPECT_EQ(datafiles::close(other), 0);
                               waited = true;
                             }});
   runDialog([&](Form& dialog) {

@@ -136,7 +136,7 @@ class MovementReportsTest : public BankTest {
     int key = 0;
     for (const BankMovementRecord& m : movements)
       ASSERT_EQ(table.put(QStringLiteral("%1").arg(++key, 8, 10, QLatin1Char('0')), m, isam::InsertOnly), 0);
-    datafiles::close(handle);
+    EXPECT_EQ(datafiles::close(handle), 0);
   }
 
   template <class W>
@@ -246,7 +246,7 @@ TEST_F(MovementReportsTest, ListMovementsInRangeLeavesAMissingAccountsNameEmpty)
   int32_t handle = 0;
   ASSERT_EQ(datafiles::open(dataFileName("cx"), handle), 0);
   ASSERT_EQ(Table<BankMovementRecord>("cx", handle).put("00000100", movement("00077", "20160501", 5, 0), isam::InsertOnly), 0);
-  datafiles::close(handle);
+  EXPECT_EQ(datafiles::close(handle), 0);
   const std::vector<CashBookRow> rows = ListMovementsInRange("20160501", "20160501");
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].cells.value(4), "1.234.872,89");  // every account's movements count

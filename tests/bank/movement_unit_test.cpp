@@ -333,7 +333,7 @@ pid_t forkWorker(Work work) {
 }
 
 TEST_F(MovementUnitTest, TwoWorkstationsPostingAndCancellingLoseNothing) {
-  workingContext().closeQuietly<CounterRecord>();
+  EXPECT_EQ(workingContext().closeQuietly<CounterRecord>(), 0);
   const pid_t first = forkWorker([] {
     for (int n = 0; n < 150; ++n) {
       if (!postMovement(deposit("00051", "1.01")).done()) return false;
@@ -364,7 +364,7 @@ TEST_F(MovementUnitTest, TwoWorkstationsPostingAndCancellingLoseNothing) {
 // point where what it left on disk differs, before, during and after its unit's commit: each time
 // both movements of the transfer are there or neither, and every balance is its movements' sum.
 TEST_F(MovementUnitTest, AProcessKilledWhilePostingTransfersLeavesThemWholeOrAbsent) {
-  workingContext().closeQuietly<CounterRecord>();
+  EXPECT_EQ(workingContext().closeQuietly<CounterRecord>(), 0);
   for (int operations = 0;; ++operations) {
     SCOPED_TRACE(operations);
     ASSERT_LT(operations, 10000) << "a transfer never ends";
@@ -378,7 +378,7 @@ TEST_F(MovementUnitTest, AProcessKilledWhilePostingTransfersLeavesThemWholeOrAbs
     ASSERT_EQ(workingContext().openQuietly<CounterRecord>(), 0);
     expectBalancesMatchMovements();
     EXPECT_EQ(dump("cx").size() % 2, 0u);
-    workingContext().closeQuietly<CounterRecord>();
+    EXPECT_EQ(workingContext().closeQuietly<CounterRecord>(), 0);
     if (WEXITSTATUS(status) == 0) break;
     ASSERT_EQ(WEXITSTATUS(status), isam::detail::kCrashExitCode);
   }

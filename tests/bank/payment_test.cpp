@@ -402,7 +402,7 @@ TEST_F(PaymentTest, ADueDateChangedOrPaidElsewhereAfterListingIsRefusedAndListed
 // Two processes pay the same open due date at the same moment, round after round: one payment
 // is registered, the other refused without writing anything.
 TEST_F(PaymentTest, TwoWorkstationsPayingOneDueDateRegisterItOnce) {
-  workingContext().closeQuietly<CounterRecord>();
+  EXPECT_EQ(workingContext().closeQuietly<CounterRecord>(), 0);
   constexpr int Rounds = 15;
   const PaymentRegistration base{true, "10/03/2016", Currency::fromWhole(10), true, {}, "Incasso", {}};
   for (int round = 0; round < Rounds; ++round) {

@@ -70,8 +70,8 @@ protected:
   // Runs `work` in `processes` workstations at once, each a child process that opens "pr" and
   // "pc" for itself; the test's own handles on them are closed first. Each one must end well.
   static void runAsWorkstations(int processes, const std::function<bool()>& work) {
-    workingContext().closeQuietly<CounterRecord>();
-    workingContext().closeQuietly<AccountRecord>();
+    EXPECT_EQ(workingContext().closeQuietly<CounterRecord>(), 0);
+    EXPECT_EQ(workingContext().closeQuietly<AccountRecord>(), 0);
     std::vector<pid_t> children;
     for (int i = 0; i < processes; ++i) {
       const pid_t child = ::fork();

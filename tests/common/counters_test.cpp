@@ -26,7 +26,7 @@ namespace {
 class Counters : public CompanyYearTest {
 protected:
   void TearDown() override {
-    if (other) datafiles::close(other);
+    if (other) { EXPECT_EQ(datafiles::close(other), 0); }
   }
   // A second handle on "pr", standing for another workstation.
   void openOther() { openFileInto("pr", other); }
@@ -227,7 +227,7 @@ TEST_F(Counters, ANumberInAUnitWithoutTheCountersFileIsRefused) {
   EXPECT_EQ(takeCounterNumber("iv", 244, 245, &failure), std::nullopt);
   EXPECT_EQ(failure, isam::BadArgument);
   EXPECT_EQ(isam::commitUnit(), 0);
-  datafiles::close(journal);
+  EXPECT_EQ(datafiles::close(journal), 0);
   EXPECT_EQ(counter("iv")->CounterValue, 41);
   openOther();
   EXPECT_EQ(VmxLock(other, "iv"), 0);
@@ -267,7 +267,7 @@ TEST_F(Counters, AfterThirtySecondsOfWaitingTheOperatorChooses) {
   duringPause = [&] {
     if (fake - steady_clock::time_point{} < seconds(10) || !other) return;
     setCounter("iv", 50);
-    VmxUnlock(other, "iv");
+    EXPECT_EQ(VmxUnlock(other, "iv"), 0);
     duringPause = nullptr;
   };
   EXPECT_EQ(takeCounterNumber("iv", 244, 245), 51);
@@ -288,7 +288,7 @@ TEST_F(Counters, ALockHeldOverARegistrationOutlivesTheTakesWithinIt) {
 TEST_F(Counters, TwoProcessesNeverShareANumber) {
   constexpr int PerProcess = 500;
   setCounter("mcc", 0);
-  workingContext().closeQuietly<CounterRecord>(); // each process opens "pr" for itself
+  EXPECT_EQ(workingContext().closeQuietly<CounterRecord>(), 0); // each process opens "pr" for itself
 
   int fds[2][2];
   pid_t children[2];
@@ -351,7 +351,7 @@ int longestRunWhileBothWant(const std::string& events) {
 
 TEST_F(Counters, TwoProcessesLockingAsFastAsTheyCanTakeTurns) {
   constexpr int TurnsEach = 300;
-  workingContext().closeQuietly<CounterRecord>(); // each process opens "pr" for itself
+  EXPECT_EQ(workingContext().closeQuietly<CounterRecord>(), 0); // each process opens "pr" for itself
 
   // Each process goes on locking until both have had their turns, so the quicker one keeps asking
   // for as long as the other takes its own: the two are sure to meet at the lock however the

@@ -188,7 +188,7 @@ TEST_F(DataFileAccess, AFullDiskShowsOneBoxNamedAsTheSystemNamesIt) {
 TEST_F(DataFileAccess, AFailedCloseIsBeepedAndLoggedWithoutABox) {
   OpenSalesJournalFile();
   ASSERT_EQ(IsamStatus, 0);
-  VmxClose(workingContext().handleOf<SalesJournalRecord>()); // closed behind the procedure's back: its close now fails
+  EXPECT_EQ(VmxClose(workingContext().handleOf<SalesJournalRecord>()), 0); // closed behind the procedure's back: its close now fails
   CloseSalesJournalFile();
   EXPECT_EQ(IsamStatus, isam::BadHandle);
   EXPECT_FALSE(workingContext().isOpen<SalesJournalRecord>());
@@ -256,7 +256,7 @@ TEST_F(DataFileAccess, AnOpenFaultFailsTheOpensOfItsFileAlone) {
 // handle that is no file's (5). The fault is on that one file of the company-year in use.
 TEST_F(DataFileAccess, AFileThatDoesNotOpenAtFirstUseIsReportedAndItsTableFailsWithTheOpensStatus) {
   WorkingContext& context = workingContext();
-  context.closeQuietly<AccountRecord>();
+  EXPECT_EQ(context.closeQuietly<AccountRecord>(), 0);
   for (const int16_t status : {int16_t(isam::Busy), int16_t(isam::Corrupt)}) {
     SCOPED_TRACE(status);
     messages.clear();
@@ -279,7 +279,7 @@ TEST_F(DataFileAccess, AFileThatDoesNotOpenAtFirstUseIsReportedAndItsTableFailsW
     EXPECT_EQ(context.table<AccountRecord>().find("00001").status(), isam::NotFound);
     EXPECT_TRUE(context.isOpen<AccountRecord>());
     EXPECT_TRUE(messages.shown().empty());
-    context.closeQuietly<AccountRecord>();
+    EXPECT_EQ(context.closeQuietly<AccountRecord>(), 0);
   }
 }
 

@@ -39,7 +39,7 @@ class DataFiles : public ::testing::Test {
     return handle;
   }
   void TearDown() override {
-    for (int32_t& handle : handles) datafiles::close(handle);
+    for (int32_t& handle : handles) EXPECT_EQ(datafiles::close(handle), 0);
   }
 
   QTemporaryDir dir;

@@ -116,7 +116,7 @@ TEST_F(DueDateFiles, AFailedCloseIsLoggedAtItsOwnPosition) {
     SCOPED_TRACE(b.prefix());
     b.open();
     ASSERT_EQ(IsamStatus, 0);
-    VmxClose(b.handle()); // closed behind the wrapper's back: its own close now fails
+    EXPECT_EQ(VmxClose(b.handle()), 0); // closed behind the wrapper's back: its own close now fails
     b.close();
     EXPECT_NE(IsamStatus, 0);
     EXPECT_EQ(b.handle(), 0);

@@ -22,14 +22,14 @@ protected:
   }
   void TearDown() override {
     setLockWaitClockForTests({});
-    datafiles::close(otherSd);
-    datafiles::close(otherSf);
+    EXPECT_EQ(datafiles::close(otherSd), 0);
+    EXPECT_EQ(datafiles::close(otherSf), 0);
   }
 
   // Whether the other workstation can lock the key now (and lets go at once).
   static bool freeFor(int32_t other, const std::string& key) {
     if (VmxLock(other, key) != 0) return false;
-    VmxUnlock(other, key);
+    EXPECT_EQ(VmxUnlock(other, key), 0);
     return true;
   }
 
@@ -77,7 +77,7 @@ TEST_F(DueDateLock, WaitsForAnotherWorkstationAndAsksAfterThirtySeconds) {
   fake = {};
   duringPause = [&] {
     if (fake - steady_clock::time_point{} < seconds(5)) return;
-    VmxUnlock(otherSd, "00000003");
+    EXPECT_EQ(VmxUnlock(otherSd, "00000003"), 0);
     duringPause = nullptr;
   };
   EXPECT_TRUE(lockDueDate(sd(), "00000003"));

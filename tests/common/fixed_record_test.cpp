@@ -125,8 +125,8 @@ TEST(FixedRecord, UnfitCharacters) {
 TEST(FixedRecord, ReadingColumnsAndPairs) {
   FixedRecord record(u'H');
   record.put(26, 16, QStringLiteral("RSSMRA85T10A562S"));
-  record.addPair(QStringLiteral("AU001001"), QStringLiteral("A"), PairForm::Left);
-  record.addPair(QStringLiteral("AU001004"), QStringLiteral("1234,56"), PairForm::Right);
+  ASSERT_TRUE(record.addPair(QStringLiteral("AU001001"), QStringLiteral("A"), PairForm::Left));
+  ASSERT_TRUE(record.addPair(QStringLiteral("AU001004"), QStringLiteral("1234,56"), PairForm::Right));
   const QString line = record.line();
   EXPECT_EQ(recordColumns(line, 26, 16), QStringLiteral("RSSMRA85T10A562S"));
   EXPECT_EQ(recordColumns(line, 1899, 5), QStringLiteral("\r\n"));

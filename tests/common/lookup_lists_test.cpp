@@ -142,7 +142,7 @@ TEST_F(LookupListsTest, OnlyAChoiceHandsANameBack) {
 
 TEST_F(LookupListsTest, AChartThatCannotBeOpenedIsReportedByItsOpenOnceAndListsNothing) {
   // Gone from the disk: the chart cannot be opened on its first use either.
-  workingContext().closeQuietly<AccountRecord>();
+  EXPECT_EQ(workingContext().closeQuietly<AccountRecord>(), 0);
   ASSERT_EQ(datafiles::kill(dataFileName("pc")), 0);
   for (const char* window : {"ricerca1", "ricerca2", "ricerca3", "ricerca5", "ricerca9"}) {
     SCOPED_TRACE(window);

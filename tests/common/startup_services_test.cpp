@@ -92,7 +92,7 @@ TEST_F(StartupServices, CloseDownClosesTheFiveFilesAndRemembersTheCompany) {
   openInUse<YearStatusRecord>();
   openInUse<AccountRecord>();
   ASSERT_TRUE(messages.shown().empty());
-  VmxClose(workingContext().handleOf<VatCodeRecord>()); // its close will fail: the others are closed all the same
+  EXPECT_EQ(VmxClose(workingContext().handleOf<VatCodeRecord>()), 0); // its close will fail: the others are closed all the same
 
   CloseDown();
   const WorkingContext& context = workingContext();

@@ -158,7 +158,7 @@ class TableTest : public ::testing::Test {
   }
   void TearDown() override {
     for (int32_t h : {handle, other})
-      if (h) VmxClose(h);
+      if (h) { EXPECT_EQ(VmxClose(h), 0); }
   }
 
   Table<R> table() const { return Table<R>(c.prefix, handle); }
@@ -476,7 +476,7 @@ TYPED_TEST(TableTest, FailedReadsLeaveTheCallersRecordAlone) {
                                       [&](const auto&) { return ++visited, true; }),
             isam::Corrupt);
   EXPECT_EQ(visited, 0);
-  VmxClose(shortHandle);
+  EXPECT_EQ(VmxClose(shortHandle), 0);
 }
 
 // Two fields of each record, one text and one number, as a scan that totals them reads them.
@@ -554,7 +554,7 @@ TYPED_TEST(TableTest, WritesInsideAUnitLandTogetherOrNotAtAll) {
   EXPECT_EQ(first.remove(key), 0);
   EXPECT_EQ(outer.commit(), 0);
   EXPECT_EQ(outsider.find(key).status(), isam::NotFound);
-  VmxClose(secondHandle);
+  EXPECT_EQ(VmxClose(secondHandle), 0);
 }
 
 // The visitor of a scan that reads in the unit cannot end it: its commit is refused, the unit
@@ -615,7 +615,7 @@ class KeyRangeTest : public ::testing::Test {
   }
   void TearDown() override {
     for (int32_t h : {movements, chart})
-      if (h) VmxClose(h);
+      if (h) { EXPECT_EQ(VmxClose(h), 0); }
   }
 
   template <typename R>

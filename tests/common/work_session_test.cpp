@@ -25,7 +25,7 @@ class WorkSessionTest : public CompanyYearTest {
     return handle;
   }
   void TearDown() override {
-    for (int32_t& handle : others) datafiles::close(handle);
+    for (int32_t& handle : others) EXPECT_EQ(datafiles::close(handle), 0);
   }
   std::vector<int32_t> others;
 };
@@ -44,7 +44,7 @@ struct Seen {
 // Whether another workstation can lock `key` through `other` now (letting go at once).
 bool freeFor(int32_t other, const std::string& key) {
   if (VmxLock(other, key) != 0) return false;
-  VmxUnlock(other, key);
+  EXPECT_EQ(VmxUnlock(other, key), 0);
   return true;
 }
 
@@ -122,11 +122,11 @@ TEST_F(WorkSessionTest, EveryWayOutRollsBackClosesWhatItOpenedAndLetsGoOfEveryth
     if (c.kept) {
       ASSERT_EQ(datafiles::open(dataFileName("tt"), seen.ownHandle), 0);
       EXPECT_EQ(Table<EntryLineRecord>("tt", seen.ownHandle).remove("00000001"), 0);
-      datafiles::close(seen.ownHandle);
+      EXPECT_EQ(datafiles::close(seen.ownHandle), 0);
       int32_t journal = 0;
       ASSERT_EQ(datafiles::open(dataFileName("iv"), journal), 0);
       EXPECT_EQ(Table<SalesJournalRecord>("iv", journal).remove(counterKey("iv", 42)), 0);
-      datafiles::close(journal);
+      EXPECT_EQ(datafiles::close(journal), 0);
     }
   }
   EXPECT_TRUE(messages.shown().empty());
@@ -137,10 +137,10 @@ TEST_F(WorkSessionTest, EveryWayOutRollsBackClosesWhatItOpenedAndLetsGoOfEveryth
 TEST_F(WorkSessionTest, FilesOfAnotherYearOpenOnTheSessionsOwnHandles) {
   WorkSession session;
   const WorkSession::File<DueDateRecord> missing =
-      session.openFile<DueDateRecord>("sd", dataFileNameFor(DataPath, QStringLiteral("1999"), CompanyCode, "sd"));
+      session.openFile<DueDateRecord>("sd", dataFileNameFor(DataPath, QStringLiteral("1999"), CompanyCode, "sd"), 50);
   EXPECT_FALSE(missing.ok());
   EXPECT_EQ(missing.status, isam::FileMissing);
-  const WorkSession::File<DueDateRecord> present = session.openFile<DueDateRecord>("sd", dataFileName("sd"));
+  const WorkSession::File<DueDateRecord> present = session.openFile<DueDateRecord>("sd", dataFileName("sd"), 50);
   ASSERT_TRUE(present.ok());
   EXPECT_EQ(session.close(present.table), 0);
   EXPECT_EQ(VmxLock(present.table.handle(), "00000001"), isam::BadHandle);

@@ -54,7 +54,7 @@ TEST_F(WorkingContextUnderGuard, GlobalsImagesAndSeamsComeBack) {
   openFileInto("pr", handle);
   EXPECT_EQ(Table<CounterRecord>("pr", handle).put("iv", CounterRecord{}, isam::InsertOrReplace), 0)
       << "the disk-full fault is still on";
-  datafiles::close(handle);
+  EXPECT_EQ(datafiles::close(handle), 0);
 }
 
 TEST_F(WorkingContextUnderGuard, HandlesTheTestOpenedAreClosedOthersStayOpen) {

@@ -3,6 +3,7 @@
 // build each case and pass only on the compiler's refusal of that very call.
 #include "common/company_use.h"
 #include "common/records/account_record.h"
+#include "common/records/data_files.h"
 #include "common/records/table.h"
 #include "common/whole_file.h"
 #include "common/work_session.h"
@@ -13,7 +14,7 @@
 
 namespace zenfo {
 
-int16_t usesEveryStatus(const Table<AccountRecord>& accounts, WorkSession& session, TableUnit& unit) {
+int16_t usesEveryStatus(const Table<AccountRecord>& accounts, WorkSession& session, TableUnit& unit, int32_t& handle) {
   int16_t kept = 0;
 #if ZENFO_DROP == 1
   unit.commit();
@@ -55,6 +56,11 @@ int16_t usesEveryStatus(const Table<AccountRecord>& accounts, WorkSession& sessi
   markCompanyInUse(QStringLiteral("www"), QStringLiteral("AA"));
 #else
   kept |= int16_t(markCompanyInUse(QStringLiteral("www"), QStringLiteral("AA")).has_value());
+#endif
+#if ZENFO_DROP == 9
+  datafiles::close(handle);
+#else
+  kept |= datafiles::close(handle);
 #endif
   return kept;
 }

@@ -47,7 +47,7 @@ TEST(CuFile, ExpectedFilesAreComposedFromTheirInputsAndPassTheCheck) {
     ASSERT_EQ(expected.size() % FixedRecordLength, 0);
     const CuFileInput input = cuInputFromWorkFiles(name);
     EXPECT_TRUE(checkCuFileInput(g.edition, input).done()) << checkCuFileInput(g.edition, input).message.toStdString();
-    const QByteArray written = composeCuFile(g.edition, input);
+    const QByteArray written = composeCuFile(g.edition, input).value();
     if (written != expected) {
       const QStringList want = fileLines(expected), got = fileLines(written);
       ASSERT_EQ(got.size(), want.size());
@@ -128,10 +128,32 @@ TEST(CuFileCheck, FindsEachSingleFaultAtItsLineAndColumn) {
   }
 }
 
+// The writer stops at a record that has no room left; no certification lets that happen. Every
+// cover text and every payee cell filled as wide as it goes (a text past what two pairs carry, an
+// amount of twelve digits, a birth date, the advance marked) fits in both editions' D and H records.
+TEST(CuFile, TheWidestCertificationFitsItsRecordsInEveryEdition) {
+  CuFileInput in = smallCuInput();
+  for (const CuCoverText& text : cuCoverTexts()) in.cover.*text.member = QString(40, u'X');
+  in.cover.certificationDate = QStringLiteral("28/02/2016");
+  CuPayeeRow& row = in.rows.first();
+  const auto amount = [](int cell) { return cell == 23 || cell == 24 || (cell >= 26 && cell <= 42); };
+  for (int cell = 0; cell < CuPayeeRow::kColumns; ++cell) row.cell(cell) = amount(cell) ? QStringLiteral("999.999.999.999,99") : QString(40, u'X');
+  row.cell(4) = QStringLiteral("01/01/1970");
+  row.cell(22) = QStringLiteral("X");
+  for (const CuEditionId edition : {CuEditionId::Cu2015, CuEditionId::Cu2016}) {
+    const std::optional<QStringList> lines = composeCuRecords(edition, in);
+    ASSERT_TRUE(lines.has_value()) << int(edition);
+    // The widest values are written: a long text in two pairs, each amount whole.
+    EXPECT_TRUE(lines->at(2).contains(QStringLiteral("DA002002XXXXXXXXXXXXXXXXDA002002+XXXXXXXXXXXXXXX")));
+    EXPECT_TRUE(lines->at(3).startsWith(u'H'));
+    EXPECT_TRUE(lines->at(3).contains(QStringLiteral("999999999999")));
+  }
+}
+
 TEST(CuFile, EditionsDifferOnlyInSupplyCountryCodeAndSelfEmploymentMap) {
   const CuFileInput input = cuInputFromWorkFiles(QStringLiteral("cu2015_ordinary"));
-  const QStringList e2015 = composeCuRecords(CuEditionId::Cu2015, input);
-  const QStringList e2016 = composeCuRecords(CuEditionId::Cu2016, input);
+  const QStringList e2015 = composeCuRecords(CuEditionId::Cu2015, input).value();
+  const QStringList e2016 = composeCuRecords(CuEditionId::Cu2016, input).value();
   ASSERT_EQ(e2015.size(), e2016.size());
   for (int i = 0; i < e2015.size(); ++i) {
     QString a = e2015[i], b = e2016[i];
@@ -194,7 +216,7 @@ TEST(CuFile, KindOfCommunicationAndIntermediarySetTheirColumns) {
       in.cover.commitmentDate = QStringLiteral("10/02/2016");
     }
     ASSERT_TRUE(checkCuFileInput(CuEditionId::Cu2016, in).done());
-    const QStringList lines = composeCuRecords(CuEditionId::Cu2016, in);
+    const QStringList lines = composeCuRecords(CuEditionId::Cu2016, in).value();
     QList<char> types;
     for (const QString& l : lines) types << l.at(0).toLatin1();
     EXPECT_EQ(types, c.types);

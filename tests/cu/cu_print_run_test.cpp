@@ -60,7 +60,7 @@ TEST_F(CuPrintRunTest, WithoutPreviewThePagesGoToThePrinter) {
 // in a smaller size of the print font, within their boxes of 31 characters.
 TEST_F(CuPrintRunTest, ALongNameIsDrawnSmallerAndWhole) {
   const CuFileInput in = widestCompanyCuInput();
-  const QString path = put(QStringLiteral("a.cur"), composeCuFile(CuEditionId::Cu2016, in));
+  const QString path = put(QStringLiteral("a.cur"), composeCuFile(CuEditionId::Cu2016, in).value());
   EXPECT_EQ(PrintCuFromFile(CuEditionId::Cu2016, CuModel::Synthetic, path, false), PrintOutcome::Printed);
   const QStringList pages = pdfText(printerFile).split(QChar('\f'), Qt::SkipEmptyParts);
   ASSERT_EQ(pages.size(), 2);

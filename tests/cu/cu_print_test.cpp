@@ -94,7 +94,7 @@ QByteArray widestFile(CuEditionId edition, CuModel model, const QByteArray& gold
 }
 
 // The certification as the program writes it with the agent's texts at their widest.
-QByteArray widestWrittenFile(CuEditionId edition) { return composeCuFile(edition, widestCompanyCuInput()); }
+QByteArray widestWrittenFile(CuEditionId edition) { return composeCuFile(edition, widestCompanyCuInput()).value(); }
 
 // Every page of both editions and models, as drawn and as printed: everything within what a
 // printer prints of the sheet (5 mm from each edge); the title over no section and no box; no

@@ -19,7 +19,7 @@ protected:
     party("00050", "ROSSI & FIGLI", "c");
     openFileInto("sd", sd);
   }
-  void TearDown() override { datafiles::close(sd); }
+  void TearDown() override { EXPECT_EQ(datafiles::close(sd), 0); }
 
   Table<DueDateRecord> dues() const { return {"sd", sd}; }
 

@@ -142,8 +142,8 @@ TEST_F(CarryOverTest, AProcessKilledAtAnyPointLeavesAllOrNothingCarried) {
   constexpr int Open = 300;
   makePreviousYear();
   putManyPrevious(Open);
-  workingContext().closeQuietly<CounterRecord>();
-  workingContext().closeQuietly<YearStatusRecord>();
+  EXPECT_EQ(workingContext().closeQuietly<CounterRecord>(), 0);
+  EXPECT_EQ(workingContext().closeQuietly<YearStatusRecord>(), 0);
   const auto state = [] { return std::vector<std::vector<std::string>>{dump("sd"), dump("sf"), dump("pr"), dump("ct")}; };
   const auto before = state();
 

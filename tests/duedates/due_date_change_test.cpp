@@ -31,7 +31,7 @@ protected:
   }
   void TearDown() override {
     setLockWaitClockForTests({});
-    datafiles::close(other);
+    EXPECT_EQ(datafiles::close(other), 0);
   }
 
   static DueDateChange change(DueBook book = DueBook::Customers) {

@@ -44,7 +44,7 @@ std::string arrivingEngineFile(const TempDir& dir, bool sums) {
               0);
   for (int i = 1; i <= 600; i += 3) EXPECT_EQ(VmxDelete(h, isamtest::numberedKey(i)), 0);
   EXPECT_EQ(isam::commitTransaction(h), 0);
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
   isam::detail::setPageChecksums(true);
   std::ifstream in(path + ".ISD", std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -536,7 +536,7 @@ TEST(ArrivingDataFile, EachRowIsJudgedAgainstTheTreeItLiesIn) {
     range.index = index;
     EXPECT_EQ(isam::scan(h, range, {{index == 0 ? 2 : 3, "1.5"}}, [](const std::string&, const isam::Record&) { return true; }), 0);
   }
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
   const std::string isd = dir.file("consegne.ISD");
   std::ifstream in(isd, std::ios::binary);
   const std::string own{std::istreambuf_iterator<char>(in), {}};
@@ -621,7 +621,7 @@ TEST(ArrivingDataFile, RecordsEarlierVersionsStoredLongerAreSoundAndOtherTypesAr
   ASSERT_EQ(VmxPut(h, "1", {std::string("C1"), std::string("breve"), 1.0}, 1), 0);
   ASSERT_EQ(VmxPut(h, "2", {std::string("C2"), std::string("breve"), 2.0}, 1), 0);
   EXPECT_TRUE(isam::fileSound(h));
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
   isam::Template tmpl;
   ASSERT_TRUE(isam::Template::parse("x6$,$,#", tmpl));
   const auto storeLong = [&](size_t length) {
@@ -651,7 +651,7 @@ TEST(ArrivingDataFile, RecordsEarlierVersionsStoredLongerAreSoundAndOtherTypesAr
     EXPECT_EQ(VmxGet(h, 0, isam::Find, "1", indexValue, key, record), 0);
     ASSERT_EQ(record.size(), 3u);
     EXPECT_EQ(std::get<std::string>(record[1]).size(), length);
-    VmxClose(h);
+    EXPECT_EQ(VmxClose(h), 0);
     EXPECT_TRUE(arrivesAs(fileBytes(), kArrivingLayouts));
   }
   for (const char* sql : {"UPDATE records SET i1 = CAST(i1 AS BLOB) WHERE k = '2'", "UPDATE records SET k = CAST(k AS BLOB) WHERE k = '2'",
@@ -663,6 +663,6 @@ TEST(ArrivingDataFile, RecordsEarlierVersionsStoredLongerAreSoundAndOtherTypesAr
     changedBySql(copy + ".ISD", sql);
     ASSERT_EQ(VmxOpen(copy, 0, 3, h, ""), 0);
     EXPECT_FALSE(isam::fileSound(h));
-    VmxClose(h);
+    EXPECT_EQ(VmxClose(h), 0);
   }
 }

@@ -59,7 +59,7 @@ void fill(const std::string& path, int count, SumKind sums = SumKind::Place) {
   ASSERT_EQ(isam::beginTransaction(h), 0);
   for (int i = 1; i <= count; ++i) ASSERT_EQ(VmxPut(h, checksumKey(i), record(i), 1), 0);
   ASSERT_EQ(isam::commitTransaction(h), 0);
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
   isam::detail::setPageChecksums(true);
 }
 
@@ -72,7 +72,7 @@ void deleteSecondHalf(const std::string& path, SumKind sums) {
   ASSERT_EQ(isam::beginTransaction(h), 0);
   for (int i = 301; i <= 600; ++i) ASSERT_EQ(VmxDelete(h, checksumKey(i)), 0);
   ASSERT_EQ(isam::commitTransaction(h), 0);
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
   actAsVersionWith(SumKind::Place);
 }
 
@@ -296,7 +296,7 @@ int readEverything(const std::string& path, int count) {
   }
   for (int index : {0, 1, 2})
     for (int mode : {isam::Next, isam::Previous}) {
-      VmxBOF(h, index);
+      EXPECT_EQ(VmxBOF(h, index), 0);
       // After the last entry: a find past every value, which meets the pages on its way.
       if (mode == isam::Previous && VmxGet(h, index, isam::Find, "~", k2, k3, r) == isam::Corrupt) {
         ++damaged;
@@ -325,7 +325,7 @@ int readEverything(const std::string& path, int count) {
       EXPECT_EQ(seen, count) << "scan of index " << index;
     }
   }
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
   return damaged;
 }
 
@@ -407,7 +407,7 @@ TEST(PageChecksums, EveryReadThatMeetsADamagedPageIsStatus20AndNeverARecord) {
       ASSERT_EQ(isam::beginTransaction(h), 0);
       for (int i = kChecksumRecords + 1; i <= kChecksumRecords + 400; ++i) ASSERT_EQ(VmxDelete(h, checksumKey(i)), 0);
       ASSERT_EQ(isam::commitTransaction(h), 0);
-      VmxClose(h);
+      EXPECT_EQ(VmxClose(h), 0);
     }
     ASSERT_EQ(reservedBytes(isd), kReserve);
     const std::vector<int> leaves = isamtest::pagesOf(isd, "records", "leaf");
@@ -528,7 +528,7 @@ TEST(PageChecksums, AScanMeetsADamagedPageWhereverItsReadFindsIt) {
                 isam::Corrupt);
       EXPECT_LT(seen, kChecksumRecords);
     }
-    VmxClose(h);
+    EXPECT_EQ(VmxClose(h), 0);
   }
 }
 
@@ -571,8 +571,8 @@ TEST(PageChecksums, PagesReadAheadNeverOutliveTheReadLockTheyWereReadUnder) {
     }
   }
   scanMatches();
-  VmxClose(writer);
-  VmxClose(reader);
+  EXPECT_EQ(VmxClose(writer), 0);
+  EXPECT_EQ(VmxClose(reader), 0);
 }
 
 // Byte 20 of the first page, set to every value, alone and with a record's byte changed too: a
@@ -873,7 +873,7 @@ TEST(PageChecksums, ACompactionKilledAtAnyPointIsSoundAtTheNextOpening) {
                  std::filesystem::file_size(isd) > uint64_t(be32(readBytes(isd, 0, 100), 28)) * kPage;
     ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0) << point;
     EXPECT_TRUE(isam::fileSound(h)) << "killed at " << point;
-    VmxClose(h);
+    EXPECT_EQ(VmxClose(h), 0);
     ASSERT_EQ(readEverything(path, 300), 0) << point;
     if (exit == 0) break;
   }
@@ -911,7 +911,7 @@ TEST(PageChecksums, AJournalHeaderIsTrustedNoMoreThanAPage) {
         int32_t h;
         const int16_t opened = VmxOpen(path, 0, 3, h, "");
         if (opened == 0) {
-          VmxClose(h);
+          EXPECT_EQ(VmxClose(h), 0);
           EXPECT_EQ(readEverything(path, kCount), 0);
           EXPECT_EQ(std::filesystem::file_size(isf), 0u);
         } else {
@@ -954,7 +954,7 @@ TEST(PageChecksums, TheRebuildRecoversTheCommittedStateOfEveryPageItCanTell) {
                            return true;
                          }),
               0);
-    VmxClose(h);
+    EXPECT_EQ(VmxClose(h), 0);
     return found;
   };
   {
@@ -988,7 +988,7 @@ TEST(PageChecksums, TheRebuildRecoversTheCommittedStateOfEveryPageItCanTell) {
     const std::string before = readBytes(isd, 0, kPage);
     int32_t h;
     ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0); // converts it
-    VmxClose(h);
+    EXPECT_EQ(VmxClose(h), 0);
     ASSERT_EQ(reservedBytes(isd), kReserve);
     checksumWriteBytes(isd, 0, before);
     const Rebuilt rebuilt = rebuild(path);
@@ -1012,7 +1012,7 @@ TEST(PageChecksums, ALongTailOfZerosCostsNothing) {
       alarm(300); // a hang ends the child, never the test run
       int32_t h;
       const int16_t opened = VmxOpen(path, 0, 3, h, "");
-      if (opened == 0) VmxClose(h);
+      if (opened == 0) { EXPECT_EQ(VmxClose(h), 0); }
       std::vector<uint32_t> failing;
       if (isam::pagesFailingChecksum(path, failing) != 0) _exit(90);
       const Rebuilt rebuilt = rebuild(path);
@@ -1057,7 +1057,7 @@ std::map<std::string, Record> recordsIn(const std::string& path, int16_t& status
     out[k] = r;
     return true;
   });
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
   return out;
 }
 
@@ -1098,7 +1098,7 @@ TEST(HotJournals, AJournalThatDoesNotBelongToTheFileIsRefusedAndTheRebuildKeepsE
       ASSERT_EQ(VmxPut(h, checksumKey(i), record(i), isam::InsertOnly), 0);
       expected[checksumKey(i)] = record(i);
     }
-    VmxClose(h);
+    EXPECT_EQ(VmxClose(h), 0);
   }
   keepFiles(path, committed);
 
@@ -1353,7 +1353,7 @@ TEST(HotJournals, ACopyWhosePageNumberChangedIsRefusedAndTheRebuildKeepsOnlyComm
       int32_t h;
       const int16_t opened = VmxOpen(path, 0, 3, h, "");
       EXPECT_EQ(opened, c.opened);
-      if (opened == 0) VmxClose(h);
+      if (opened == 0) { EXPECT_EQ(VmxClose(h), 0); }
       if (c.opened == 0) {
         int16_t status;
         EXPECT_TRUE(recordsIn(path, status) == committed);
@@ -1455,7 +1455,7 @@ void expectRefused(const std::string& path, const std::string& hot, const std::s
   actAsVersionWith(sums);
   int32_t h;
   const int16_t opened = VmxOpen(path, 0, 3, h, "");
-  if (opened == 0) VmxClose(h);
+  if (opened == 0) { EXPECT_EQ(VmxClose(h), 0); }
   actAsVersionWith(SumKind::Place);
   EXPECT_EQ(opened, isam::Corrupt);
   EXPECT_EQ(wholeFile(isd), file);

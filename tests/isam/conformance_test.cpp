@@ -140,7 +140,7 @@ TEST_P(Conformance, EveryCallOnTheFileTemplate) {
   // Rewriting the current record during a walk, and deleting it, do not break the walk.
   const int index = indexes.back();
   auto expected = expectedOrder(t, rows, index);
-  VmxBOF(h, index);
+  EXPECT_EQ(VmxBOF(h, index), 0);
   Record r;
   std::string k2, k3;
   ASSERT_EQ(VmxGet(h, index, isam::Next, {}, k2, k3, r), 0);
@@ -194,7 +194,7 @@ TEST(Engine, KeysOrderNumericallyAndNamesFoldCase) {
   EXPECT_EQ(walk(h, 0, isam::Next), (std::vector<std::string>{" 9", " 10", " 100"}));
   // Equal index values come back in primary-key order.
   EXPECT_EQ(walk(h, 1, isam::Next), (std::vector<std::string>{" 9", " 10", " 100"}));
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
   EXPECT_EQ(VmxKill(dir.file("2016Abkra")), 0);
   EXPECT_FALSE(std::filesystem::exists(dir.file("2016abkra.ISD")));
 }
@@ -210,7 +210,7 @@ TEST(Engine, TextsKeepAccentsAndIndexesCountCharacters) {
   ASSERT_EQ(VmxGet(h, 1, isam::Find, "Città", k2, k3, r), 0);
   EXPECT_EQ(k2, "Citt\xC3\xA0");
   EXPECT_EQ(std::get<std::string>(r[0]), "Città di Forlì");
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
 }
 
 TEST(Engine, BadInputIsRefusedAndWritesNothing) {
@@ -243,7 +243,7 @@ TEST(Engine, BadInputIsRefusedAndWritesNothing) {
   EXPECT_EQ(VmxPut(h, "00001", {std::string("R"), 2, 3.0}, 0), 0);
   ASSERT_EQ(VmxGet(h, 0, isam::Find, "00001", k2, k3, r), 0);
   EXPECT_EQ(r, (Record{std::string("R"), 2.0, int16_t(3)}));
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
   EXPECT_EQ(VmxCreate(dir.file("bad"), 5, 0, 0, 0, "x30$,?"), isam::BadArgument);
   EXPECT_EQ(VmxCreate(dir.file("bad"), 0, 0, 0, 0, "$"), isam::BadArgument);
   EXPECT_FALSE(std::filesystem::exists(dir.file("bad.ISD")));
@@ -266,7 +266,7 @@ TEST(Engine, TheStoredLengthOfARecordIsTheLengthAPutMeasures) {
   // A text's length takes a second byte from 128 bytes on; "à" takes two.
   EXPECT_EQ(isam::storedLength(record(128)) - isam::storedLength(record(127)), 2u);
   EXPECT_EQ(isam::storedLength({std::string("\xC3\xA0")}) - isam::storedLength({std::string("a")}), 1u);
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
 }
 
 TEST(Engine, ModeZeroFindsLikeModeOneAndWalksResumeAfterLastStep) {
@@ -274,13 +274,13 @@ TEST(Engine, ModeZeroFindsLikeModeOneAndWalksResumeAfterLastStep) {
   ASSERT_EQ(VmxCreate(dir.file("f"), 8, 0, 0, 0, "x5$"), 0);
   int32_t h;
   ASSERT_EQ(VmxOpen(dir.file("f"), 0, 3, h, ""), 0);
-  isam::beginTransaction(h);
+  EXPECT_EQ(isam::beginTransaction(h), 0);
   for (int i = 1; i <= 300; ++i) {
     char k[16];
     std::snprintf(k, sizeof k, " %d", i);
     ASSERT_EQ(VmxPut(h, k, {std::string("P") + std::to_string(i % 7)}, 0), 0);
   }
-  isam::commitTransaction(h);
+  EXPECT_EQ(isam::commitTransaction(h), 0);
   Record r;
   std::string k2, k3;
   ASSERT_EQ(VmxGet(h, 0, isam::FindMode0, " 150", k2, k3, r), 0);
@@ -296,8 +296,8 @@ TEST(Engine, ModeZeroFindsLikeModeOneAndWalksResumeAfterLastStep) {
   EXPECT_EQ(k2, "P0");
   EXPECT_EQ(k3, " 7");
   EXPECT_EQ(walk(h2, 1, isam::Next).size(), 299u);
-  VmxClose(h2);
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h2), 0);
+  EXPECT_EQ(VmxClose(h), 0);
 }
 
 // A walk reads ahead; whatever another handle writes must still show at the next step.
@@ -324,8 +324,8 @@ TEST(Engine, WalkSeesWritesMadeMeanwhile) {
   EXPECT_EQ(k3, " 25");
   ASSERT_EQ(VmxGet(a, 0, isam::Next, {}, k2, k3, r), 0);
   EXPECT_EQ(std::get<std::string>(r[0]), "changed");
-  VmxClose(a);
-  VmxClose(b);
+  EXPECT_EQ(VmxClose(a), 0);
+  EXPECT_EQ(VmxClose(b), 0);
 }
 
 TEST(Engine, TransactionsCommitTogetherOrNotAtAll) {
@@ -340,9 +340,9 @@ TEST(Engine, TransactionsCommitTogetherOrNotAtAll) {
   ASSERT_EQ(isam::beginTransaction(h), 0);
   for (int i = 1; i <= 50; ++i) ASSERT_EQ(VmxPut(h, " " + std::to_string(i), {std::string("x")}, 1), 0);
   ASSERT_EQ(isam::commitTransaction(h), 0);
-  VmxBOF(h, 0);
+  EXPECT_EQ(VmxBOF(h, 0), 0);
   EXPECT_EQ(walk(h, 0, isam::Next).size(), 50u);
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
 }
 
 } // namespace

@@ -39,7 +39,7 @@ TEST(DamagedRecord, AWalkAndAScanPassARecordTheyCannotDecode) {
     ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
     for (size_t i = 0; i < keys.size(); ++i)
       ASSERT_EQ(VmxPut(h, keys[i], {std::string(1, char('Z' - i)), std::string("x")}, 1), 0);
-    VmxClose(h);
+    EXPECT_EQ(VmxClose(h), 0);
   }
   for (const std::string bad : {" 1", " 3", " 6"}) {
     ASSERT_TRUE(execSql(path + ".ISD", "UPDATE records SET d = x'0102' WHERE k = '" + bad + "'"));
@@ -53,7 +53,7 @@ TEST(DamagedRecord, AWalkAndAScanPassARecordTheyCannotDecode) {
         std::vector<std::string> got;
         Record r;
         std::string k2, k3;
-        VmxBOF(h, index);
+        EXPECT_EQ(VmxBOF(h, index), 0);
         // After the last: the find of a key no record has positions the walk.
         if (mode == isam::Previous) {
           EXPECT_NE(VmxGet(h, index, isam::Find, "~~~~", k2, k3, r), isam::Ok);
@@ -71,11 +71,11 @@ TEST(DamagedRecord, AWalkAndAScanPassARecordTheyCannotDecode) {
                          }),
               isam::Corrupt);
     EXPECT_EQ(scanned.size(), keys.size() - 1);
-    VmxClose(h);
+    EXPECT_EQ(VmxClose(h), 0);
     ASSERT_TRUE(execSql(path + ".ISD", "DELETE FROM records WHERE k = '" + bad + "'"));
     ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
     ASSERT_EQ(VmxPut(h, bad, {std::string(1, char('Z' - (bad[1] - '1'))), std::string("x")}, 1), 0);
-    VmxClose(h);
+    EXPECT_EQ(VmxClose(h), 0);
   }
 }
 
@@ -155,7 +155,7 @@ TEST(KilledCreate, LeavesNothingOrAWholeEmptyFile) {
     Record r;
     EXPECT_EQ(VmxGet(h, 0, isam::Next, {}, k2, k3, r), isam::NotFound);
     EXPECT_EQ(VmxPut(h, "1", isamtest::sampleRecord([&] { isam::Template t; isam::Template::parse(tmpl, t); return t; }(), "a", 1), 1), 0);
-    VmxClose(h);
+    EXPECT_EQ(VmxClose(h), 0);
     // A kill of the file clears whatever a killed create left.
     ASSERT_EQ(VmxKill(path), 0);
     for (const auto& e : std::filesystem::directory_iterator(dir.path)) ADD_FAILURE() << e.path();
@@ -188,7 +188,7 @@ std::map<std::string, Record> readAll(const std::string& path) {
     return true;
   });
   EXPECT_TRUE(ended == isam::Ok || ended == isam::Corrupt) << ended;
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
   return out;
 }
 
@@ -245,10 +245,10 @@ TEST(Rebuild, SalvagesEveryReadableRecordOfADamagedFileAndNamesTheLoss) {
     {
       int32_t h;
       ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
-      isam::beginTransaction(h);
+      EXPECT_EQ(isam::beginTransaction(h), 0);
       for (int i = 0; i <= count; ++i) ASSERT_EQ(VmxPut(h, salvageKey(i), salvageRecord(i), 1), 0);
       ASSERT_EQ(isam::commitTransaction(h), 0);
-      VmxClose(h);
+      EXPECT_EQ(VmxClose(h), 0);
     }
     const std::vector<int> leaves = isamtest::pagesOf(isd, "records", "leaf");
     const std::vector<int> inner = isamtest::pagesOf(isd, "records", "internal");
@@ -295,7 +295,7 @@ TEST(Rebuild, SalvagesEveryReadableRecordOfADamagedFileAndNamesTheLoss) {
                 0);
       EXPECT_EQ(indexed, back.size());
       EXPECT_EQ(VmxPut(h, " 99999", salvageRecord(99999), 1), 0);
-      VmxClose(h);
+      EXPECT_EQ(VmxClose(h), 0);
     }
     std::vector<std::string> others;
     for (const auto& e : std::filesystem::directory_iterator(dir.path)) {
@@ -336,7 +336,7 @@ TEST(Rebuild, AKeyHoldingANulByteIsReindexed) {
   ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
   ASSERT_EQ(VmxPut(h, salvageKey(0), salvageRecord(5), 1), 0);
   ASSERT_EQ(VmxPut(h, salvageKey(1), salvageRecord(6), 1), 0);
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
   ASSERT_TRUE(execSql(path + ".ISD", "UPDATE records SET i1 = 'zz'"));
   std::string message;
   int32_t zero = 0, records, indexes;
@@ -347,7 +347,7 @@ TEST(Rebuild, AKeyHoldingANulByteIsReindexed) {
   std::string k2, k3;
   ASSERT_EQ(VmxGet(h, 1, isam::Find, "P5", k2, k3, r), 0);
   EXPECT_EQ(k3, salvageKey(0));
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
 }
 
 // Whatever lies where a map should (a map with a tail without end, a link to an endless device, a
@@ -397,7 +397,7 @@ TEST(PlantedMap, AnythingInAMapsPlaceAnswersAStatus) {
       ASSERT_EQ(VTMakeMap(path + ".isd", zero, count), 0);
       int32_t h = 0;
       ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
-      VmxClose(h);
+      EXPECT_EQ(VmxClose(h), 0);
     } else {
       const auto made = isamtest::statusesInChild([&] { return std::vector<int16_t>{VTMakeMap(path + ".isd", zero, count)}; });
       ASSERT_TRUE(made) << "making the map again ended the process or waited without end";
@@ -415,7 +415,7 @@ TEST(PlantedMap, TheLongestTemplateIsMappedAndALongerOneRefused) {
   ASSERT_EQ(VmxCreate(dir.file("lt"), 8, 0, 0, 0, longest), 0);
   int32_t h = 0;
   ASSERT_EQ(VmxOpen(dir.file("lt"), 0, 3, h, ""), 0);
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
   EXPECT_EQ(VmxCreate(dir.file("lu"), 8, 0, 0, 0, "," + longest), isam::BadArgument);
   EXPECT_FALSE(std::filesystem::exists(dir.file("lu.ISD")));
 }
@@ -433,19 +433,19 @@ TEST(PlantedJournal, AnythingInAJournalsPlaceAnswersAStatus) {
   struct Case {
     const char* name;
     std::function<void()> plant;
-    std::vector<int16_t> statuses; // open, find, put, open for reading, page sums, rebuild
+    std::vector<int16_t> statuses; // open, find, put, close, open for reading, page sums, rebuild
   };
   const std::vector<Case> cases = {
-      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(journal.c_str(), 0666), 0); }, {Ok, Ok, IoError, Ok, Ok, IoError}},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(journal.c_str(), 0666), 0); }, {Ok, Ok, IoError, Ok, Ok, Ok, IoError}},
       {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", journal); },
-       {Ok, Ok, IoError, Ok, Ok, IoError}},
-      {"a folder", [&] { std::filesystem::create_directory(journal); }, {IoError, -1, -1, IoError, Ok, IoError}},
+       {Ok, Ok, IoError, Ok, Ok, Ok, IoError}},
+      {"a folder", [&] { std::filesystem::create_directory(journal); }, {IoError, -1, -1, -1, IoError, Ok, IoError}},
       {"junk with a sparse tail of 5 GiB",
        [&] {
          std::ofstream(journal, std::ios::trunc) << "x";
          std::filesystem::resize_file(journal, uintmax_t(5) << 30);
        },
-       {Corrupt, -1, -1, IoError, Ok, Ok}},
+       {Corrupt, -1, -1, -1, IoError, Ok, Ok}},
   };
   // What the calls wrote, in MiB: /proc's count of the bytes handed to write calls.
   const auto mibWritten = [] {
@@ -463,7 +463,7 @@ TEST(PlantedJournal, AnythingInAJournalsPlaceAnswersAStatus) {
     int32_t h = 0;
     ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
     ASSERT_EQ(VmxPut(h, salvageKey(0), salvageRecord(5), 1), 0);
-    VmxClose(h);
+    ASSERT_EQ(VmxClose(h), 0);
     std::filesystem::remove(journal);
     c.plant();
     const auto statuses = isamtest::statusesInChild([&] {
@@ -475,14 +475,14 @@ TEST(PlantedJournal, AnythingInAJournalsPlaceAnswersAStatus) {
       const int16_t opened = VmxOpen(path, 0, 3, h, "");
       const int16_t found = opened ? int16_t(-1) : VmxGet(h, 0, Find, salvageKey(0), k2, k3, r);
       const int16_t put = opened ? int16_t(-1) : VmxPut(h, salvageKey(1), salvageRecord(6), 1);
-      if (!opened) VmxClose(h);
-      std::vector<int16_t> out{opened, found, put, openForReading(path, reading), pagesFailingChecksum(path, failing),
+      const int16_t closed = opened ? int16_t(-1) : VmxClose(h);
+      std::vector<int16_t> out{opened, found, put, closed, openForReading(path, reading), pagesFailingChecksum(path, failing),
                                VTRebuild(path + ".isd", message, zero, records, indexes)};
       out.push_back(int16_t(std::min<uint64_t>(mibWritten() - before, INT16_MAX)));
       return out;
     });
     ASSERT_TRUE(statuses) << "it ended the process or waited without end";
-    ASSERT_EQ(statuses->size(), 7u);
+    ASSERT_EQ(statuses->size(), 8u);
     EXPECT_EQ(std::vector<int16_t>(statuses->begin(), statuses->end() - 1), c.statuses);
     EXPECT_LT(statuses->back(), 16) << "MiB written";
     if (c.statuses.back() != Ok) continue;
@@ -491,6 +491,6 @@ TEST(PlantedJournal, AnythingInAJournalsPlaceAnswersAStatus) {
     Record r;
     std::string k2, k3;
     EXPECT_EQ(VmxGet(h, 0, Find, salvageKey(0), k2, k3, r), 0);
-    VmxClose(h);
+    EXPECT_EQ(VmxClose(h), 0);
   }
 }

@@ -46,7 +46,7 @@ TEST(Locks, HeldByAnotherProcessUntilItDies) {
   waitpid(pid, nullptr, 0);
   EXPECT_EQ(VmxLock(h, "iv"), 0);
   EXPECT_EQ(VmxUnlock(h, "iv"), 0);
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
 }
 
 TEST(Locks, TwoHandlesInOneProcessConflict) {
@@ -61,9 +61,9 @@ TEST(Locks, TwoHandlesInOneProcessConflict) {
   ASSERT_EQ(VmxUnlock(a, "iv"), 0);
   EXPECT_EQ(VmxLock(b, "iv"), 0);
   // Closing a handle releases what it held.
-  VmxClose(b);
+  EXPECT_EQ(VmxClose(b), 0);
   EXPECT_EQ(VmxLock(a, "iv"), 0);
-  VmxClose(a);
+  EXPECT_EQ(VmxClose(a), 0);
 }
 
 TEST(Visibility, AWriteIsSeenByTheOtherProcessAtItsNextRead) {
@@ -88,7 +88,7 @@ TEST(Visibility, AWriteIsSeenByTheOtherProcessAtItsNextRead) {
   EXPECT_EQ(k3, "00052");
   ASSERT_EQ(VmxGet(h, 0, isam::Find, "00051", k2, k3, r), 0);
   EXPECT_EQ(std::get<double>(r[1]), 9.0);
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
 }
 
 // Keys written in the same run as `i` (the child only deletes what it wrote itself, so the
@@ -167,11 +167,11 @@ TEST(Crash, EveryAcknowledgedPutSurvivesAKill) {
   int walked = 0;
   while (VmxGet(h, 14, isam::Next, {}, k2, k3, r) == 0) ++walked;
   int all = 0;
-  VmxBOF(h, 0);
+  EXPECT_EQ(VmxBOF(h, 0), 0);
   while (VmxGet(h, 0, isam::Next, {}, k2, k3, r) == 0) ++all;
   EXPECT_EQ(walked, all);
   EXPECT_GE(all, static_cast<int>(acknowledged.size()));
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
   EXPECT_GT(acknowledged.size(), 150u);
 }
 
@@ -192,7 +192,7 @@ TEST(Crash, APutKilledAtEachDiskOperationLeavesOldOrNewAndTheJournalEmpty) {
     if (v != 1) {
       EXPECT_EQ(VmxPut(h, "k", {int32_t(1), std::string("old")}, isam::InsertOrReplace), 0);
     }
-    VmxClose(h);
+    EXPECT_EQ(VmxClose(h), 0);
     return v;
   };
   value();
@@ -247,7 +247,7 @@ TEST(DiskFull, APutFailsWithElevenAndTheFileStaysIntact) {
   EXPECT_EQ(std::get<double>(r[1]), 5.0);
   EXPECT_EQ(VmxGet(h, 0, isam::Find, " 6", k2, k3, r), 0);
   EXPECT_EQ(VmxPut(h, " 21", {std::string("B"), 21.0}, 0), 0);
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
   EXPECT_TRUE(integrityOk(path + ".ISD"));
 }
 
@@ -255,7 +255,7 @@ std::vector<std::string> walkAll(int32_t h, int index) {
   std::vector<std::string> out;
   Record r;
   std::string k2, k3;
-  VmxBOF(h, index);
+  EXPECT_EQ(VmxBOF(h, index), 0);
   while (VmxGet(h, index, isam::Next, {}, k2, k3, r) == 0) out.push_back(k2 + "/" + k3);
   return out;
 }
@@ -269,7 +269,7 @@ TEST(Rebuild, AMissingOrGarbledMapAndBrokenIndexesAreRestored) {
   isam::Template::parse(tmpl, t);
   int32_t h;
   ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
-  isam::beginTransaction(h);
+  EXPECT_EQ(isam::beginTransaction(h), 0);
   for (int i = 1; i <= 200; ++i) {
     Record r = isamtest::sampleRecord(t, "", i);
     r[2] = std::string("0") + std::to_string(1000 + i % 17);
@@ -277,10 +277,10 @@ TEST(Rebuild, AMissingOrGarbledMapAndBrokenIndexesAreRestored) {
     r[6] = std::get<std::string>(r[2]) + std::get<std::string>(r[4]);
     ASSERT_EQ(VmxPut(h, " " + std::to_string(i), r, 1), 0);
   }
-  isam::commitTransaction(h);
+  EXPECT_EQ(isam::commitTransaction(h), 0);
   std::map<int, std::vector<std::string>> before;
   for (int index : {0, 3, 5, 7}) before[index] = walkAll(h, index);
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
 
   const std::string base = dir.file("2024absd");
   // Break every secondary index: wrong values in the index columns, one SQL index gone.
@@ -306,7 +306,7 @@ TEST(Rebuild, AMissingOrGarbledMapAndBrokenIndexesAreRestored) {
 
   ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
   for (int index : {0, 3, 5, 7}) EXPECT_EQ(walkAll(h, index), before[index]) << "index " << index;
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
 
   // A deleted map is made again the same way.
   std::filesystem::remove(base + ".ISM");
@@ -315,7 +315,7 @@ TEST(Rebuild, AMissingOrGarbledMapAndBrokenIndexesAreRestored) {
   EXPECT_EQ(VTRebuild(base + ".isd", message, zero, c1, c2), 0);
   ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
   EXPECT_EQ(walkAll(h, 7), before[7]);
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
   EXPECT_EQ(VTRebuild(dir.file("missing.isd"), message, zero, c1, c2), isam::FileMissing);
 }
 
@@ -326,7 +326,7 @@ TEST(Rebuild, UnreadableRecordsAreNamedNotDropped) {
   int32_t h;
   ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
   for (int i = 1; i <= 3; ++i) ASSERT_EQ(VmxPut(h, " " + std::to_string(i), {std::string("a"), std::string("b")}, 0), 0);
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
   sqlite3* db;
   ASSERT_EQ(sqlite3_open_v2((path + ".ISD").c_str(), &db, SQLITE_OPEN_READWRITE, isam::detail::vfsName()), SQLITE_OK);
   isam::detail::registerEngineSql(db);
@@ -338,7 +338,7 @@ TEST(Rebuild, UnreadableRecordsAreNamedNotDropped) {
   std::string k2, k3;
   EXPECT_EQ(VmxGet(h, 0, isam::Find, " 2", k2, k3, r), isam::Corrupt);
   EXPECT_EQ(std::get<std::string>(r[0]), "keep");
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
 
   std::string message;
   int32_t zero = 0, c1, c2;

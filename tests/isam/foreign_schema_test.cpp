@@ -24,7 +24,7 @@ class ForeignSchema : public ::testing::Test {
     ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
     for (int i = 1; i <= 10; ++i)
       ASSERT_EQ(VmxPut(h, " " + std::to_string(i), {std::string("v") + char('a' + i), std::string("x"), double(i)}, 1), 0);
-    VmxClose(h);
+    EXPECT_EQ(VmxClose(h), 0);
   }
   std::vector<std::string> keys() {
     int32_t h = 0;
@@ -34,7 +34,7 @@ class ForeignSchema : public ::testing::Test {
       out.push_back(k);
       return true;
     }), 0);
-    VmxClose(h);
+    EXPECT_EQ(VmxClose(h), 0);
     return out;
   }
   std::set<std::string> indexNames() {
@@ -113,7 +113,7 @@ TEST_F(ForeignSchema, AnOpenRefusesAFileWhoseTextIsNotUtf8) {
   std::filesystem::copy_file(path + ".ISM", same.file("ff.ISM"));
   int32_t h = -1;
   ASSERT_EQ(VmxOpen(same.file("ff"), 0, 3, h, ""), 0);
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
 }
 
 TEST_F(ForeignSchema, TheEnginesOwnIndexesOfMatchedScansArePartOfItsSchema) {
@@ -124,11 +124,11 @@ TEST_F(ForeignSchema, TheEnginesOwnIndexesOfMatchedScansArePartOfItsSchema) {
                        [&](const std::string&, const Record&) { return ++found, true; }),
             0);
   EXPECT_EQ(found, 1);
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
   ASSERT_TRUE(isamtest::integrityOk(isd));
   EXPECT_TRUE(indexNames().count("ax1_2_3"));
   ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
 }
 
 TEST_F(ForeignSchema, TheRebuildMakesARefusedFileTheEnginesWithEveryRecordAndNothingRuns) {

@@ -32,8 +32,8 @@ struct HeldFile {
   }
   ~HeldFile() {
     sqlite3_close_v2(other);
-    VmxClose(second);
-    if (h) VmxClose(h);
+    EXPECT_EQ(VmxClose(second), 0);
+    if (h) { EXPECT_EQ(VmxClose(h), 0); }
   }
   // Whether the other connection can write the file now.
   bool othersCanCommit() {

@@ -21,7 +21,7 @@ TEST(Isamdump, PrintsTheTemplateThenEveryRecordInKeyOrder) {
   ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
   ASSERT_EQ(VmxPut(h, "00010", {std::string("Spese | varie"), 1.5, 0.0, -2.25, int16_t(3)}, 0), 0);
   ASSERT_EQ(VmxPut(h, "00009", {std::string("Città"), 0.1, 2.0, 3.0, int16_t(-1)}, 0), 0);
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
   EXPECT_EQ(runCommand(std::string(ISAMDUMP_PATH) + " " + dir.file("2024abBP")),
             "$,A3#,%\n"
             "00009|Città|[0.1;2;3]|-1\n"
@@ -35,7 +35,7 @@ TEST(Isamdump, ARecordThatCannotBeReadIsPassedOverAndTheDumpFails) {
   int32_t h;
   ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
   for (const char* k : {"1", "2", "3"}) ASSERT_EQ(VmxPut(h, k, {std::string("v") + k}, 1), 0);
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
   ASSERT_TRUE(isamtest::execSql(path + ".ISD", "UPDATE records SET d = x'0102' WHERE k = '2'"));
   int exitStatus = 0;
   EXPECT_EQ(runCommand(std::string(ISAMDUMP_PATH) + " " + path, &exitStatus), "x3$\n1|v1\n3|v3\n");
@@ -51,7 +51,7 @@ TEST(Isamdump, NamesThePagesWhoseChecksumFails) {
   ASSERT_EQ(isam::beginTransaction(h), 0);
   for (int i = 1000; i < 1400; ++i) ASSERT_EQ(VmxPut(h, std::to_string(i), {std::string("v"), std::string(40, 'a')}, 1), 0);
   ASSERT_EQ(isam::commitTransaction(h), 0);
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
   const auto lastPage = std::filesystem::file_size(isd) / 4096;
   {
     std::fstream f(isd, std::ios::in | std::ios::out | std::ios::binary);
@@ -74,7 +74,7 @@ TEST(Isamdump, LeavesAnOldFileByteForByteAsItWas) {
   int32_t h;
   ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
   for (int i = 1000; i < 1200; ++i) ASSERT_EQ(VmxPut(h, std::to_string(i), {std::string("v"), std::string(40, 'a')}, 1), 0);
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
   isam::detail::setPageChecksums(true);
   const auto bytes = [&] {
     std::string all;

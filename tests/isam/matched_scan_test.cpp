@@ -69,7 +69,7 @@ class MatchedScan : public ::testing::Test {
   }
   void TearDown() override {
     isam::setDiskFullFault(false);
-    VmxClose(h);
+    EXPECT_EQ(VmxClose(h), 0);
   }
 
   std::vector<std::string> matched(int32_t handle, const Case& c, int16_t expected = isam::Ok) {
@@ -139,11 +139,11 @@ TEST_F(MatchedScan, GivesThePlainScansRecordsHoldingTheValuesFromTheBytesOrItsOw
   EXPECT_EQ(matched(other, kCases[0]), before);
   ASSERT_EQ(isam::commitUnit(), 0);
   EXPECT_EQ(matched(other, kCases[0]), (std::vector<std::string>{before[2], " 99"}));
-  VmxClose(other);
+  EXPECT_EQ(VmxClose(other), 0);
   expectEveryCase("after the unit");
 
   // A rebuild recomputes every index, the engine's own among them.
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
   std::string message;
   int32_t zero = 0, records = 0, indexes = 0;
   ASSERT_EQ(VTRebuild(path + ".isd", message, zero, records, indexes), 0) << message;
@@ -196,7 +196,7 @@ TEST_F(MatchedScan, AFullDiskLeavesItOnTheStoredBytesAndTheFileWhole) {
   ASSERT_EQ(VmxOpen(path, 0, 3, fresh, ""), 0);
   EXPECT_EQ(matched(fresh, kCases[0]), reference(kCases[0]));
   EXPECT_EQ(ownIndexes(), std::vector<std::string>{"ax1_2_4"});
-  VmxClose(fresh);
+  EXPECT_EQ(VmxClose(fresh), 0);
 }
 
 // A process killed while it makes the engine's index (or just after) leaves a sound file that
@@ -252,10 +252,10 @@ TEST(MatchedScanCrash, AKillWhileTheIndexIsMadeLeavesTheFileSound) {
     int32_t fresh = 0;
     ASSERT_EQ(VmxOpen(path, 0, 3, fresh, ""), 0);
     EXPECT_EQ(scanned(fresh), expected) << "run " << run;
-    VmxClose(fresh);
+    EXPECT_EQ(VmxClose(fresh), 0);
     ASSERT_TRUE(isamtest::execSql(path + ".ISD", "DROP INDEX IF EXISTS ax1_2"));
   }
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
 }
 
 } // namespace

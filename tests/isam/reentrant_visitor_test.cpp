@@ -38,8 +38,8 @@ struct ScannedFile {
     EXPECT_EQ(isam::commitTransaction(h), 0);
   }
   ~ScannedFile() {
-    VmxClose(second);
-    VmxClose(h);
+    EXPECT_EQ(VmxClose(second), 0);
+    EXPECT_EQ(VmxClose(h), 0);
   }
 
   // Enters the context; inside a transaction or unit it writes record 0 (which sorts first, so

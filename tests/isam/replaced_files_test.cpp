@@ -66,7 +66,7 @@ TEST(ReplacedFiles, WritesThroughAReplacedHandleAreRefusedUntilItIsOpenedAgain) 
     EXPECT_EQ(VmxGet(again, 0, isam::Find, "00000001", k2, k3, record), c.replaced.size() == 1 && c.replaced[0] == ".ISM" ? 0 : 1);
     EXPECT_EQ(VmxGet(again, 0, isam::Find, "00000002", k2, k3, record), isam::NotFound);
     EXPECT_EQ(VmxPut(again, "00000002", {int32_t(2), std::string("dopo")}, isam::InsertOnly), 0);
-    VmxClose(again);
+    EXPECT_EQ(VmxClose(again), 0);
   }
 }
 
@@ -92,7 +92,7 @@ TEST(ReplacedFiles, AWalkStepAfterAReplacementHandsOverNothingReadAheadBefore) {
     }
   }
   EXPECT_EQ(VmxGet(h, 0, isam::Next, "", value, key, record), isam::Replaced);
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
 }
 
 } // namespace

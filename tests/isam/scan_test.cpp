@@ -43,7 +43,7 @@ class Scanning : public ::testing::Test {
     double n = 1;
     for (const Row& r : kRows) ASSERT_EQ(VmxPut(h, r.key, {r.name, n++, r.date}, 1), 0);
   }
-  void TearDown() override { VmxClose(h); }
+  void TearDown() override { EXPECT_EQ(VmxClose(h), 0); }
 
   struct Seen {
     std::vector<std::string> keys;
@@ -70,7 +70,7 @@ class Scanning : public ::testing::Test {
     Seen out;
     Record r;
     std::string k2, k3;
-    VmxBOF(h, range.index);
+    EXPECT_EQ(VmxBOF(h, range.index), 0);
     while (VmxGet(h, range.index, isam::Next, {}, k2, k3, r) == 0) {
       if (range.from && isam::detail::compareKeys(k2, cut(*range.from)) < 0) continue;
       if (range.to && isam::detail::compareKeys(k2, cut(*range.to)) > 0) continue;
@@ -208,7 +208,7 @@ TEST(ScanConsistency, AScanSeesTheStateAtItsStartWhileAnotherProcessCommits) {
       if (isam::beginTransaction(w)) continue;
       for (int i = 1; i <= count; ++i)
         if (VmxPut(w, key(i), {std::string("P") + std::to_string(i % 7), g}, 2)) _exit(1);
-      isam::commitTransaction(w);
+      EXPECT_EQ(isam::commitTransaction(w), 0);
     }
   }
   // At least six scans, and on until the writer has been seen to commit between two of them: a
@@ -231,7 +231,7 @@ TEST(ScanConsistency, AScanSeesTheStateAtItsStartWhileAnotherProcessCommits) {
   waitpid(writer, nullptr, 0);
   // The writer did get through between scans, so the scans really ran against its commits.
   EXPECT_GT(generations.back(), generations.front());
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
 }
 
 } // namespace

@@ -75,7 +75,7 @@ TEST(ForeignSuperJournals, AJournalAtRestNamingOneElsewhereTouchesNothingThere) 
   int32_t h = 0;
   ASSERT_EQ(VmxOpen(file, 0, 3, h, ""), 0);
   ASSERT_EQ(VmxPut(h, "00000001", {int32_t(1), std::string("uno")}, isam::InsertOnly), 0);
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
   // An engine-named super-journal elsewhere, listing this file's journal.
   const std::string foreignSuper = places.elsewhere.file("ab.ISU-1A2B3C9D4");
   writeBytes(foreignSuper, file + ".ISD-journal" + std::string(1, '\0'));
@@ -107,7 +107,7 @@ TEST(ForeignSuperJournals, AJournalAtRestNamingOneElsewhereTouchesNothingThere) 
     isam::Record r;
     std::string k2, k3;
     EXPECT_EQ(VmxGet(h, 0, isam::Find, "00000001", k2, k3, r), 0);
-    VmxClose(h);
+    EXPECT_EQ(VmxClose(h), 0);
     EXPECT_EQ(watchElsewhere.touched(), std::vector<std::string>{});
     EXPECT_FALSE(anyNamed(watchData.touched(), "victim.txt"));
     EXPECT_EQ(std::filesystem::file_size(file + ".ISF"), 0u); // a journal whose unit is over
@@ -148,7 +148,7 @@ TEST(ForeignSuperJournals, JournalsOfAKilledUnitRenamedElsewhereTouchNothingTher
     if (!allNameIt) {
       int32_t h[3];
       openAll(h); // settles what the kill left
-      for (int32_t x : h) VmxClose(x);
+      for (int32_t x : h) EXPECT_EQ(VmxClose(x), 0);
       continue;
     }
     const std::string own = places.data.file(supers[0]);
@@ -164,7 +164,7 @@ TEST(ForeignSuperJournals, JournalsOfAKilledUnitRenamedElsewhereTouchNothingTher
     for (const char* first : {"kb", "kc", "ka"}) {
       int32_t h = 0;
       ASSERT_EQ(VmxOpen(path(first), 0, 3, h, ""), 0) << first;
-      VmxClose(h);
+      EXPECT_EQ(VmxClose(h), 0);
     }
     EXPECT_EQ(watchElsewhere.touched(), std::vector<std::string>{});
     EXPECT_FALSE(anyNamed(watchData.touched(), "victim.txt"));
@@ -210,7 +210,7 @@ TEST(ForeignSuperJournals, OneThatIsNoListIsRefusedUnread) {
   writeBytes(super, list);
   int32_t h = 0;
   ASSERT_EQ(VmxOpen(file, 0, 3, h, ""), 0);
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     writeBytes(file + ".ISF", journal);
@@ -244,8 +244,8 @@ TEST(ForeignSuperJournals, AUnitOverTwoFoldersIsRefused) {
   ASSERT_EQ(VmxOpen(b, 0, 3, hb, ""), 0);
   EXPECT_EQ(isam::beginUnit({ha, hb}), isam::BadArgument);
   EXPECT_FALSE(isam::inUnit());
-  VmxClose(ha);
-  VmxClose(hb);
+  EXPECT_EQ(VmxClose(ha), 0);
+  EXPECT_EQ(VmxClose(hb), 0);
 }
 
 } // namespace

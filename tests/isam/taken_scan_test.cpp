@@ -59,7 +59,7 @@ struct BigFile {
     for (int i = 1; i <= records; ++i) EXPECT_EQ(VmxPut(h, numberedKey(i), recordOf(i), isam::InsertOnly), 0);
     EXPECT_EQ(isam::commitTransaction(h), 0);
   }
-  ~BigFile() { VmxClose(h); }
+  ~BigFile() { isam::closeWhenFree(h); } // a visitor may have closed it already
 };
 
 struct Seen {
@@ -145,7 +145,7 @@ TEST(TakenScan, GivesTheWalksRecordsFromMemoryAndFromItsTemporaryFile) {
     Seen out;
     Record r;
     std::string k2, k3;
-    VmxBOF(f.h, range.index);
+    EXPECT_EQ(VmxBOF(f.h, range.index), 0);
     while (VmxGet(f.h, range.index, isam::Next, {}, k2, k3, r) == 0) {
       if (range.from && isam::detail::compareKeys(k2, *range.from) < 0) continue;
       if (range.to && isam::detail::compareKeys(k2, *range.to) > 0) continue;
@@ -223,7 +223,7 @@ TEST(TakenScan, GivesTheWalksRecordsFromMemoryAndFromItsTemporaryFile) {
     }
     EXPECT_TRUE(std::filesystem::is_empty(spillFolder.path));
   }
-  VmxClose(second);
+  EXPECT_EQ(VmxClose(second), 0);
 }
 
 // Another connection that never waits: whether it can commit at this moment shows whether
@@ -390,7 +390,7 @@ TEST(TakenScan, EachScanReadsTheFileAsTheLastCommitLeftIt) {
         int32_t w;
         ASSERT_EQ(VmxOpen(f.path, 0, 3, w, ""), 0);
         EXPECT_EQ(rewrite(w, round), 0);
-        VmxClose(w);
+        EXPECT_EQ(VmxClose(w), 0);
       } else {
         const pid_t other = child([&] {
           int32_t w;

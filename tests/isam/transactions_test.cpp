@@ -66,7 +66,7 @@ TEST(BulkTransactions, AFailedPutSpoilsTheTransactionUntilItEnds) {
     ASSERT_EQ(isam::commitTransaction(h), 0);
     ASSERT_EQ(VmxDelete(h, key(3001)), 0);
   }
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
   EXPECT_TRUE(integrityOk(path + ".ISD"));
 }
 
@@ -107,8 +107,8 @@ TEST(ReadAhead, AWriterKilledInItsCommitDoesNotHideTheNextCommit) {
   while (VmxGet(walker, 0, isam::Next, {}, k2, k3, r) == 0) rest.push_back(k3);
   EXPECT_EQ(rest, (std::vector<std::string>{key(30), key(40), key(50), key(60)}));
   EXPECT_FALSE(present(walker, 1));
-  VmxClose(walker);
-  VmxClose(writer);
+  EXPECT_EQ(VmxClose(walker), 0);
+  EXPECT_EQ(VmxClose(writer), 0);
   EXPECT_TRUE(integrityOk(path + ".ISD"));
 }
 
@@ -121,13 +121,13 @@ TEST(Journals, AColdJournalIsClearedAtOpen) {
   int32_t h;
   ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
   ASSERT_EQ(put(h, 1), 0);
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
   std::ofstream(path + ".ISF", std::ios::binary) << std::string(1024, '\0');
   ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
   EXPECT_EQ(std::filesystem::file_size(path + ".ISF"), 0u);
   EXPECT_TRUE(present(h, 1));
   ASSERT_EQ(put(h, 2), 0);
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
 }
 
 // A record lock outlives a rebuild of the map: a handle opened afterwards is still refused.
@@ -144,8 +144,8 @@ TEST(Locks, HeldAcrossARebuildOfTheMap) {
   EXPECT_EQ(VmxLock(later, "iv"), isam::Locked);
   ASSERT_EQ(VmxUnlock(holder, "iv"), 0);
   EXPECT_EQ(VmxLock(later, "iv"), 0);
-  VmxClose(holder);
-  VmxClose(later);
+  EXPECT_EQ(VmxClose(holder), 0);
+  EXPECT_EQ(VmxClose(later), 0);
 }
 
 // Another process puts without ever pausing; a reader still walks 20,000 records through, again
@@ -162,7 +162,7 @@ TEST(Fairness, AReaderWalksWhileAWriterNeverPauses) {
     ASSERT_EQ(isam::beginTransaction(h), 0);
     for (int i = 1; i <= records; ++i) ASSERT_EQ(VmxPut(h, key(i), {int32_t(i), std::string("x")}, 1), 0);
     ASSERT_EQ(isam::commitTransaction(h), 0);
-    VmxClose(h);
+    EXPECT_EQ(VmxClose(h), 0);
   }
   int stop[2], started[2];
   ASSERT_EQ(pipe(stop), 0);
@@ -188,13 +188,13 @@ TEST(Fairness, AReaderWalksWhileAWriterNeverPauses) {
     Record r;
     std::string k2, k3;
     int count = 0;
-    VmxBOF(h, 0);
+    EXPECT_EQ(VmxBOF(h, 0), 0);
     int16_t st;
     while ((st = VmxGet(h, 0, isam::Next, {}, k2, k3, r)) == 0) ++count;
     ASSERT_EQ(st, isam::NotFound);
     EXPECT_EQ(count, records);
   }
-  VmxClose(h);
+  EXPECT_EQ(VmxClose(h), 0);
   ASSERT_EQ(write(stop[1], "x", 1), 1);
   EXPECT_EQ(waitExit(writer), 0) << "the writer was not still writing when the walks were done";
   EXPECT_TRUE(integrityOk(path + ".ISD"));
@@ -242,7 +242,7 @@ struct FiftyRecords {
     EXPECT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
     for (int i = 1; i <= 50; ++i) EXPECT_EQ(put(h, i), 0);
   }
-  ~FiftyRecords() { VmxClose(h); }
+  ~FiftyRecords() { EXPECT_EQ(VmxClose(h), 0); }
 };
 
 // Whether a connection of this process still marks the gate of the file at `path`, as another
@@ -279,7 +279,7 @@ TEST(Fairness, AScanThatWaitedHoldsNoWriterBackAfterwards) {
     if (VmxOpen(path, 0, 3, w, "")) _exit(3);
     for (int i = 1; i <= 3; ++i)
       if (put(w, 100 + i)) _exit(4);
-    VmxClose(w);
+    EXPECT_EQ(VmxClose(w), 0);
     _exit(0);
   });
   EXPECT_EQ(waitExit(writer), 0) << "exit 2: the gate was still marked after the scan";
@@ -301,7 +301,7 @@ int putsThatWaitedElsewhere(const std::string& path, int first, int count) {
       if (isamtest::noticingWaits(thisWaited, [&] { return put(w, i); })) _exit(2);
       waited += thisWaited;
     }
-    VmxClose(w);
+    EXPECT_EQ(VmxClose(w), 0);
     _exit(write(results[1], &waited, sizeof waited) == sizeof waited ? 0 : 3);
   });
   ::close(results[1]);

@@ -46,7 +46,7 @@ struct Books {
     int32_t h;
     EXPECT_EQ(VmxOpen(path("nx"), 0, 3, h, ""), 0);
     EXPECT_EQ(VmxPut(h, "marker", {int32_t(0), std::string()}, isam::InsertOnly), 0);
-    VmxClose(h);
+    EXPECT_EQ(VmxClose(h), 0);
   }
   std::string path(const std::string& name) const { return dir.file(name); }
 };
@@ -60,7 +60,7 @@ struct Handles {
   }
   ~Handles() {
     for (int32_t x : h)
-      if (x) VmxClose(x);
+      if (x) { EXPECT_EQ(VmxClose(x), 0); }
   }
   std::vector<int32_t> all() const { return {h, h + FileCount}; }
   std::vector<int32_t> reversed() const { return {std::rbegin(h), std::rend(h)}; }
@@ -84,10 +84,7 @@ int16_t fillUnit(const Handles& hs, int32_t& n) {
 
 int16_t runUnit(const Handles& hs, const std::vector<int32_t>& order, int32_t& n) {
   if (int16_t st = isam::beginUnit(order)) return st;
-  if (int16_t st = fillUnit(hs, n)) {
-    isam::rollbackUnit();
-    return st;
-  }
+  if (int16_t st = fillUnit(hs, n)) return isam::firstFailure(st, isam::rollbackUnit());
   return isam::commitUnit();
 }
 
@@ -102,7 +99,7 @@ State readState(const Handles& hs) {
   Record r;
   std::string k2, k3;
   for (int f : {TT, IV, SD}) {
-    VmxBOF(hs.h[f], 0);
+    EXPECT_EQ(VmxBOF(hs.h[f], 0), 0);
     while (VmxGet(hs.h[f], 0, isam::Next, {}, k2, k3, r) == 0) ++s.lines[f][std::get<int32_t>(r[0])];
   }
   if (VmxGet(hs.h[NX], 0, isam::Find, "marker", k2, k3, r) == 0) s.marker = std::get<int32_t>(r[0]);
@@ -137,7 +134,7 @@ TEST(Units, OthersSeeAllOfAUnitAtItsCommitAndNothingOfARolledBackOne) {
   // The unit reads its own writes, by key and through a walk of a secondary index; every other
   // handle sees the files as they were.
   EXPECT_EQ(VmxGet(hs.h[TT], 0, isam::Find, lineKey(1, 9), k2, k3, r), 0);
-  VmxBOF(hs.h[IV], 2);
+  EXPECT_EQ(VmxBOF(hs.h[IV], 2), 0);
   EXPECT_EQ(VmxGet(hs.h[IV], 2, isam::Next, {}, k2, k3, r), 0);
   EXPECT_EQ(k3, lineKey(1, 1));
   EXPECT_EQ(VmxGet(outside.h[TT], 0, isam::Find, lineKey(1, 9), k2, k3, r), isam::NotFound);
@@ -206,7 +203,7 @@ TEST(Units, BadInputIsRefusedAndLeavesTheUnitAsTheStatusSays) {
   }
   int32_t closed;
   ASSERT_EQ(VmxOpen(books.path("tt"), 0, 3, closed, ""), 0);
-  VmxClose(closed);
+  EXPECT_EQ(VmxClose(closed), 0);
 
   const struct {
     const char* what;
@@ -225,7 +222,7 @@ TEST(Units, BadInputIsRefusedAndLeavesTheUnitAsTheStatusSays) {
   }
   EXPECT_EQ(isam::commitUnit(), 3);
   EXPECT_EQ(isam::rollbackUnit(), 3);
-  for (int32_t h : nine) VmxClose(h);
+  for (int32_t h : nine) EXPECT_EQ(VmxClose(h), 0);
 
   // Inside a unit: a nested begin, a write through a handle outside the unit on one of its files
   // and closing one of its handles are refused, and the unit goes on.
@@ -301,7 +298,7 @@ std::vector<std::string> freshDump(const Books& books) {
     int16_t st;
     while ((st = VmxGet(h, 0, isam::Next, {}, k2, k3, r)) == 0) lines.push_back(std::string(name) + " " + k3);
     EXPECT_EQ(st, isam::NotFound) << name;
-    VmxClose(h);
+    EXPECT_EQ(VmxClose(h), 0);
   }
   return lines;
 }
@@ -374,8 +371,8 @@ TEST(Units, ReadAheadFollowsAUnit) {
     EXPECT_EQ(VmxGet(h, 0, isam::Next, {}, k2, k3, r), 0);
     return k3;
   };
-  VmxBOF(walker.h[TT], 0);
-  VmxBOF(hs.h[TT], 0);
+  EXPECT_EQ(VmxBOF(walker.h[TT], 0), 0);
+  EXPECT_EQ(VmxBOF(hs.h[TT], 0), 0);
   EXPECT_EQ(step(walker.h[TT]), lineKey(0, 0));
   EXPECT_EQ(step(hs.h[TT]), lineKey(0, 0));
   ASSERT_EQ(isam::beginUnit({hs.h[TT], hs.h[SD]}), 0);
@@ -451,7 +448,7 @@ TEST(Crash, AUnitKilledAtEachPointOfItsCommitLeavesOnlyTheFilesThemselves) {
     {
       int32_t h;
       ASSERT_EQ(VmxOpen(books.path(kFiles[operations % FileCount]), 0, 3, h, ""), 0);
-      VmxClose(h);
+      EXPECT_EQ(VmxClose(h), 0);
     }
     for (const auto& entry : std::filesystem::directory_iterator(books.dir.path)) {
       const std::string extension = entry.path().extension().string();
@@ -572,7 +569,7 @@ TEST(Crash, AUnitKilledInItsCommitIsWholeOrAbsentWhereverItsFolderGoes) {
       for (int i = 0; i < FileCount; ++i) {
         int32_t h = 0;
         ASSERT_EQ(VmxOpen(moved.file(kFiles[(first + i) % FileCount]), 0, 3, h, ""), 0);
-        VmxClose(h);
+        EXPECT_EQ(VmxClose(h), 0);
       }
       Handles hs(moved);
       expectWhole(readState(hs));
@@ -606,7 +603,7 @@ TEST(Crash, AUnitKilledInItsCommitIsWholeOrAbsentWhereverItsFolderGoes) {
         for (int f = 0; f < FileCount; ++f) {
           int32_t h = 0;
           ASSERT_EQ(VmxOpen(copy.file(kFiles[f]), 0, 3, h, ""), 0) << "journals as an earlier version wrote them";
-          VmxClose(h);
+          EXPECT_EQ(VmxClose(h), 0);
         }
         Handles hs(copy);
         expectWhole(readState(hs));
@@ -629,7 +626,7 @@ TEST(Crash, AUnitKilledInItsCommitIsWholeOrAbsentWhereverItsFolderGoes) {
         std::filesystem::rename(unread, aside);
         std::filesystem::create_symlink(std::filesystem::path(unread).filename(), unread);
         int32_t h = 0;
-        if (VmxOpen(copy.file(kFiles[naming[0]]), 0, 3, h, "") == 0) VmxClose(h);
+        if (VmxOpen(copy.file(kFiles[naming[0]]), 0, 3, h, "") == 0) { EXPECT_EQ(VmxClose(h), 0); }
         EXPECT_TRUE(std::filesystem::exists(copy.file(name)));
         std::filesystem::remove(unread);
         std::filesystem::rename(aside, unread);
@@ -699,7 +696,7 @@ TEST(Concurrency, AReaderNeverSeesAUnitInPart) {
     State s;
     for (int f : {TT, IV, SD}) {
       const int index = f == IV ? 2 : 0;
-      VmxBOF(hs.h[f], index);
+      EXPECT_EQ(VmxBOF(hs.h[f], index), 0);
       int16_t st;
       while ((st = VmxGet(hs.h[f], index, isam::Next, {}, k2, k3, r)) == 0) ++s.lines[f][std::get<int32_t>(r[0])];
       ASSERT_EQ(st, isam::NotFound);

@@ -115,7 +115,7 @@ TEST_F(CreditNote, OneOpenDirectRemittanceOfTheNegatedAmountOnlyWhenTheParameter
   int32_t terms = 0;
   ASSERT_EQ(datafiles::open(DataPath + "cpag", terms), 0);
   ASSERT_EQ(Table<PaymentTermsRecord>("cpag", terms).put("0009", described, isam::InsertOnly), 0);
-  datafiles::close(terms);
+  EXPECT_EQ(datafiles::close(terms), 0);
   putParty("00064", "Neri Snc", "Bonifico in tre rate");
   const struct {
     int param;

@@ -150,7 +150,7 @@ class RegistrationReviewTest : public MasterdataTest {
         ::_exit(4);
       for (const QString& key : keys)
         if (table.remove(key) != 0) ::_exit(2);
-      datafiles::close(handle);
+      EXPECT_EQ(datafiles::close(handle), 0);
       ::_exit(keys.empty() ? 3 : 0);
     }
     int status = 0;

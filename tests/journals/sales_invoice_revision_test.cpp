@@ -191,7 +191,7 @@ TEST_F(SalesInvoiceRevision, APaymentLandingWhileTheRevisionWaitsForItsDueDateSt
     ASSERT_EQ(dues.put("00000001", due, isam::Rewrite), 0);
     EXPECT_EQ(books(), unpaid);
   }
-  datafiles::close(other);
+  EXPECT_EQ(datafiles::close(other), 0);
 }
 
 TEST_F(SalesInvoiceRevision, StoredNumbersReopenAndAreStoredBackUnchanged) {

@@ -126,7 +126,7 @@ TEST_F(SalesInvoice, AVatCodeTableThatCannotBeReadRefusesTheRegistration) {
   for (const bool opens : {true, false}) {
     for (const int16_t status : {int16_t(isam::Busy), int16_t(isam::Corrupt)}) {
       SCOPED_TRACE(testing::Message() << (opens ? "open " : "find ") << status);
-      if (opens) workingContext().closeQuietly<VatCodeRecord>();
+      if (opens) { EXPECT_EQ(workingContext().closeQuietly<VatCodeRecord>(), 0); }
       processEvents();  // each registration is an action of its own
       const std::vector<std::string> before = books();
       messages.clear();

@@ -63,9 +63,9 @@ class SelfAssessedPurchase : public PurchaseTest {
     bool free = true;
     for (const char* name : {"iv", "prot1", "scafornrd", "dati"}) {
       if (VmxLock(other, name) != 0) free = false;
-      VmxUnlock(other, name);
+      EXPECT_EQ(VmxUnlock(other, name), 0);
     }
-    datafiles::close(other);
+    EXPECT_EQ(datafiles::close(other), 0);
     return free;
   }
 };

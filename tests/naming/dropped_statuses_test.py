@@ -223,6 +223,62 @@ void (*symbol(void* h, const char* name))(void) { return nullptr; }
         self.assertEqual(run("std::optional<QString> settle(const QString& path) {\n  return path;\n}\n",
                              planted="[[nodiscard]] std::optional<QString> settle(const QString& path);\n"), (0, ""))
 
+    def test_a_status_a_header_of_the_program_declares_is_marked(self):
+        # Each way a header declares a function that answers an int16_t: free, qualified, static,
+        # inline with its body, a template, each overload and each class's own.
+        header = """\
+int16_t VmxClose(int32_t handle);
+namespace datafiles {
+std::int16_t close(int32_t& handle);
+}
+class Session {
+ public:
+  static int16_t open(const QString& name,
+                      int32_t& handle);
+  int16_t status() const { return status_; }
+  template <class R>
+  int16_t close(const Table<R>& table) { return 0; }
+ private:
+  int16_t status_ = 0;
+};
+struct Unit {
+  int16_t status() const;
+};
+[[nodiscard]] int16_t checksum(int32_t handle);
+int16_t checksum(const std::string& path);
+"""
+        status, out = run("", planted=header)
+        self.assertEqual(status, 1, out)
+        for line, name in [(1, "VmxClose"), (3, "close"), (7, "open"), (9, "status"), (11, "close"), (16, "status"),
+                           (19, "checksum")]:
+            self.assertIn(f"src/planted.h:{line}: '{name}(...)' answers a status without [[nodiscard]]", out)
+        self.assertEqual(out.count("answers a status"), 7, out)
+
+        # Marked, in every spelling; a value, a parameter, a pointer to a function, a friend (which
+        # may carry no attribute) and a definition of a member outside its class pass. So does a
+        # source: the rule is the program's headers'.
+        marked = """\
+[[nodiscard]] int16_t VmxClose(int32_t handle);
+[[nodiscard("the close may be refused")]] std::int16_t close(int32_t& handle);
+class Session {
+ public:
+  [[nodiscard]] static int16_t open(const QString& name, int32_t& handle);
+  Q_REQUIRED_RESULT int16_t status() const { return status_; }
+  template <class R>
+  [[nodiscard]] int16_t close(const Table<R>& table) { return 0; }
+  friend int16_t openAlone();
+ private:
+  int16_t status_ = 0;
+  int16_t first_{0};
+  int16_t (*hook_)(int32_t) = nullptr;
+  std::function<int16_t(int32_t)> done_;
+  std::vector<int16_t> kept_;
+};
+inline int16_t Session::open(const QString& name, int32_t& handle) { return 0; }
+inline void report(int16_t status, int16_t position) { const int16_t shown(status); }
+"""
+        self.assertEqual(run("int16_t helper(int32_t handle);\n", planted=marked), (0, ""))
+
     def test_a_commit_that_returns_nothing_is_no_status_dropped(self):
         batch = """\
 struct Batch {

@@ -42,7 +42,7 @@ class AgendaTest : public GuiTest {
   }
   ~AgendaTest() override {
     closeWindows();
-    datafiles::close(other);
+    EXPECT_EQ(datafiles::close(other), 0);
   }
 
   Table<AgendaRecord> diary() const { return Table<AgendaRecord>("gg", other); }

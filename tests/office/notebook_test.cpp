@@ -38,7 +38,7 @@ class NotebookTest : public GuiTest {
   }
   ~NotebookTest() override {
     closeWindows();
-    datafiles::close(other);
+    EXPECT_EQ(datafiles::close(other), 0);
   }
 
   void makePages() {

@@ -35,7 +35,7 @@ class NotecardsTest : public GuiTest {
   }
   ~NotecardsTest() override {
     closeWindows();
-    datafiles::close(other);
+    EXPECT_EQ(datafiles::close(other), 0);
   }
 
   void makeFiles(bool withParameters = true) {
@@ -53,7 +53,7 @@ class NotecardsTest : public GuiTest {
     }
     record.NotecardTabLabel[8].clear();
     EXPECT_EQ(Table<NotesParamRecord>("parnot", handle).put("1", record, isam::InsertOrReplace), 0);
-    datafiles::close(handle);
+    EXPECT_EQ(datafiles::close(handle), 0);
   }
 
   Form& open() {
@@ -147,8 +147,8 @@ TEST_F(NotecardsTest, DraggingTheStripMovesTheWindowNeverPastTheTopLeftEdge) {
 
 TEST_F(NotecardsTest, WithoutThePageFileTheCardTakesNoKeys) {
   makeFiles();
-  datafiles::close(other);
-  datafiles::kill(dataFileName("nn"));
+  EXPECT_EQ(datafiles::close(other), 0);
+  EXPECT_EQ(datafiles::kill(dataFileName("nn")), 0);
   Form& w = open();
   EXPECT_TRUE(messages.shown().back().prompt.contains("Posizione:  1291\r"));
   typeText(w, "RichTextBox1", "perso");

@@ -34,7 +34,7 @@ class NotesParametersTest : public GuiTest {
   ~NotesParametersTest() override {
     closeWindows();
     setColourDialogHandler(previousColour);
-    datafiles::close(other);
+    EXPECT_EQ(datafiles::close(other), 0);
   }
 
   // "parnot" with every caption, colour and ink set, and "nn" for the notes windows.

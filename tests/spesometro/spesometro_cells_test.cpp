@@ -19,7 +19,7 @@ QStringList quadroCellTexts(const std::vector<QuadroCell>& cells) {
   QStringList texts;
   for (const QuadroCell& cell : cells) {
     FixedRecord record(u'D');
-    record.addPair(cell.code, cell.value, cell.form);
+    EXPECT_TRUE(record.addPair(cell.code, cell.value, cell.form));
     for (const RecordPair& pair : recordPairs(record.data()))
       if (!pair.code.trimmed().isEmpty()) texts << pair.code.toString() + u'[' + pair.value.toString() + u']';
   }
@@ -76,7 +76,7 @@ TEST(SpesometroCells, RowsFillModulesNumberedOverTheFile) {
     lists[size_t(Quadro::FE)].push_back(rowOf("Cliente", {"0123456789" + QString::number(i), "", "08/03/2016", QString::number(i), "10", "2"}));
   lists[size_t(Quadro::FR)].push_back(rowOf("Fornitore", {"09876543210", "10/01/2016", "500", "110"}));
   QString out;
-  ASSERT_EQ(appendQuadroRecords(QStringLiteral("rssmra70a01h501u "), lists, out), 3);
+  ASSERT_EQ(appendQuadroRecords(QStringLiteral("rssmra70a01h501u "), lists, out).value(), 3);
   const QStringList records = out.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
   ASSERT_EQ(records.size(), 3);
   for (const QString& record : records) {
@@ -91,6 +91,23 @@ TEST(SpesometroCells, RowsFillModulesNumberedOverTheFile) {
   EXPECT_EQ(records[1].mid(89, 24), "FE00100101234567897     ") << "the seventh row opens module 2 at row 001";
   EXPECT_EQ(records[1].left(1897).mid(89 + 5 * 24).trimmed(), "") << "then blanks";
   EXPECT_EQ(records[2].mid(89, 8), "FR001001");
+}
+
+// The writer stops at a cell that finds no room; no quadro lets that happen. Each module's widest
+// record, taken past what any row holds (every rule's cell, even those whose conditions exclude
+// one another, a long text always in two pairs), still fits.
+TEST(SpesometroCells, TheWidestModuleOfEveryQuadroFitsOneRecord) {
+  for (const QuadroLayout& layout : quadroLayouts()) {
+    FixedRecord record(u'D');
+    bool fits = true;
+    for (int row = 1; row <= layout.rowsPerModule; ++row)
+      for (const CellRule& rule : layout.cells) {
+        const bool longText = rule.kind == CellValueKind::LongText;
+        const QString code = QStringLiteral("%1%2%3").arg(layout.letters).arg(row, 3, 10, QChar(u'0')).arg(rule.field, 3, 10, QChar(u'0'));
+        fits = fits && record.addPair(code, QString(longText ? 31 : 16, u'X'), longText ? PairForm::Long : PairForm::Left);
+      }
+    EXPECT_TRUE(fits) << layout.letters.toString().toStdString();
+  }
 }
 
 } // namespace

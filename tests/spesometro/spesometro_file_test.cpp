@@ -29,7 +29,7 @@ TEST(SpesometroFile, EachExpectedFileIsWhatItsInputComposesAndPassesTheLayoutChe
     const Outcome checked = checkSpesometroInput(input);
     EXPECT_TRUE(checked.done()) << checked.message.toStdString();
     EXPECT_EQ(firstFinding(expected), QString());
-    const QByteArray composed = composeSpesometroFile(input);
+    const QByteArray composed = composeSpesometroFile(input).value();
     ASSERT_EQ(composed.size(), expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i)
       ASSERT_EQ(composed[i], expected[i]) << "line " << i / 1900 + 1 << ", column " << i % 1900 + 1;
@@ -180,7 +180,7 @@ TEST(SpesometroFile, WhatThePartLeavesOutIsNotChecked) {
   legal.commitment = 2;
   legal.cover.surname = QStringLiteral("\u0141ukasz");  // another kind's field is not written
   ASSERT_TRUE(checkSpesometroInput(legal).done());
-  EXPECT_EQ(composeSpesometroFile(legal), spesometroExpectedBytes(QStringLiteral("spe_legal.spe")));
+  EXPECT_EQ(composeSpesometroFile(legal).value(), spesometroExpectedBytes(QStringLiteral("spe_legal.spe")));
 }
 
 // The golden with one change at (line, column), and where the check must find it.
@@ -246,7 +246,7 @@ QStringList fnCells(const QString& name, const QStringList& cells) {
   for (const QString& text : cells) row.cells.push_back({text, CellAlignment::Left});
   row.cells.resize(15);
   input.lists[size_t(Quadro::FN)].push_back(row);
-  const QByteArray bytes = composeSpesometroFile(input);
+  const QByteArray bytes = composeSpesometroFile(input).value();
   EXPECT_EQ(firstFinding(bytes), QString()) << name.toStdString();
   const QString d = fromAnsi(bytes.mid(2 * 1900, 1897));
   QStringList out;

@@ -85,7 +85,7 @@ TEST_F(SpesometroFileWriterTest, RefusalsAndFailuresLeaveTheExistingFileAsItWas)
   EXPECT_TRUE(writeSpesometroFileIn(cover, data()).refused());
 
   // A layout finding is a fault of the program: its first finding is shown, nothing written.
-  const Outcome fault = saveTelematicFile(path, composeSpesometroFile(changed), {{3, 90, QStringLiteral("prova")}});
+  const Outcome fault = saveTelematicFile(path, composeSpesometroFile(changed).value(), {{3, 90, QStringLiteral("prova")}});
   EXPECT_TRUE(fault.refused());
   EXPECT_EQ(fault.message, QStringLiteral("Riga 3, colonna 90: prova"));
   EXPECT_EQ(fault.title, QStringLiteral("Errore"));

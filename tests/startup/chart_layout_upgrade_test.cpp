@@ -136,9 +136,9 @@ TEST_F(ChartUpgradeTest, TheDataVersionDecidesWhetherTheChoiceConverts) {
     }
     EXPECT_EQ(chartLayout(), c.converts ? currentLayout() : std::string(oldAccountFile().templateText));
     EXPECT_EQ(storedVersion(), CurrentDataVersion);
-    workingContext().closeQuietly<CounterRecord>();
-    workingContext().closeQuietly<YearStatusRecord>();
-    workingContext().closeQuietly<AccountRecord>();
+    EXPECT_EQ(workingContext().closeQuietly<CounterRecord>(), 0);
+    EXPECT_EQ(workingContext().closeQuietly<YearStatusRecord>(), 0);
+    EXPECT_EQ(workingContext().closeQuietly<AccountRecord>(), 0);
   }
 }
 

@@ -43,11 +43,11 @@ void createFileWithRecords(const DataFileRef& file, const SeedRows& rows) {
   for (const auto& [key, values] : rows) {
     const int16_t status = VmxPut(handle, key, values, isam::InsertOnly);
     if (status != 0) {
-      datafiles::close(handle);
+      EXPECT_EQ(datafiles::close(handle), 0);
       FAIL() << file.name.toStdString() << ' ' << key << ": status " << status;
     }
   }
-  datafiles::close(handle);
+  EXPECT_EQ(datafiles::close(handle), 0);
 }
 
 void putValueRows(const DataFileRef& file, const SeedRows& rows, isam::PutMode mode) {
@@ -61,9 +61,9 @@ void putValueRows(const DataFileRef& file, const SeedRows& rows, isam::PutMode m
     if (status == 0)
       status = isam::commitUnit();
     else
-      isam::rollbackUnit();
+      isam::abandonUnit();
   }
-  datafiles::close(handle);
+  EXPECT_EQ(datafiles::close(handle), 0);
   ASSERT_EQ(status, 0) << file.name.toStdString() << ' ' << failed;
 }
 
@@ -71,7 +71,7 @@ void putValues(const DataFileRef& file, const std::string& key, const isam::Reco
   int32_t handle = 0;
   ASSERT_EQ(datafiles::open(file.name, handle), 0) << file.name.toStdString();
   const int16_t status = VmxPut(handle, key, values, mode);
-  datafiles::close(handle);
+  EXPECT_EQ(datafiles::close(handle), 0);
   ASSERT_EQ(status, 0) << file.name.toStdString() << ' ' << key;
 }
 
@@ -79,7 +79,7 @@ void deleteRecord(const DataFileRef& file, const std::string& key) {
   int32_t handle = 0;
   ASSERT_EQ(datafiles::open(file.name, handle), 0) << file.name.toStdString();
   const int16_t status = VmxDelete(handle, key);
-  datafiles::close(handle);
+  EXPECT_EQ(datafiles::close(handle), 0);
   ASSERT_EQ(status, 0) << file.name.toStdString() << ' ' << key;
 }
 
@@ -92,7 +92,7 @@ SeedRows readValueRows(const QString& name) {
   isam::Record values;
   std::string indexValue, key;
   while (VmxGet(handle, 0, isam::Next, {}, indexValue, key, values) == 0) out.emplace_back(key, values);
-  datafiles::close(handle);
+  EXPECT_EQ(datafiles::close(handle), 0);
   return out;
 }
 
@@ -102,7 +102,7 @@ std::optional<std::string> storedLayout(const QString& name) {
   std::string layout;
   int keyLength = 0;
   const bool read = isam::fileLayout(handle, layout, keyLength);
-  datafiles::close(handle);
+  EXPECT_EQ(datafiles::close(handle), 0);
   return read ? std::optional(layout) : std::nullopt;
 }
 

@@ -103,7 +103,7 @@ void putRecord(const DataFileRef& file, const KeyText& key, const R& record, isa
   int32_t handle = 0;
   ASSERT_EQ(datafiles::open(file.name, handle), 0) << file.name.toStdString();
   const int16_t status = Table<R>(file.prefix, handle).put(key, record, mode);
-  datafiles::close(handle);
+  EXPECT_EQ(datafiles::close(handle), 0);
   ASSERT_EQ(status, 0) << file.name.toStdString() << ' ' << key.text();
 }
 
@@ -123,7 +123,7 @@ void putRecords(const DataFileRef& file, const std::vector<std::pair<std::string
       if ((status = table.put(row->first, row->second, mode)) != 0) failed = row->first;
     if (status == 0) status = unit.commit();
   }
-  datafiles::close(handle);
+  EXPECT_EQ(datafiles::close(handle), 0);
   ASSERT_EQ(status, 0) << file.name.toStdString() << ' ' << failed;
 }
 
@@ -137,7 +137,7 @@ std::vector<std::pair<std::string, R>> readRecords(const DataFileRef& file) {
     out.emplace_back(read.key.toStdString(), read.record());
     return true;
   });
-  datafiles::close(handle);
+  EXPECT_EQ(datafiles::close(handle), 0);
   EXPECT_EQ(status, isam::NotFound) << file.name.toStdString();
   return out;
 }
@@ -148,7 +148,7 @@ template <class R>
   int32_t handle = 0;
   if (datafiles::open(file.name, handle) != 0) return std::nullopt;
   const Read<R> read = Table<R>(file.prefix, handle).find(key);
-  datafiles::close(handle);
+  EXPECT_EQ(datafiles::close(handle), 0);
   return read ? std::optional<R>(read.record()) : std::nullopt;
 }
 

@@ -206,7 +206,7 @@ QString monthOfDate(const QString& date) { return date.mid(3, 2); }
 class BookLoader {
  public:
   ~BookLoader() {
-    for (auto& [prefix, handle] : handles_) datafiles::close(handle);
+    for (auto& [prefix, handle] : handles_) EXPECT_EQ(datafiles::close(handle), 0);
   }
 
   QStringList load(const QString& path) {

@@ -23,7 +23,7 @@ class LockHeldElsewhere {
                                 if (!released_ && now_ - std::chrono::steady_clock::time_point{} >= std::chrono::seconds(3)) {
                                   released_ = true;
                                   if (beforeRelease_) beforeRelease_();
-                                  VmxUnlock(other_, key_);
+                                  EXPECT_EQ(VmxUnlock(other_, key_), 0);
                                 }
                               }});
   }

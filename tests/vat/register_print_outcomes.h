@@ -105,11 +105,11 @@ class RegisterOutcomeTest : public VatTest {
          },
          [&] {
            setLockWaitClockForTests({});
-           datafiles::close(other);
+           EXPECT_EQ(datafiles::close(other), 0);
          },
          false},
         // Last: the journal is gone for good.
-        {"a journal that cannot be opened", false, {}, [&] { datafiles::kill(dataFileName(r.journal)); },
+        {"a journal that cannot be opened", false, {}, [&] { EXPECT_EQ(datafiles::kill(dataFileName(r.journal)), 0); },
          [&] { EXPECT_FALSE(failures.empty()); }, false},
     };
     for (const Case& c : cases) {

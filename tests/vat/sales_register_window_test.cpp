@@ -159,7 +159,7 @@ TEST_F(SalesRegisterWindowTest, SectionalRegisterStoresItsOwnCounter) {
 
 // A journal that cannot be opened is a journal not read: no register of none of its lines.
 TEST_F(SalesRegisterWindowTest, AJournalThatCannotBeOpenedPrintsNothingAndStoresNothing) {
-  datafiles::kill(dataFileName("iv"));
+  EXPECT_EQ(datafiles::kill(dataFileName("iv")), 0);
   const std::vector<std::string> before = dump("pr");
   QPointer<Form> w = open();
   chooseMarch(*w, false, true);
@@ -208,7 +208,7 @@ TEST_F(SalesRegisterWindowTest, AStoreWaitsForTheOtherWorkstationsLockThenWrites
     EXPECT_EQ(storeRegisterState(SalesRegisterCounter, {8, "03"}, 804), StoreResult::Stored);
     EXPECT_TRUE(other.released());
   }
-  VmxClose(pr);
+  EXPECT_EQ(VmxClose(pr), 0);
   const std::optional<RegisterState> stored = state(SalesRegisterCounter);
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->lastNumber, 8);

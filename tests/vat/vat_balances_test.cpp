@@ -172,7 +172,7 @@ TEST_F(VatBalancesTest, TwoWorkstationsStoringTwoSlotsAtOnceKeepBoth) {
   const bool bothWait = waiting.take() && waiting.take();
   EXPECT_TRUE(bothWait) << "a store did not wait for the lock";
   EXPECT_EQ(storedRecord(held.find("1")), balancesWith({{13, 5}, {4, 1}}));  // nobody wrote meanwhile
-  held.unlock("1");
+  EXPECT_EQ(held.unlock("1"), 0);
   CloseVatBalanceFile();
   for (const pid_t child : children) EXPECT_EQ(exitCodeOf(child), 0);
   EXPECT_EQ(balances(), balancesWith({{4, -12}, {13, 700}}));

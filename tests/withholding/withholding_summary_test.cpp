@@ -91,7 +91,7 @@ TEST_F(WithholdingSummaryTest, ThePreviewsPdfHoldsTheSummaryAndTheWindowClosesAf
 // totals, after the message that names the file.
 TEST_F(WithholdingSummaryTest, AFileThatCannotBeOpenedPrintsNothing) {
   // Its data file overwritten with what no engine reads: it cannot be opened on its next use.
-  workingContext().closeQuietly<WithholdingRecord>();
+  EXPECT_EQ(workingContext().closeQuietly<WithholdingRecord>(), 0);
   QFile data(QString::fromStdString(isam::canonicalPath(dataFileName("ra").toStdString()) + ".ISD"));
   ASSERT_TRUE(data.open(QIODevice::WriteOnly | QIODevice::Truncate));
   data.write(QByteArray(8192, 'x'));

@@ -43,7 +43,7 @@ class NameCache {
   }
 
   // The status of the read that failed (reported), 0 while none has.
-  int16_t status() const { return status_; }
+  [[nodiscard]] int16_t status() const { return status_; }
   bool failed() const { return status_ != isam::Ok; }
 
  private:

@@ -4,6 +4,8 @@
 #include "common/records/table.h"
 #include "isam/isam.h"
 
+#include <utility>
+
 namespace zenfo::datafiles {
 
 int16_t create(const DataFileInfo& file, const QString& name) {
@@ -30,9 +32,7 @@ int16_t open(const QString& name, int32_t& handle) {
 
 bool opens(const QString& name) {
   int32_t handle = 0;
-  if (open(name, handle) != isam::Ok) return false;
-  close(handle);
-  return true;
+  return open(name, handle) == isam::Ok && close(handle) == isam::Ok;
 }
 
 int16_t close(int32_t& handle) {
@@ -40,6 +40,10 @@ int16_t close(int32_t& handle) {
   const int16_t status = VmxClose(handle);
   handle = 0;
   return status;
+}
+
+void closeWhenFree(int32_t& handle) {
+  if (handle != 0) isam::closeWhenFree(std::exchange(handle, 0));
 }
 
 int16_t seed(int32_t handle, const SeedRecord& record) {
@@ -51,23 +55,15 @@ int16_t kill(const QString& name) { return VmxKill(name.toStdString()); }
 int16_t copyRecords(int32_t source, int32_t target) {
   // The source's own transaction keeps other writers out while it is read.
   if (int16_t st = isam::beginTransaction(source)) return st;
-  if (int16_t st = isam::beginTransaction(target)) {
-    isam::rollbackTransaction(source);
-    return st;
-  }
+  if (int16_t st = isam::beginTransaction(target)) return isam::firstFailure(st, isam::rollbackTransaction(source));
   isam::Record values;
   std::string indexValue, key;
   int16_t st = VmxBOF(source, 0);
   while (st == 0 && (st = VmxGet(source, 0, isam::Next, {}, indexValue, key, values)) == 0)
     st = VmxPut(target, key, values, isam::InsertOnly);
   if (st == isam::NotFound) st = 0;
-  if (st == 0) {
-    st = isam::commitTransaction(target);
-  } else {
-    isam::rollbackTransaction(target);
-  }
-  isam::rollbackTransaction(source);
-  return st;
+  st = st == 0 ? isam::commitTransaction(target) : isam::firstFailure(st, isam::rollbackTransaction(target));
+  return isam::firstFailure(st, isam::rollbackTransaction(source));
 }
 
 } // namespace zenfo::datafiles

@@ -127,9 +127,9 @@ ReadFault readFault();
 // Installs `fault` and hands back the one it replaces.
 ReadFault setReadFault(ReadFault fault);
 // The status a find on the file of `prefix` ends with under the fault set; 0 for none.
-int16_t findFault(std::string_view prefix);
+[[nodiscard]] int16_t findFault(std::string_view prefix);
 // The status an open of the file named `fileName` ends with under the fault set; 0 for none.
-int16_t openFault(const QString& fileName);
+[[nodiscard]] int16_t openFault(const QString& fileName);
 
 // The records one range read has handed over while a fault is set.
 class FaultCount {
@@ -140,7 +140,7 @@ class FaultCount {
   // Whether the read may hand over one more record.
   bool admits() { return fault_.status == 0 || handed_++ < fault_.after; }
   // The status the read ends with: the fault's, unless the read failed of itself.
-  int16_t ended(int16_t status) const {
+  [[nodiscard]] int16_t ended(int16_t status) const {
     return fault_.status != 0 && (status == isam::Ok || status == isam::NotFound) ? fault_.status : status;
   }
 
@@ -263,7 +263,7 @@ class Table {
 
   int32_t handle() const { return handle_; }
   const DataFileInfo& file() const { return *file_; }
-  int16_t archive() const { return int16_t(file_->archiveCode); }
+  [[nodiscard]] int16_t archive() const { return int16_t(file_->archiveCode); }
 
   // Exact find on the primary key.
   Read<R> find(const KeyText& key) const { return get(primary, isam::Find, key); }
@@ -421,7 +421,7 @@ class Table {
   }
 
   template <typename Visit>
-  int16_t scanRange(const isam::ScanRange& range, std::initializer_list<Match> matches, Visit& visit) const {
+  [[nodiscard]] int16_t scanRange(const isam::ScanRange& range, std::initializer_list<Match> matches, Visit& visit) const {
     return scanRange(range, matches, visit, [this](const isam::Record& values, R& out) {
       if constexpr (requires { Codec::fromRecordInto(values, out, *file_); })
         return Codec::fromRecordInto(values, out, *file_);
@@ -431,7 +431,7 @@ class Table {
   }
 
   template <typename Visit, typename Decode>
-  int16_t scanRange(const isam::ScanRange& range, std::initializer_list<Match> matches, Visit& visit,
+  [[nodiscard]] int16_t scanRange(const isam::ScanRange& range, std::initializer_list<Match> matches, Visit& visit,
                     const Decode& decode) const {
     if (failedOpen_ != isam::Ok) return failedOpen_;
     const Index index(range.index);
@@ -478,7 +478,9 @@ class Table {
   [[nodiscard]] int16_t lock(const KeyText& key) const {
     return failedOpen_ != isam::Ok ? failedOpen_ : VmxLock(handle_, key.text());
   }
-  int16_t unlock(const KeyText& key) const { return VmxUnlock(handle_, key.text()); }
+  [[nodiscard]] int16_t unlock(const KeyText& key) const { return VmxUnlock(handle_, key.text()); }
+  // unlock for a lock's owner going out of scope (isam::releaseLock).
+  void release(const KeyText& key) const { isam::releaseLock(handle_, key.text()); }
   [[nodiscard]] int16_t flush() const { return failedOpen_ != isam::Ok ? failedOpen_ : VmxFlush(handle_); }
 
  private:
@@ -513,7 +515,7 @@ class Table {
   }
 
   template <typename Visit>
-  int16_t steps(Index index, Direction direction, Visit& visit, records::FaultCount& fault) const {
+  [[nodiscard]] int16_t steps(Index index, Direction direction, Visit& visit, records::FaultCount& fault) const {
     const int mode = direction == Direction::Forward ? isam::Next : isam::Previous;
     for (;;) {
       const Read<R> read = get(index, mode, std::string());
@@ -538,7 +540,7 @@ class HeldReads {
   HeldReads(const HeldReads&) = delete;
   HeldReads& operator=(const HeldReads&) = delete;
   ~HeldReads() {
-    if (held_) isam::releaseReads(handle_);
+    if (held_) isam::dropReadHold(handle_);
   }
 
  private:
@@ -557,10 +559,10 @@ class TableUnit {
   TableUnit(const TableUnit&) = delete;
   TableUnit& operator=(const TableUnit&) = delete;
   ~TableUnit() {
-    if (status_ == isam::Ok && !ended_) isam::rollbackUnit();
+    if (status_ == isam::Ok && !ended_) isam::abandonUnit();
   }
 
-  int16_t status() const { return status_; }
+  [[nodiscard]] int16_t status() const { return status_; }
   bool ok() const { return status_ == isam::Ok; }
   // Ends the unit: 0 when all of it is written, otherwise nothing of it is.
   // A call from the visitor of a scan that reads in the unit is refused (3) and the unit goes on,
@@ -571,7 +573,7 @@ class TableUnit {
     ended_ = !isam::inUnit();
     return status;
   }
-  int16_t rollback() {
+  [[nodiscard]] int16_t rollback() {
     if (status_ != isam::Ok || ended_) return status_ != isam::Ok ? status_ : int16_t(isam::BadArgument);
     const int16_t status = isam::rollbackUnit();
     ended_ = !isam::inUnit();

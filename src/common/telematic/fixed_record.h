@@ -59,7 +59,7 @@ class FixedRecord {
 
   // Appends a pair (two for a long text) after the last one. False, the record unchanged, when
   // the pairs would pass column 1897.
-  bool addPair(QStringView code, QStringView value, PairForm form);
+  [[nodiscard]] bool addPair(QStringView code, QStringView value, PairForm form);
   int pairCount() const { return pairs_; }
 
   // The 1,897 data columns.

@@ -4,8 +4,15 @@
 
 namespace zenfo {
 
+namespace {
+Outcome failure(const QString& description) { return Outcome::refusal(description, QStringLiteral("Errore")); }
+} // namespace
+
+Outcome telematicFileOverflow() {
+  return failure(QStringLiteral("Il file non è stato creato: un record non può contenere tutti i dati."));
+}
+
 Outcome saveTelematicFile(const QString& path, const QByteArray& bytes, const QList<FixedFileFinding>& findings) {
-  const auto failure = [](const QString& description) { return Outcome::refusal(description, QStringLiteral("Errore")); };
   if (!findings.isEmpty()) return failure(describeFixedFileFinding(findings.first()));
   QString error;
   if (!saveWholeFile(path, bytes, error)) return failure(error);

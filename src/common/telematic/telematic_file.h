@@ -11,5 +11,8 @@ namespace zenfo {
 // Done with the success message and `path` in `key`; otherwise the first finding or what could
 // not be written, naming the path (a beep, style 48, "Errore"), the previous file untouched.
 Outcome saveTelematicFile(const QString& path, const QByteArray& bytes, const QList<FixedFileFinding>& findings);
+// The refusal of a file one of whose records could not take all its fields, written nowhere (a
+// beep, style 48, "Errore").
+Outcome telematicFileOverflow();
 
 } // namespace zenfo

@@ -127,7 +127,7 @@ void SCELTA::confirm() {
     ShowMessage(*refused, 48, QStringLiteral("Attenzione"));
     return;
   }
-  workingContext().open<CounterRecord>(1302);
+  workingContext().openPlain<CounterRecord>(1302);
   showWorkingContextLabels(WorkYear, CompanyReadRecord.CompanyName);
 
   if (!CompanyReadRecord.CompanyPassword.isEmpty()) {
@@ -148,8 +148,8 @@ void SCELTA::confirm() {
   ShowInfoBoxUnlessSuppressed([] { return new SUGGER10; }, SUGGER10::FlagFile);
   ShowInfoBoxUnlessSuppressed([] { return new INFO5; }, INFO5::FlagFile);
 
-  workingContext().open<YearStatusRecord>(1304);
-  workingContext().open<AccountRecord>(1305);
+  workingContext().openPlain<YearStatusRecord>(1304);
+  workingContext().openPlain<AccountRecord>(1305);
   // A chart that could not be converted is converted at the next choice.
   // A version that could not be stored was reported; the choice stays, and its "OK" tries again.
   if (counters && converted && storeDataVersion() != isam::Ok) return;
