@@ -279,7 +279,7 @@ void rawScan(benchmark::State& state, const char* sql) {
   Raw raw;
   sqlite3_stmt* st = raw.prepare(sql);
   isam::Template tmpl;
-  isam::Template::parse(kTemplate, tmpl);
+  zenfo::bench::mustMake(isam::Template::parse(kTemplate, tmpl), "the template");
   const std::vector<isam::FieldType> slots = isam::detail::slotTypes(tmpl);
   std::string key;
   isam::Record record;
@@ -874,7 +874,7 @@ void Raw_BulkInsert(benchmark::State& state) {
     sqlite3_stmt* ins;
     sqlite3_prepare_v2(db, "INSERT INTO records(k, d, i1, i2, i3) VALUES(?1, ?2, ?3, ?4, ?5)", -1, &ins, nullptr);
     isam::Template t;
-    isam::Template::parse(kTemplate, t);
+    zenfo::bench::mustMake(isam::Template::parse(kTemplate, t), "the template");
     state.ResumeTiming();
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     for (int i = 1; i <= kBulkRecords; ++i) {

@@ -64,6 +64,11 @@ bool lockMapByte(int fd, off_t offset, short type) {
   return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
 }
 
+void unlockMapByte(int fd, off_t offset) {
+  struct flock fl = oneByte(offset, F_UNLCK);
+  ::fcntl(fd, F_OFD_SETLK, &fl);
+}
+
 bool mapByteLockedElsewhere(int fd, off_t offset, short type) {
   struct flock fl = oneByte(offset, type);
   return fd >= 0 && ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
@@ -88,7 +93,7 @@ void yieldToWaitingReaders(int fd) {
 
 WaitMarkRelease::~WaitMarkRelease() {
   if (!gate.waiting) return;
-  lockMapByte(gate.fd, kGateByte, F_UNLCK);
+  unlockMapByte(gate.fd, kGateByte);
   gate.waiting = false;
 }
 

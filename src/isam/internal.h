@@ -437,7 +437,10 @@ void holdBackWhile(const std::function<bool()>& waiting, int64_t limitMs = kMaxY
 int64_t waitsSoFar();
 // A shared (F_RDLCK) or exclusive (F_WRLCK) lock, or none (F_UNLCK), on one byte of the map file
 // `fd`, through its open file description and never waiting; false (errno set) when refused.
-bool lockMapByte(int fd, off_t offset, short type);
+[[nodiscard]] bool lockMapByte(int fd, off_t offset, short type);
+// The lock on that byte taken off for an owner with nobody to answer: one the system would not
+// take off comes off with the open file description, when the map is closed.
+void unlockMapByte(int fd, off_t offset);
 // Whether another open file description holds a lock on that byte that a lock of `type` meets.
 bool mapByteLockedElsewhere(int fd, off_t offset, short type);
 

@@ -482,7 +482,7 @@ int16_t openFile(const std::string& path, bool readOnly, int32_t& handle) {
     cutPagesPastCount(f->db);
     installBusyHandler(f->db, &f->gate);
   }
-  Template::parse(f->templateText, f->tmpl);
+  if (!Template::parse(f->templateText, f->tmpl)) return Corrupt;
   f->indexedFields = indexedFields(f->tmpl);
 
   f->lockFd = openPlainFile(n.ism, readOnly ? O_RDONLY : O_RDWR);

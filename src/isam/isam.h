@@ -165,7 +165,7 @@ struct Template {
   // Number of scalar values a record holds (arrays counted element by element).
   size_t valueCount() const;
   // Parses a template text; false when it is malformed or longer than kLongestTemplate.
-  static bool parse(const std::string& text, Template& out);
+  [[nodiscard]] static bool parse(const std::string& text, Template& out);
 };
 
 // Get modes.

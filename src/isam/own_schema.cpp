@@ -127,7 +127,7 @@ int16_t metaRows(Schema& out) {
   if (metaCache.empty()) {
     Schema all;
     Template t;
-    Template::parse("$", t);
+    if (!Template::parse("$", t)) return Corrupt;
     if (int16_t st = schemaMadeBy(createSchemaSql(t, 1, "$"), all)) return st;
     for (const SchemaRow& row : all)
       if (row.table == "meta") metaCache.push_back(row);
@@ -174,7 +174,7 @@ int16_t checkOwnSchema(sqlite3* db, int& keyLength, std::string& templateText, b
   keyLength = metaKeyLength;
   templateText = metaTemplate;
   Template tmpl;
-  Template::parse(templateText, tmpl);
+  if (!Template::parse(templateText, tmpl)) return Corrupt;
   std::vector<std::pair<int, std::vector<int>>> own;
   for (const SchemaRow& row : found)
     if (row.type == "index" && row.name.rfind("ax", 0) == 0) {

@@ -348,7 +348,7 @@ int16_t VTRebuild(const std::string& fileName, std::string& message, int32_t& re
     return DamagedMap;
   }
   Template tmpl;
-  Template::parse(templateText, tmpl);
+  if (!Template::parse(templateText, tmpl)) return Corrupt;
   indexCount = int32_t(indexedFields(tmpl).size());
 
   Outcome out;

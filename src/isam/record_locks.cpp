@@ -199,7 +199,7 @@ int RecordLocks::ahead(int fd, off_t at) {
 void RecordLocks::stopWaiting(int fd, off_t at) {
   auto waiting = waiting_.find(at);
   if (waiting == waiting_.end()) return;
-  lockMapByte(fd, placeByte(at, waiting->second), F_UNLCK);
+  unlockMapByte(fd, placeByte(at, waiting->second));
   waiting_.erase(waiting);
 }
 

@@ -31,7 +31,7 @@ class BackupTest : public ArchiveTest {
   // A record that fits the withholding file's template.
   static isam::Record kraRecord() {
     isam::Template t;
-    isam::Template::parse(storedLayout(fileName("2016", "AA", "Kra")).value_or(std::string()), t);
+    EXPECT_TRUE(isam::Template::parse(storedLayout(fileName("2016", "AA", "Kra")).value_or(std::string()), t));
     isam::Record out;
     for (const isam::FieldSpec& f : t.fields)
       for (int i = 0; i < std::max(1, f.arrayCount); ++i) {

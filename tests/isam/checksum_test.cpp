@@ -271,7 +271,7 @@ int readEverything(const std::string& path, int count) {
     return 1;
   }
   isam::Template tmpl;
-  isam::Template::parse(kTemplate, tmpl);
+  EXPECT_TRUE(isam::Template::parse(kTemplate, tmpl));
   std::string k2, k3;
   Record r;
   const auto answer = [&](int16_t st, const std::string& what) {

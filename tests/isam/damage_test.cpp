@@ -154,7 +154,7 @@ TEST(KilledCreate, LeavesNothingOrAWholeEmptyFile) {
     EXPECT_EQ(text, tmpl);
     Record r;
     EXPECT_EQ(VmxGet(h, 0, isam::Next, {}, k2, k3, r), isam::NotFound);
-    EXPECT_EQ(VmxPut(h, "1", isamtest::sampleRecord([&] { isam::Template t; isam::Template::parse(tmpl, t); return t; }(), "a", 1), 1), 0);
+    EXPECT_EQ(VmxPut(h, "1", isamtest::sampleRecord([&] { isam::Template t; EXPECT_TRUE(isam::Template::parse(tmpl, t)); return t; }(), "a", 1), 1), 0);
     EXPECT_EQ(VmxClose(h), 0);
     // A kill of the file clears whatever a killed create left.
     ASSERT_EQ(VmxKill(path), 0);

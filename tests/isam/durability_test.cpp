@@ -103,7 +103,7 @@ TEST(Crash, EveryAcknowledgedPutSurvivesAKill) {
   const std::string tmpl = "$,x5$,$,x5$,#,$,$,#,$,#,x5$,$,x13$,x8$,#,#,$,$";
   ASSERT_EQ(VmxCreate(path, 8, 0, 0, 0, tmpl), 0);
   isam::Template t;
-  isam::Template::parse(tmpl, t);
+  EXPECT_TRUE(isam::Template::parse(tmpl, t));
   std::mt19937 rng(12345);
   std::set<int> acknowledged;
   int next = 1;
@@ -266,7 +266,7 @@ TEST(Rebuild, AMissingOrGarbledMapAndBrokenIndexesAreRestored) {
   const std::string tmpl = "$,$,x5$,#,x8$,$,x13$,$,$,$,$,#,#";
   ASSERT_EQ(VmxCreate(path, 8, 0, 0, 0, tmpl), 0);
   isam::Template t;
-  isam::Template::parse(tmpl, t);
+  EXPECT_TRUE(isam::Template::parse(tmpl, t));
   int32_t h;
   ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
   EXPECT_EQ(isam::beginTransaction(h), 0);

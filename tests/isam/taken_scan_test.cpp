@@ -234,7 +234,7 @@ struct Committer {
   explicit Committer(const std::string& path) {
     EXPECT_EQ(sqlite3_open_v2((path + ".ISD").c_str(), &db, SQLITE_OPEN_READWRITE, isam::detail::vfsName()), SQLITE_OK);
     isam::detail::registerEngineSql(db);
-    isam::Template::parse(kTakenScanTemplate, tmpl);
+    EXPECT_TRUE(isam::Template::parse(kTakenScanTemplate, tmpl));
   }
   ~Committer() { sqlite3_close_v2(db); }
   bool put(int i, const Record& r) { return commit({{i, r}}); }
