@@ -281,23 +281,16 @@ TEST_F(PreviousVersionTest, ACopyKilledOrCutAtAnyStepOfItsSwapLeavesTheOldFilesO
   ASSERT_NE(copied, before);
   cuts.putBack(saved.path());
   ASSERT_GT(steps, 60);
-  for (int step = 0; step < steps; ++step) {
-    SCOPED_TRACE(step);
-    bool stood = false;
-    cuts.cutAt(step, job, [&](const char* state) {
-      SCOPED_TRACE(state);
-      EXPECT_EQ(settleLeftOverWork(DataPath), std::nullopt);
-      Contents after = contentsOf(DataPath, "Temp");
-      after.erase(".aziende-in-uso"); // made by the settling to take the companies
-      EXPECT_TRUE(after == before || after == copied);
-      stood = after == copied;
-      for (const QString& name : QDir(DataPath).entryList({"*.ISD"}, QDir::Files))
-        EXPECT_TRUE(datafiles::opens(DataPath + name.chopped(4))) << name.toStdString();
-    });
-    // A copy that stood is undone for the next step.
-    if (stood) cuts.putBack(saved.path());
-    if (HasFailure()) break;
-  }
+  const int cut = cuts.cutAtEachStep(job, [&](const char* state) {
+    SCOPED_TRACE(state);
+    EXPECT_EQ(settleLeftOverWork(DataPath), std::nullopt);
+    Contents after = contentsOf(DataPath, "Temp");
+    after.erase(".aziende-in-uso");  // made by the settling to take the companies
+    EXPECT_TRUE(after == before || after == copied);
+    for (const QString& name : QDir(DataPath).entryList({"*.ISD"}, QDir::Files))
+      EXPECT_TRUE(datafiles::opens(DataPath + name.chopped(4))) << name.toStdString();
+  });
+  EXPECT_EQ(cut, steps);
 }
 
 // A disk that fails one sync of a folder, at any of those of the copy's swap, or that refuses its

@@ -174,16 +174,15 @@ class InterruptedSwap : public BackupTest {
   void cutRestore(bool wholeFolder) {
     Restore restore;
     ASSERT_NO_FATAL_FAILURE(prepare(restore, wholeFolder));
-    for (int step = 0; step < restore.steps; ++step) {
-      if (step % 6 != 0 && step < restore.steps - 8) continue;
-      SCOPED_TRACE(step);
-      ASSERT_EQ(books(), restore.oldBooks);
-      cuts.cutAt(step, restore.run, [&](const char* state) {
-        SCOPED_TRACE(state);
-        settlesWhole(restore);
-      });
-      if (HasFailure()) return;
-    }
+    ASSERT_EQ(books(), restore.oldBooks);
+    const int steps = cuts.cutAtEachStep(
+        restore.run,
+        [&](const char* state) {
+          SCOPED_TRACE(state);
+          settlesWhole(restore);
+        },
+        [](int step, int steps) { return step % 6 == 0 || step >= steps - 8; });
+    EXPECT_EQ(steps, restore.steps);
   }
 };
 
@@ -252,19 +251,16 @@ TEST_F(InterruptedSwap, TheRebuildsChartSwapKilledOrCutAtAnyStepLeavesAWholeChar
   };
   const int steps = stepsOf(rebuildChart);
   ASSERT_GT(steps, 6);
-  for (int step = 0; step < steps; ++step) {
-    SCOPED_TRACE(step);
-    cuts.cutAt(step, rebuildChart, [&](const char* state) {
-      SCOPED_TRACE(state);
-      EXPECT_EQ(settleLeftOverWork(DataPath), std::nullopt);
-      EXPECT_EQ(dump("2016", "AA", "pc"), chart);
-      for (const char* extension : {".ISD", ".ISM"})
-        EXPECT_GT(QFileInfo(chartBase + extension).size(), 0) << extension;
-      EXPECT_EQ(entriesFrom(".lavoro-"), QStringList{});
-      EXPECT_EQ(entriesFrom("temppc"), QStringList{});
-    });
-    if (HasFailure()) break;
-  }
+  const int cut = cuts.cutAtEachStep(rebuildChart, [&](const char* state) {
+    SCOPED_TRACE(state);
+    EXPECT_EQ(settleLeftOverWork(DataPath), std::nullopt);
+    EXPECT_EQ(dump("2016", "AA", "pc"), chart);
+    for (const char* extension : {".ISD", ".ISM"})
+      EXPECT_GT(QFileInfo(chartBase + extension).size(), 0) << extension;
+    EXPECT_EQ(entriesFrom(".lavoro-"), QStringList{});
+    EXPECT_EQ(entriesFrom("temppc"), QStringList{});
+  });
+  EXPECT_EQ(cut, steps);
 }
 
 // A deletion of a company's last year, stopped at any step by a kill or a power cut: once
@@ -293,23 +289,19 @@ TEST_F(InterruptedSwap, ADeletionKilledOrCutAtAnyStepLeavesTheCompanyWholeOrGone
   };
   const int steps = stepsOf(deletion);
   ASSERT_GT(steps, 6);
-  for (int step = 0; step < steps; ++step) {
-    SCOPED_TRACE(step);
-    cuts.cutAt(step, deletion, [&](const char* state) {
-      SCOPED_TRACE(state);
-      EXPECT_EQ(settleLeftOverWork(DataPath), std::nullopt);
-      const std::optional<ListedCompany> rossi = listedCompany(DataPath, "AB");
-      ASSERT_TRUE(rossi.has_value());
-      const Books after = books();
-      EXPECT_EQ(ofRossi(after), rossi->listed ? ofRossi(before) : Books{});
-      EXPECT_EQ(othersThan(after), othersThan(before));
-      EXPECT_EQ(entriesFrom(".lavoro-"), QStringList{});
-    });
-    // A company left whole changed nothing; one gone is put back for the next step.
+  cuts.putBack(saved.path());
+  ASSERT_EQ(books(), before);
+  const int cut = cuts.cutAtEachStep(deletion, [&](const char* state) {
+    SCOPED_TRACE(state);
+    EXPECT_EQ(settleLeftOverWork(DataPath), std::nullopt);
     const std::optional<ListedCompany> rossi = listedCompany(DataPath, "AB");
-    if (!rossi || !rossi->listed) cuts.putBack(saved.path());
-    if (HasFailure()) break;
-  }
+    ASSERT_TRUE(rossi.has_value());
+    const Books after = books();
+    EXPECT_EQ(ofRossi(after), rossi->listed ? ofRossi(before) : Books{});
+    EXPECT_EQ(othersThan(after), othersThan(before));
+    EXPECT_EQ(entriesFrom(".lavoro-"), QStringList{});
+  });
+  EXPECT_EQ(cut, steps);
 }
 
 // A rename of the rebuild's chart swap that fails (a file the system will not let go) is said

@@ -4,19 +4,20 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
-#include <memory>
+#include <cerrno>
+#include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <malloc.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,12 +34,58 @@ QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 
 bool isWorkFolder(const QString& relative) { return relative.startsWith(QStringLiteral(".lavoro-")); }
 
+// Each file and folder under the folder open as `folder` (which it closes), a folder before what
+// it holds, by its path under it and what lstat tells of it; a folder `visit` turns down is not
+// entered. Links and other kinds of entries are passed over.
+void walk(int folder, const QString& under, const std::function<bool(const QString&, const struct stat&)>& visit) {
+  DIR* dir = ::fdopendir(folder);
+  if (!dir) {
+    ::close(folder);
+    return;
+  }
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!std::strcmp(entry->d_name, ".") || !std::strcmp(entry->d_name, "..")) continue;
+    struct stat info {};
+    if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) continue;
+    const QString path = under + QFile::decodeName(entry->d_name);
+    if (!visit(path, info) || !S_ISDIR(info.st_mode)) continue;
+    const int inner = ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (inner >= 0) walk(inner, path + u'/', visit);
+  }
+  ::closedir(dir);
+}
+
+void walk(const QString& folder, const std::function<bool(const QString&, const struct stat&)>& visit) {
+  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) walk(fd, QString(), visit);
+}
+
+// Removes what the folder open as `folder` holds but the entries `keep` names (and closes it).
+void empty(int folder, const QStringList& keep = {}) {
+  DIR* dir = ::fdopendir(folder);
+  if (!dir) {
+    if (folder >= 0) ::close(folder);
+    return;
+  }
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!std::strcmp(entry->d_name, ".") || !std::strcmp(entry->d_name, "..")) continue;
+    if (!keep.isEmpty() && keep.contains(QFile::decodeName(entry->d_name))) continue;
+    if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0 || (errno != EISDIR && errno != EPERM)) continue;
+    const int inner = ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (inner >= 0) empty(inner);
+    ::unlinkat(::dirfd(dir), entry->d_name, AT_REMOVEDIR);
+  }
+  ::closedir(dir);
+}
+
 // A synced folder's entries, as the log keeps them: name and inode, each after a '/'.
 QByteArray listingOf(const QString& folder) {
   QByteArray out;
-  for (const QString& name :
-       QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-    out += '/' + QFile::encodeName(name) + '/' + QByteArray::number(qulonglong(inodeOf(folder + u'/' + name)));
+  walk(folder, [&](const QString& name, const struct stat& info) {
+    out += '/' + QFile::encodeName(name) + '/' + QByteArray::number(qulonglong(info.st_ino));
+    return false;
+  });
   return out;
 }
 
@@ -63,6 +110,27 @@ bool copyFile(const QString& from, const QString& to) {
   return copied;
 }
 
+QByteArray contentsOf(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray digestOf(const QString& path) {
+  QFile file(path);
+  return QCryptographicHash::hash(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("?"),
+                                  QCryptographicHash::Md5)
+      .toHex();
+}
+
+// One byte at a time between the test and the job's process, each way, over a socket pair: a
+// side that has gone is an answer (no byte), never a signal, and every wait is bounded.
+bool sendByte(int fd, char byte) { return ::send(fd, &byte, 1, MSG_NOSIGNAL) == 1; }
+char receivedByte(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  char byte = 0;
+  return ::poll(&p, 1, int(OtherProcessSeconds * 1000)) == 1 && ::recv(fd, &byte, 1, 0) == 1 ? byte : 0;
+}
+
 }  // namespace
 
 PowerCuts::PowerCuts(QString root, QStringList keep) : root_(std::move(root)), keep_(std::move(keep)) {
@@ -70,46 +138,94 @@ PowerCuts::PowerCuts(QString root, QStringList keep) : root_(std::move(root)), k
   // Thousands of states each read whole files into memory and let them go: with the allocator's
   // defaults every release gave the heap's top back to the system and every read took it again,
   // each time flushing the address space's mappings on every core, which made most of a run's
-  // system time. The heap's top is kept instead, here and in the job's children.
+  // system time. The heap's top is kept instead.
   mallopt(M_TRIM_THRESHOLD, 512 << 20);
   mallopt(M_TOP_PAD, 64 << 20);
 }
 
-std::set<ino_t> PowerCuts::inodes() const {
-  std::set<ino_t> out;
-  QDirIterator it(root_, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
-  while (it.hasNext()) out.insert(inodeOf(it.next()));
-  return out;
-}
+PowerCuts::~PowerCuts() = default;
 
-std::vector<PowerCuts::Done> PowerCuts::run(int stopAt, const std::function<void()>& job) {
-  const QTemporaryDir logs;
-  const QString log = logs.filePath("passi");
+int PowerCuts::stepsOf(const std::function<void()>& job) {
+  int channel[2];
+  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, channel) != 0) {
+    ADD_FAILURE() << "no socket pair";
+    return 0;
+  }
   const pid_t child = runElsewhere([&] {
-    const int fd = ::open(QFile::encodeName(log).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    int steps = 0;
-    setSwapWatch([&](SwapAct act, const QString& path, const QString& to) {
-      if (steps == stopAt) ::_exit(7);
-      QString copy;
-      const QByteArray listing = act == SwapAct::SyncFolder ? listingOf(path) : QByteArray();
-      if (act == SwapAct::Unlink) {
-        copy = logs.filePath(QString::number(steps));
-        copyFile(path, copy);
-      }
-      const QByteArray line = QByteArray::number(int(act)) + '\t' + QByteArray::number(qulonglong(inodeOf(path))) + '\t' +
-                              QFile::encodeName(path) + '\t' + QFile::encodeName(to) + '\t' + QFile::encodeName(copy) +
-                              '\t' + listing + '\n';
-      if (::write(fd, line.constData(), size_t(line.size())) != line.size()) ::_exit(8);
-      ++steps;
+    ::close(channel[0]);
+    setSwapWatch([&](SwapAct, const QString&, const QString&) {
+      if (!sendByte(channel[1], 's')) ::_exit(8);
     });
     job();
     return 0;
   });
-  EXPECT_EQ(exitCodeOf(child), stopAt < 0 ? 0 : 7);
+  ::close(channel[1]);
+  int steps = 0;
+  while (receivedByte(channel[0]) == 's') ++steps;
+  ::close(channel[0]);
+  EXPECT_EQ(exitCodeOf(child), 0);
+  return steps;
+}
+
+// What `root` holds now: each file kept as it is, once for each version. A file there before the
+// job is copied, with its times, and copied again once the job wrote into it or moved it; one the
+// job made is linked, and must hold what it held then at every later step.
+PowerCuts::Recording PowerCuts::record(bool before) {
+  if (!links_) {
+    links_ = std::make_unique<QTemporaryDir>(QFileInfo(root_.chopped(1)).absolutePath() + QStringLiteral("/.stati-XXXXXX"));
+    if (!links_->isValid()) links_ = std::make_unique<QTemporaryDir>();
+    EXPECT_TRUE(links_->isValid());
+  }
+  const auto same = [](const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; };
+  Recording out;
+  walk(root_, [&](const QString& relative, const struct stat& info) {
+    if (keep_.contains(relative)) return false;
+    Recorded& entry = out[QDir::cleanPath(root_ + relative)];
+    entry.inode = info.st_ino;
+    entry.mode = info.st_mode;
+    if (S_ISDIR(info.st_mode)) return true;
+    bool copy = before;
+    if (const auto known = keptByInode_.find(info.st_ino); known != keptByInode_.end()) {
+      const Kept& kept = kept_[size_t(known->second)];
+      if (kept.size == info.st_size && same(kept.modified, info.st_mtim) && (!kept.copied || same(kept.changed, info.st_ctim))) {
+        entry.kept = known->second;
+        return true;
+      }
+      EXPECT_TRUE(kept.copied) << "the job wrote into " << relative.toStdString() << ", which it made, after a step of its swap";
+      copy = kept.copied;
+    }
+    const QString from = root_ + relative;
+    const QString to = links_->filePath(QString::number(kept_.size()));
+    bool kept = !copy && ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    if (!kept) {
+      const timespec times[2] = {info.st_atim, info.st_mtim};
+      kept = copyFile(from, to) && ::utimensat(AT_FDCWD, QFile::encodeName(to).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+    }
+    EXPECT_TRUE(kept) << relative.toStdString();
+    entry.kept = int(kept_.size());
+    keptByInode_[info.st_ino] = entry.kept;
+    kept_.push_back({to, copy, info.st_size, info.st_mtim, info.st_ctim, digestOf(to)});
+    return true;
+  });
+  return out;
+}
+
+// The files kept are as they were when kept: by their sizes and times after each step's checks,
+// by their contents once the job ended.
+void PowerCuts::expectKeptAsRecorded(bool byContents) const {
+  for (const Kept& kept : kept_) {
+    struct stat info {};
+    const bool same = ::lstat(QFile::encodeName(kept.path).constData(), &info) == 0 && info.st_size == kept.size &&
+                      info.st_mtim.tv_sec == kept.modified.tv_sec && info.st_mtim.tv_nsec == kept.modified.tv_nsec &&
+                      (!byContents || digestOf(kept.path) == kept.digest);
+    EXPECT_TRUE(same) << kept.path.toStdString()
+                      << " was written into in place after it was recorded, and the states built after share it";
+  }
+}
+
+std::vector<PowerCuts::Done> PowerCuts::readLog(const QString& log) {
   std::vector<Done> done;
-  QFile file(log);
-  if (!file.open(QIODevice::ReadOnly)) return done;
-  for (const QByteArray& line : file.readAll().split('\n')) {
+  for (const QByteArray& line : contentsOf(log).split('\n')) {
     const QList<QByteArray> parts = line.split('\t');
     if (parts.size() != 6) continue;
     QString copy;
@@ -129,32 +245,38 @@ std::vector<PowerCuts::Done> PowerCuts::run(int stopAt, const std::function<void
   return done;
 }
 
-int PowerCuts::stepsOf(const std::function<void()>& job) { return int(run(-1, job).size()); }
-
-void PowerCuts::copyTree(const QString& from, const QString& to) const {
-  QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    const QString relative = QDir(from).relativeFilePath(path);
-    if (keep_.contains(relative)) continue;
-    if (it.fileInfo().isDir()) {
-      ASSERT_TRUE(QDir().mkpath(to + u'/' + relative));
-    } else {
-      ASSERT_TRUE(QDir().mkpath(QFileInfo(to + u'/' + relative).path()));
-      ASSERT_TRUE(copyFile(path, to + u'/' + relative)) << relative.toStdString();
+// Makes `root` hold what was recorded: its folders made anew, its files linked back.
+void PowerCuts::layRecording(const Recording& recording) const {
+  clearRoot();
+  for (const auto& [path, entry] : recording) {
+    const QByteArray target = QFile::encodeName(path);
+    if (entry.kept < 0) {
+      ASSERT_EQ(::mkdir(target.constData(), entry.mode & 07777), 0) << path.toStdString();
+      continue;
     }
+    const QString& link = kept_[size_t(entry.kept)].path;
+    const bool linked = ::link(QFile::encodeName(link).constData(), target.constData()) == 0;
+    ASSERT_TRUE(linked || copyFile(link, path)) << path.toStdString();
   }
 }
 
+void PowerCuts::copyTree(const QString& from, const QString& to) const {
+  walk(from, [&](const QString& relative, const struct stat& info) {
+    if (keep_.contains(relative)) return false;
+    if (S_ISDIR(info.st_mode)) {
+      EXPECT_TRUE(QDir().mkpath(to + u'/' + relative)) << relative.toStdString();
+    } else {
+      EXPECT_TRUE(QDir().mkpath(QFileInfo(to + u'/' + relative).path()));
+      EXPECT_TRUE(copyFile(from + u'/' + relative, to + u'/' + relative)) << relative.toStdString();
+    }
+    return true;
+  });
+}
+
 void PowerCuts::clearRoot() const {
-  for (const QFileInfo& entry : QDir(root_).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
-    if (keep_.contains(entry.fileName())) continue;
-    if (entry.isDir() && !entry.isSymLink())
-      QDir(entry.filePath()).removeRecursively();
-    else
-      QFile::remove(entry.filePath());
-  }
+  const int fd = ::open(QFile::encodeName(root_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  EXPECT_GE(fd, 0) << root_.toStdString();
+  empty(fd, keep_);
 }
 
 // Named, not anonymous: a cut keeps a tree of them.
@@ -174,13 +296,6 @@ using Tree = std::map<QString, Entry>;
 namespace {
 
 using power_cuts::Tree;
-
-QByteArray digestOf(const QString& path) {
-  QFile file(path);
-  return QCryptographicHash::hash(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("?"),
-                                  QCryptographicHash::Md5)
-      .toHex();
-}
 
 // A state told by what it holds, the same whatever names of chance its work folders have: those a
 // swap's record names are told by the order it names them in, the others by what they hold. A
@@ -239,13 +354,12 @@ QByteArray fingerprintOf(const Tree& tree, const QString& root, const std::map<Q
 
 }  // namespace
 
-// One step's cut. What the job left is read once, and each state is worked out as a tree of what
-// it holds before anything is laid out, so that only the states no earlier cut left are built.
-// What a state may differ in (the work folders, the files the renames and the record's removal
-// name, the files no sync reached) is moved aside once and linked back into `root` for each
-// state: a state costs a link per file rather than a copy. A file a state reads empty is made
-// anew, never cut through its link, and a check that writes into a shared file in place is
-// reported, as the states after it would no longer be what the job left.
+// One step's cut. What the job left is known from its recording, and each state is worked out as
+// a tree of what it holds before anything is laid out, so that only the states no earlier cut
+// left are built. What a state may differ in (the work folders, the files the renames and the
+// record's removal name, the files no sync reached) is moved aside once and linked back into
+// `root` for each state: a state costs a link per file rather than a copy. A file a state reads
+// empty is made anew, never cut through its link. Inodes are those the job knew, as recorded.
 struct PowerCuts::Cut {
   struct State {
     bool dataLost = false;
@@ -254,17 +368,17 @@ struct PowerCuts::Cut {
     std::string description;
   };
 
-  explicit Cut(const PowerCuts& cuts);
-  void readLeft(std::vector<Done> steps);
+  Cut(const PowerCuts& cuts, const Recording& before);
+  void readLeft(const Recording& left, std::vector<Done> steps);
   [[nodiscard]] std::vector<State> statesNotSeen(std::set<QByteArray>& seen) const;
   void setAside();
   void build(const State& state) const;
-  void expectAsideAsLeft() const;
 
  private:
-  struct Mark {
-    off_t size = 0;
-    timespec modified{};
+  struct Aside {
+    QString relative;
+    bool folder = false;
+    mode_t mode = 0;
   };
   [[nodiscard]] std::vector<State> states() const;
   [[nodiscard]] bool entryKept(const QString& path, ino_t inode) const;
@@ -286,10 +400,11 @@ struct PowerCuts::Cut {
   std::map<QString, QByteArray> contents_;  // a record's text, by its path then or by its copy
   QStringList unsynced_;                    // files made since the job began that no sync reached
   std::vector<const Done*> undoable_;       // renames and removals no later sync made stand
+  std::set<std::pair<QString, std::pair<QString, ino_t>>> syncedEntries_;  // by folder: what its syncs found
   QStringList touched_;                     // what the job and a settling can change, under `root`
   std::unique_ptr<QTemporaryDir> aside_;
   bool linked_ = false;                     // whether states share the files aside by links
-  std::map<QString, Mark> marks_;           // the files aside, by name under `root`
+  std::vector<Aside> asideEntries_;         // what is aside, each folder before what it holds
 };
 
 namespace {
@@ -304,38 +419,43 @@ bool recordIn(const Tree& tree) {
 
 }  // namespace
 
-PowerCuts::Cut::Cut(const PowerCuts& cuts) : cuts_(cuts), root_(cuts.root_), before_(cuts.inodes()) {
-  QDirIterator was(root_, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDirIterator::Subdirectories);
-  while (was.hasNext()) {
-    const QString path = QDir::cleanPath(was.next());
-    placesBefore_[path] = inodeOf(path);
+PowerCuts::Cut::Cut(const PowerCuts& cuts, const Recording& before) : cuts_(cuts), root_(cuts.root_) {
+  for (const auto& [path, entry] : before) {
+    if (entry.kept < 0) {
+      if (!path.mid(root_.size()).contains(u'/')) foldersBefore_.insert(entry.inode);
+      continue;
+    }
+    before_.insert(entry.inode);
+    placesBefore_[path] = entry.inode;
   }
-  for (const QFileInfo& entry : QDir(root_).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
-    foldersBefore_.insert(inodeOf(entry.filePath()));
 }
 
-void PowerCuts::Cut::readLeft(std::vector<Done> steps) {
+void PowerCuts::Cut::readLeft(const Recording& left, std::vector<Done> steps) {
   done_ = std::move(steps);
-  QDirIterator all(root_, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks,
-                   QDirIterator::Subdirectories);
-  while (all.hasNext()) {
-    const QString path = QDir::cleanPath(all.next());
-    if (cuts_.keep_.contains(path.mid(root_.size()))) continue;
-    const bool folder = all.fileInfo().isDir();
-    left_[path] = {inodeOf(path), folder ? QByteArray() : digestOf(path), path};
-    if (path.endsWith(QStringLiteral("/.scambio"))) {
-      QFile file(path);
-      contents_[path] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  for (const auto& [path, recorded] : left) {
+    if (recorded.kept < 0) {
+      left_[path] = {recorded.inode, QByteArray(), path};
+      continue;
     }
+    // A file where it was before the job is told as such whatever it holds (fingerprintOf).
+    const auto was = placesBefore_.find(path);
+    const bool asBefore = was != placesBefore_.end() && was->second == recorded.inode;
+    const Kept& kept = cuts_.kept_[size_t(recorded.kept)];
+    left_[path] = {recorded.inode, asBefore ? QByteArray("as before") : kept.digest, path};
+    if (path.endsWith(QStringLiteral("/.scambio"))) contents_[path] = contentsOf(kept.path);
   }
   for (const Done& d : done_)
-    if (d.act == SwapAct::Unlink) {
-      QFile file(d.copy);
-      contents_[d.copy] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    if (d.act == SwapAct::Unlink) contents_[d.copy] = contentsOf(d.copy);
+  for (const Done& d : done_)
+    if (d.act == SwapAct::SyncFolder)
+      for (const auto& entry : d.listed) syncedEntries_.insert({QDir(d.path).absolutePath(), entry});
   findUnsynced();
   findUndoable();
   findTouched();
+  // A file a state may move elsewhere is told by what it holds there.
+  for (const QString& name : touched_)
+    if (const auto it = left_.find(QDir::cleanPath(root_ + name)); it != left_.end() && it->second.digest == "as before")
+      it->second.digest = cuts_.kept_[size_t(left.at(it->first).kept)].digest;
 }
 
 void PowerCuts::Cut::findUnsynced() {
@@ -365,7 +485,10 @@ void PowerCuts::Cut::findUndoable() {
 // The work folders, the files the renames and the removal of a record name, and the files no
 // sync reached: all a state may differ in. The rest of `root` is as the job left it in every state.
 void PowerCuts::Cut::findTouched() {
-  for (const QString& name : QDir(root_).entryList({".lavoro-*"}, QDir::Dirs | QDir::Hidden)) touched_ << name;
+  for (const auto& [path, entry] : left_) {
+    const QString relative = path.mid(root_.size());
+    if (entry.digest.isEmpty() && isWorkFolder(relative) && !relative.contains(u'/')) touched_ << relative;
+  }
   for (const Done& d : done_)
     if (d.act == SwapAct::Rename || d.act == SwapAct::Unlink)
       for (const QString& path : {d.path, d.to})
@@ -376,11 +499,7 @@ void PowerCuts::Cut::findTouched() {
 
 // Whether a sync of the folder of `path` found it there as the entry of `inode`.
 bool PowerCuts::Cut::entryKept(const QString& path, ino_t inode) const {
-  const QString folder = folderOf(path);
-  const std::pair<QString, ino_t> entry{QFileInfo(path).fileName(), inode};
-  return std::any_of(done_.begin(), done_.end(), [&](const Done& d) {
-    return d.act == SwapAct::SyncFolder && QDir(d.path).absolutePath() == folder && d.listed.count(entry);
-  });
+  return syncedEntries_.count({folderOf(path), {QFileInfo(path).fileName(), inode}}) > 0;
 }
 
 // What a state holds, worked out without building it.
@@ -488,39 +607,38 @@ void PowerCuts::Cut::setAside() {
       ASSERT_TRUE(copyFile(path, to)) << name.toStdString();
     }
   }
-  QDirIterator it(aside_->path(), QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    struct stat info {};
-    ASSERT_TRUE(statOf(path, info)) << path.toStdString();
-    marks_[path.mid(aside_->path().size() + 1)] = {info.st_size, info.st_mtim};
-  }
+  walk(aside_->path(), [&](const QString& relative, const struct stat& info) {
+    asideEntries_.push_back({relative, S_ISDIR(info.st_mode), mode_t(info.st_mode & 07777)});
+    return true;
+  });
 }
 
 // Puts what was set aside back into `root`: a link to each file, or an empty file of its own for
-// one no sync reached when the data not synced is lost.
+// one no sync reached when the data not synced is lost. A check may have removed a folder above
+// one: it is made again.
 void PowerCuts::Cut::linkBack(bool dataLost) const {
-  QDirIterator it(aside_->path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString from = it.next();
-    const QString relative = from.mid(aside_->path().size() + 1);
-    const QString to = root_ + relative;
-    if (cuts_.keep_.contains(relative)) continue;
-    if (it.fileInfo().isDir()) {
-      ASSERT_TRUE(QDir().mkpath(to));
-      continue;
-    }
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(to).path()));
+  const auto inFolder = [](const QString& path, const std::function<bool()>& make) {
+    return make() || (errno == ENOENT && QDir().mkpath(folderOf(path)) && make());
+  };
+  for (const Aside& entry : asideEntries_) {
+    const QString to = root_ + entry.relative;
     const QByteArray target = QFile::encodeName(to);
-    if (dataLost && unsynced_.contains(relative)) {
-      struct stat info {};
-      const int fd = statOf(from, info) ? ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 07777) : -1;
-      ASSERT_TRUE(fd >= 0 && ::close(fd) == 0) << relative.toStdString();
+    if (entry.folder) {
+      ASSERT_TRUE(inFolder(to, [&] { return ::mkdir(target.constData(), entry.mode) == 0 || errno == EEXIST; }))
+          << entry.relative.toStdString();
       continue;
     }
-    const bool linked = linked_ && ::link(QFile::encodeName(from).constData(), target.constData()) == 0;
-    ASSERT_TRUE(linked || copyFile(from, to)) << relative.toStdString();
+    if (dataLost && unsynced_.contains(entry.relative)) {
+      ASSERT_TRUE(inFolder(to, [&] {
+        const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, entry.mode);
+        return fd >= 0 && ::close(fd) == 0;
+      })) << entry.relative.toStdString();
+      continue;
+    }
+    const QString from = aside_->filePath(entry.relative);
+    const bool linked =
+        linked_ && inFolder(to, [&] { return ::link(QFile::encodeName(from).constData(), target.constData()) == 0; });
+    ASSERT_TRUE(linked || inFolder(to, [&] { return copyFile(from, to); })) << entry.relative.toStdString();
   }
   if (dataLost) {
     for (const QString& name : unsynced_) ASSERT_TRUE(QFileInfo::exists(root_ + name)) << name.toStdString();
@@ -528,9 +646,12 @@ void PowerCuts::Cut::linkBack(bool dataLost) const {
 }
 
 void PowerCuts::Cut::build(const State& state) const {
-  for (const QString& name : QDir(root_).entryList({".lavoro-*"}, QDir::Dirs | QDir::Hidden))
-    QDir(root_ + name).removeRecursively();
-  for (const QString& name : touched_) QFile::remove(root_ + name);
+  for (const QString& name : QDir(root_).entryList({".lavoro-*"}, QDir::Dirs | QDir::Hidden)) {
+    const int fd = ::open(QFile::encodeName(root_ + name).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) empty(fd);
+    ::rmdir(QFile::encodeName(root_ + name).constData());
+  }
+  for (const QString& name : touched_) ::unlink(QFile::encodeName(root_ + name).constData());
   ASSERT_NO_FATAL_FAILURE(linkBack(state.dataLost));
   for (size_t n = 0; n < state.undone; ++n) {
     const Done& d = *undoable_[undoable_.size() - 1 - n];
@@ -548,28 +669,71 @@ void PowerCuts::Cut::build(const State& state) const {
   }
 }
 
-// A check may rename and remove what a state holds, but a file shared by links must keep what
-// the job left in it for the states built after.
-void PowerCuts::Cut::expectAsideAsLeft() const {
-  if (!linked_) return;
-  for (const auto& [name, mark] : marks_) {
-    struct stat info {};
-    const bool kept = statOf(aside_->filePath(name), info) && info.st_size == mark.size &&
-                      info.st_mtim.tv_sec == mark.modified.tv_sec && info.st_mtim.tv_nsec == mark.modified.tv_nsec;
-    EXPECT_TRUE(kept) << "the check wrote into " << name.toStdString()
-                      << " in place, which the states built after it share";
+int PowerCuts::cutAtEachStep(const std::function<void()>& job, const std::function<void(const char*)>& check,
+                            const std::function<bool(int, int)>& at) {
+  // The job, once: it tells each step of its swap and waits while `root` is recorded.
+  const Recording before = record(true);
+  const QTemporaryDir logs;
+  const QString log = logs.filePath("passi");
+  int channel[2];
+  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, channel) != 0) {
+    ADD_FAILURE() << "no socket pair";
+    return 0;
   }
-}
+  const pid_t child = runElsewhere([&] {
+    ::close(channel[0]);
+    const int fd = ::open(QFile::encodeName(log).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    int steps = 0;
+    setSwapWatch([&](SwapAct act, const QString& path, const QString& to) {
+      if (!sendByte(channel[1], 's') || receivedByte(channel[1]) != 'g') ::_exit(9);
+      QString copy;
+      const QByteArray listing = act == SwapAct::SyncFolder ? listingOf(path) : QByteArray();
+      if (act == SwapAct::Unlink) {
+        copy = logs.filePath(QString::number(steps));
+        copyFile(path, copy);
+      }
+      const QByteArray line = QByteArray::number(int(act)) + '\t' + QByteArray::number(qulonglong(inodeOf(path))) + '\t' +
+                              QFile::encodeName(path) + '\t' + QFile::encodeName(to) + '\t' + QFile::encodeName(copy) +
+                              '\t' + listing + '\n';
+      if (::write(fd, line.constData(), size_t(line.size())) != line.size()) ::_exit(8);
+      ++steps;
+    });
+    job();
+    return sendByte(channel[1], 'e') ? 0 : 8;
+  });
+  ::close(channel[1]);
+  std::vector<Recording> recorded;
+  char said = 0;
+  while ((said = receivedByte(channel[0])) == 's') {
+    recorded.push_back(record(false));
+    if (!sendByte(channel[0], 'g')) break;
+  }
+  ::close(channel[0]);
+  EXPECT_EQ(exitCodeOf(child), 0);
+  EXPECT_EQ(said, 'e') << "the job did not end";
+  const std::vector<Done> done = readLog(log);
+  const int steps = int(recorded.size());
+  EXPECT_EQ(done.size(), recorded.size());
+  expectKeptAsRecorded(true);
+  if (testing::Test::HasFailure()) return steps;
 
-void PowerCuts::cutAt(int step, const std::function<void()>& job, const std::function<void(const char*)>& check) {
-  Cut cut(*this);
-  cut.readLeft(run(step, job));
-  ASSERT_NO_FATAL_FAILURE(cut.setAside());
-  for (const Cut::State& state : cut.statesNotSeen(seen_)) {
-    ASSERT_NO_FATAL_FAILURE(cut.build(state));
-    check(state.description.c_str());
-    cut.expectAsideAsLeft();
+  for (int step = 0; step < steps; ++step) {
+    if (at && !at(step, steps)) continue;
+    SCOPED_TRACE(testing::Message() << "step " << step << " of " << steps);
+    EXPECT_NO_FATAL_FAILURE(layRecording(recorded[size_t(step)]));
+    if (testing::Test::HasFailure()) break;
+    Cut cut(*this, before);
+    cut.readLeft(recorded[size_t(step)], {done.begin(), done.begin() + step});
+    EXPECT_NO_FATAL_FAILURE(cut.setAside());
+    for (const Cut::State& state : cut.statesNotSeen(seen_)) {
+      if (testing::Test::HasFatalFailure()) break;
+      EXPECT_NO_FATAL_FAILURE(cut.build(state));
+      check(state.description.c_str());
+    }
+    expectKeptAsRecorded(false);
+    if (testing::Test::HasFailure()) break;
   }
+  return steps;
 }
 
 }  // namespace zenfo::test
