@@ -3,6 +3,7 @@
 #include "common/globals.h"
 #include "support/message_script.h"
 #include "support/qt_printers.h"
+#include "support/temp_folders.h"
 #include "support/working_context.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,9 @@ protected:
   }
 
   test::WorkingContextGuard context;
+  // The work year is taken in a data folder of the test's own, never in whatever folder the
+  // tests before it left.
+  test::TempFolders folders;
   test::MessageScript messages;
 };
 
@@ -133,6 +137,8 @@ TEST(DateConversions, QDateRoundTrip) {
 }
 
 TEST(DateField, UntouchedFieldTakesItsDefault) {
+  const test::WorkingContextGuard context;
+  const test::TempFolders folders;
   test::useYear(QStringLiteral("2016"));
   TodayText = QStringLiteral("20/01/2016");
   EXPECT_EQ(yearDateMask(), QStringLiteral("__/__/2016"));
