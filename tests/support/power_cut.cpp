@@ -131,6 +131,38 @@ char receivedByte(int fd) {
   return ::poll(&p, 1, int(OtherProcessSeconds * 1000)) == 1 && ::recv(fd, &byte, 1, 0) == 1 ? byte : 0;
 }
 
+// Runs `job` in a child process that tells each step of its swap before taking it and waits
+// while `atStep` runs here; `taken`, in the child, then notes the step. The job must run to its
+// end; the steps it told.
+int runTellingSteps(const std::function<void()>& job, const std::function<void()>& atStep,
+                    const std::function<void(SwapAct, const QString&, const QString&)>& taken = {}) {
+  int channel[2];
+  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, channel) != 0) {
+    ADD_FAILURE() << "no socket pair";
+    return 0;
+  }
+  const pid_t child = runElsewhere([&] {
+    ::close(channel[0]);
+    setSwapWatch([&](SwapAct act, const QString& path, const QString& to) {
+      if (!sendByte(channel[1], 's') || receivedByte(channel[1]) != 'g') ::_exit(9);
+      if (taken) taken(act, path, to);
+    });
+    job();
+    return sendByte(channel[1], 'e') ? 0 : 8;
+  });
+  ::close(channel[1]);
+  int steps = 0;
+  char said = 0;
+  for (; (said = receivedByte(channel[0])) == 's'; ++steps) {
+    atStep();
+    if (!sendByte(channel[0], 'g')) break;
+  }
+  ::close(channel[0]);
+  EXPECT_EQ(exitCodeOf(child), 0);
+  EXPECT_EQ(said, 'e') << "the job did not end";
+  return steps;
+}
+
 }  // namespace
 
 PowerCuts::PowerCuts(QString root, QStringList keep) : root_(std::move(root)), keep_(std::move(keep)) {
@@ -146,25 +178,7 @@ PowerCuts::PowerCuts(QString root, QStringList keep) : root_(std::move(root)), k
 PowerCuts::~PowerCuts() = default;
 
 int PowerCuts::stepsOf(const std::function<void()>& job) {
-  int channel[2];
-  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, channel) != 0) {
-    ADD_FAILURE() << "no socket pair";
-    return 0;
-  }
-  const pid_t child = runElsewhere([&] {
-    ::close(channel[0]);
-    setSwapWatch([&](SwapAct, const QString&, const QString&) {
-      if (!sendByte(channel[1], 's')) ::_exit(8);
-    });
-    job();
-    return 0;
-  });
-  ::close(channel[1]);
-  int steps = 0;
-  while (receivedByte(channel[0]) == 's') ++steps;
-  ::close(channel[0]);
-  EXPECT_EQ(exitCodeOf(child), 0);
-  return steps;
+  return runTellingSteps(job, [] {});
 }
 
 // What `root` holds now: each file kept as it is, once for each version. A file there before the
@@ -228,19 +242,12 @@ std::vector<PowerCuts::Done> PowerCuts::readLog(const QString& log) {
   for (const QByteArray& line : contentsOf(log).split('\n')) {
     const QList<QByteArray> parts = line.split('\t');
     if (parts.size() != 6) continue;
-    QString copy;
-    if (!parts[4].isEmpty()) {
-      // The removed record's copy outlives the log's folder.
-      copy = removedRecords_.filePath(QString::number(done.size()));
-      QFile::remove(copy);
-      copyFile(QFile::decodeName(parts[4]), copy);
-    }
     std::set<std::pair<QString, ino_t>> listed;
     const QList<QByteArray> entries = parts[5].split('/');
     for (qsizetype e = 1; e + 1 < entries.size(); e += 2)
       listed.insert({QFile::decodeName(entries[e]), ino_t(entries[e + 1].toULongLong())});
     done.push_back({SwapAct(parts[0].toInt()), QFile::decodeName(parts[2]), QFile::decodeName(parts[3]),
-                    ino_t(parts[1].toULongLong()), copy, std::move(listed)});
+                    ino_t(parts[1].toULongLong()), QFile::decodeName(parts[4]), std::move(listed)});
   }
   return done;
 }
@@ -675,42 +682,26 @@ int PowerCuts::cutAtEachStep(const std::function<void()>& job, const std::functi
   const Recording before = record(true);
   const QTemporaryDir logs;
   const QString log = logs.filePath("passi");
-  int channel[2];
-  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, channel) != 0) {
-    ADD_FAILURE() << "no socket pair";
-    return 0;
-  }
-  const pid_t child = runElsewhere([&] {
-    ::close(channel[0]);
-    const int fd = ::open(QFile::encodeName(log).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    int steps = 0;
-    setSwapWatch([&](SwapAct act, const QString& path, const QString& to) {
-      if (!sendByte(channel[1], 's') || receivedByte(channel[1]) != 'g') ::_exit(9);
-      QString copy;
-      const QByteArray listing = act == SwapAct::SyncFolder ? listingOf(path) : QByteArray();
-      if (act == SwapAct::Unlink) {
-        copy = logs.filePath(QString::number(steps));
-        copyFile(path, copy);
-      }
-      const QByteArray line = QByteArray::number(int(act)) + '\t' + QByteArray::number(qulonglong(inodeOf(path))) + '\t' +
-                              QFile::encodeName(path) + '\t' + QFile::encodeName(to) + '\t' + QFile::encodeName(copy) +
-                              '\t' + listing + '\n';
-      if (::write(fd, line.constData(), size_t(line.size())) != line.size()) ::_exit(8);
-      ++steps;
-    });
-    job();
-    return sendByte(channel[1], 'e') ? 0 : 8;
-  });
-  ::close(channel[1]);
+  const int fd = ::open(QFile::encodeName(log).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  EXPECT_GE(fd, 0) << log.toStdString();
+  int taken = 0;
   std::vector<Recording> recorded;
-  char said = 0;
-  while ((said = receivedByte(channel[0])) == 's') {
-    recorded.push_back(record(false));
-    if (!sendByte(channel[0], 'g')) break;
-  }
-  ::close(channel[0]);
-  EXPECT_EQ(exitCodeOf(child), 0);
-  EXPECT_EQ(said, 'e') << "the job did not end";
+  runTellingSteps(
+      job, [&] { recorded.push_back(record(false)); },
+      [&](SwapAct act, const QString& path, const QString& to) {
+        QString copy;
+        const QByteArray listing = act == SwapAct::SyncFolder ? listingOf(path) : QByteArray();
+        if (act == SwapAct::Unlink) {
+          copy = logs.filePath(QString::number(taken));
+          copyFile(path, copy);
+        }
+        const QByteArray line = QByteArray::number(int(act)) + '\t' + QByteArray::number(qulonglong(inodeOf(path))) +
+                                '\t' + QFile::encodeName(path) + '\t' + QFile::encodeName(to) + '\t' +
+                                QFile::encodeName(copy) + '\t' + listing + '\n';
+        if (::write(fd, line.constData(), size_t(line.size())) != line.size()) ::_exit(8);
+        ++taken;
+      });
+  if (fd >= 0) ::close(fd);
   const std::vector<Done> done = readLog(log);
   const int steps = int(recorded.size());
   EXPECT_EQ(done.size(), recorded.size());

@@ -77,7 +77,7 @@ class PowerCuts {
     QString path;
     QString to;
     ino_t inode = 0;
-    QString copy;  // what a removed record held
+    QString copy;  // what a removed record held, beside the log
     std::set<std::pair<QString, ino_t>> listed;  // a synced folder's entries at its sync
   };
   // An entry of `root` as recorded: the inode the job knew it by, and for a file its link kept.
@@ -97,7 +97,7 @@ class PowerCuts {
   struct Cut;  // one step's cut: what the job left, and the states built from it
   // What `root` holds now; `before` when the job has not begun.
   [[nodiscard]] Recording record(bool before);
-  std::vector<Done> readLog(const QString& log);
+  static std::vector<Done> readLog(const QString& log);
   void layRecording(const Recording& recording) const;
   void expectKeptAsRecorded(bool byContents) const;
   void copyTree(const QString& from, const QString& to) const;
@@ -105,7 +105,6 @@ class PowerCuts {
 
   QString root_;
   QStringList keep_;
-  QTemporaryDir removedRecords_;
   std::unique_ptr<QTemporaryDir> links_;  // the recorded files' links, beside `root`
   std::vector<Kept> kept_;
   std::map<ino_t, int> keptByInode_;
