@@ -1,9 +1,12 @@
 #include "Importazione/import_values.h"
 
+#include "Importazione/import_codes.h"
+
 namespace zenfo {
 
 void clearImportValues() {
   for (QString& value : ImportValues) value.clear();
+  ImportNumberCells.fill(false);
 }
 
 PartyEntry importedEntry() {
@@ -27,6 +30,9 @@ PartyEntry importedEntry() {
   PartyEntry entry;
   for (std::size_t i = 0; i < elements.size(); ++i) entry.*elements[i].field = ImportValues[i + 1].left(elements[i].length);
   entry.notes = ImportValues[ImportedFieldCount];
+  entry.postCode = importedCode(ImportedCode::PostCode);
+  entry.vatNumber = importedCode(ImportedCode::VatNumber);
+  entry.fiscalCode = importedCode(ImportedCode::FiscalCode);
   return entry;
 }
 
