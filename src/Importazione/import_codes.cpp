@@ -40,6 +40,14 @@ QString importedCode(ImportedCode code) {
   return {};
 }
 
+PartyEntry importedRow() {
+  PartyEntry entry = importedEntry();
+  entry.postCode = importedCode(ImportedCode::PostCode);
+  entry.vatNumber = importedCode(ImportedCode::VatNumber);
+  entry.fiscalCode = importedCode(ImportedCode::FiscalCode);
+  return entry;
+}
+
 QStringList importedCodeWarnings() {
   QStringList warnings;
   const QString postCode = importedCode(ImportedCode::PostCode);

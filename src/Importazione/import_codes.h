@@ -4,6 +4,8 @@
 // code go before it is measured.
 #pragma once
 
+#include "masterdata/party_record.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +17,10 @@ enum class ImportedCode { PostCode, VatNumber, FiscalCode };
 // before its digits up to the code's width: five for the postcode, eleven for the VAT number and
 // for a company's fiscal code. Not cut to its field: a longer code is warned about.
 QString importedCode(ImportedCode code);
+
+// The registration window's entry for the row: importedEntry, with the three codes importedCode
+// gives.
+PartyEntry importedRow();
 
 // What the registration window tells before the row is registered, one line a field: what the
 // customer window would warn about in the VAT number and the fiscal code, a postcode longer than

@@ -73,7 +73,7 @@ QString accessDateText(const QString& libraryText);
 // A whole number of an Access column shown through a format of zeros ("00000"): its digits with
 // the zeros the format shows before them, as the office sees the value. Nothing for any other
 // format, or for a value that is no whole number.
-std::optional<QString> shownThroughZeros(const QString& number, const QString& format);
+[[nodiscard]] std::optional<QString> shownThroughZeros(const QString& number, const QString& format);
 
 // What a row's cells say of a date of theirs read as empty.
 QString unreadableDateNote(const QString& field);

@@ -1,7 +1,5 @@
 #include "Importazione/import_values.h"
 
-#include "Importazione/import_codes.h"
-
 namespace zenfo {
 
 void clearImportValues() {
@@ -30,9 +28,6 @@ PartyEntry importedEntry() {
   PartyEntry entry;
   for (std::size_t i = 0; i < elements.size(); ++i) entry.*elements[i].field = ImportValues[i + 1].left(elements[i].length);
   entry.notes = ImportValues[ImportedFieldCount];
-  entry.postCode = importedCode(ImportedCode::PostCode);
-  entry.vatNumber = importedCode(ImportedCode::VatNumber);
-  entry.fiscalCode = importedCode(ImportedCode::FiscalCode);
   return entry;
 }
 

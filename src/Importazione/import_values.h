@@ -28,8 +28,8 @@ void clearImportValues();
 // The registration window's entry for the row in ImportValues: elements 1 to 11 into the
 // name, second name line, address, city, province, postcode, VAT number, fiscal code, phone, fax
 // and e-mail (the source column the operator labels "Cellulare"), each cut to the length its
-// field takes, but the three codes, which come as importedCode gives them; element 12 the notes,
-// as plain text. The birth data and the terms stay empty.
+// field takes; element 12 the notes, as plain text. The birth data and the terms stay empty.
+// The window shows importedRow (import_codes.h), which takes the codes as the office typed them.
 PartyEntry importedEntry();
 
 } // namespace zenfo

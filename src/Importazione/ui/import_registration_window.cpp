@@ -79,7 +79,7 @@ ImportRegistrationWindow::ImportRegistrationWindow(const QString& name, const QS
 void ImportRegistrationWindow::load() {
   fillPaymentTermsList();
   chooseDefaultTerms();
-  PartyEntry entry = importedEntry();
+  PartyEntry entry = importedRow();
   const QString notes = entry.notes;
   entry.notes.clear();
   fields_.show(entry);
