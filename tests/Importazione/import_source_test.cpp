@@ -88,6 +88,12 @@ TEST(AccessSource, ConvertsNumbersDatesAndYesNo) {
   EXPECT_EQ(chai[fields.indexOf("UnitPrice")], "18,0000");
   EXPECT_EQ(chai[fields.indexOf("UnitsInStock")], "39");
   EXPECT_EQ(chai[fields.indexOf("Discontinued")], "0");
+  // The numeric columns are told as numbers, whatever format other than zeros they have; texts and
+  // yes/no are not.
+  QStringList numbers;
+  for (const int column : products.table.numberColumns(0)) numbers << fields[column];
+  EXPECT_EQ(numbers, (QStringList{"ProductID", "SupplierID", "CategoryID", "UnitPrice", "UnitsInStock",
+                                  "UnitsOnOrder", "ReorderLevel"}));
   const auto orders = source->readTable("Orders");
   ASSERT_TRUE(orders.ok());
   const auto orderDate = orders.table.rows.front()[orders.table.fields.indexOf("OrderDate")];
