@@ -503,6 +503,7 @@ def zeros(n): return xlwt.easyxf(num_format_str='0' * n)
 rows = [
   ['Nome', 'CAP', 'Partita iva', 'Codice fiscale', 'Telefono'],
   ['Numeri', 184, 1234567897, 743110157, None],
+  ['Milano', 20100, 12345678903, 12345678903, None],
   ['Formato', (184, zeros(5)), (1234567897, zeros(11)), (743110157, zeros(11)), None],
   ['Testi', ' 00184', '01234567897 ', ' 00743110157 ', '06 1234567'],
   ['Prefisso', 1840000, 'IT01234567897', None, 612345678],
@@ -522,6 +523,7 @@ book.save(sys.argv[1])
   const QString vatLength = QStringLiteral("Partita iva: deve avere 11 cifre");
   const std::vector<Case> cases = {
       {"00184", "01234567897", "00743110157", "", {}, "00184", "01234567897"},
+      {"20100", "12345678903", "12345678903", "", {}, "20100", "12345678903"},
       {"00184", "01234567897", "00743110157", "", {}, "00184", "01234567897"},
       {"00184", "01234567897", "00743110157", "06 1234567", {}, "00184", "01234567897"},
       // Shown whole and warned about; registered anyway, it is cut to its field as the window cuts.
