@@ -10,10 +10,12 @@ QString columnMapRefusal(const ColumnMap& map, int fieldCount) {
   return {};
 }
 
-void handOverRow(const QStringList& row, const ColumnMap& map) {
+void handOverRow(const QStringList& row, const ColumnMap& map, const QList<int>& numberColumns) {
   for (int i = 1; i <= ImportedFieldCount; ++i) {
     const int column = map[std::size_t(i)];
-    if (column > 0) ImportValues[std::size_t(i)] = row.value(column - 1);
+    if (column <= 0) continue;
+    ImportValues[std::size_t(i)] = row.value(column - 1);
+    ImportNumberCells[std::size_t(i)] = numberColumns.contains(column - 1);
   }
 }
 

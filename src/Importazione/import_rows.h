@@ -21,8 +21,9 @@ inline const QString WrongColumnText = QStringLiteral("E' stato inserito un valo
 // the first column past the fields; empty when it can.
 [[nodiscard]] QString columnMapRefusal(const ColumnMap& map, int fieldCount);
 
-// Puts the cells of `row` that the map names into their elements of ImportValues; the elements
-// of fields not mapped are left as they are (emptied once before the first row).
-void handOverRow(const QStringList& row, const ColumnMap& map);
+// Puts the cells of `row` that the map names into their elements of ImportValues, and whether
+// each held a number (its column among `numberColumns`, counted from 0) into ImportNumberCells;
+// the elements of fields not mapped are left as they are (emptied once before the first row).
+void handOverRow(const QStringList& row, const ColumnMap& map, const QList<int>& numberColumns = {});
 
 } // namespace zenfo

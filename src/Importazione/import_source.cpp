@@ -8,6 +8,9 @@
 #include <freexl.h>
 #include <mdbtools.h>
 
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <cmath>
 
 namespace zenfo {
@@ -31,6 +34,21 @@ bool isNumericColumn(int type) {
 }
 
 } // namespace
+
+std::optional<QString> shownThroughZeros(const QString& number, const QString& format) {
+  static const QRegularExpression zeros(QStringLiteral("^0{1,30}$"));
+  static const QRegularExpression whole(QStringLiteral("^[0-9]+$"));
+  if (!zeros.match(format).hasMatch() || !whole.match(number).hasMatch()) return std::nullopt;
+  return number.rightJustified(format.size(), QLatin1Char('0'));
+}
+
+QList<int> SourceTable::numberColumns(int row) const {
+  const auto byRow = [](const SourceCell& a, const SourceCell& b) { return a.row < b.row; };
+  const auto [from, to] = std::equal_range(numberCells.begin(), numberCells.end(), SourceCell{row, 0}, byRow);
+  QList<int> columns;
+  for (auto cell = from; cell != to; ++cell) columns << cell->column;
+  return columns;
+}
 
 QString accessDateText(const QString& libraryText) {
   const QDate date = QDate::fromString(libraryText.trimmed(), QStringLiteral("dd/MM/yyyy"));
@@ -92,11 +110,13 @@ class AccessSource final : public ImportSource {
     std::vector<std::vector<char>> values(columnCount, std::vector<char>(mdb_->bind_size + 1));
     std::vector<int> lengths(columnCount);
     std::vector<int> types(columnCount);
+    std::vector<QString> formats(columnCount);
     QStringList fields;
     for (unsigned c = 0; c < columnCount; ++c) {
       const auto* column = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, c));
       fields << QString::fromUtf8(column->name);
       types[c] = column->col_type;
+      if (const char* format = mdb_col_get_prop(column, "Format")) formats[c] = QString::fromUtf8(format);
       mdb_bind_column(table, static_cast<int>(c) + 1, values[c].data(), &lengths[c]);
     }
     sink.fields(fields);
@@ -114,8 +134,14 @@ class AccessSource final : public ImportSource {
         if (types[c] == MDB_DATETIME) {
           row << accessDateText(text);
           if (row.back().isEmpty() && sink.unreadableDate) sink.unreadableDate(int(c));
-        } else
-          row << (isNumericColumn(types[c]) ? withDecimalComma(std::move(text)) : text);
+        } else if (!isNumericColumn(types[c])) {
+          row << text;
+        } else if (const std::optional<QString> shown = shownThroughZeros(text, formats[c])) {
+          row << *shown;
+        } else {
+          row << withDecimalComma(std::move(text));
+          if (sink.numberCell) sink.numberCell(int(c));
+        }
       }
       if (QString refusal = size.row(row); !refusal.isEmpty()) {
         mdb_free_tabledef(table);
@@ -143,6 +169,12 @@ QString excelDate(const char* text) {
   const QDate date = QDate::fromString(value.left(10), QStringLiteral("yyyy-MM-dd"));
   if (!date.isValid()) return value;
   return date.toString(QStringLiteral("dd/MM/yyyy")) + value.mid(10);
+}
+
+// FreeXL gives a number cell's value without the format it is shown through, so the zeros a
+// "00000" format shows before it are not to be had here: the cell is told as a number instead.
+bool isExcelNumber(const FreeXL_CellValue& cell) {
+  return cell.type == FREEXL_CELL_INT || cell.type == FREEXL_CELL_DOUBLE;
 }
 
 QString excelCell(const FreeXL_CellValue& cell) {
@@ -205,7 +237,9 @@ class ExcelSource final : public ImportSource {
       QStringList row;
       row.reserve(columns);
       for (unsigned short c = 0; c < columns; ++c) {
-        row << (freexl_get_cell_value(handle_, r, c, &cell) == FREEXL_OK ? excelCell(cell) : QString());
+        const bool read = freexl_get_cell_value(handle_, r, c, &cell) == FREEXL_OK;
+        row << (read ? excelCell(cell) : QString());
+        if (read && isExcelNumber(cell) && sink.numberCell) sink.numberCell(c);
       }
       if (QString refusal = size.row(row); !refusal.isEmpty()) return refusal;
       sink.row(std::move(row));
@@ -226,6 +260,9 @@ SourceTableRead ImportSource::readTable(const QString& name) const {
                                     [&](QStringList&& row) { read.table.rows.push_back(std::move(row)); },
                                     [&](int column) {
                                       read.table.unreadableDates.push_back({int(read.table.rows.size()), column});
+                                    },
+                                    [&](int column) {
+                                      read.table.numberCells.push_back({int(read.table.rows.size()), column});
                                     }});
   return read;
 }

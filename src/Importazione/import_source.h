@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zenfo {
@@ -25,6 +26,13 @@ struct SourceTable {
   // Dates the source holds that the reading library cannot give (out of its range): their cells
   // are empty, and the rows say so.
   std::vector<SourceCell> unreadableDates;
+  // Cells that hold a number, row by row: their text is the number's digits, so a code the office
+  // typed as a number (00184) has lost the zeros it is shown with (184), unless a format of zeros
+  // the reader could see gave them back, in which case the cell is not listed.
+  std::vector<SourceCell> numberCells;
+
+  // The columns of the row's number cells.
+  [[nodiscard]] QList<int> numberColumns(int row) const;
 };
 
 struct SourceTableRead {
@@ -41,6 +49,8 @@ struct TableSink {
   // A date cell (its column) of the row about to be given, read as empty because the library
   // cannot give its value; may be left empty.
   std::function<void(int column)> unreadableDate = {};
+  // A cell (its column) of the row about to be given that holds a number; may be left empty.
+  std::function<void(int column)> numberCell = {};
 };
 
 class ImportSource {
@@ -59,6 +69,11 @@ class ImportSource {
 // the library's range (before 1900, the year 9999) comes as a date that cannot be ("00/01/1900"):
 // it is read as empty, never imported as that text.
 QString accessDateText(const QString& libraryText);
+
+// A whole number of an Access column shown through a format of zeros ("00000"): its digits with
+// the zeros the format shows before them, as the office sees the value. Nothing for any other
+// format, or for a value that is no whole number.
+[[nodiscard]] std::optional<QString> shownThroughZeros(const QString& number, const QString& format);
 
 // What a row's cells say of a date of theirs read as empty.
 QString unreadableDateNote(const QString& field);

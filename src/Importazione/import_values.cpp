@@ -4,6 +4,7 @@ namespace zenfo {
 
 void clearImportValues() {
   for (QString& value : ImportValues) value.clear();
+  ImportNumberCells.fill(false);
 }
 
 PartyEntry importedEntry() {

@@ -33,6 +33,7 @@
 #include <new>
 #include <optional>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 // Every allocation of the process, its libraries' included, goes through these, which the C
@@ -248,11 +249,16 @@ int main(int argc, char* argv[]) {
   while (std::optional<Frame> request = nextRequest(requests)) {
     if (request->kind != FrameKind::Request || request->texts.isEmpty()) return 2;
     if (request->texts.size() > 1) fail(request->texts.at(1));
+    QStringList numberColumns;
     const QString failure = opened.source->streamTable(
         request->texts.first(),
         {[&](const QStringList& fields) { out.send(FrameKind::Fields, fields); },
-         [&](QStringList&& row) { out.send(FrameKind::Row, row); },
-         [&](int column) { out.send(FrameKind::UnreadableDate, {QString::number(column)}); }});
+         [&](QStringList&& row) {
+           if (!numberColumns.isEmpty()) out.send(FrameKind::NumberCells, std::exchange(numberColumns, {}));
+           out.send(FrameKind::Row, row);
+         },
+         [&](int column) { out.send(FrameKind::UnreadableDate, {QString::number(column)}); },
+         [&](int column) { numberColumns << QString::number(column); }});
     if (!failure.isEmpty() && allocationRefused) _exit(ReaderOutOfMemoryExit);
     out.send(failure.isEmpty() ? FrameKind::End : FrameKind::Failure,
              failure.isEmpty() ? QStringList{} : QStringList{failure});

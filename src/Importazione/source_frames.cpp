@@ -20,6 +20,7 @@ quint32 countAt(const char* at) {
 bool knownKind(char kind) {
   switch (FrameKind(kind)) {
     case FrameKind::Tables: case FrameKind::Fields: case FrameKind::Row: case FrameKind::UnreadableDate:
+    case FrameKind::NumberCells:
     case FrameKind::Failure: case FrameKind::End: case FrameKind::Ready: case FrameKind::Open:
     case FrameKind::Request:
       return true;

@@ -2,7 +2,8 @@
 // kind byte, a count of texts and the texts, every count and length four bytes little-endian and
 // every text UTF-8. A listing is one Tables frame; a table is a Fields frame, a Row frame per row
 // (as many texts as fields), each after an UnreadableDate frame (the column's number) for a date
-// of it read as empty; either ends with End, or with one Failure frame holding the reason.
+// of it read as empty and after one NumberCells frame (the columns' numbers) when cells of it hold
+// numbers; either ends with End, or with one Failure frame holding the reason.
 // A reader says it is Ready, once, before anything else. The tool hands it the file with an Open
 // frame and asks for a table with a Request frame on the reader's standard input.
 #pragma once
@@ -20,6 +21,7 @@ enum class FrameKind : char {
   Fields = 'F',
   Row = 'R',
   UnreadableDate = 'D',
+  NumberCells = 'N',
   Failure = 'X',
   End = 'Z',
   Ready = 'P',

@@ -280,6 +280,15 @@ SourceTableRead SourceReader::readTable(const QString& table, const ReaderPatien
         read.table.unreadableDates.push_back({int(read.table.rows.size()), column});
         return Taken::More;
       }
+      case FrameKind::NumberCells:
+        if (!withFields || frame.texts.isEmpty() || frame.texts.size() > read.table.fields.size()) return Taken::Spoilt;
+        for (const QString& text : frame.texts) {
+          bool number = false;
+          const int column = text.toInt(&number);
+          if (!number || column < 0 || column >= read.table.fields.size()) return Taken::Spoilt;
+          read.table.numberCells.push_back({int(read.table.rows.size()), column});
+        }
+        return Taken::More;
       case FrameKind::Row:
         if (!withFields || frame.texts.size() != read.table.fields.size()) return Taken::Spoilt;
         refusal = size.row(frame.texts);

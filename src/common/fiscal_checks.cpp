@@ -106,4 +106,18 @@ QString vatNumberWarning(const QString& number, const QString& field) {
   return field + QStringLiteral(": ") + what;
 }
 
+QString fiscalCodeWarning(const QString& code, const QString& field) {
+  if (code.size() == 11) return vatNumberWarning(code, field);
+  switch (verifyFiscalCode(code)) {
+    case FiscalCodeVerdict::WrongLength:
+      return field + QStringLiteral(": deve avere 16 caratteri, o le 11 cifre della partita iva di una società");
+    case FiscalCodeVerdict::WrongCheckCharacter:
+      return field + QStringLiteral(": il carattere di controllo è errato");
+    case FiscalCodeVerdict::blank:
+    case FiscalCodeVerdict::Correct:
+      break;
+  }
+  return {};
+}
+
 } // namespace zenfo

@@ -38,4 +38,9 @@ void CheckVatNumber(const QString& number);
 // name ("Partita iva: la cifra di controllo è errata"); empty when isVatNumberAcceptable.
 [[nodiscard]] QString vatNumberWarning(const QString& number, const QString& field);
 
+// The same for a fiscal code: eleven characters are a company's, its VAT number, checked as one;
+// any other code must be a person's 16 characters with the right check character. Empty for a
+// blank code and for one that passes.
+[[nodiscard]] QString fiscalCodeWarning(const QString& code, const QString& field);
+
 } // namespace zenfo

@@ -45,9 +45,10 @@ void setPartyFields(AccountRecord& record, const PartyEntry& entry, PartyKind ki
   record.Address = bounded(entry.address, PartyNameLength);
   record.City = bounded(entry.city, PartyCityLength);
   record.Province = bounded(entry.province.toUpper(), 2);
-  record.PostCode = bounded(entry.postCode, 5);
-  record.VatNumber = bounded(entry.vatNumber, 11);
-  record.FiscalCode = bounded(entry.fiscalCode.toUpper(), 16);
+  // A code loses its blanks before it is measured: " 00184" keeps its last digit.
+  record.PostCode = bounded(entry.postCode.trimmed(), 5);
+  record.VatNumber = bounded(entry.vatNumber.trimmed(), 11);
+  record.FiscalCode = bounded(entry.fiscalCode.trimmed().toUpper(), 16);
   record.Notes = entry.notes;
   record.MastroNumber = partyMastro(kind);
   record.AccountType = partyKindCode(kind);

@@ -66,7 +66,8 @@ struct PartyEntry {
 
 // Sets the fields a party window fills, as a new registration stores them: the customer's payee
 // fields empty, the supplier's from the entry. The name is stored as given (the caller trims it
-// or not); every text is bounded by its field's length. The reserved fields are left alone.
+// or not); every text is bounded by its field's length, the postcode, VAT number and fiscal code
+// once their blanks around are gone. The reserved fields are left alone.
 void setPartyFields(AccountRecord& record, const PartyEntry& entry, PartyKind kind);
 
 // The entry a record shows in the windows.

@@ -79,13 +79,16 @@ QString partySearchLine(const AccountRecord& r) {
 }
 
 std::vector<FoundParty> searchParties(const QString& typed, PartyKind kind) {
-  const QString pattern = typed.toUpper();
+  // A code pasted with a blank before or after it is still the code; the fields are matched
+  // without their own blanks around them too.
+  const QString pattern = typed.trimmed().toUpper();
+  if (pattern.isEmpty()) return {};
   const QString code = partyKindCode(kind);
   std::vector<FoundParty> found;
   const bool whole = walkAccounts(AccountTypeIndex, code, [&](const QString&, const AccountRecord& r) {
     if (r.AccountType != code) return false;
     for (const QString* field : {&r.AccountName, &r.NameLine2, &r.Address, &r.City, &r.VatNumber, &r.FiscalCode}) {
-      const std::optional<bool> match = matchesWildcard(field->toUpper(), pattern);
+      const std::optional<bool> match = matchesWildcard(field->trimmed().toUpper(), pattern);
       if (!match) return false;  // a malformed pattern ends the search
       if (*match) {
         found.push_back({r.AccountName, partySearchLine(r)});

@@ -25,7 +25,8 @@ struct FoundParty {
 QString partySearchLine(const AccountRecord& record);
 
 // Every party of the kind, in the order of the kind index, with at least one of the six fields
-// matching the pattern once both are upper-cased. A malformed pattern finds nothing.
+// matching the pattern once both are trimmed and upper-cased. A malformed pattern, or one of
+// blanks only, finds nothing.
 // None when the chart could not be read whole (reported).
 std::vector<FoundParty> searchParties(const QString& pattern, PartyKind kind);
 

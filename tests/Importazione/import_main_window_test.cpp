@@ -444,11 +444,17 @@ TEST_F(ImportMainWindowTest, EachRowOpensItsRegistrationWindowAndIsRegistered) {
     Columns columns;
     QStringList names;
     QString accountType, mastro, email, phone;
+    QStringList prompts;
   };
+  const QString numberPhone =
+      QString::fromUtf8("Tel.: \"5551234\" viene da una cella numerica, lo zero iniziale può essere andato perso");
   const std::vector<Case> cases = {
+      // Neri's phone is a number cell: its row is shown with a warning.
       {"Clienti", "Option1", "RCLIENTE", {{1, "1"}, {3, "2"}, {9, "3"}, {11, "4"}},
-       {"Verdi & C. srl", "Neri spa"}, "c", "00001", "verdi@example.it", "011 22"},
-      {"Fornitori", "Option2", "regforn", {{1, "1"}, {12, "2"}}, {"Gialli snc"}, "f", "00002", "", ""},
+       {"Verdi & C. srl", "Neri spa"}, "c", "00001", "verdi@example.it", "011 22",
+       {numberPhone, "Importazione terminata"}},
+      {"Fornitori", "Option2", "regforn", {{1, "1"}, {12, "2"}}, {"Gialli snc"}, "f", "00002", "", "",
+       {"Importazione terminata"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sheet.toStdString());
@@ -470,7 +476,7 @@ TEST_F(ImportMainWindowTest, EachRowOpensItsRegistrationWindowAndIsRegistered) {
     messages.clear();
     click(*window, "command1");
     EXPECT_TRUE(modals.allUsed());
-    EXPECT_EQ(messages.prompts(), QStringList{"Importazione terminata"});
+    EXPECT_EQ(messages.prompts(), c.prompts);
     ASSERT_EQ(conto(), before + c.names.size());
     const std::optional<AccountRecord> first = account(before + 1);
     ASSERT_TRUE(first);
@@ -481,6 +487,80 @@ TEST_F(ImportMainWindowTest, EachRowOpensItsRegistrationWindowAndIsRegistered) {
     EXPECT_EQ(first->PaymentTerms, "Rimessa diretta a vista");
     EXPECT_EQ(first->Email, c.email);
     EXPECT_EQ(first->Phone, c.phone);
+  }
+}
+
+// Codes typed as numbers lose their leading zeros in the sheet (00184 is kept as 184), whether or
+// not a "00000" format shows them: a code of fixed width gets them back from its width, one
+// without (a phone number) is warned about, and so is whatever the customer window would warn
+// about. Text cells come as typed, without the blanks around them.
+TEST_F(ImportMainWindowTest, CodesComeAsTheOfficeTypedThemOrTheRowIsWarnedAbout) {
+  const QString path = writeWorkbook(DataPath + "/codici.xls", QStringLiteral(R"(
+import sys, xlwt
+book = xlwt.Workbook(encoding='utf-8')
+sheet = book.add_sheet('Codici')
+def zeros(n): return xlwt.easyxf(num_format_str='0' * n)
+rows = [
+  ['Nome', 'CAP', 'Partita iva', 'Codice fiscale', 'Telefono'],
+  ['Numeri', 184, 1234567897, 743110157, None],
+  ['Milano', 20100, 12345678903, 12345678903, None],
+  ['Formato', (184, zeros(5)), (1234567897, zeros(11)), (743110157, zeros(11)), None],
+  ['Testi', ' 00184', '01234567897 ', ' 00743110157 ', '06 1234567'],
+  ['Prefisso', 1840000, 'IT01234567897', None, 612345678],
+  ['Spazi', '00184', '012 345 678 97', None, None],
+]
+for r, row in enumerate(rows):
+  for c, value in enumerate(row):
+    if isinstance(value, tuple): sheet.write(r, c, value[0], value[1])
+    elif value is not None: sheet.write(r, c, value)
+book.save(sys.argv[1])
+)"));
+  struct Case {
+    QString postCode, vatNumber, fiscalCode, phone;  // as the window shows them
+    QStringList warnings;
+    QString storedPostCode, storedVatNumber;
+  };
+  const QString vatLength = QStringLiteral("Partita iva: deve avere 11 cifre");
+  const std::vector<Case> cases = {
+      {"00184", "01234567897", "00743110157", "", {}, "00184", "01234567897"},
+      {"20100", "12345678903", "12345678903", "", {}, "20100", "12345678903"},
+      {"00184", "01234567897", "00743110157", "", {}, "00184", "01234567897"},
+      {"00184", "01234567897", "00743110157", "06 1234567", {}, "00184", "01234567897"},
+      // Shown whole and warned about; registered anyway, it is cut to its field as the window cuts.
+      {"1840000", "IT01234567897", "", "612345678",
+       {QString::fromUtf8("CAP: \"1840000\" ha più di 5 caratteri"), vatLength,
+        QString::fromUtf8("Tel.: \"612345678\" viene da una cella numerica, lo zero iniziale può essere andato perso")},
+       "18400", "IT012345678"},
+      {"00184", "012 345 678 97", "", "", {vatLength}, "00184", "012 345 678"},
+  };
+  connect(path);
+  chooseTable("Codici");
+  chooseCompany();
+  map({{1, "1"}, {6, "2"}, {7, "3"}, {8, "4"}, {9, "5"}});
+  QStringList expectedPrompts;
+  int32_t before = -1;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    if (!c.warnings.isEmpty()) expectedPrompts << c.warnings.join(u'\n');
+    modals.expect("RCLIENTE", [&, i](Form& w) {
+      if (i == 0) before = conto();
+      EXPECT_EQ((QStringList{w.text("text4"), w.text("TEXT7"), w.text("text9"), w.text("text13")}),
+                (QStringList{c.postCode, c.vatNumber, c.fiscalCode, c.phone}))
+          << w.text("text1").toStdString();
+      click(w, "command1");
+    });
+  }
+  expectedPrompts << "Importazione terminata";
+  messages.clear();
+  click(*window, "command1");
+  EXPECT_TRUE(modals.allUsed());
+  EXPECT_EQ(messages.prompts(), expectedPrompts);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const std::optional<AccountRecord> stored = account(before + 1 + int(i));
+    ASSERT_TRUE(stored) << i;
+    EXPECT_EQ((QStringList{stored->PostCode, stored->VatNumber, stored->FiscalCode, stored->Phone}),
+              (QStringList{cases[i].storedPostCode, cases[i].storedVatNumber, cases[i].fiscalCode, cases[i].phone}))
+        << stored->AccountName.toStdString();
   }
 }
 

@@ -88,6 +88,12 @@ TEST(AccessSource, ConvertsNumbersDatesAndYesNo) {
   EXPECT_EQ(chai[fields.indexOf("UnitPrice")], "18,0000");
   EXPECT_EQ(chai[fields.indexOf("UnitsInStock")], "39");
   EXPECT_EQ(chai[fields.indexOf("Discontinued")], "0");
+  // The numeric columns are told as numbers, whatever format other than zeros they have; texts and
+  // yes/no are not.
+  QStringList numbers;
+  for (const int column : products.table.numberColumns(0)) numbers << fields[column];
+  EXPECT_EQ(numbers, (QStringList{"ProductID", "SupplierID", "CategoryID", "UnitPrice", "UnitsInStock",
+                                  "UnitsOnOrder", "ReorderLevel"}));
   const auto orders = source->readTable("Orders");
   ASSERT_TRUE(orders.ok());
   const auto orderDate = orders.table.rows.front()[orders.table.fields.indexOf("OrderDate")];
@@ -119,6 +125,26 @@ TEST(AccessSource, ReadsATableNamedWithAnAccentAndRefusesAnUnknownOne) {
     EXPECT_FALSE(read.ok()) << name.toStdString();
     EXPECT_TRUE(read.table.rows.empty());
   }
+}
+
+TEST(AccessSource, AWholeNumberShownThroughZerosGetsThemBack) {
+  const struct {
+    const char* number;
+    const char* format;
+    std::optional<QString> shown;
+  } cases[] = {
+      {"184", "00000", "00184"},
+      {"184", "000", "184"},
+      {"123456", "00000", "123456"},
+      {"184", "", std::nullopt},
+      {"184", "General Number", std::nullopt},
+      {"184", "#00000", std::nullopt},
+      {"18,5", "00000", std::nullopt},
+      {"-184", "00000", std::nullopt},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(shownThroughZeros(QString::fromLatin1(c.number), QString::fromLatin1(c.format)), c.shown)
+        << c.number << " " << c.format;
 }
 
 // Two sheets: texts, whole and decimal numbers, dates and an empty cell.
@@ -159,6 +185,10 @@ TEST(ExcelSource, ListsTheSheetsAndConvertsTheCells) {
   EXPECT_EQ(read.table.rows[0],
             (QStringList{QString::fromUtf8("Caffè & Dolci srl"), "00184", "1200", "12,5", "09/02/1987", ""}));
   EXPECT_EQ(read.table.rows[1], (QStringList{"Rossi Mario", "184", "-3", "0,25", "31/12/2024", "ok"}));
+  // The number cells are told, so that a code kept as a number can get its zeros back; a number
+  // typed as text ("00184") and a date are none.
+  EXPECT_EQ(read.table.numberCells, (std::vector<SourceCell>{{0, 2}, {0, 3}, {1, 1}, {1, 2}, {1, 3}}));
+  EXPECT_EQ(read.table.numberColumns(1), (QList<int>{1, 2, 3}));
 
   const auto second = opened.source->readTable(QString::fromUtf8("Fornitori àè"));
   ASSERT_TRUE(second.ok());

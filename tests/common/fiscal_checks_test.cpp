@@ -83,6 +83,27 @@ TEST(VatNumber, MessagesByCase) {
   }
 }
 
+// What an import tells of a fiscal code before registering it: what the customer window warns
+// about, a company's eleven digits checked as its VAT number.
+TEST(FiscalCode, WarningsNameTheField) {
+  const struct {
+    const char* code;
+    const char* warning;
+  } cases[] = {
+      {"RSSMRA85T10A562S", ""},
+      {"rssmra85t10a562s", ""},
+      {"", ""},
+      {"00743110157", ""},
+      {"00743110150", "Codice fiscale: la cifra di controllo è errata"},
+      {"743110157", "Codice fiscale: deve avere 16 caratteri, o le 11 cifre della partita iva di una società"},
+      {"IT007431101", "Codice fiscale: deve avere 11 cifre"},
+      {"RSSMRA85T10A562T", "Codice fiscale: il carattere di controllo è errato"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(fiscalCodeWarning(QString::fromUtf8(c.code), QStringLiteral("Codice fiscale")), QString::fromUtf8(c.warning))
+        << c.code;
+}
+
 TEST(VatNumber, EveryWrongCheckDigitIsCaught) {
   const QString body = QStringLiteral("0220126096");
   ASSERT_EQ(vatNumberCheckDigit(body), 1);

@@ -11,6 +11,8 @@
 #include "support/window_driver.h"
 #include "support/data_seeding.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -228,6 +230,60 @@ TEST_F(PartyRegistrationTest, FiscalCodeAndVatNumberAreUpperCasedAndWarnedOnly) 
   click(*w, "command1");
   EXPECT_EQ(partyNamed("Rossi Mario")->FiscalCode, body + wrong);
   EXPECT_EQ(partyNamed("Rossi Mario")->VatNumber, "12345678901");
+}
+
+// A code pasted with blanks around it keeps every character: the blanks go before the field's
+// length is measured. A code longer than its field is refused whole, never cut short in silence.
+TEST_F(PartyRegistrationTest, ACodePastedWithBlanksAroundKeepsEveryCharacter) {
+  Form* w = openByKey("g2", "RCLIENTE");
+  ASSERT_TRUE(w);
+  const auto paste = [&](const QString& field, const QString& text) {
+    QApplication::clipboard()->setText(text);
+    rightClick(*w, field);
+    choosePopupItem("Incolla");
+  };
+  struct Case {
+    const char* field;
+    QString before, pasted, shown;
+    int beeps;
+  } cases[] = {
+      {"Text4", "", " 00184", "00184", 0},
+      {"Text4", "", "00184 \t", "00184", 0},
+      {"Text4", "", "001845", "", 1},
+      {"text7", "", " 01234567897 ", "01234567897", 0},
+      {"text7", "", "IT01234567897", "", 1},
+      {"text7", "0123456789", "7 ", "01234567897", 0},  // the rest of a code typed in part
+      {"text9", "", " 00743110157", "00743110157", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field + (" <" + c.pasted.toStdString() + ">"));
+    messages.clear();
+    w->setText(c.field, c.before);
+    w->control<QLineEdit>(c.field)->end(false);
+    paste(c.field, c.pasted);
+    EXPECT_EQ(w->text(c.field), c.shown);
+    EXPECT_EQ(messages.beeps(), c.beeps);
+  }
+  // Leaving the VAT number pasted with blanks finds nothing to warn about.
+  messages.clear();
+  w->setText("text7", QString());
+  paste("text7", " 01234567897");
+  leaveField(*w, "text7");
+  EXPECT_TRUE(messages.shown().empty());
+  // Typing stops at the field's length, as before.
+  w->setText("Text4", QString());
+  typeText(*w, "Text4", "001845");
+  EXPECT_EQ(w->text("Text4"), "00184");
+  // Whatever calls the registration, a code is trimmed before it is cut to its field.
+  PartyEntry entry = named("Bianchi srl");
+  entry.postCode = " 00184";
+  entry.vatNumber = " 01234567897";
+  entry.fiscalCode = " 00743110157 ";
+  ASSERT_TRUE(registerParty(entry, PartyKind::Customer).done());
+  const std::optional<AccountRecord> stored = partyNamed("Bianchi srl");
+  ASSERT_TRUE(stored);
+  EXPECT_EQ((QStringList{stored->PostCode, stored->VatNumber, stored->FiscalCode}),
+            (QStringList{"00184", "01234567897", "00743110157"}));
 }
 
 TEST_F(PartyRegistrationTest, AHalfTypedBirthDateIsRefusedAndAnUntouchedOneStaysEmpty) {

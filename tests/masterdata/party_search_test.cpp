@@ -78,6 +78,9 @@ TEST_F(PartySearchTest, PatternsFindThePartiesOfOneKindOnceEach) {
   EXPECT_TRUE(searchParties("rossi", PartyKind::Customer).empty());
   EXPECT_EQ(names(searchParties("milano", PartyKind::Customer)), QStringList{"Rossi Mario"});
   EXPECT_EQ(names(searchParties("01234567897", PartyKind::Customer)), QStringList{"Rossi Mario"});
+  // A code pasted with blanks around it; blanks alone find nothing.
+  EXPECT_EQ(names(searchParties(" 01234567897\t", PartyKind::Customer)), QStringList{"Rossi Mario"});
+  EXPECT_TRUE(searchParties("  ", PartyKind::Customer).empty());
   EXPECT_EQ(names(searchParties("0123456*", PartyKind::Customer)), (QStringList{"Ferramenta Rossi", "Rossi Mario"}));
   EXPECT_TRUE(searchParties("[rossi", PartyKind::Customer).empty());
   // Chart accounts and agents never come up.

@@ -245,8 +245,8 @@ void Form1::importRows() {
     return warn(refusal);
   const bool suppliers = isChecked("Option2");
   clearImportValues();
-  for (const QStringList& row : table.rows) {
-    handOverRow(row, map);
+  for (std::size_t r = 0; r < table.rows.size(); ++r) {
+    handOverRow(table.rows[r], map, table.numberColumns(int(r)));
     if (suppliers) {
       showModal(new regforn);
     } else {

@@ -1,5 +1,6 @@
 #include "Importazione/ui/import_registration_window.h"
 
+#include "Importazione/import_codes.h"
 #include "Importazione/import_data_access.h"
 #include "Importazione/import_run.h"
 #include "Importazione/import_values.h"
@@ -78,11 +79,17 @@ ImportRegistrationWindow::ImportRegistrationWindow(const QString& name, const QS
 void ImportRegistrationWindow::load() {
   fillPaymentTermsList();
   chooseDefaultTerms();
-  PartyEntry entry = importedEntry();
+  PartyEntry entry = importedRow();
   const QString notes = entry.notes;
   entry.notes.clear();
   fields_.show(entry);
   control<QTextEdit>(Notes)->setPlainText(notes);
+  // Told before the row can be registered, as the customer window tells it as a field is left:
+  // a code is never stored changed without a word.
+  if (const QStringList warnings = importedCodeWarnings(); !warnings.isEmpty()) {
+    beep();
+    ShowMessage(warnings.join(u'\n'), 48, QString());
+  }
 }
 
 void ImportRegistrationWindow::fillPaymentTermsList() {

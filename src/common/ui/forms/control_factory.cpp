@@ -5,6 +5,7 @@
 #include "common/ui/forms/focus_frame.h"
 #include "common/ui/forms/tab_strip.h"
 #include "common/forms/twips.h"
+#include "common/message.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -28,6 +29,9 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <QValidator>
+
+#include <algorithm>
 
 namespace zenfo {
 
@@ -92,6 +96,31 @@ class WrappingCheckBox : public QCheckBox {
   bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
+// A code field: the blanks around its text go as it changes, before its length is measured, so a
+// code pasted as " 00184" into a field of five keeps every digit. A change that leaves the code
+// longer than the field is refused whole, with a beep, where the field's own limit would have cut
+// the pasted code short without a word; a longer text the program puts in stays as it is, to be
+// shortened by hand.
+class CodeValidator : public QValidator {
+ public:
+  CodeValidator(int length, QLineEdit* field) : QValidator(field), length_(length) {
+    QObject::connect(field, &QLineEdit::inputRejected, field, [field] {
+      if (field->hasFocus()) beep();
+    });
+  }
+
+  State validate(QString& input, int& pos) const override {
+    const qsizetype leading =
+        std::find_if(input.cbegin(), input.cend(), [](QChar c) { return !c.isSpace(); }) - input.cbegin();
+    input = input.trimmed();
+    pos = int(std::clamp<qsizetype>(pos - leading, 0, input.size()));
+    return length_ > 0 && input.size() > length_ ? Invalid : Acceptable;
+  }
+
+ private:
+  int length_;
+};
+
 Qt::Alignment qtAlignment(TextAlignment a) {
   switch (a) {
     case TextAlignment::Centre: return Qt::AlignHCenter;
@@ -124,7 +153,10 @@ QLineEdit* makeLineEdit(const ControlSpec& spec, QWidget* parent) {
   }
   if (spec.kind != ControlKind::Amount)
     edit->setAlignment(qtAlignment(spec.alignmentValue) | Qt::AlignVCenter);
-  if (spec.maxLengthValue > 0) edit->setMaxLength(spec.maxLengthValue);
+  if (spec.trimsBlanksValue)
+    edit->setValidator(new CodeValidator(spec.maxLengthValue, edit));
+  else if (spec.maxLengthValue > 0)
+    edit->setMaxLength(spec.maxLengthValue);
   if (spec.passwordValue) edit->setEchoMode(QLineEdit::Password);
   edit->setReadOnly(spec.readOnlyValue);
   if (!spec.caption.isEmpty()) edit->setText(spec.caption);

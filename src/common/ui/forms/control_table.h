@@ -84,6 +84,7 @@ struct ControlSpec {
   bool enabledValue = true;
   bool editableValue = false;   // ComboBox: the operator may type (type-ahead completion)
   bool digitsOnlyValue = false; // Text: DigitsOnlyFilter on every key typed
+  bool trimsBlanksValue = false; // Text: a code, its blanks around dropped before maxLength measures it
   bool selectAllOnFocusValue = false;
   bool borderValue = false;     // Picture, Label: a sunken border
   TextAlignment alignmentValue = TextAlignment::Left;
@@ -117,6 +118,7 @@ struct ControlSpec {
   ControlSpec& disabled() { enabledValue = false; return *this; }
   ControlSpec& editable() { editableValue = true; return *this; }
   ControlSpec& digitsOnly() { digitsOnlyValue = true; return *this; }
+  ControlSpec& trimsBlanks() { trimsBlanksValue = true; return *this; }
   ControlSpec& selectsAllOnFocus() { selectAllOnFocusValue = true; return *this; }
   ControlSpec& bordered() { borderValue = true; return *this; }
   ControlSpec& alignment(TextAlignment a) { alignmentValue = a; return *this; }
