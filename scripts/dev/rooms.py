@@ -19,6 +19,8 @@ import os
 import re
 import sys
 
+import naming
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 LISTED = os.path.join("scripts", "dev", "room_circles.txt")
@@ -39,8 +41,7 @@ def arrows(src):
         for name in sorted(files):
             if name.endswith((".h", ".cpp")):
                 path = os.path.relpath(os.path.join(folder, name), src).replace(os.sep, "/")
-                with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as handle:
-                    texts[path] = handle.read()
+                texts[path] = naming.read(os.path.join(folder, name))
     found = {}
     for path, text in texts.items():
         room = os.path.splitext(path)[0]
@@ -123,8 +124,7 @@ def listed(root):
     path = os.path.join(root, LISTED)
     if not os.path.exists(path):
         return set()
-    with open(path, encoding="utf-8") as handle:
-        return {" ".join(sorted(line.split())) for line in handle if line.strip() and not line.startswith("#")}
+    return {" ".join(sorted(line.split())) for line in naming.listed_lines(path)}
 
 
 def main(argv=None):
