@@ -7,6 +7,7 @@ in the order docs/design.md gives them.
                                   as it stands, and on a listed one that is gone
   rooms.py order [--root ROOT]    fail on an include from one folder of src/ into another that the
                                   folders' order does not let it reach, naming both files
+  rooms.py openings [--root ROOT] fail on a file of src/ that does not open with what it holds
 
 A room is a header of src/ with the source of the same name beside it (either alone is a room
 too); an arrow goes from a room to each other room of its library that one of its files includes.
@@ -21,6 +22,9 @@ and the folders in code quotes, lowest first). A folder reaches only the folders
 `zenfo_library(...)` line in CMakeLists.txt names (each standing below it in that order) and, above
 `common`, the three at the bottom; a rule (a file outside `ui/`) never reaches a window (a header
 under `ui/`). Within a library the rooms' own check holds.
+
+Every room says what it holds where it opens: a header's first line is a comment that says it,
+and a source's too, or the source opens by including its own header, which says it for both.
 """
 
 import argparse
@@ -211,13 +215,40 @@ def out_of_order(root):
     return faults
 
 
+COMMENT = re.compile(r"\s*(?://|/\*)")
+
+
+def silent_openings(root):
+    """The files of src/ that do not open with what they hold, one message each."""
+    src = os.path.join(root, "src")
+    faults = []
+    for folder, dirs, files in os.walk(src):
+        dirs.sort()
+        for name in sorted(files):
+            if not name.endswith((".h", ".cpp")):
+                continue
+            path = os.path.join(folder, name)
+            relative = os.path.relpath(path, src).replace(os.sep, "/")
+            text = naming.read(path)
+            if COMMENT.match(text):
+                continue
+            own = os.path.splitext(relative)[0] + ".h"
+            first = text.lstrip().split("\n", 1)[0].strip()
+            if name.endswith(".cpp") and os.path.exists(os.path.join(src, own)) and first == f'#include "{own}"':
+                continue
+            faults.append(f"src/{relative}: opens with neither a line saying what it holds nor the include of its "
+                          f"own header" if name.endswith(".cpp") else
+                          f"src/{relative}: opens without a line saying what it holds")
+    return faults
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("command", choices=("report", "check", "order"))
+    parser.add_argument("command", choices=("report", "check", "order", "openings"))
     parser.add_argument("--root", default=ROOT)
     args = parser.parse_args(argv)
-    if args.command == "order":
-        faults = out_of_order(args.root)
+    if args.command in ("order", "openings"):
+        faults = out_of_order(args.root) if args.command == "order" else silent_openings(args.root)
         for fault in faults:
             print(fault)
         return 1 if faults else 0

@@ -1,3 +1,5 @@
+// Copying several data files as one state: each held under a read lock, taken in canonical-name
+// order, and copied page by page through the engine's own file, which checks every page's sum.
 #include "isam/snapshot.h"
 
 #include "isam/internal.h"

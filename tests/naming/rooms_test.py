@@ -154,5 +154,39 @@ class FoldersOrderTest(unittest.TestCase):
         self.assertIn("docs/design.md: no sentence", out)
 
 
+def openings(files):
+    with tempfile.TemporaryDirectory() as root:
+        for path, text in files.items():
+            os.makedirs(os.path.dirname(os.path.join(root, "src", path)), exist_ok=True)
+            with open(os.path.join(root, "src", path), "w") as handle:
+                handle.write(text)
+        out = io.StringIO()
+        with redirect_stdout(out):
+            status = rooms.main(["openings", "--root", root])
+        return status, out.getvalue()
+
+
+class OpeningsTest(unittest.TestCase):
+    def test_each_room_opens_with_what_it_holds(self):
+        said = {
+            "lib/copy.h": "// Copying a file whole.\n#pragma once\n",
+            "lib/copy.cpp": '\n#include "lib/copy.h"\n\n#include "lib/other.h"\n',
+            "lib/order.cpp": "/* The engine's order of keys. */\n#include \"lib/internal.h\"\n",
+            "lib/main_tool.cpp": "// The tool's entry point.\nint main() {}\n",
+        }
+        self.assertEqual(openings(said), (0, ""))
+        cases = [
+            ("lib/windows.h", "#pragma once\n// Registering the windows.\n", "src/lib/windows.h: opens without a line"),
+            # A source that opens with another header, or has no header of its own to say it.
+            ("lib/table.cpp", '#include "lib/copy.h"\n', "src/lib/table.cpp: opens with neither a line"),
+            ("lib/order.cpp", '#include "lib/order.h"\n', "src/lib/order.cpp: opens with neither a line"),
+        ]
+        for path, text, message in cases:
+            with self.subTest(path=path):
+                status, out = openings({**said, path: text})
+                self.assertEqual(status, 1, out)
+                self.assertIn(message, out)
+
+
 if __name__ == "__main__":
     unittest.main()
