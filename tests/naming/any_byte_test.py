@@ -19,6 +19,7 @@ import rooms  # noqa: E402
 import split_ui  # noqa: E402
 import status_writes  # noqa: E402
 import unity_names  # noqa: E402
+from naming_check_test import write_tree as plant  # noqa: E402
 
 # An old comment saved in Latin-1: "perché" and "più" as single bytes, which are not UTF-8.
 LATIN1 = "// perch\xe9 il saldo \xe8 gi\xe0 pi\xf9 alto\n".encode("latin-1")
@@ -49,14 +50,6 @@ def checks(root):
         "rooms": lambda: rooms.main(["check", "--root", root]),
         "split_ui": lambda: split_ui.main(["--root", root, "--check"]),
     }
-
-
-def plant(root, files):
-    for name, data in files.items():
-        path = os.path.join(root, name)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as handle:
-            handle.write(data)
 
 
 def quietly(run):

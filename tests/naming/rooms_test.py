@@ -10,24 +10,30 @@ from contextlib import redirect_stdout
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts", "dev"))
 import rooms  # noqa: E402
+from naming_check_test import write_tree  # noqa: E402
+
+
+def run_in_tree(command, files):
+    """Runs rooms.py `command` over a tree of `files` (path under the root to its text)."""
+    with tempfile.TemporaryDirectory() as root:
+        write_tree(root, files)
+        out = io.StringIO()
+        with redirect_stdout(out):
+            status = rooms.main([command, "--root", root])
+        return status, out.getvalue()
+
+
+def including(files):
+    """The sources of `files` (path under src/ to the files it includes) as texts under the root."""
+    return {os.path.join("src", path): "".join(f'#include "{name}"\n' for name in included) + "#include <vector>\n"
+            for path, included in files.items()}
 
 
 def run(command, files, listed=None):
     """Runs `command` over a tree of `files` (path under src/ to the files it includes), with
     `listed` the circles' list when given."""
-    with tempfile.TemporaryDirectory() as root:
-        for path, includes in files.items():
-            os.makedirs(os.path.dirname(os.path.join(root, "src", path)), exist_ok=True)
-            with open(os.path.join(root, "src", path), "w") as handle:
-                handle.write("".join(f'#include "{included}"\n' for included in includes) + "#include <vector>\n")
-        if listed is not None:
-            os.makedirs(os.path.join(root, "scripts", "dev"))
-            with open(os.path.join(root, rooms.LISTED), "w") as handle:
-                handle.write("# known\n" + "".join(line + "\n" for line in listed))
-        out = io.StringIO()
-        with redirect_stdout(out):
-            status = rooms.main([command, "--root", root])
-        return status, out.getvalue()
+    known = {} if listed is None else {rooms.LISTED: "# known\n" + "".join(line + "\n" for line in listed)}
+    return run_in_tree(command, {**including(files), **known})
 
 
 # A source that includes its own header and another room's, whose source includes it back.
@@ -102,20 +108,7 @@ IN_ORDER = {
 
 
 def order(files, design=DESIGN, cmake=CMAKE):
-    with tempfile.TemporaryDirectory() as root:
-        os.makedirs(os.path.join(root, "docs"))
-        with open(os.path.join(root, "docs", "design.md"), "w") as handle:
-            handle.write(design)
-        with open(os.path.join(root, "CMakeLists.txt"), "w") as handle:
-            handle.write(cmake)
-        for path, included in files.items():
-            os.makedirs(os.path.dirname(os.path.join(root, "src", path)), exist_ok=True)
-            with open(os.path.join(root, "src", path), "w") as handle:
-                handle.write("".join(f'#include "{name}"\n' for name in included))
-        out = io.StringIO()
-        with redirect_stdout(out):
-            status = rooms.main(["order", "--root", root])
-        return status, out.getvalue()
+    return run_in_tree("order", {**including(files), "docs/design.md": design, "CMakeLists.txt": cmake})
 
 
 class FoldersOrderTest(unittest.TestCase):
@@ -155,15 +148,7 @@ class FoldersOrderTest(unittest.TestCase):
 
 
 def openings(files):
-    with tempfile.TemporaryDirectory() as root:
-        for path, text in files.items():
-            os.makedirs(os.path.dirname(os.path.join(root, "src", path)), exist_ok=True)
-            with open(os.path.join(root, "src", path), "w") as handle:
-                handle.write(text)
-        out = io.StringIO()
-        with redirect_stdout(out):
-            status = rooms.main(["openings", "--root", root])
-        return status, out.getvalue()
+    return run_in_tree("openings", {os.path.join("src", path): text for path, text in files.items()})
 
 
 class OpeningsTest(unittest.TestCase):
