@@ -24,6 +24,8 @@ import subprocess
 import sys
 from concurrent.futures import ThreadPoolExecutor
 
+import naming
+
 UNITY_SOURCE = re.compile(r'^#include "(.+\.cpp)"$', re.MULTILINE)
 
 
@@ -31,8 +33,7 @@ def commands_by_source(build_dir):
     """Each source the build compiles, by its absolute path, with the argument list of the
     compiler run that compiles it (its unity batch's, or its own) and whether that run compiles
     sources before it."""
-    with open(os.path.join(build_dir, "compile_commands.json"), encoding="utf-8") as f:
-        entries = json.load(f)
+    entries = json.loads(naming.read(os.path.join(build_dir, "compile_commands.json")))
     out = {}
     for entry in entries:
         directory = entry["directory"]
@@ -40,8 +41,7 @@ def commands_by_source(build_dir):
         compiled = os.path.normpath(os.path.join(directory, entry["file"]))
         sources = [compiled]
         if "/Unity/unity_" in compiled:
-            with open(compiled, encoding="utf-8") as f:
-                sources = UNITY_SOURCE.findall(f.read())
+            sources = UNITY_SOURCE.findall(naming.read(compiled))
         for place, source in enumerate(sources):
             out[os.path.normpath(os.path.join(directory, source))] = (directory, arguments, compiled, place > 0)
     return out
@@ -73,8 +73,7 @@ def stamp_of(build_dir, command, source):
 
 def files_read(depfile):
     """The files a compiler's dependency list (make syntax, as -MD writes it) names."""
-    with open(depfile, encoding="utf-8") as f:
-        text = f.read().replace("\\\n", " ")
+    text = naming.read(depfile).replace("\\\n", " ")
     rule = text.split(":", 1)[1]
     # A blank inside a name is written "\ ".
     return [name.replace("\0", " ") for name in rule.replace("\\ ", "\0").split()]
@@ -95,8 +94,7 @@ def write_stamp(stamp, directory, depfile, known):
     """Keeps, for the check that passed (run in `directory`), the content of every file it read."""
     read = [os.path.normpath(os.path.join(directory, path)) for path in files_read(depfile)]
     lines = [f"{content_of(path, known)} {path}\n" for path in read]
-    with open(stamp + ".tmp", "w", encoding="utf-8") as f:
-        f.writelines(lines)
+    naming.write(stamp + ".tmp", "".join(lines))
     os.replace(stamp + ".tmp", stamp)
 
 
@@ -104,7 +102,7 @@ def unchanged_since(stamp, known):
     """Whether the check that left `stamp` passed over files each of which still holds what it
     held then (none gone)."""
     try:
-        with open(stamp, encoding="utf-8") as f:
+        with open(stamp, encoding="utf-8", errors="surrogateescape") as f:
             read = [line.rstrip("\n").split(" ", 1) for line in f]
         return bool(read) and all(content_of(path, known) == digest for digest, path in read)
     except (OSError, ValueError):
@@ -145,7 +143,8 @@ def main(argv):
         # The compiler lists the files it read; the stamp keeps their content only when the check
         # passes.
         depfile = stamp + ".d"
-        run = subprocess.run(command + ["-MD", "-MF", depfile], cwd=directory, capture_output=True, text=True)
+        run = subprocess.run(command + ["-MD", "-MF", depfile], cwd=directory, capture_output=True, text=True,
+                             errors="replace")
         if run.returncode == 0:
             try:
                 write_stamp(stamp, directory, depfile, known)

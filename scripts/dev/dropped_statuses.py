@@ -24,21 +24,25 @@ lets through, not a reading of C++:
   marked `[[nodiscard]]` (with or without a reason) or `Q_REQUIRED_RESULT`;
 - an `if` whose body is empty and that has no `else`, on a condition that calls: what the call
   answered is looked at and let go;
-- a statement with an effect inside an assertion. The project builds its tests and the installed
+- an assertion (`Q_ASSERT`, `Q_ASSERT_X`, `assert`, `Q_UNREACHABLE`, `Q_ASSUME` and every macro of
+  the tree whose body uses one, at the use's line): the project builds its tests and the installed
   program without debug (`QT_NO_DEBUG`, `NDEBUG`), where an assertion's condition is never
-  evaluated: nothing in it may do more than read. The assertions are `Q_ASSERT`, `Q_ASSERT_X`,
-  `assert` and every macro of the tree whose body asserts (assertion_macros); in them an
-  assignment, an increment or a call of anything but a reader (READERS: a question, a getter, a
-  conversion, a cast; the making of a value of a Qt class or a class of the tree; a function of
-  the tree declared `[[gnu::pure]]` or `[[gnu::const]]`) is refused. So is a name given a call's
-  result that only assertions read afterwards, and an `if` without `else` that holds only
-  assertions: without debug, both let the status go;
-- a function that answers a `std::optional`, where it is first declared, without `[[nodiscard]]`
-  (or `Q_REQUIRED_RESULT`): the lack of a value, a refusal's reason, is what a caller must not
-  drop, and the mark has the compiler refuse dropping it;
-- a function declared in a header of src/ that answers an `int16_t`, without `[[nodiscard]]` (or
-  `Q_REQUIRED_RESULT`): that is the engine's and the tree's status, whose failure a caller must
-  handle; a function whose failure is of no interest to anyone answers nothing instead.
+  evaluated, so one on a call's answer drops it there, and one on a name the answer was kept in,
+  or in the only branch that looks at it, lets it go as surely. Nobody can tell a condition that
+  only reads from one that does something by its spelling: what must hold is said by code that
+  runs in every build (a report, a refusal, `qFatal` for a fault of the program) or by a test;
+- a function that answers a status or a refusal without `[[nodiscard]]` (or `Q_REQUIRED_RESULT`):
+  a `std::optional` (the lack of a value, a refusal's reason) anywhere, and an `int16_t` (the
+  engine's and the tree's status) in src/, or a type the tree names for either (`using Refusal =
+  std::optional<QString>;`). Each declaration a header holds carries the mark, every overload and
+  each class's own; a source's own (file-local) ones too, where no header declares the name. The
+  mark has the compiler refuse a call that drops the answer;
+- a name given a refusal (an optional taken from a call) that nothing reads afterwards, up to the
+  end of its block: the compiler sees a class with a destructor used.
+
+What the compiler does not see and a maintained analyser does, a status stored and overwritten
+before anyone reads it, is clang-tidy's (`clang-analyzer-deadcode.DeadStores`, with
+`bugprone-assert-side-effect` over Qt's assertions as a second net; scripts/dev/tidy.py).
 
 The only calls whose result may be cast away are the system's `read` and `write` on a pipe that only
 signals. A `compile_checks` folder is passed over: its sources drop statuses on purpose.
@@ -66,31 +70,18 @@ CLASS = re.compile(r"\b(?:class|struct)\s+(?:\[\[[^\]]*\]\]\s*)?(\w+)[^;{}()]*\{
 DECLARED_COMMIT = re.compile(r"(?:(?<=[;{}])|\A)(?P<head>[^;{}]*?)\b(?P<type>[\w:<>]+)[\s&*]+commit\s*"
                              r"\((?:[^;{}()]|\([^;{}()]*\))*\)")
 MARKED = re.compile(r"\[\[[^\]]*\bnodiscard\b|\bQ_REQUIRED_RESULT\b")
-# The assertions: a build without debug (QT_NO_DEBUG, NDEBUG) never evaluates their condition.
-# The tree's own macros whose body asserts (assertion_macros) are assertions too.
-ASSERTIONS = ("Q_ASSERT", "Q_ASSERT_X", "assert")
-# Inside an assertion nothing but reading: the calls known to read only are those of an accessor,
-# by its name (after its last `.`, `->` or `::`): a question (`isOpen`, `hasValue`, `contains`), a
-# getter of the containers, the files and the tables (`size`, `openMode`, `readChannelCount`,
-# `handle`), a conversion (`toInt`), a cast, or the making of a value of a Qt class or a class of
-# the tree. Every other call is taken for an effect: nobody can tell it has none from its name.
-READERS = re.compile(
-    r"(?:^|[.>:])(?:(?:is|has|can|contains|startsWith|endsWith|to)(?:[A-Z_]\w*)?|contains|startsWith|endsWith"
-    r"|size|count|length|empty|capacity|at|value|data|constData|begin|end|cbegin|cend|rbegin|rend|front|back|first"
-    r"|last|get|handle|status|error|errorString|fileName|filePath|path|absolutePath|absoluteFilePath|openMode"
-    r"|readChannelCount|writeChannelCount|currentReadChannel|bytesAvailable|bytesToWrite|pos|key|indexOf"
-    r"|lastIndexOf|has_value|holds_alternative|compare|min|max|abs|qAbs|qFuzzyCompare|qMin|qMax|strlen|strcmp"
-    r"|strncmp|memcmp|static_cast|const_cast|reinterpret_cast|dynamic_cast|qobject_cast|thread|currentThread)$")
-# A function the compiler is told has no effect: GCC's and clang's `pure` or `const` attribute.
-PURE = re.compile(r"\[\[[^\]]*\bgnu::(?:pure|const)\b[^\]]*\]\][^;{}()]*?\b(\w+)\s*\(")
-QT_CLASS = re.compile(r"(?:^|::)Q[A-Z]\w*$")
-# An assignment (not a comparison), or an increment or decrement.
-EFFECT_OPERATOR = re.compile(r"(?<![=!<>])=(?!=)|\+\+|--|[-+*/%&|^]=|<<=|>>=")
+# The assertions: a build without debug (QT_NO_DEBUG, NDEBUG) never evaluates their condition, nor
+# takes the branch that holds Q_UNREACHABLE for one. The tree's own macros whose body asserts
+# (assertion_macros) are assertions too.
+ASSERTIONS = ("Q_ASSERT", "Q_ASSERT_X", "assert", "Q_UNREACHABLE", "Q_UNREACHABLE_RETURN", "Q_ASSUME")
 EMPTY_IF = re.compile(r"\bif\s*(?:constexpr\s*)?\(")
 # A function that answers an optional: the type, then the name and its opening bracket.
-OPTIONAL = re.compile(r"\bstd\s*::\s*optional\s*<")
+OPTIONAL = r"\bstd\s*::\s*optional\s*<"
 # A function that answers a status: the engine's and the tree's are int16_t.
-STATUS = re.compile(r"(?<![\w:<,])(?:std\s*::\s*)?int16_t\b(?!\s*[>,)(*&:])")
+STATUS = r"(?<![\w:<,])(?:std\s*::\s*)?int16_t\b(?!\s*[>,)(*&:])"
+# A name the tree gives a type: `using Name = type;` or `typedef type Name;`.
+ALIAS = re.compile(r"\busing\s+(?P<using>[A-Za-z_]\w*)\s*=\s*(?P<type>[^;{}]+);"
+                   r"|\btypedef\s+(?P<typedef>[^;{}()]+?)\s+(?P<name>[A-Za-z_]\w*)\s*;")
 FUNCTION_NAME = re.compile(r"\s*[&*]*\s*(?P<name>(?:[A-Za-z_]\w*\s*::\s*)*(?:operator\s*\(\s*\)|[A-Za-z_]\w*))\s*\(")
 # A parameter: nothing, `void` or `...`; a type and a name (a default value after it); a type alone
 # that a value could not be (a builtin, or with `const`, `&`, `*`, `::` or template arguments).
@@ -215,44 +206,9 @@ def stands_alone(code, at, close):
     return True
 
 
-def effect_in(condition, classes=frozenset(), pure=frozenset()):
-    """What in an assertion's `condition` has an effect: an assignment, an increment or a call of
-    anything but a reader (READERS, a function of the tree declared pure, or the making of a value
-    of a Qt class or a class of the tree)."""
-    for match in CALL.finditer(condition):
-        callee = re.sub(r"\s+", "", match.group("callee"))
-        name = re.split(r"::|\.|->", callee)[-1]
-        if callee in NOT_CALLS or READERS.search(callee) or QT_CLASS.search(callee) or name in classes | pure:
-            continue
-        return f"a call of '{callee}(...)'"
-    return "an assignment" if EFFECT_OPERATOR.search(condition) else None
-
-
 def assertion_pattern(assertions):
     """The start of a use of one of `assertions`, up to its opening bracket."""
     return re.compile(r"(?<![\w.:>])(?:%s)\s*\(" % "|".join(map(re.escape, sorted(assertions))))
-
-
-def only_asserted(code, spans):
-    """(position, what) for each name given a call's result that nothing but assertions reads
-    afterwards, up to the end of its block. `spans` are the (start, end) of the assertions'
-    arguments."""
-    found, judged = [], set()
-    for start, end in spans:
-        for match in re.finditer(r"(?<![\w.:>])([A-Za-z_]\w*)\b(?!\s*[(<])", code[start:end]):
-            name = match.group(1)
-            given = given_at(name, code[:start])
-            if not given or (name, given.start()) in judged:
-                continue
-            judged.add((name, given.start()))
-            held = first_call(up_to_block(code[given.end():]))
-            if not held:
-                continue
-            after = code[given.end():closing_of_block(code, given.end())]
-            reads = [given.end() + read.start() for read in re.finditer(r"(?<![\w.:>])%s\b" % re.escape(name), after)]
-            if all(any(s <= read < e for s, e in spans) for read in reads):
-                found.append((given.start(), f"'{name}', the result of '{held}(...)', read only by an assertion"))
-    return found
 
 
 def closing_of_block(code, at):
@@ -263,32 +219,6 @@ def closing_of_block(code, at):
         if depth < 0:
             return i
     return len(code)
-
-
-def asserting_ifs(code, assertion):
-    """The position of each `if` without an `else` that holds nothing but assertions (`assertion`
-    matches the start of one): in a build without debug it is an empty `if`."""
-    found = []
-    for match in EMPTY_IF.finditer(code):
-        close = group_end(code, match.end() - 1)
-        braced = re.match(r"\s*\{", code[close:])
-        if braced:
-            end = group_end(code, close + braced.end() - 1)
-            body = code[close + braced.end():end - 1]
-        else:
-            end = code.find(";", close) + 1
-            body = code[close:end]
-        at, asserted = 0, 0
-        while body[at:].strip():
-            statement = assertion.match(body, at + len(body[at:]) - len(body[at:].lstrip()))
-            semicolon = statement and re.compile(r"\s*;").match(body, group_end(body, statement.end() - 1))
-            if not semicolon:
-                asserted = 0
-                break
-            at, asserted = semicolon.end(), asserted + 1
-        if asserted and not re.match(r"\s*else\b", code[end:]):
-            found.append(match.start())
-    return found
 
 
 def of_tree(name, codes, classes, depth=0):
@@ -309,14 +239,14 @@ def of_tree(name, codes, classes, depth=0):
     return False
 
 
-def dropped(text, classes=frozenset(), macros=frozenset(), headers=(), assertions=ASSERTIONS,
-            declared=frozenset(), pure=frozenset(), statuses=False):
+def dropped(text, classes=frozenset(), macros=frozenset(), headers=(), assertions=ASSERTIONS, answers=(),
+            refusals=frozenset()):
     """(line number, what) of every place that throws a status away. `classes` are the classes of
     the tree, `macros` the macros of the tree that cast to void, `headers` the code of the headers
     where the source's names may be declared, its own first, `assertions` the assertions with the
-    tree's macros that assert, `declared` the functions the headers declare to answer an optional,
-    `pure` the functions of the tree declared to have no effect; with `statuses`, `text` is a header
-    of the program, where a function that answers an int16_t must be marked too."""
+    tree's macros that assert; `answers` are (Answers, every) of the kinds of answer that must be
+    marked, `every` when each declaration must carry the mark (a header's), else only the first
+    of a name no header declares; `refusals` the functions of the tree that answer an optional."""
     code = DEFINE.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), naming.strip_comments_and_strings(text))
     found = []
     for match in VOID_CAST.finditer(code):
@@ -347,22 +277,37 @@ def dropped(text, classes=frozenset(), macros=frozenset(), headers=(), assertion
         callee = body and first_call(code[match.end():close - 1])
         if callee and not re.match(r"\s*else\b", code[close + body.end():]):
             found.append((match.start(), f"the result of '{callee}(...)' looked at by an empty 'if'"))
-    found += [(at, f"'{name}(...)' answers an optional without [[nodiscard]]")
-              for at, name in unmarked_optionals(code, declared)]
-    if statuses:  # each overload and each class's own: the mark belongs to a declaration, not a name
-        found += [(at, f"'{name}(...)' answers a status without [[nodiscard]]")
-                  for at, name, marked in status_functions(code) if not marked and "::" not in name]
-    assertion = assertion_pattern(assertions)
-    spans = []
-    for match in assertion.finditer(code):
-        spans.append((match.end(), group_end(code, match.end() - 1) - 1))
-        what = effect_in(code[spans[-1][0]:spans[-1][1]], classes, pure)
-        if what:
-            found.append((match.start(), f"{what} inside an assertion, which a build without debug never runs"))
-    found += only_asserted(code, spans)
-    found += [(at, "an 'if' that holds only assertions, empty in a build without debug") for at in
-              asserting_ifs(code, assertion)]
+    for kind, every in answers:
+        found += [(at, f"'{name}(...)' answers {kind.what} without [[nodiscard]]")
+                  for at, name in unmarked(kind.functions(code), every, kind.declared)]
+    if answers:
+        found += kept_unread(code, answers[0][0], refusals)
+    for match in assertion_pattern(assertions).finditer(code):
+        name = re.match(r"\w+", match.group(0)).group(0)
+        found.append((match.start(), f"'{name}', an assertion, which a build without debug never evaluates: "
+                                     f"what it holds goes unchecked there, and a status it reads is dropped"))
     return [(code.count("\n", 0, position) + 1, what) for position, what in sorted(found)]
+
+
+def kept_unread(code, refusal, refusals):
+    """(position, what) of each name given an optional taken from a call (its type an optional, or
+    `auto` from a function of `refusals`) that nothing reads afterwards, up to the end of its block."""
+    found = []
+    declaration = re.compile(r"(?:%s|(?<![\w:])auto\b)" % refusal.pattern.pattern)
+    for match in declaration.finditer(code):
+        end = group_end(code, match.end() - 1, "<([", ">)]") if match.group(0).endswith("<") else match.end()
+        named = re.compile(r"\s*[&]?\s*([A-Za-z_]\w*)\s*(?:=(?!=)|\{|\()").match(code, end)
+        if not named:
+            continue
+        if code[named.end() - 1] == "(" and declares_parameters(code[named.end():group_end(code, named.end() - 1) - 1]):
+            continue  # a function, not a name given a value
+        held = first_call(up_to_block(code[named.end():]))
+        if not held or (match.group(0) == "auto" and re.split(r"::|\.|->", held)[-1] not in refusals):
+            continue
+        after = code[value_end(code, named.end() - 1):closing_of_block(code, named.end())]
+        if not re.search(r"(?<![\w.:>])%s\b" % re.escape(named.group(1)), after):
+            found.append((named.start(1), f"'{named.group(1)}', the refusal '{held}(...)' answered, read by nothing"))
+    return found
 
 
 def assertion_macros(codes):
@@ -378,16 +323,51 @@ def assertion_macros(codes):
     return found
 
 
-def optional_functions(code):
-    """(position, name, marked) of each function declared or defined in `code` to answer a
-    std::optional, whether [[nodiscard]] marks it."""
-    return answering_functions(code, OPTIONAL)
+class Answers:
+    """A kind of answer that must be marked: its type (`std::optional<...>` or `int16_t`, `start`)
+    or a name the tree gives it, and the functions the headers declare to answer it."""
+
+    def __init__(self, what, start, aliases, headers=()):
+        self.what = what
+        names = "|".join(map(re.escape, sorted(aliases)))
+        self.pattern = re.compile(start + (r"|(?<![\w:.>])(?:%s)\b(?!\s*[>,)(*&:=])(?:\s*<)?" % names if names else ""))
+        self.declared = {name for code in headers for _, name, _ in self.functions(code)}
+
+    def functions(self, code):
+        """(position, name, marked) of each function declared or defined in `code` to answer this
+        kind, whether [[nodiscard]] marks it."""
+        return answering_functions(code, self.pattern)
 
 
-def status_functions(code):
-    """(position, name, marked) of each function declared or defined in `code` to answer an
-    int16_t, the engine's and the tree's status, whether [[nodiscard]] marks it."""
-    return answering_functions(code, STATUS)
+def aliases(codes, start):
+    """The names the tree gives a type that starts as `start` matches, or another such name."""
+    given = {}
+    for code in codes:
+        for match in ALIAS.finditer(code):
+            name = match.group("using") or match.group("name")
+            given[name] = (match.group("type") or match.group("typedef")).strip()
+    found, grew = set(), True
+    while grew:
+        grew = False
+        for name, type_text in given.items():
+            named = re.match(r"(?:\w+\s*::\s*)*(\w+)", type_text)
+            if name not in found and (re.match(start, type_text) or (named and named.group(1) in found)):
+                found.add(name)
+                grew = True
+    return found
+
+
+def value_end(code, at):
+    """The end of the value given at `at` (an `=`, or the bracket that opens it): up to the `;`,
+    `,` or unmatched `)` that closes it, so that an `if`'s body is after it."""
+    if code[at] in "({":
+        return group_end(code, at)
+    depth = 0
+    for i in range(at + 1, len(code)):
+        depth += (code[i] in "([{") - (code[i] in ")]}")
+        if depth < 0 or (depth == 0 and code[i] in ";,"):
+            return i
+    return len(code)
 
 
 def answering_functions(code, answer):
@@ -404,23 +384,16 @@ def answering_functions(code, answer):
         yield match.start(), re.sub(r"\s+", "", named.group("name")), bool(MARKED.search(head))
 
 
-def unmarked_optionals(code, declared=frozenset()):
-    """(position, name) of each function that answers a std::optional, first declared here without
-    [[nodiscard]]: an optional is a value or the lack of one, and the lack is what a caller must
-    not let go. A definition of a function `declared` elsewhere, of a class's member (`A::f`), or
-    of one declared before in `code` is passed."""
-    return unmarked(optional_functions(code), declared)
-
-
-def unmarked(functions, declared=frozenset()):
-    """(position, name) of each of `functions` (position, name, marked) first declared among them
-    unmarked: a definition of a function `declared` elsewhere, of a class's member (`A::f`), or of
-    one declared before is passed."""
-    found, seen = [], set(declared)
+def unmarked(functions, every=True, declared=frozenset()):
+    """(position, name) of each of `functions` (position, name, marked) without the mark: with
+    `every` (a header), each declaration but a member's defined outside its class (`A::f`), whose
+    declaration carries it; else (a source) the first of a name no header declares, `declared`."""
+    found, seen = [], set() if every else set(declared)
     for position, name, marked in functions:
         if "::" not in name and name not in seen and not marked:
             found.append((position, name))
-        seen.add(name)
+        if not every:
+            seen.add(name)
     return found
 
 
@@ -459,20 +432,25 @@ def command_check(args):
     macros = discarding_macros(codes.values())
     assertions = assertion_macros(codes.values())
     headers = [code for path, code in codes.items() if path.endswith(".h")]
-    declared = {name for code in headers for _, name, _ in optional_functions(code)}
-    pure = {name for code in codes.values() for name in PURE.findall(code)}
+    refusal = Answers("an optional", OPTIONAL, aliases(codes.values(), OPTIONAL), headers)
+    status = Answers("a status", STATUS, aliases(codes.values(), STATUS + r"\s*$"),
+                     [code for path, code in codes.items() if path.endswith(".h") and in_program(path, args.root)])
+    refusals = refusal.declared | {name for code in codes.values() for _, name, _ in refusal.functions(code)}
     refused = 0
     for path in paths:
         own = codes.get(os.path.splitext(path)[0] + ".h", "")
-        header = path.endswith(".h")
-        program = os.path.relpath(path, args.root).split(os.sep)[0] == "src"
-        for number, what in dropped(naming.read(path), classes, macros, [own] + headers, assertions,
-                                    declared if not header else frozenset(), pure, header and program):
+        every = path.endswith(".h")
+        answers = [(refusal, every)] + ([(status, every)] if in_program(path, args.root) else [])
+        for number, what in dropped(naming.read(path), classes, macros, [own] + headers, assertions, answers, refusals):
             print(f"{os.path.relpath(path, args.root)}:{number}: {what}; look at it, report it or return it")
             refused += 1
     if refused:
         print(f"{refused} status(es) thrown away")
     return 1 if refused else 0
+
+
+def in_program(path, root):
+    return os.path.relpath(path, root).split(os.sep)[0] == "src"
 
 
 def main(argv=None):

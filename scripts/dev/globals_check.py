@@ -17,6 +17,8 @@ import os
 import re
 import sys
 
+import naming
+
 # `inline <type> <name>` followed by `=`, `;` or `{`: a variable (a reference among them), not a
 # function.
 DECLARATION = re.compile(
@@ -78,8 +80,7 @@ def main(argv):
     total = 0
     failures = []
     for path in headers(folders):
-        with open(path, encoding="utf-8") as handle:
-            text = handle.read()
+        text = naming.read(path)
         enrolled = set(ENROLLED.findall(text))
         for name, line in header_globals(text):
             total += 1

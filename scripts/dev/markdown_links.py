@@ -17,6 +17,8 @@ import os
 import re
 import sys
 
+import naming
+
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
 FENCE = re.compile(r"^ {0,3}(```|~~~).*?^ {0,3}\1[^\n]*$", re.M | re.S)
@@ -47,8 +49,7 @@ def targets(text):
 
 def broken(path, root):
     """(line number, target, why) of the links of the page at `path` that lead nowhere in the tree."""
-    with open(path, encoding="utf-8") as handle:
-        text = handle.read()
+    text = naming.read(path)
     found = []
     for number, target in targets(text):
         if SCHEME.match(target) or target.startswith("#"):

@@ -84,8 +84,8 @@ def source_files(paths):
 
 def listed_lines(path):
     """The entries of a committed list: one a line, blank lines and "#" comments left out."""
-    with open(path, encoding="utf-8") as handle:
-        return [line.strip() for line in handle if line.strip() and not line.lstrip().startswith("#")]
+    return [line.strip() for line in read(path).splitlines()
+            if line.strip() and not line.lstrip().startswith("#")]
 
 
 def findings(paths, word, find):
@@ -117,8 +117,20 @@ def run_source_check(argv, description, options, commands, trees=("src",)):
 
 
 def read(path):
-    with open(path, encoding="utf-8") as handle:
-        return handle.read()
+    """The text of a file, whatever bytes it holds. A byte that is not UTF-8 (a Latin-1 letter in
+    an old comment) stands for itself (`surrogateescape`): no pattern of a check matches it, and
+    `write` puts it back as it was. A file that cannot be read at all stops the check, naming it."""
+    try:
+        with open(path, encoding="utf-8", errors="surrogateescape") as handle:
+            return handle.read()
+    except OSError as error:
+        raise SystemExit(f"{path}: cannot be read ({error.strerror or error})") from None
+
+
+def write(path, text):
+    """Writes what `read` gave, each byte that was not UTF-8 back as it was."""
+    with open(path, "w", encoding="utf-8", errors="surrogateescape") as handle:
+        handle.write(text)
 
 
 def type_and_macro_names(texts):
@@ -156,8 +168,7 @@ def declared_functions(text):
 
 
 def load_given_names(path=GIVEN_NAMES):
-    with open(path, encoding="utf-8") as handle:
-        return {line.strip() for line in handle if line.strip() and not line.startswith("#")}
+    return {line.strip() for line in read(path).splitlines() if line.strip() and not line.startswith("#")}
 
 
 def invented_pascal_functions(paths, given):
@@ -287,8 +298,7 @@ def command_rename(args):
         if new_text != text:
             changed += 1
             if not args.dry_run:
-                with open(path, "w", encoding="utf-8") as handle:
-                    handle.write(new_text)
+                write(path, new_text)
     for name in sorted(renames):
         print(f"{name} -> {renames[name]}")
     print(f"{len(renames)} function(s) renamed in {changed} file(s)")

@@ -18,6 +18,8 @@ import re
 import subprocess
 import sys
 
+import naming
+
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 # The program itself and the engine are one library each: they are never split.
 WHOLE = {"app", "isam"}
@@ -39,8 +41,7 @@ def read_sources(src):
         for name in names:
             if name.endswith((".cpp", ".h")):
                 path = os.path.join(folder, name)
-                with open(path, encoding="utf-8", errors="replace") as f:
-                    files[os.path.relpath(path, src)] = f.read()
+                files[os.path.relpath(path, src)] = naming.read(path)
     return files
 
 
@@ -103,12 +104,10 @@ def rewrite_includes(root, moves):
                 if not name.endswith((".cpp", ".h")):
                     continue
                 path = os.path.join(folder, name)
-                with open(path, encoding="utf-8", errors="replace") as f:
-                    text = f.read()
+                text = naming.read(path)
                 new = pattern.sub(lambda m: m.group(1) + moves[m.group(2)] + m.group(3), text)
                 if new != text:
-                    with open(path, "w", encoding="utf-8") as f:
-                        f.write(new)
+                    naming.write(path, new)
 
 
 def main(argv=None):

@@ -32,7 +32,7 @@ bool isWideRangeDate(const QString& text) {
 
 // Opens the year's file of records R into its shared handle, closing what that handle held.
 template <class R>
-int16_t openYearFile(int16_t archive, int16_t position) {
+[[nodiscard]] int16_t openYearFile(int16_t archive, int16_t position) {
   workingContext().letGo<R>();
   const int16_t status = workingContext().openQuietly<R>();
   // Through the shared report, which knows the reads of a file that did not open for its failure.

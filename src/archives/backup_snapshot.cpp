@@ -34,7 +34,7 @@ bool isExtension(const QString& name, const char* extension) {
 // free pages when it holds much more of them than pages in use: a file the engine emptied of many
 // records keeps their room, which the backup need not carry. Ok when the copy needs nothing or was
 // compacted; otherwise why not.
-int16_t compactIfTooFree(const QString& logical) {
+[[nodiscard]] int16_t compactIfTooFree(const QString& logical) {
   QFile database(logical + QStringLiteral(".ISD"));
   if (!database.open(QIODevice::ReadOnly)) return isam::IoError;
   const QByteArray header = database.read(100);
@@ -50,7 +50,7 @@ int16_t compactIfTooFree(const QString& logical) {
 }
 
 // The status a copy's failed system call stands for: a full disk is said as such.
-int16_t copyFailureStatus(int error) {
+[[nodiscard]] int16_t copyFailureStatus(int error) {
   if (error == ENOSPC || error == EDQUOT) return isam::DiskFull;
   if (error == EMFILE || error == ENFILE) return isam::TooManyFiles;
   return isam::IoError;
@@ -58,7 +58,7 @@ int16_t copyFailureStatus(int error) {
 
 // Copies the small file `from` (a map, a text file; none: an empty file) to the new file `to`.
 // Ok, or the status of the read or write that failed.
-int16_t copySmallFile(const QString& from, const QString& to) {
+[[nodiscard]] int16_t copySmallFile(const QString& from, const QString& to) {
   QByteArray bytes;
   if (!from.isEmpty()) {
     QFile source(from);

@@ -50,12 +50,16 @@ constexpr RebuildStep kFullSequence[] = {
 constexpr std::string_view kReducedSequence[] = {"pc", "ia", "tt", "iv", "si",    "sd",
                                                  "sf", "cc", "cx", "param", "gg", "cpag"};
 
-int16_t makeMap(const std::string& name) {
+// Makes a file's map before its rebuild. A map that fails to be made shows in the rebuild that
+// follows, which reads it and answers for the file; the making's own status goes to the debug
+// output for whoever follows a fault.
+void makeMap(const std::string& name) {
   int32_t zero = 0, count = 0;
-  return VTMakeMap(name, zero, count);
+  const int16_t status = VTMakeMap(name, zero, count);
+  if (status != isam::Ok) qDebug("makeMap: \"%s\" ended with status %d; the rebuild follows", name.c_str(), int(status));
 }
 
-int16_t rebuild(const std::string& name, std::string& message, isam::RebuildFindings& found) {
+[[nodiscard]] int16_t rebuild(const std::string& name, std::string& message, isam::RebuildFindings& found) {
   int32_t records = 0, indexes = 0;
   message.clear();
   return VTRebuild(name, message, records, indexes, found);
@@ -69,7 +73,7 @@ const QString scratchBaseName = QStringLiteral("temppc");
 
 // Copies the open chart into the open scratch file in one unit; the status of the record that
 // could not be read or written (reported), nothing of the copy then kept, or 0.
-int16_t copyChartRecords(int32_t scratch) {
+[[nodiscard]] int16_t copyChartRecords(int32_t scratch) {
   const Table<AccountRecord> copy(*findDataFile("pc"), scratch);
   WorkSession session;
   if (!session.begin(copy)) {
@@ -292,7 +296,6 @@ int runIndexRebuild(bool reduced, const std::function<void(const QString&)>& add
       const QString name = rebuildFileName(step.prefix);
       const std::string file = name.toStdString();
       message.clear();
-      // A map that fails to be made shows in the rebuild that follows it.
       if (step.mapFirst) makeMap(file);
       int16_t status = rebuild(file, message, found);
       if (status == isam::NotFound || status == isam::DamagedMap) {

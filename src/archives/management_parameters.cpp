@@ -18,9 +18,9 @@ namespace {
 constexpr int16_t ParamWritePosition = 1311;
 constexpr int16_t ParamReadBackPosition = 1312;
 
-int16_t parameterNumber(const QString& text) { return int16_t(text.trimmed().toInt()); }
+[[nodiscard]] int16_t parameterNumber(const QString& text) { return int16_t(text.trimmed().toInt()); }
 
-int16_t flag(bool on) { return on ? 1 : 0; }
+[[nodiscard]] int16_t flag(bool on) { return on ? 1 : 0; }
 
 } // namespace
 

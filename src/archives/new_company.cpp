@@ -26,7 +26,7 @@ const std::vector<FilePositions> kNewCompanyFiles{
     {"ra", 2340, 2340, 2340, 2340}, {"Kra", 2340, 2340, 2340, 2340}, {"pr", 706, 707, 715, 769},
 };
 
-int16_t operationOf(FileSetFailure::Step step) {
+[[nodiscard]] int16_t operationOf(FileSetFailure::Step step) {
   switch (step) {
     case FileSetFailure::Create: return OpCreate;
     case FileSetFailure::Open: return OpOpen;
@@ -37,7 +37,7 @@ int16_t operationOf(FileSetFailure::Step step) {
   return OpCreate;
 }
 
-int16_t newCompanyPositionOf(const FilePositions& at, FileSetFailure::Step step) {
+[[nodiscard]] int16_t newCompanyPositionOf(const FilePositions& at, FileSetFailure::Step step) {
   switch (step) {
     case FileSetFailure::Create: return at.create;
     case FileSetFailure::Open: return at.open;

@@ -17,7 +17,7 @@ constexpr int16_t CounterReadSite = 1150;
 constexpr int16_t CounterWriteSite = 1151;
 constexpr int16_t AssetWalkSite = 1160;
 
-int16_t countersArchive() { return int16_t(findDataFile("pr")->archiveCode); }
+[[nodiscard]] int16_t countersArchive() { return int16_t(findDataFile("pr")->archiveCode); }
 
 // The highest asset number in the file, 0 when it is empty; none when it could not be read
 // (reported): no counter is raised from a number that may not be the highest.

@@ -47,7 +47,7 @@ BankMovementRecord movementRecord(const MovementEntry& entry) {
 QString movementKey(int32_t number) { return QString::fromStdString(counterKey(MovementCounter, number)); }
 
 // Sets "mcc" to `value`, keeping its text; inside the unit, under the counter's lock.
-int16_t setMovementCounter(int32_t value) {
+[[nodiscard]] int16_t setMovementCounter(int32_t value) {
   const Table<CounterRecord> counters = workingContext().table<CounterRecord>();
   CounterRecord counter;
   const int16_t read = counters.find(MovementCounter).into(counter);
@@ -114,7 +114,7 @@ Outcome reopenDueDates(const Table<DueDateRecord>& dueDates, const std::vector<Q
   return Outcome::success();
 }
 
-int16_t dueReadPosition(DueBook book) {
+[[nodiscard]] int16_t dueReadPosition(DueBook book) {
   return book == DueBook::Customers ? CustomerDueReadPosition : SupplierDueReadPosition;
 }
 

@@ -43,7 +43,7 @@ KeyForm keyFormOf(std::string_view counter) {
   return KeyForm::PlainDigits;
 }
 
-int16_t countersArchive() { return int16_t(findDataFile("pr")->archiveCode); }
+[[nodiscard]] int16_t countersArchive() { return int16_t(findDataFile("pr")->archiveCode); }
 
 NestedRecordLocks counterLocks;
 

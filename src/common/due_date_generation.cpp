@@ -223,8 +223,10 @@ std::optional<PlannedDocumentDueDates> planDocumentDueDates(const DueDocument& d
 }
 
 bool insertDocumentDueDates(const Table<DueDateRecord>& book, const PlannedDocumentDueDates& planned) {
-  // The caller's table is the book's own handle, inside the caller's unit.
-  Q_ASSERT(book.handle() == dueBookTable(planned.book).handle());
+  // The caller's table is the book's own handle, inside the caller's unit; another handle would
+  // write outside it, a fault of the program.
+  if (book.handle() != dueBookTable(planned.book).handle())
+    qFatal("insertDocumentDueDates: the table is not the handle of the plan's book");
   return insertPlanned(planned);
 }
 

@@ -12,7 +12,7 @@ namespace zenfo {
 
 namespace {
 Table<ParamRecord> paramTable() { return workingContext().tableAsOpen<ParamRecord>(); }
-int16_t paramArchive() { return paramTable().archive(); }
+[[nodiscard]] int16_t paramArchive() { return paramTable().archive(); }
 } // namespace
 
 void readParamRecord(int16_t position) {

@@ -55,19 +55,19 @@ constexpr std::array<FileProcedure, int(ContextFileId::Count)> kProcedures{{
 
 const DataFileInfo& fileInfo(std::string_view prefix) {
   const DataFileInfo* info = findDataFile(prefix);
-  Q_ASSERT(info);
+  if (!info) qFatal("WorkingContext: no data file \"%.*s\" in the file table", int(prefix.size()), prefix.data());
   return *info;
 }
 
-int16_t archiveOf(std::string_view prefix) { return int16_t(fileInfo(prefix).archiveCode); }
+[[nodiscard]] int16_t archiveOf(std::string_view prefix) { return int16_t(fileInfo(prefix).archiveCode); }
 
-int16_t openInto(std::string_view prefix, int32_t& handle) { return datafiles::open(dataFileName(prefix), handle); }
+[[nodiscard]] int16_t openInto(std::string_view prefix, int32_t& handle) { return datafiles::open(dataFileName(prefix), handle); }
 
 int16_t create(std::string_view prefix) { return datafiles::create(fileInfo(prefix), dataFileName(prefix)); }
 
 // The status of a test open of the file, FileMissing when it is missing; a file that opened is
 // closed again and the close's status comes back. Nothing is reported.
-int16_t probe(std::string_view prefix) {
+[[nodiscard]] int16_t probe(std::string_view prefix) {
   int32_t handle = 0;
   const int16_t opened = openInto(prefix, handle);
   return opened == 0 ? datafiles::close(handle) : opened;
@@ -86,7 +86,7 @@ bool createMissing(std::string_view prefix, int16_t position) {
 
 // Writes the counter as 0 only when "pr" does not have it: an insert that finds the counter
 // there leaves it as it is.
-int16_t seedCounterIfAbsent(const char* name) {
+[[nodiscard]] int16_t seedCounterIfAbsent(const char* name) {
   const ContextTable<CounterRecord> counters = workingContext().tableAsOpen<CounterRecord>();
   int16_t status = counters.put(name, CounterRecord{}, isam::InsertOnly);
   if (status == isam::Duplicate) status = 0;
@@ -96,7 +96,7 @@ int16_t seedCounterIfAbsent(const char* name) {
 
 // A new "cc" starts with the cash account. Its statuses are not reported: a failure leaves the
 // bank file without its cash account.
-int16_t writeCashAccount() {
+[[nodiscard]] int16_t writeCashAccount() {
   int32_t handle = 0;
   const int16_t opened = openInto("cc", handle);
   if (opened != 0) return opened;
@@ -107,7 +107,7 @@ int16_t writeCashAccount() {
   return written == 0 ? closed : written;
 }
 
-int16_t openCreatingOnFirstUse(std::string_view prefix, int32_t& handle, int16_t openPosition, int16_t createPosition) {
+[[nodiscard]] int16_t openCreatingOnFirstUse(std::string_view prefix, int32_t& handle, int16_t openPosition, int16_t createPosition) {
   const int16_t opened = openInto(prefix, handle);
   if (opened != isam::FileMissing) {
     ReportArchiveError(opened, OpOpen, archiveOf(prefix), openPosition);
@@ -125,7 +125,7 @@ int16_t openCreatingOnFirstUse(std::string_view prefix, int32_t& handle, int16_t
 
 // A missing file is created (its status not reported) and opened again; the status of the last
 // open is reported and returned.
-int16_t openCreatingQuietly(std::string_view prefix, int32_t& handle, int16_t position) {
+[[nodiscard]] int16_t openCreatingQuietly(std::string_view prefix, int32_t& handle, int16_t position) {
   int16_t status = openInto(prefix, handle);
   if (status == isam::FileMissing) {
     create(prefix);
@@ -136,7 +136,7 @@ int16_t openCreatingQuietly(std::string_view prefix, int32_t& handle, int16_t po
 }
 
 // The bank pair, made sure of as EnsureBankFiles describes; the status it leaves.
-int16_t makeMissingBankFiles() {
+[[nodiscard]] int16_t makeMissingBankFiles() {
   const bool accountsMissing = isMissing("cc");
   const int16_t movements = probe("cx");
   const bool movementsMissing = movements == isam::FileMissing;
@@ -148,15 +148,27 @@ int16_t makeMissingBankFiles() {
 }
 
 // The assets pair, made sure of as EnsureAssetFiles describes; the status it leaves.
-int16_t makeMissingAssetFiles() {
+[[nodiscard]] int16_t makeMissingAssetFiles() {
   const bool assetsMissing = isMissing("ba");
   const int16_t withholding = probe("ra");
   const bool withholdingMissing = withholding == isam::FileMissing;
   if (!assetsMissing && !withholdingMissing) return withholding;
   if (assetsMissing) createMissing("ba", 2339);
   if (withholdingMissing) createMissing("ra", 2340);
-  seedCounterIfAbsent("mra");
-  return seedCounterIfAbsent("ba");
+  // Both counters are seeded whatever the first answers; the first failure stands.
+  const int16_t withholdingCounter = seedCounterIfAbsent("mra");
+  const int16_t assetCounter = seedCounterIfAbsent("ba");
+  return isam::firstFailure(withholdingCounter, assetCounter);
+}
+
+// A pair made before its open: each step of the making reports what it fails at (a new bank
+// file's cash account aside, which the file goes on without) and the open that follows answers
+// for the file, so the making's status, which the given procedures leave in IsamStatus, is no
+// failure of the open's. It goes to the debug output for whoever follows a fault.
+void madeBeforeOpen(std::string_view prefix, int16_t made) {
+  if (made != isam::Ok)
+    qDebug("WorkingContext: making the files of \"%.*s\" ended with status %d; the open answers for them",
+           int(prefix.size()), prefix.data(), int(made));
 }
 
 } // namespace
@@ -252,8 +264,8 @@ int16_t WorkingContext::openFile(ContextFileId id, int16_t position) {
   if (position == DefaultPosition) position = file.openPosition;
   switch (file.opening) {
     case Opening::Plain: break;
-    case Opening::BankPair: makeMissingBankFiles(); break;
-    case Opening::AssetPair: makeMissingAssetFiles(); break;
+    case Opening::BankPair: madeBeforeOpen(file.prefix, makeMissingBankFiles()); break;
+    case Opening::AssetPair: madeBeforeOpen(file.prefix, makeMissingAssetFiles()); break;
     case Opening::CreateWhenMissing:
       return keptOpen(id, openCreatingOnFirstUse(file.prefix, handle, position, file.createPosition));
     case Opening::CreateQuietly: return keptOpen(id, openCreatingQuietly(file.prefix, handle, position));
@@ -301,7 +313,7 @@ void closeDataFile(std::string_view prefix, int32_t& handle, int16_t position) {
 void EnsureBankFiles() { IsamStatus = makeMissingBankFiles(); }
 
 int16_t openWithholdingFileAlone() {
-  if (isMissing("ra") && createMissing("ra", 2340)) seedCounterIfAbsent("mra");
+  if (isMissing("ra") && createMissing("ra", 2340)) madeBeforeOpen("ra", seedCounterIfAbsent("mra"));
   WorkingContext& context = workingContext();
   context.openPlainly(ContextFileId::Withholding, 9721);
   return context.failedOpens_[std::size_t(ContextFileId::Withholding)];

@@ -73,7 +73,7 @@ class CuRaCollector {
 class CuKraCollector {
  public:
   void add(const QString& key, const WithholdingCuRecord& record);
-  const std::optional<QString>& invalidRecord() const { return invalid_; }
+  [[nodiscard]] const std::optional<QString>& invalidRecord() const { return invalid_; }
   qsizetype maxRows() const { return groupCount_; }
   bool collects(std::string_view key) const { return groups_.contains(QString::fromUtf8(key.data(), qsizetype(key.size()))); }
   void appendRows(const QString& key, const AccountRecord& account, std::vector<CuPayeeRow>& rows) const;

@@ -17,7 +17,7 @@ constexpr int16_t kReadOperation = 5;
 // the scan, 0 when it read them all. Only `Members`, the fields the collector sums and groups
 // by, are decoded.
 template <auto... Members, typename R, typename Collector>
-int16_t collectWhole(const Table<R>& table, Collector& collector) {
+[[nodiscard]] int16_t collectWhole(const Table<R>& table, Collector& collector) {
   return table.template scanOnly<Members...>(Table<R>::primary, std::nullopt, std::nullopt, Direction::Forward,
                                              [&](const Read<R>& read) {
                                                collector.add(read.key, read.record());

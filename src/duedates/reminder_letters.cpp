@@ -41,7 +41,8 @@ QString reminderDueLine(const DueDateRecord& due) {
 }
 
 void takeReminderDueDate(ReminderDueDates& gathered, const DueDateRecord& due, const QString& cutOffKey) {
-  if (!due.isOpen() || due.DueDate > cutOffKey) return;
+  const bool undated = due.DueDate.trimmed().isEmpty();
+  if (!due.isOpen() || (!undated && due.DueDate > cutOffKey)) return;
   ++gathered.count;
   gathered.total += Currency::fromDouble(due.DueAmount);
   if (gathered.count <= MaxReminderLines) gathered.lines << reminderDueLine(due);
@@ -49,11 +50,12 @@ void takeReminderDueDate(ReminderDueDates& gathered, const DueDateRecord& due, c
 
 std::optional<ReminderDueDates> gatherReminderDueDates(const QString& partyKey, const QString& cutOffKey) {
   ReminderDueDates gathered;
-  // The party's due dates by due date: its own keys on the index of party and due date, up to
-  // the cut-off day.
+  // Every due date of the party, by due date, on the index of party and due date: an undated one
+  // (the party's key alone) first, as the card and the payment window read them; those after the
+  // cut-off day are passed over one by one.
   const Table<DueDateRecord> dues = workingContext().table<CustomerDues>();
-  const KeyRange dated = KeyRange::withPrefix(partyKey, QString(DueDateKeyLength, u'0'), cutOffKey);
-  const int16_t status = dues.scan(Table<DueDateRecord>::on<&DueDateRecord::PartyDueKey>, dated, Direction::Forward,
+  const KeyRange party = KeyRange::withPrefix(partyKey, DueDateKeyLength);
+  const int16_t status = dues.scan(Table<DueDateRecord>::on<&DueDateRecord::PartyDueKey>, party, Direction::Forward,
                                    [&](const Read<DueDateRecord>& read) {
                                      if (read.record().PartyKey == partyKey) takeReminderDueDate(gathered, read.record(), cutOffKey);
                                      return true;

@@ -33,11 +33,12 @@ struct ReminderDueDates {
   QStringList lines;  // the first MaxReminderLines, by due date
 };
 
-// Adds an open due date of the party falling on or before the cut-off; others are passed over.
+// Adds an open due date of the party falling on or before the cut-off, or undated (its due date
+// empty or blanks: owed now, whatever the day); others are passed over.
 void takeReminderDueDate(ReminderDueDates& gathered, const DueDateRecord& due, const QString& cutOffKey);
 
-// The party's open due dates up to `cutOffKey` (yyyymmdd, included), read from "sd" on its index
-// of party and due date; the caller opens "sd". None when "sd" could not be read (reported): no
+// The party's open due dates up to `cutOffKey` (yyyymmdd, included) and its undated open ones,
+// read from "sd" on its index of party and due date, the undated first; the caller opens "sd". None when "sd" could not be read (reported): no
 // letter carries a total of part of the party's due dates.
 [[nodiscard]] std::optional<ReminderDueDates> gatherReminderDueDates(const QString& partyKey, const QString& cutOffKey);
 

@@ -1,3 +1,5 @@
+// The engine's one order of keys and index values: digits after optional blanks as numbers,
+// before every other text, compared byte-wise; registered on every connection as a collation.
 #include "isam/internal.h"
 
 #include <cstring>

@@ -127,13 +127,13 @@ bool isIndex(const OpenFile& f, int index) {
   return index == 0 || std::binary_search(f.indexedFields.begin(), f.indexedFields.end(), index);
 }
 
-int16_t prepare(OpenFile& f, const std::string& sql, sqlite3_stmt** st) {
+[[nodiscard]] int16_t prepare(OpenFile& f, const std::string& sql, sqlite3_stmt** st) {
   if (*st) return Ok;
   const int rc = sqlite3_prepare_v3(f.db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, st, nullptr);
   return rc == SQLITE_OK ? int16_t(Ok) : statusFromSqlite(f.db, rc);
 }
 
-int16_t statementsFor(OpenFile& f, int index, IndexStatements*& out) {
+[[nodiscard]] int16_t statementsFor(OpenFile& f, int index, IndexStatements*& out) {
   if (auto it = f.statements.find(index); it != f.statements.end() && it->second.batchPrev) {
     out = &it->second;
     return Ok;
@@ -165,7 +165,7 @@ std::string columnText(sqlite3_stmt* st, int i) {
 }
 
 // Runs a one-row select; on a row decodes it. Returns Ok, NotFound or a failure.
-int16_t fetch(OpenFile& f, sqlite3_stmt* st, std::string& value, std::string& key, Record& record) {
+[[nodiscard]] int16_t fetch(OpenFile& f, sqlite3_stmt* st, std::string& value, std::string& key, Record& record) {
   const int rc = sqlite3_step(st);
   int16_t result;
   if (rc == SQLITE_ROW) {
@@ -199,7 +199,7 @@ bool dataFileReplaced(const OpenFile& f) {
 bool readsReplacedFile(const OpenFile& f) { return sqlite3_get_autocommit(f.db) && dataFileReplaced(f); }
 
 // One step of a walk from the position `pos` (At), through the read-ahead batch.
-int16_t batchStep(OpenFile& f, IndexStatements& s, int index, int mode, const Position& pos, std::string& value,
+[[nodiscard]] int16_t batchStep(OpenFile& f, IndexStatements& s, int index, int mode, const Position& pos, std::string& value,
                   std::string& key, Record& record) {
   WalkBatch& b = f.batch;
   // Each step, not only a batch's read: rows read ahead from a file replaced since are the old books.
@@ -268,7 +268,7 @@ bool validKey(const OpenFile& f, const std::string& key) {
 // program, never matched by "*.IS?", cleared by the next create or kill of the file.
 std::vector<std::string> createScratchNames(const DiskNames& n) { return {n.isd + "-new", n.isf + "-new", n.ism + "-new"}; }
 
-int16_t prepareWrites(OpenFile& f) {
+[[nodiscard]] int16_t prepareWrites(OpenFile& f) {
   std::string cols = "k, d", marks = "?1, ?2", sets = "d = ?2";
   for (int field : f.indexedFields) {
     const std::string c = indexColumn(field), m = "?" + std::to_string(field + 2);
@@ -286,7 +286,7 @@ int16_t prepareWrites(OpenFile& f) {
 
 // What a call must return at once: the first failure of the bulk transaction or unit it belongs
 // to, or a refusal of the open unit. A write outside any transaction first lets waiting readers in.
-int16_t callRefusal(int32_t handle, OpenFile& f, bool write) {
+[[nodiscard]] int16_t callRefusal(int32_t handle, OpenFile& f, bool write) {
   if (f.failed) return f.failed;
   if (write && f.unwritable) return f.unwritable;
   if (int16_t st = unitRefusal(handle, f.isd, write)) return st;
@@ -376,7 +376,7 @@ bool handleInfo(int32_t handle, HandleInfo& out) {
 
 namespace {
 
-int16_t switchConnection(OpenFile& f, sqlite3* db, const std::string& schema) {
+[[nodiscard]] int16_t switchConnection(OpenFile& f, sqlite3* db, const std::string& schema) {
   endHeldReads(f);
   f.finalizeStatements();
   f.batch.clear();
@@ -511,7 +511,7 @@ int16_t openFile(const std::string& path, bool readOnly, int32_t& handle) {
 // A put or a delete through `st`, once `bind` has bound it; a failure is said as every failed
 // statement is (statementFailed). A single write, durable on its own, costs far more than the
 // look at its files; a unit's and a bulk transaction's look once, at their start.
-template <typename Bind> int16_t writeThrough(int32_t handle, OpenFile& f, sqlite3_stmt* st, Bind&& bind) {
+template <typename Bind> [[nodiscard]] int16_t writeThrough(int32_t handle, OpenFile& f, sqlite3_stmt* st, Bind&& bind) {
   if (replacedForOwnCall(handle)) return Replaced;
   if (int16_t refused = callRefusal(handle, f, true)) return refused;
   const WaitMarkRelease released(f.gate);

@@ -37,7 +37,7 @@ struct SchemaRow {
 };
 using Schema = std::vector<SchemaRow>; // in order
 
-int16_t readSchema(sqlite3* db, Schema& out) {
+[[nodiscard]] int16_t readSchema(sqlite3* db, Schema& out) {
   out.clear();
   sqlite3_stmt* st = nullptr;
   int rc = sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM main.sqlite_schema", -1, &st, nullptr);
@@ -90,7 +90,7 @@ std::optional<std::pair<int, std::vector<int>>> ownIndexFields(const Template& t
 
 // The schema SQLite records for `sql` run on an empty database: the engine's schema as it stands
 // in every file the engine made, whatever text SQLite keeps of each statement.
-int16_t schemaMadeBy(const std::string& sql, Schema& out) {
+[[nodiscard]] int16_t schemaMadeBy(const std::string& sql, Schema& out) {
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc == SQLITE_OK) rc = registerEngineSql(db);
@@ -104,7 +104,7 @@ int16_t schemaMadeBy(const std::string& sql, Schema& out) {
 // thread at a time, isam.h).
 std::map<std::string, Schema> expectedCache;
 
-int16_t expectedSchema(const Template& tmpl, int keyLength, const std::string& templateText,
+[[nodiscard]] int16_t expectedSchema(const Template& tmpl, int keyLength, const std::string& templateText,
                        const std::vector<std::pair<int, std::vector<int>>>& own, Schema& out) {
   std::string sql = createSchemaSql(tmpl, keyLength, templateText);
   for (const auto& [index, fields] : own) sql += ownIndexOf(tmpl, index, fields).createSql("main", index) + ";";
@@ -123,7 +123,7 @@ int16_t expectedSchema(const Template& tmpl, int keyLength, const std::string& t
 // failure (no memory) is not kept, or every later opening would be refused until a restart.
 Schema metaCache; // empty until worked out
 
-int16_t metaRows(Schema& out) {
+[[nodiscard]] int16_t metaRows(Schema& out) {
   if (metaCache.empty()) {
     Schema all;
     Template t;

@@ -28,7 +28,7 @@ struct Db {
   ~Db() { sqlite3_close_v2(db); } // a null connection closes as a no-op
 };
 
-int16_t openRaw(const std::string& path, int flags, Db& out) {
+[[nodiscard]] int16_t openRaw(const std::string& path, int flags, Db& out) {
   int rc = sqlite3_open_v2(path.c_str(), &out.db, flags | SQLITE_OPEN_NOMUTEX, vfsName());
   if (rc != SQLITE_OK) return statusFromSqlite(out.db, rc);
   sqlite3_extended_result_codes(out.db, 1);
@@ -44,7 +44,7 @@ struct Outcome {
 };
 
 // Recomputes the index columns of every record and recreates the indexes, in one transaction.
-int16_t reindex(sqlite3* db, const Template& tmpl, int keyLength, const std::string& templateText, Outcome& out) {
+[[nodiscard]] int16_t reindex(sqlite3* db, const Template& tmpl, int keyLength, const std::string& templateText, Outcome& out) {
   std::string sql = "BEGIN IMMEDIATE;DELETE FROM meta;";
   sql += "INSERT INTO meta VALUES('keylength','" + std::to_string(keyLength) + "');";
   std::string quoted;
@@ -180,7 +180,7 @@ std::string pageNumbersText(const std::vector<uint32_t>& pages) {
 // Copies every record that can still be read into a fresh file, index values made again from
 // the records, and puts it in the damaged file's place. The damaged file set is kept beside it
 // whenever anything could not be read, so a rebuild never makes things worse.
-int16_t salvage(const DiskNames& n, const Template& tmpl, int keyLength, const std::string& templateText,
+[[nodiscard]] int16_t salvage(const DiskNames& n, const Template& tmpl, int keyLength, const std::string& templateText,
                 const std::map<std::string, uint32_t>& roots, Outcome& out) {
   SalvageResult found;
   if (!salvagePages(n.isd, tmpl, roots, found)) return IoError;

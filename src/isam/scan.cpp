@@ -49,7 +49,7 @@ struct Statement {
 };
 
 // A statement of its own for `sql` on `db`.
-int16_t ownStatement(sqlite3* db, const std::string& sql, Statement& s) {
+[[nodiscard]] int16_t ownStatement(sqlite3* db, const std::string& sql, Statement& s) {
   const int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &s.st, nullptr);
   if (rc != SQLITE_OK) return statusFromSqlite(db, rc);
   s.own = true;
@@ -58,13 +58,13 @@ int16_t ownStatement(sqlite3* db, const std::string& sql, Statement& s) {
 
 // The handle's cached statement for `sql`, or one of its own when the cached one is running (a
 // visitor scanning again on the same handle inside a transaction).
-int16_t statementFor(int32_t handle, const HandleParts& f, const std::string& sql, Statement& s) {
+[[nodiscard]] int16_t statementFor(int32_t handle, const HandleParts& f, const std::string& sql, Statement& s) {
   if (int16_t status = cachedStatement(handle, sql, s.st)) return status;
   return sqlite3_stmt_busy(s.st) ? ownStatement(f.db, sql, s) : int16_t(Ok);
 }
 
 // Runs a statement without rows through the handle's cached statements.
-int16_t execute(int32_t handle, const HandleParts& f, const char* sql) {
+[[nodiscard]] int16_t execute(int32_t handle, const HandleParts& f, const char* sql) {
   Statement s;
   if (int16_t status = statementFor(handle, f, sql, s)) return status;
   const int rc = sqlite3_step(s.st);
@@ -297,7 +297,7 @@ class TakenRows {
   // Gives every row in the order taken to `visit(key, blob, damaged)` until it returns false. Ok,
   // or the failure to read a spilled piece back.
   template <typename Visit>
-  int16_t each(Visit&& visit) {
+  [[nodiscard]] int16_t each(Visit&& visit) {
     for (Piece& p : pieces_) {
       const char* bytes = p.bytes.get();
       if (!bytes) {
@@ -373,7 +373,7 @@ class TakenRows {
   }
 
   // Reads a spilled piece into the free memory.
-  int16_t readBack(const Piece& p) {
+  [[nodiscard]] int16_t readBack(const Piece& p) {
     if (!free_.bytes || free_.capacity < p.size) {
       free_.bytes.reset(new (std::nothrow) char[p.size]);
       free_.capacity = free_.bytes ? p.size : 0;
@@ -595,7 +595,7 @@ bool copyForTake(const RangeRead& r, TakenRows& rows, TakePosition& take) {
 // counter starts the take again in this transaction. `more` tells whether the range goes on, in
 // another part or in the copy. The rows taken before a failure are kept, to be handed over before
 // it, as a streamed scan does.
-int16_t takePart(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_t& after, bool& more) {
+[[nodiscard]] int16_t takePart(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_t& after, bool& more) {
   more = false;
   if (int16_t status = execute(r.handle, *r.f, "BEGIN")) return status;
   const TakeTransactionEnd end{r};
@@ -651,7 +651,7 @@ int16_t takePart(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_
 // Takes the range's rows in parts (scan.h): between two parts a writer that waited for one
 // commits before the next begins. It ends with the range, or with a copy of the file made, that
 // the whole range is then read from. A scan kept busy hands over nothing, whichever part waited.
-int16_t takeRows(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_t& after) {
+[[nodiscard]] int16_t takeRows(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_t& after) {
   for (;;) {
     bool more = false;
     const int16_t status = takePart(r, rows, take, after, more);
@@ -668,7 +668,7 @@ int16_t takeRows(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_
 
 // Steps `st`, the range's statement on the handle's connection or on `copy` (null: none), handing
 // each record over as it is read, and then asks `afterRows`.
-int16_t stepRange(const RangeRead& r, sqlite3* copy, sqlite3_stmt* st, const ScanVisitor& visit, bool& stopped) {
+[[nodiscard]] int16_t stepRange(const RangeRead& r, sqlite3* copy, sqlite3_stmt* st, const ScanVisitor& visit, bool& stopped) {
   r.bind(st);
   const int16_t status = stepRecords(
       copy ? copy : r.f->db, st, *r.f->tmpl,
@@ -686,7 +686,7 @@ int16_t stepRange(const RangeRead& r, sqlite3* copy, sqlite3_stmt* st, const Sca
 // file, the whole range from the copy as it is read (the copy holds the state the take's rows came
 // from, and it is the scan's alone: nothing is locked while the visitor works). Nothing touches
 // the handle once the visitor runs, which may close it.
-int16_t takeThenVisit(const RangeRead& r, const ScanVisitor& visit, bool& stopped) {
+[[nodiscard]] int16_t takeThenVisit(const RangeRead& r, const ScanVisitor& visit, bool& stopped) {
   TakenRows rows;
   TakePosition take;
   int16_t status, after = Ok;
@@ -719,7 +719,7 @@ int16_t takeThenVisit(const RangeRead& r, const ScanVisitor& visit, bool& stoppe
 
 // Reads the range and hands its records over: taken whole on the handle's own connection outside
 // any transaction, else stepping one statement under the transaction the handle reads in.
-int16_t readRange(const RangeRead& r, const ScanVisitor& visit, bool& stopped) {
+[[nodiscard]] int16_t readRange(const RangeRead& r, const ScanVisitor& visit, bool& stopped) {
   stopped = false;
   if (r.f->ownConnection && sqlite3_get_autocommit(r.f->db)) return takeThenVisit(r, visit, stopped);
   // The visitor runs while the statement is stepped: until the scan ends, the engine refuses the
@@ -773,7 +773,7 @@ RangeRead plainRead(int32_t handle, const HandleParts& f, const ScanRange& range
 
 // A scan matching fields: through the engine's own index when the file has it, else testing the
 // stored bytes of every record of the range.
-int16_t matchedScan(int32_t handle, const HandleParts& f, const ScanRange& range, int length,
+[[nodiscard]] int16_t matchedScan(int32_t handle, const HandleParts& f, const ScanRange& range, int length,
                     std::vector<FieldMatch> matches, const ScanVisitor& visit) {
   const Template& tmpl = *f.tmpl;
   std::sort(matches.begin(), matches.end(), [](const FieldMatch& a, const FieldMatch& b) { return a.field < b.field; });

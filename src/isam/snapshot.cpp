@@ -1,3 +1,5 @@
+// Copying several data files as one state: each held under a read lock, taken in canonical-name
+// order, and copied page by page through the engine's own file, which checks every page's sum.
 #include "isam/snapshot.h"
 
 #include "isam/internal.h"
@@ -22,7 +24,7 @@ using detail::HandleParts;
 // settles a crashed writer's journal first. A read that had to wait has marked the file's gate;
 // the mark goes as soon as the lock is taken (or the wait given up), or every writer would hold
 // back before each of its transactions until the handle next reads.
-int16_t takeReadLock(int32_t handle) {
+[[nodiscard]] int16_t takeReadLock(int32_t handle) {
   HandleParts parts;
   if (!detail::handleParts(handle, parts)) return BadHandle;
   const detail::WaitMarkRelease released(*parts.gate);
@@ -41,7 +43,7 @@ ssize_t copyWriteAt(int fd, const unsigned char* data, size_t size, off_t at) {
 
 // The file's bytes as the read lock holds them, page by page through the engine's own file (so
 // the shim checks each page's sum) into `target`.
-int16_t copyHeldFile(int32_t handle, const std::string& target) {
+[[nodiscard]] int16_t copyHeldFile(int32_t handle, const std::string& target) {
   HandleParts parts;
   if (!detail::handleParts(handle, parts)) return BadHandle;
   sqlite3_file* const file = detail::openFileOf(parts.db, parts.schema.c_str());

@@ -1,3 +1,5 @@
+// Record templates: their text parsed, and records converted to the templates' types, encoded
+// into the stored blob and decoded from it, with the SQL function that reads a stored value.
 #include "isam/internal.h"
 
 #include <array>

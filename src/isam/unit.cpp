@@ -45,12 +45,12 @@ const Member* memberOf(int32_t handle) {
   return nullptr;
 }
 
-int16_t execStatus(sqlite3* db, const std::string& sql) {
+[[nodiscard]] int16_t execStatus(sqlite3* db, const std::string& sql) {
   const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
   return rc == SQLITE_OK ? int16_t(Ok) : detail::statusFromSqlite(db, rc);
 }
 
-int16_t attach(sqlite3* db, const std::string& isd, const std::string& schema) {
+[[nodiscard]] int16_t attach(sqlite3* db, const std::string& isd, const std::string& schema) {
   sqlite3_stmt* st = nullptr;
   int rc = sqlite3_prepare_v2(db, ("ATTACH ?1 AS " + schema).c_str(), -1, &st, nullptr);
   if (rc == SQLITE_OK) {

@@ -1,12 +1,12 @@
-// A thin VFS over the system's default one. Its jobs: the names (the journal SQLite calls
-// "<name>.ISD-journal" lives on disk as "<name>.ISF", a unit's super-journal under a name of the
-// engine's, so a logical file is always its three disk files); the page sums of data files,
-// written with each page and checked whenever it is read; marking and sealing this version's
-// journals as SQLite writes them, and having a hot journal judged (hot_journal.cpp) before SQLite
-// plays any of it back; opening, for the first-use check of SQLite's journal writing
-// (journal_check.cpp), its scratch files in memory; reading ahead; following a file named by its
-// descriptor's path in /proc (the system's "open" overridden for the whole process); and the
-// tests' full disk and kill countdowns.
+// The engine's files on disk: the VFS, over the system's default one, through which SQLite
+// reaches every data file and journal of the engine.
+//
+// On the way it names a journal as the engine lays it out ("<name>.ISD-journal" is "<name>.ISF",
+// a unit's super-journal a name of the engine's), sums and checks a data file's pages, marks and
+// seals the journals it writes and has a hot one judged (hot_journal.cpp) before any playback,
+// keeps the scratch files of journal_check.cpp in memory, reads ahead, follows a file named by
+// its descriptor's path in /proc (the system's "open" overridden for the whole process), and
+// counts down the tests' full disk and kills.
 //
 // A journal is a file from outside as much as a data file is: whoever can write the folder can
 // leave one, and the name of a super-journal at its end is whatever they wrote. SQLite opens the

@@ -109,9 +109,9 @@ Outcome deleteRegistration(const LoadedRegistration& loaded);
 [[nodiscard]] std::optional<Outcome> changedSinceLoaded(const LoadedRegistration& loaded);
 // Under the lock of "iv": the refusal that closes the window when the loaded journal lines are
 // no longer as loaded, or a due date of the document has been paid since.
-std::optional<Outcome> changedSinceLoaded(const LoadedRegistration& loaded, const Table<SalesJournalRecord>& journal,
+[[nodiscard]] std::optional<Outcome> changedSinceLoaded(const LoadedRegistration& loaded, const Table<SalesJournalRecord>& journal,
                                           const Table<DueDateRecord>& dues);
-std::optional<Outcome> changedSinceLoaded(const LoadedRegistration& loaded,
+[[nodiscard]] std::optional<Outcome> changedSinceLoaded(const LoadedRegistration& loaded,
                                           const Table<PurchaseJournalRecord>& journal, const Table<DueDateRecord>& dues);
 // Locks the document's loaded due dates, before the check that none has been paid meanwhile: a
 // payment on another workstation takes the same locks, so the revision never deletes a due date

@@ -19,7 +19,8 @@ constexpr int16_t DueDatesReadPosition = 1811;
 
 const QLatin1Char blank(' ');
 
-QString shownDate(const QString& key) { return DigitsToDate(KeyToDigits(key)); }
+// A stored date as its column of ten shows it: blank where there is none, never "//".
+QString shownDate(const QString& key) { return dueShownDate(key).leftJustified(10, blank); }
 
 // The invoice number of a customer's due date read as a number: "00012" is 12, and a text that
 // does not start with digits is 0.

@@ -98,7 +98,7 @@ namespace {
 
 // The rows as the file holds them now, read through the save's own unit; the status of the first
 // read that failed otherwise (a row missing is an empty row).
-int16_t storedVatCodeRows(const Table<VatCodeRecord>& codes, VatCodeRows& rows, int& failedRow) {
+[[nodiscard]] int16_t storedVatCodeRows(const Table<VatCodeRecord>& codes, VatCodeRows& rows, int& failedRow) {
   for (int row = 0; row < VatCodeRowCount; ++row) {
     const Read<VatCodeRecord> read = codes.find(vatCodeRowKey(row));
     if (read.status() == isam::NotFound) {

@@ -17,7 +17,7 @@ namespace zenfo {
 namespace {
 
 template <typename Book>
-constexpr int16_t openPosition() {
+[[nodiscard]] constexpr int16_t openPosition() {
   return std::is_same_v<Book, SalesBook> ? 25 : 23;
 }
 

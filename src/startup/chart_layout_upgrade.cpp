@@ -19,7 +19,7 @@ namespace {
 constexpr int16_t Position = 9999;
 const QString ChartUpgradeErrorTitle = QStringLiteral("Errore (aggiorna pc)");
 
-int16_t chartArchive() { return int16_t(oldAccountFile().archiveCode); }
+[[nodiscard]] int16_t chartArchive() { return int16_t(oldAccountFile().archiveCode); }
 
 // Every handle of the conversion, closed however it ends; a scratch file that was not moved
 // into place goes with them, and one that cannot is reported (the next conversion tries again).
@@ -46,7 +46,7 @@ ChartUpgradeOutcome fail(const QString& reason) {
 
 // Opens the year's chart, rebuilding a map that no longer matches its records: that is how a
 // conversion interrupted between moving the records and moving the map leaves the file.
-int16_t openChart(const QString& name, int32_t& handle) {
+[[nodiscard]] int16_t openChart(const QString& name, int32_t& handle) {
   int16_t status = datafiles::open(name, handle);
   if (status == isam::DamagedMap) {
     int32_t zero = 0, count = 0;

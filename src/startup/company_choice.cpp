@@ -77,7 +77,7 @@ namespace {
 
 // The counter "versione" into `counter`, a missing one as an empty record: 0 then; a read that
 // failed is reported and its status returned.
-int16_t readVersionCounter(CounterRecord& counter) {
+[[nodiscard]] int16_t readVersionCounter(CounterRecord& counter) {
   const Table<CounterRecord> file = counters();
   const Read<CounterRecord> version = file.find(VersionCounter);
   if (version.status() == isam::NotFound) {

@@ -35,7 +35,7 @@ VatCodeSnapshot::ReadPositions periodicCodePositions() {
   return positions;
 }
 
-int16_t ventilationCodePosition(const VatPeriod& period) {
+[[nodiscard]] int16_t ventilationCodePosition(const VatPeriod& period) {
   switch (period.kind) {
     case VatPeriodKind::Monthly:
       return 995;

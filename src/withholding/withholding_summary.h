@@ -63,6 +63,6 @@ std::optional<std::vector<SummaryPayee>> summaryPayees(const std::optional<std::
 std::optional<ReportLines> composeWithholdingSummary(const std::vector<SummaryPayee>& payees, const QString& today,
                                                      const QString& companyName);
 // The summary as it prints now: dated today, for the company in use, under the hourglass.
-std::optional<ReportLines> composeWithholdingSummary(const std::vector<SummaryPayee>& payees);
+[[nodiscard]] std::optional<ReportLines> composeWithholdingSummary(const std::vector<SummaryPayee>& payees);
 
 } // namespace zenfo

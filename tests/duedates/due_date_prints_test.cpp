@@ -211,7 +211,8 @@ TEST_F(DueSchedulePrintTest, StatementsListOnlyTheirPartysDueDates) {
 
 // Each list of one party's due dates, for a party first, in the middle of or last on the book:
 // its own due dates and no other's, an undated one (its index value the party's key alone) and
-// one whose payment date is blanks among them; blanks are open everywhere, day 0 is paid.
+// one whose payment date is blanks among them; blanks are open everywhere, day 0 is paid. The
+// undated open one is owed now: the payment window and the reminder letter both count it.
 TEST_F(DueSchedulePrintTest, EachListOfOnePartyTakesItsOwnDueDatesWhereverItStands) {
   put(DueBook::Customers, {printedDue("00017", "00052", 5, ""), printedDue("00018", "00052", 8, "20160220", "        "),
                            printedDue("00019", "00099", 9, "20160101", "00000000")},
@@ -220,11 +221,11 @@ TEST_F(DueSchedulePrintTest, EachListOfOnePartyTakesItsOwnDueDatesWhereverItStan
     const char* party;
     QStringList payable;     // the payment window's keys, by due date
     double payableTotal;
-    int reminded;            // open and due by 29/02/2016
+    int reminded;            // open and due by 29/02/2016, or undated
     double remindedTotal;
   } cases[] = {
       {"00050", {"00000001", "00000002", "00000006"}, 1110, 2, 110},
-      {"00052", {"00000011", "00000012"}, 13, 1, 8},
+      {"00052", {"00000011", "00000012"}, 13, 2, 13},
       {"00099", {"00000004"}, -30, 1, -30},
   };
   for (const auto& c : cases) {

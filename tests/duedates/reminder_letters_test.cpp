@@ -31,21 +31,25 @@ TEST(ReminderDueLines, TakeTheLastFiveCharactersOfTheNumber) {
       {due("00012", 1234.5, "20160228"), "        12   15/01/2016      1.234,50   28/02/2016"},
       {due("20015", -50, "20160228"), "     20015   15/01/2016        -50,00   28/02/2016"},
       {due("1234567", 1, "20160228"), "     34567   15/01/2016          1,00   28/02/2016"},
+      // An undated due date: its column blank, the line as wide as any other.
+      {due("00012", 1, ""), "        12   15/01/2016          1,00             "},
   };
   for (const auto& c : cases) EXPECT_EQ(reminderDueLine(c.record), c.line);
   EXPECT_EQ(ReminderLetterRule(), QString(3, u' ') + QString(50, QChar(0x00AF)));
 }
 
-TEST(ReminderDueDates, TakeOpenDueDatesUpToTheCutOffDay) {
+TEST(ReminderDueDates, TakeOpenDueDatesUpToTheCutOffDayAndUndatedOnes) {
   ReminderDueDates gathered;
-  // A payment date of blanks is none: that due date is open.
+  // A payment date of blanks is none: that due date is open. A due date empty or of blanks is
+  // undated and owed now, whatever the cut-off; a paid one is not.
   for (const DueDateRecord& r : {due("00001", 10, "20160229"), due("00002", 20, "20160301"),
                                  due("00003", 30, "20160101", "20160110"), due("00004", -5, "20160201"),
-                                 due("00005", 7, "20160105", "        ")})
+                                 due("00005", 7, "20160105", "        "), due("00006", 100, ""),
+                                 due("00007", 1000, "        "), due("00008", 50, "", "20160110")})
     takeReminderDueDate(gathered, r, "20160229");
-  EXPECT_EQ(gathered.count, 3);
-  EXPECT_EQ(gathered.total, Currency::fromDouble(12));
-  EXPECT_EQ(gathered.lines.size(), 3);
+  EXPECT_EQ(gathered.count, 5);
+  EXPECT_EQ(gathered.total, Currency::fromDouble(1112));
+  EXPECT_EQ(gathered.lines.size(), 5);
 }
 
 class ReminderLetterTest : public DueDateWindowTest {

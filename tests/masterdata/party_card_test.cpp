@@ -197,6 +197,11 @@ TEST_F(PartyCardTest, EachCustomersCardListsItsOwnDueDatesWhereverItStandsInTheB
   typeAndLeave(*w, "text1", "770");
   EXPECT_EQ(lines(*w), (QStringList{"     5 10/01/2016          50,00 10/01/2016             rd",
                                     "     3 10/01/2016          30,00 15/01/2016             rd"}));
+  // The undated due date's column is blank, the columns after it where they stand on every line.
+  w->setText("text1", QString());
+  typeAndLeave(*w, "text1", "Zeta Snc");
+  EXPECT_EQ(lines(*w), (QStringList{"     4 10/01/2016          40,00                        rd",
+                                    "     7 10/01/2016          70,00 31/12/2016             rd"}));
 }
 
 TEST_F(PartyCardTest, ASupplierCardShowsThePayeeDataAndInvoiceNumbersAsStored) {

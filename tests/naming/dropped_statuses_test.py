@@ -85,37 +85,51 @@ class DroppedStatusesTest(unittest.TestCase):
             ("void f() {\n  if (unit.commit()) {}\n}\n", 2, "'unit.commit(...)' looked at by an empty 'if'"),
             ("void f() {\n  if (table.put(key, record, isam::InsertOnly) != isam::Ok)\n    ;\n}\n", 2,
              "'table.put(...)' looked at by an empty 'if'"),
-            # A build without debug never evaluates an assertion: an effect inside one never happens.
-            ("void f() {\n  Q_ASSERT(unit.commit() == isam::Ok);\n}\n", 2,
-             "a call of 'unit.commit(...)' inside an assertion"),
+            # A build without debug never evaluates an assertion, nor reaches Q_UNREACHABLE: whatever
+            # it says of a call's answer, the answer is dropped there. None stands in the tree.
+            ("void f() {\n  Q_ASSERT(unit.commit() == isam::Ok);\n}\n", 2, "'Q_ASSERT', an assertion"),
             ('void f() {\n  Q_ASSERT_X(accounts.put(key, record, isam::InsertOnly) == 0, "f", "put");\n}\n', 2,
-             "a call of 'accounts.put(...)' inside an assertion"),
-            ("void f() {\n  assert(VmxGet(h, 0, 1, k, k2, k3, r) == isam::Ok);\n}\n", 2,
-             "a call of 'VmxGet(...)' inside an assertion"),
-            ("void f() {\n  assert(session->lockCounter(name));\n}\n", 2,
-             "a call of 'session->lockCounter(...)' inside an assertion"),
-            ("void f(int count) {\n  Q_ASSERT(++count < 3);\n}\n", 2, "an assignment inside an assertion"),
-            ("void f(int16_t status) {\n  assert((status = unit.status()) == 0);\n}\n", 2,
-             "an assignment inside an assertion"),
-            # Any call but a reader's is an effect, whatever its name says: a folder made, a call of the
-            # tree, a value the tree computes without saying it is pure.
-            ("void f() {\n  Q_ASSERT(QDir().mkpath(path));\n}\n", 2, "a call of 'mkpath(...)' inside an assertion"),
-            ("void f() {\n  Q_ASSERT(makeFolderFor(path));\n}\n", 2, "a call of 'makeFolderFor(...)' inside an assertion"),
-            ("void f(const Table<DueDateRecord>& book) {\n  Q_ASSERT(book.handle() == dueBookTable(DueBook::Customers).handle());\n}\n",
-             2, "a call of 'dueBookTable(...)' inside an assertion"),
-            # A macro of the tree that asserts is an assertion, however deep it is wrapped.
+             "'Q_ASSERT_X', an assertion"),
+            ("void f() {\n  assert(VmxGet(h, 0, 1, k, k2, k3, r) == isam::Ok);\n}\n", 2, "'assert', an assertion"),
+            ("void f() {\n  Q_ASSERT(QDir().mkpath(path));\n}\n", 2, "'Q_ASSERT', an assertion"),
+            ("void f() {\n  const int16_t status = unit.commit();\n  Q_ASSERT(status == isam::Ok);\n}\n", 3,
+             "'Q_ASSERT', an assertion"),
+            # A status folded into a flag only an assertion reads, an else that only asserts, and
+            # the failure taken for unreachable.
+            ("void f(std::vector<QSaveFile>& files) {\n  bool all = true;\n  for (QSaveFile& file : files) all &= file.commit();\n"
+             "  Q_ASSERT(all);\n}\n", 4, "'Q_ASSERT', an assertion"),
+            ("void f() {\n  if (unit.commit() == isam::Ok)\n    report();\n  else\n    Q_ASSERT(false);\n}\n", 5,
+             "'Q_ASSERT', an assertion"),
+            ("void f() {\n  switch (unit.commit()) {\n    case isam::Ok: return;\n    default: Q_UNREACHABLE();\n  }\n}\n", 4,
+             "'Q_UNREACHABLE', an assertion"),
+            # A function or a macro of the tree that wraps one: the function's assertion, each of
+            # the macro's uses, however deep it is wrapped.
+            ("inline void mustHold(bool held) { Q_ASSERT(held); }\nvoid f() {\n  mustHold(unit.commit() == 0);\n}\n", 1,
+             "'Q_ASSERT', an assertion"),
             ("#define CHECK_DONE(x) Q_ASSERT_X((x) == isam::Ok, \"done\", #x)\n#define MUST(x) CHECK_DONE(x)\n"
-             "void f() {\n  MUST(unit.commit());\n}\n", 4, "a call of 'unit.commit(...)' inside an assertion"),
-            # A status kept only for an assertion, which a build without debug never reads.
-            ("void f() {\n  const int16_t status = unit.commit();\n  Q_ASSERT(status == isam::Ok);\n}\n", 2,
-             "'status', the result of 'unit.commit(...)', read only by an assertion"),
-            ("void f(QSaveFile& file) {\n  bool ok = false;\n  ok = file.commit();\n  assert(ok);\n  Q_ASSERT(ok || !ok);\n}\n", 3,
-             "'ok', the result of 'file.commit(...)', read only by an assertion"),
-            # An if that holds only assertions is an empty if without debug.
-            ("void f(QSaveFile& file) {\n  if (!file.commit())\n    Q_ASSERT(false);\n}\n", 2,
-             "an 'if' that holds only assertions"),
-            ('void f() {\n  if (unit.commit() != isam::Ok) {\n    Q_ASSERT_X(false, "f", "commit");\n  }\n}\n', 2,
-             "an 'if' that holds only assertions"),
+             "void f() {\n  MUST(unit.commit());\n}\n", 4, "'MUST', an assertion"),
+            # A function of a source that answers a status, by its type or a name the tree gives it.
+            ("namespace {\nint16_t copyAll(int32_t from) {\n  return 0;\n}\n}\n", 2,
+             "'copyAll(...)' answers a status without [[nodiscard]]"),
+            ("static int16_t openRaw(const std::string& path, int32_t& handle);\n", 1,
+             "'openRaw(...)' answers a status without [[nodiscard]]"),
+            ("using Status = std::int16_t;\nusing Kept = Status;\nKept closeAll(int32_t handle);\n", 3,
+             "'closeAll(...)' answers a status without [[nodiscard]]"),
+            # A refusal answered through a name the tree gives it.
+            ("using Refusal = std::optional<QString>;\nRefusal nameRefusal(const QString& name);\n", 2,
+             "'nameRefusal(...)' answers an optional without [[nodiscard]]"),
+            ("typedef std::optional<Outcome> Blocked;\nBlocked revisionBlocked(const Loaded& loaded);\n", 2,
+             "'revisionBlocked(...)' answers an optional without [[nodiscard]]"),
+            ("template <class T>\nusing Maybe = std::optional<T>;\nMaybe<int> parsedNumber(QStringView text);\n", 3,
+             "'parsedNumber(...)' answers an optional without [[nodiscard]]"),
+            # A refusal kept in a name nothing reads: the compiler sees a class with a destructor used.
+            ("void f() {\n  const std::optional<QString> refusal = settleLeftOverWork(path);\n  go();\n}\n", 2,
+             "'refusal', the refusal 'settleLeftOverWork(...)' answered, read by nothing"),
+            ("[[nodiscard]] std::optional<QString> markCompanyInUse(const QString& code);\nvoid f() {\n"
+             "  if (ready) {\n    auto refused = markCompanyInUse(code);\n  }\n  report(refused);\n}\n", 4,
+             "'refused', the refusal 'markCompanyInUse(...)' answered, read by nothing"),
+            ("using Refusal = std::optional<QString>;\n[[nodiscard]] Refusal nameRefusal();\nvoid f() {\n"
+             "  Refusal why{nameRefusal()};\n}\n", 4, "'why', the refusal 'nameRefusal(...)' answered, read by nothing"),
             # An answer that may be nothing, a refusal's reason among them, is marked so that the
             # compiler refuses dropping it.
             ("std::optional<QString> settleLeftOverWork(const QString& dataPath);\n", 1,
@@ -166,23 +180,20 @@ void f(int unused) {
     report();
   }
   if (ready) {}
-  Q_ASSERT(found != table.end());
-  Q_ASSERT_X(book.handle() == dueBookTable(planned.book).handle(), "f", "a = b");
-  assert(a <= b && c >= d && e == f && g != h && values.begin() != values.end());
   static_assert(sizeof(int) == 4);
-  Q_ASSERT(file.openMode() == QIODevice::ReadOnly && process.readChannelCount() == 2);
-  Q_ASSERT(!names.isEmpty() && names.size() < 3 && names.contains(name) && QFileInfo(path).isFile());
-  Q_ASSERT(static_cast<int>(kind) < 3 && key.toInt() > 0 && Saver().isValid());
-  const int16_t kept = unit.commit();
-  Q_ASSERT(kept != isam::Busy);
-  if (kept != isam::Ok) report(kept);
-  if (ready) {
-    Q_ASSERT(found);
-    report();
-  }
-  if (ready) Q_ASSERT(found);
-  else report();
-  CHECK_DONE(kept);
+  Q_STATIC_ASSERT(sizeof(int) == 4);
+  // Ordinary reads, kept under a name and looked at, or looked at where they are made.
+  if (!QDir(path).exists()) return false;
+  const QString head = line.mid(0, 3).trimmed();
+  const QString shown = QString::number(count);
+  const bool all = std::all_of(rows.begin(), rows.end(), [](const Row& row) { return row.ok; });
+  const auto rowCount = rows.size();
+  if (rowCount > 3 && all) report(head + shown);
+  if (std::optional<QString> refusal = settleLeftOverWork(path)) return *refusal;
+  const std::optional<QString> reason = settleLeftOverWork(path);
+  if (reason) report(*reason);
+  auto refused = settleLeftOverWork(path);
+  return refused.value_or(QString());
 }
 [[nodiscard]] std::optional<QString> settleLeftOverWork(const QString& dataPath);
 template <class T>
@@ -200,7 +211,7 @@ std::optional<QString> Use::mark(const QString& code) {
   std::optional<QString> reason(refusalOf(code));
   std::optional<QString> other = std::optional<QString>(code);
   auto first = [&]() -> std::optional<int> { return 1; };
-  return reason;
+  return reason ? reason : other;
 }
 struct Saver {
   [[nodiscard("the write may fail")]] bool commit();
@@ -215,10 +226,7 @@ void g(Saver& saver, bool ready) {
 }
 void (*symbol(void* h, const char* name))(void) { return nullptr; }
 """
-        # A function the tree says is pure, and a macro that asserts only what is read.
-        header = ("#define CHECK_DONE(x) Q_ASSERT((x) == isam::Ok)\n"
-                  "[[gnu::pure]] inline Table<DueDateRecord> dueBookTable(DueBook book) { return {}; }\n")
-        self.assertEqual(run(allowed, book=header), (0, ""))
+        self.assertEqual(run(allowed), (0, ""))
         # A source defines what its header declares marked.
         self.assertEqual(run("std::optional<QString> settle(const QString& path) {\n  return path;\n}\n",
                              planted="[[nodiscard]] std::optional<QString> settle(const QString& path);\n"), (0, ""))
@@ -246,6 +254,8 @@ struct Unit {
 };
 [[nodiscard]] int16_t checksum(int32_t handle);
 int16_t checksum(const std::string& path);
+[[nodiscard]] std::optional<Outcome> changedSinceLoaded(const Loaded& loaded);
+std::optional<Outcome> changedSinceLoaded(const Loaded& loaded, const Table<Journal>& journal);
 """
         status, out = run("", planted=header)
         self.assertEqual(status, 1, out)
@@ -253,10 +263,13 @@ int16_t checksum(const std::string& path);
                            (19, "checksum")]:
             self.assertIn(f"src/planted.h:{line}: '{name}(...)' answers a status without [[nodiscard]]", out)
         self.assertEqual(out.count("answers a status"), 7, out)
+        # Each overload of a marked refusal carries the mark of its own.
+        self.assertIn("src/planted.h:21: 'changedSinceLoaded(...)' answers an optional without [[nodiscard]]", out)
+        self.assertEqual(out.count("answers an optional"), 1, out)
 
         # Marked, in every spelling; a value, a parameter, a pointer to a function, a friend (which
         # may carry no attribute) and a definition of a member outside its class pass. So does a
-        # source: the rule is the program's headers'.
+        # source's definition of what the header declares, and a function of its own marked.
         marked = """\
 [[nodiscard]] int16_t VmxClose(int32_t handle);
 [[nodiscard("the close may be refused")]] std::int16_t close(int32_t& handle);
@@ -277,7 +290,9 @@ class Session {
 inline int16_t Session::open(const QString& name, int32_t& handle) { return 0; }
 inline void report(int16_t status, int16_t position) { const int16_t shown(status); }
 """
-        self.assertEqual(run("int16_t helper(int32_t handle);\n", planted=marked), (0, ""))
+        source = ("int16_t VmxClose(int32_t handle) {\n  return 0;\n}\n"
+                  "namespace {\n[[nodiscard]] int16_t helper(int32_t handle);\nint16_t helper(int32_t handle) {\n  return 0;\n}\n}\n")
+        self.assertEqual(run(source, planted=marked), (0, ""))
 
     def test_a_commit_that_returns_nothing_is_no_status_dropped(self):
         batch = """\

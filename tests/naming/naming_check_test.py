@@ -48,10 +48,11 @@ class CheckTest(unittest.TestCase):
 
 
 def write_tree(root, files):
+    """Writes each file of `files` (path under `root` to its text, or its bytes)."""
     for name, text in files.items():
         path = os.path.join(root, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w") as handle:
+        with open(path, "wb" if isinstance(text, bytes) else "w") as handle:
             handle.write(text)
 
 

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int16_t ChartArchive = 1;
 
-int16_t startPosition(NameKind kind) {
+[[nodiscard]] int16_t startPosition(NameKind kind) {
   switch (kind) {
     case NameKind::Customer: return 1106;
     case NameKind::Supplier: return 1107;

@@ -1,3 +1,4 @@
+// Registering the windows of the withholding certification, both editions.
 #pragma once
 
 namespace zenfo {

@@ -246,7 +246,8 @@ FormSpec journalForm(const QString& name, const QString& caption, int width, int
 
 ControlSpec& controlIn(ControlTable& table, const QString& name) {
   const auto found = std::find_if(table.begin(), table.end(), [&](const ControlSpec& c) { return c.name == name; });
-  Q_ASSERT(found != table.end());
+  // The names are the window's own: one that is not in its table is a fault of the program.
+  if (found == table.end()) qFatal("JournalWindow: no control \"%s\" in its table", qPrintable(name));
   return *found;
 }
 

@@ -59,7 +59,7 @@ ControlTable passwControlTable() {
   };
 }
 
-int16_t companiesArchive() { return int16_t(findDataFile("dataz")->archiveCode); }
+[[nodiscard]] int16_t companiesArchive() { return int16_t(findDataFile("dataz")->archiveCode); }
 
 } // namespace
 

@@ -213,8 +213,8 @@ ELENCO::ELENCO() : Form(elencoSpec(), elencoControls()), cover_(*this) {
                                                               {"command12", ManualList::IssuedNotes},
                                                               {"XPButton207", ManualList::ReceivedNotes}};
   for (const auto& [button, manualList] : manualEntries)
-    onClick(QString::fromLatin1(button), [this, manualList] {
-      openManualEntry(manualList, [this](Quadro quadro, const WorkingRow& row, Form& dialog, const QString& focus) {
+    onClick(QString::fromLatin1(button), [this, list = manualList] {
+      openManualEntry(list, [this](Quadro quadro, const WorkingRow& row, Form& dialog, const QString& focus) {
         return appendCheckedRow(quadro, row, dialog, focus);
       });
     });

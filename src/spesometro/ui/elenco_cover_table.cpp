@@ -1,3 +1,4 @@
+// The control table of ELENCO's cover, "1) Dati contribuente", and the items of its lists.
 #include "spesometro/ui/elenco_tables.h"
 
 namespace zenfo {

@@ -1,3 +1,4 @@
+// The control tables of the entry strips under ELENCO's DF, FN and SE lists.
 #include "spesometro/cell_makers.h"
 #include "spesometro/ui/elenco_tables.h"
 

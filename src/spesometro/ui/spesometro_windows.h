@@ -1,3 +1,4 @@
+// Registering the windows of the Spesometro communication and of the sales-invoice export.
 #pragma once
 
 namespace zenfo {

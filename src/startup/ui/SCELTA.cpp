@@ -46,7 +46,7 @@ ControlTable sceltaControlTable() {
   };
 }
 
-int16_t companiesArchive() { return int16_t(findDataFile("dataz")->archiveCode); }
+[[nodiscard]] int16_t companiesArchive() { return int16_t(findDataFile("dataz")->archiveCode); }
 
 // Fills a list without its selection events, leaving nothing selected.
 void fillList(QComboBox* list, const QStringList& entries) {

@@ -1,3 +1,4 @@
+// Registering the windows of the menu "Ritenute d'acconto".
 #pragma once
 
 namespace zenfo {

@@ -4,6 +4,7 @@
 #include "common/ui/forms/date_field.h"
 #include "common/ui/forms/focus_frame.h"
 #include "common/ui/forms/tab_strip.h"
+#include "common/forms/framework_faults.h"
 #include "common/forms/twips.h"
 #include "common/message.h"
 
@@ -266,7 +267,8 @@ QWidget* makeWidget(const ControlSpec& spec, QWidget* parent) {
     case ControlKind::ProgressBar:
       return new QProgressBar(parent);
     case ControlKind::Custom:
-      Q_ASSERT_X(spec.factory, "CreateControlWidget", "a custom control without its factory");
+      if (!spec.factory)
+        frameworkFault(QStringLiteral("CreateControlWidget: the custom control \"%1\" has no factory").arg(spec.name));
       if (QWidget* widget = spec.factory ? spec.factory(parent) : nullptr) {
         widget->setParent(parent);
         // No style draws the focus of a control of the window's own making.
