@@ -107,6 +107,13 @@ struct StagedSink {
     zip_error_set(&error, zipError, systemError);
     return -1;
   }
+  // Moves `at`, the place of reading or of writing, as libzip's seek arguments say.
+  zip_int64_t seek(zip_uint64_t& at, void* data, zip_uint64_t length) {
+    const zip_int64_t to = zip_source_seek_compute_offset(at, size, data, length, &error);
+    if (to < 0) return -1;
+    at = zip_uint64_t(to);
+    return 0;
+  }
 };
 
 zip_int64_t stagedSinkCommand(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
@@ -122,12 +129,7 @@ zip_int64_t stagedSinkCommand(void* state, void* data, zip_uint64_t length, zip_
       sink->readAt += zip_uint64_t(read);
       return read;
     }
-    case ZIP_SOURCE_SEEK: {
-      const zip_int64_t at = zip_source_seek_compute_offset(sink->readAt, sink->size, data, length, &sink->error);
-      if (at < 0) return -1;
-      sink->readAt = zip_uint64_t(at);
-      return 0;
-    }
+    case ZIP_SOURCE_SEEK: return sink->seek(sink->readAt, data, length);
     case ZIP_SOURCE_TELL: return zip_int64_t(sink->readAt);
     case ZIP_SOURCE_BEGIN_WRITE:
       if (::ftruncate(sink->fd, 0) != 0) return sink->fail(ZIP_ER_WRITE, errno);
@@ -146,12 +148,7 @@ zip_int64_t stagedSinkCommand(void* state, void* data, zip_uint64_t length, zip_
       sink->size = std::max(sink->size, sink->writeAt);
       return zip_int64_t(done);
     }
-    case ZIP_SOURCE_SEEK_WRITE: {
-      const zip_int64_t at = zip_source_seek_compute_offset(sink->writeAt, sink->size, data, length, &sink->error);
-      if (at < 0) return -1;
-      sink->writeAt = zip_uint64_t(at);
-      return 0;
-    }
+    case ZIP_SOURCE_SEEK_WRITE: return sink->seek(sink->writeAt, data, length);
     case ZIP_SOURCE_TELL_WRITE: return zip_int64_t(sink->writeAt);
     // Synced when it takes its name.
     case ZIP_SOURCE_COMMIT_WRITE: return 0;

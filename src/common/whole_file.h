@@ -1,5 +1,5 @@
 // Files written whole or not at all: the bytes go to a staged file beside the target
-// ("<name>.parziale-<random>"), which replaces the target only once every byte is written and on
+// ("<name>.parziale-<tag>"), which replaces the target only once every byte is written and on
 // the disk. A reader never sees half a file, a failure leaves the previous file as it was and no
 // staged file behind, and a file said to be saved is still there, whole, after a power cut: the
 // staged file is synced before the rename and its folder after it. A full disk often takes the

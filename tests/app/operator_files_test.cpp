@@ -284,6 +284,24 @@ TEST_F(OperatorFilesTest, AStagedFileAKilledSaveLeftGoesWithTheNextSaveIntoItsFo
   }
 }
 
+// Another save into the same folder sweeps it while a file is about to take its name: every
+// writer's staged file is still its own, locked, and the save ends saved (an archive library that
+// wrote a file of its own over the staged one would leave it unlocked to that sweep).
+TEST_F(OperatorFilesTest, AStagedFileIsLockedUntilItTakesItsName) {
+  for (const Writer& writer : writers()) {
+    SCOPED_TRACE(writer.what);
+    const QString path = pathOf(writer);
+    ScopedHandler sweep{setWholeFileFault, [&](WholeFileStep step, const QString&) -> int {
+                          if (step == WholeFileStep::Sync) sweepStagedFiles(folderOf(path));
+                          return 0;
+                        }};
+    QString told;
+    EXPECT_TRUE(writer.write(path, told)) << told.toStdString();
+    EXPECT_GT(QFileInfo(path).size(), 0);
+    ASSERT_TRUE(QFile::remove(path));
+  }
+}
+
 // A print killed at its sync in Temp leaves a staged file no later print would ever share a name
 // with: the next start removes it there and in the data folder, and keeps one a live save holds.
 TEST_F(OperatorFilesTest, TheNextStartRemovesTheStagedFilesKilledSavesLeft) {

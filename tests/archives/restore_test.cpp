@@ -135,12 +135,18 @@ TEST_F(RestoreTest, TheNameIsReadAsTheBackupReadsTheOneItWrites) {
     EXPECT_EQ(messages.prompts(), (QStringList{confirm, "Ripristino effettuato"}));
     EXPECT_TRUE(logText().contains("Effettuato ripristino dati (con dataz) " + zip + "\r\n"));
   }
-  messages.clear();
-  QPointer<Form> w = openWindow("Backup/manca.zip");
-  click(*w, "command2");
-  EXPECT_EQ(messages.prompts(), QStringList{"Il ripristino non è stato effettuato\nIl file \"" + home +
-                                            "/Backup/manca.zip\"" +
-                                            " non esiste. Scegliere il file di un backup e ripetere il ripristino."});
+  const QString notDone = "Il ripristino non è stato effettuato\n";
+  for (const auto& [typed, told] : std::vector<std::pair<QString, QString>>{
+           {"Backup/manca.zip", notDone + "Il file \"" + home + "/Backup/manca.zip\" non esiste. Scegliere il file di un "
+                                "backup e ripetere il ripristino."},
+           {"E:\\Backup\\" + name + ".zip", notDone + "L'unità E: non c'è su questo computer. Indicare il percorso "
+                                         "completo di una cartella (per esempio ~/Backup) e ripetere l'operazione."},
+       }) {
+    messages.clear();
+    QPointer<Form> w = openWindow(typed);
+    click(*w, "command2");
+    EXPECT_EQ(messages.prompts(), QStringList{told});
+  }
 }
 
 TEST_F(RestoreTest, WithoutTheCompaniesBoxTheCommonFilesOfBeforeStay) {
