@@ -284,7 +284,8 @@ bool sameStagedFile(const struct stat& one, const struct stat& other) {
 // Opened without following a link and without waiting: opening a pipe waits for a writer.
 void removeLeftOver(const QByteArray& name) {
   struct stat seen {};
-  // A save makes its staged file readable by its owner; one that is not was made so by hand.
+  // A staged file is made readable by its owner, or takes the mode of the file it replaces: one
+  // its owner may not read was closed by hand, and is not taken for a leftover.
   if (::lstat(name.constData(), &seen) != 0 || !S_ISREG(seen.st_mode) || seen.st_uid != ::geteuid() ||
       !(seen.st_mode & S_IRUSR))
     return;
