@@ -91,6 +91,79 @@ struct StagedArchive {
   }
 };
 
+// The archive written straight into its staged file, through the descriptor that holds the
+// file's lock until it takes its name. libzip's own file writer would write a file of its own
+// beside it and rename it over the staged one, which would then stand unlocked, and a sweep of
+// another save into that folder could take the finished archive before it is placed.
+struct StagedSink {
+  int fd = -1;
+  QByteArray name;
+  zip_error_t error{};
+  zip_uint64_t readAt = 0;
+  zip_uint64_t writeAt = 0;
+  zip_uint64_t size = 0;
+
+  zip_int64_t fail(int zipError, int systemError) {
+    zip_error_set(&error, zipError, systemError);
+    return -1;
+  }
+  // Moves `at`, the place of reading or of writing, as libzip's seek arguments say.
+  zip_int64_t seek(zip_uint64_t& at, void* data, zip_uint64_t length) {
+    const zip_int64_t to = zip_source_seek_compute_offset(at, size, data, length, &error);
+    if (to < 0) return -1;
+    at = zip_uint64_t(to);
+    return 0;
+  }
+};
+
+zip_int64_t stagedSinkCommand(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+  auto* sink = static_cast<StagedSink*>(state);
+  switch (command) {
+    case ZIP_SOURCE_SUPPORTS: return ZIP_SOURCE_SUPPORTS_WRITABLE;
+    // A new archive: libzip reads nothing of what the file held.
+    case ZIP_SOURCE_STAT: return sink->fail(ZIP_ER_READ, ENOENT);
+    case ZIP_SOURCE_OPEN: sink->readAt = 0; return 0;
+    case ZIP_SOURCE_READ: {
+      const ssize_t read = ::pread(sink->fd, data, length, off_t(sink->readAt));
+      if (read < 0) return sink->fail(ZIP_ER_READ, errno);
+      sink->readAt += zip_uint64_t(read);
+      return read;
+    }
+    case ZIP_SOURCE_SEEK: return sink->seek(sink->readAt, data, length);
+    case ZIP_SOURCE_TELL: return zip_int64_t(sink->readAt);
+    case ZIP_SOURCE_BEGIN_WRITE:
+      if (::ftruncate(sink->fd, 0) != 0) return sink->fail(ZIP_ER_WRITE, errno);
+      sink->writeAt = sink->size = 0;
+      return 0;
+    case ZIP_SOURCE_WRITE: {
+      const auto* bytes = static_cast<const char*>(data);
+      zip_uint64_t done = 0;
+      while (done < length) {
+        const ssize_t written = ::pwrite(sink->fd, bytes + done, length - done, off_t(sink->writeAt + done));
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return sink->fail(ZIP_ER_WRITE, written < 0 ? errno : ENOSPC);
+        done += zip_uint64_t(written);
+      }
+      sink->writeAt += done;
+      sink->size = std::max(sink->size, sink->writeAt);
+      return zip_int64_t(done);
+    }
+    case ZIP_SOURCE_SEEK_WRITE: return sink->seek(sink->writeAt, data, length);
+    case ZIP_SOURCE_TELL_WRITE: return zip_int64_t(sink->writeAt);
+    // Synced when it takes its name.
+    case ZIP_SOURCE_COMMIT_WRITE: return 0;
+    case ZIP_SOURCE_ROLLBACK_WRITE:
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_FREE: return 0;
+    // An archive of nothing is no archive: the staged file goes, as libzip's own writer removes it.
+    case ZIP_SOURCE_REMOVE:
+      if (::unlink(sink->name.constData()) != 0) return sink->fail(ZIP_ER_REMOVE, errno);
+      return 0;
+    case ZIP_SOURCE_ERROR: return zip_error_to_data(&sink->error, data, length);
+    default: return sink->fail(ZIP_ER_OPNOTSUPP, 0);
+  }
+}
+
 } // namespace
 
 int writeBackupArchive(const QString& zipPath, const QStringList& files, const BackupProgress& progress,
@@ -109,12 +182,21 @@ int writeBackupArchive(const QString& zipPath, const QStringList& files, const B
   if (staged.fd < 0) return tell(BackupCannotCreate);
   const QByteArray stagedName = QFile::encodeName(staged.staged.name);
 
-  int error = 0;
-  zip_t* archive = zip_open(stagedName.constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  StagedSink sink{.fd = staged.fd, .name = stagedName};
+  zip_error_init(&sink.error);
+  const std::unique_ptr<zip_error_t, void (*)(zip_error_t*)> sinkError(&sink.error, zip_error_fini);
+  zip_error_t opening;
+  zip_error_init(&opening);
+  zip_source_t* into = zip_source_function_create(stagedSinkCommand, &sink, &opening);
+  zip_t* archive = into ? zip_open_from_source(into, ZIP_CREATE | ZIP_TRUNCATE, &opening) : nullptr;
   if (!archive) {
+    if (into) zip_source_free(into);
+    const int error = zip_error_code_zip(&opening);
+    zip_error_fini(&opening);
     failure = fileWriteFailure(target.absoluteFilePath(), error == ZIP_ER_MEMORY ? ENOMEM : EIO);
     return tell(BackupCannotCreate);
   }
+  zip_error_fini(&opening);
   for (const QString& file : files) {
     zip_source_t* source = zip_source_file(archive, QFile::encodeName(file).constData(), 0, -1);
     const QByteArray entry = QFileInfo(file).fileName().toUtf8();

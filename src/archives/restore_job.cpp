@@ -12,6 +12,7 @@
 #include "common/globals.h"
 #include "common/message.h"
 #include "common/system_error_text.h"
+#include "common/typed_path.h"
 #include "common/working_context.h"
 
 #include <QDir>
@@ -186,8 +187,17 @@ RestoreOutcome restoreTaken(const QString& zipPath, bool withCompanies, const Ba
 
 } // namespace
 
-Outcome runRestore(const QString& zipPath, bool withCompanies, const BackupProgress& progress) {
-  if (zipPath.isEmpty()) return Outcome::beepOnly(QStringLiteral("text1"));
+Outcome runRestore(const QString& typed, bool withCompanies, const BackupProgress& progress) {
+  if (typed.isEmpty()) return Outcome::beepOnly(QStringLiteral("text1"));
+  // The name is read as the backup reads the one it writes ("~/Backup/…", a relative name from the
+  // home folder, a full path), and every box names the full path looked at.
+  const std::optional<QString> archive =
+      typedPathToRead(typed, QStringLiteral("Il ripristino non è stato effettuato"), QString());
+  if (!archive) {
+    beep();
+    return Outcome::finished();
+  }
+  const QString& zipPath = *archive;
   // Whatever refuses the restore is told before the operator is asked to confirm it, and changes
   // nothing: a swap a killed job left that cannot be settled, an archive that is refused, another
   // workstation that has one of its companies open. The companies stay taken while the question

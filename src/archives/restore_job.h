@@ -23,7 +23,9 @@ namespace zenfo {
 // archive refused by its entries, come before the question. A failure says why; a restore
 // done names the company codes whose files stay on disk without an
 // entry in the restored company list. Closes the window once confirmed; an empty name only beeps
-// and puts the focus on "text1".
-Outcome runRestore(const QString& zipPath, bool withCompanies, const BackupProgress& progress = {});
+// and puts the focus on "text1". The name `typed` is read as the backup reads the path it writes
+// (typed_path.h): "~" the home folder, a relative name from it; a drive letter or a drive not
+// mounted is refused, and the boxes name the full path looked at.
+Outcome runRestore(const QString& typed, bool withCompanies, const BackupProgress& progress = {});
 
 } // namespace zenfo

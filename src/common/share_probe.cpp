@@ -1,5 +1,6 @@
 #include "common/share_probe.h"
 
+#include "common/mount_table.h"
 #include "platform/seam.h"
 
 #include <QDir>
@@ -16,26 +17,6 @@ namespace {
 
 Seam<MountTableReader> mountTableReader;
 
-QString systemMountTable() {
-  QFile table(QStringLiteral("/proc/self/mountinfo"));
-  if (!table.open(QIODevice::ReadOnly)) return {};
-  return QString::fromUtf8(table.readAll());
-}
-
-// The table writes a blank, a tab, a new line and a backslash in a path as octal escapes.
-QString unescapedPath(const QString& field) {
-  QString path;
-  for (qsizetype i = 0; i < field.size(); ++i) {
-    if (field[i] == u'\\' && i + 3 < field.size() && field.mid(i + 1, 3).toInt(nullptr, 8) > 0) {
-      path += QChar(field.mid(i + 1, 3).toInt(nullptr, 8));
-      i += 3;
-    } else {
-      path += field[i];
-    }
-  }
-  return path;
-}
-
 struct Mount {
   QString point;
   QString kind;     // "ext4", "nfs4", "cifs", "fuse.sshfs", "fuse"
@@ -51,7 +32,7 @@ struct Mount {
     const QStringList fields = line.split(u' ');
     const qsizetype separator = fields.indexOf(QStringLiteral("-"));
     if (separator < 6 || separator + 2 >= fields.size()) continue;
-    const QString point = unescapedPath(fields[4]);
+    const QString point = unescapedMountPath(fields[4]);
     const bool holds = path == point || point == QStringLiteral("/") ||
                        path.startsWith(point.endsWith(u'/') ? point : point + u'/');
     if (!holds || (found && found->point.size() > point.size())) continue;

@@ -3,6 +3,8 @@
 #include "common/numbers.h"
 #include "isam/isam.h"
 
+#include <QTextBoundaryFinder>
+
 namespace zenfo {
 
 std::optional<TextTooLong> textTooLong(std::size_t storedLength, qsizetype characters) {
@@ -14,6 +16,18 @@ std::optional<TextTooLong> textTooLong(std::size_t storedLength, qsizetype chara
   return TextTooLong{characters, most >= 1000 ? most / 1000 * 1000 : most};
 }
 
+std::optional<TextTooLong> plainTextTooLong(std::size_t storedLength, const QString& plainText) {
+  if (storedLength <= isam::kLongestRecord) return std::nullopt;
+  return textTooLong(storedLength, perceivedCharacters(plainText));
+}
+
+qsizetype perceivedCharacters(const QString& text) {
+  QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+  qsizetype count = 0;
+  while (characters.toNextBoundary() > 0) ++count;
+  return count;
+}
+
 qsizetype richTextCharacters(const QString& html) {
   const qsizetype body = html.indexOf(QLatin1String("<body"), 0, Qt::CaseInsensitive);
   qsizetype at = body < 0 ? 0 : html.indexOf(u'>', body) + 1;
@@ -21,7 +35,7 @@ qsizetype richTextCharacters(const QString& html) {
   // The editors start the body on a line of its own, which is no character of the text.
   if (body >= 0 && at < html.size() && html.at(at) == u'\n') ++at;
   constexpr qsizetype LongestEntity = 10;
-  qsizetype characters = 0;
+  QString shown;
   while (at < html.size()) {
     const QChar c = html.at(at);
     if (c == u'<') {
@@ -30,11 +44,17 @@ qsizetype richTextCharacters(const QString& html) {
       at = end + 1;
       continue;
     }
-    ++characters;
     const qsizetype entityEnd = c == u'&' ? html.indexOf(u';', at) : -1;
-    at = entityEnd > at && entityEnd - at <= LongestEntity ? entityEnd + 1 : at + 1;
+    if (entityEnd > at && entityEnd - at <= LongestEntity) {
+      // An entity stands for one character, whichever it is.
+      shown += QChar::ReplacementCharacter;
+      at = entityEnd + 1;
+    } else {
+      shown += c;
+      ++at;
+    }
   }
-  return characters;
+  return perceivedCharacters(shown);
 }
 
 QString textTooLongMessage(const TextTooLong& tooLong) {

@@ -22,9 +22,16 @@ struct TextTooLong {
 // Nothing when a record of `storedLength` bytes fits; else its text of `characters` characters,
 // which takes nearly all of it, is too long.
 [[nodiscard]] std::optional<TextTooLong> textTooLong(std::size_t storedLength, qsizetype characters);
+// The same for a record whose text is `plainText`, its characters counted only when it is too long.
+[[nodiscard]] std::optional<TextTooLong> plainTextTooLong(std::size_t storedLength, const QString& plainText);
+
+// The characters of `text` as the operator counts them: an emoji, a flag, a letter with its accent
+// written apart are one each, though they take two or more units of a QString.
+qsizetype perceivedCharacters(const QString& text);
 
 // The characters of a rich text (HTML, as the editors write it) as the operator reads them: its
-// head and markup left out, an entity ("&amp;") one character, a line between paragraphs one.
+// head and markup left out, an entity ("&amp;") one character, a line between paragraphs one, and
+// each character counted as perceivedCharacters does.
 qsizetype richTextCharacters(const QString& html);
 
 // The box that refuses it: the text too long, and how long it may be.

@@ -1,6 +1,8 @@
 #include "common/typed_path.h"
 
 #include "common/message.h"
+#include "common/mount_table.h"
+#include "common/whole_file.h"
 #include "platform/seam.h"
 
 #include <QDir>
@@ -8,7 +10,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <climits>
 #include <utility>
+
+#include <cerrno>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,11 +23,79 @@ namespace zenfo {
 
 namespace {
 
-Seam<QStringList> mountPlaces;
+Seam<PathFactsSource> pathFacts;
 
-QStringList driveMountPlaces() {
-  if (!mountPlaces.get().isEmpty()) return mountPlaces.get();
-  return {QStringLiteral("/media"), QStringLiteral("/mnt"), QStringLiteral("/run/media")};
+PathFacts currentPathFacts() { return pathFacts ? pathFacts.get()() : systemPathFacts(); }
+
+// The field `index` of every line of `table` whose fields are split by blanks or tabs, but lines
+// that are blank or comments, when it is a full path.
+QStringList tablePaths(const QString& table, int index) {
+  QStringList paths;
+  for (const QString& line : table.split(u'\n')) {
+    const QString kept = line.trimmed();
+    if (kept.isEmpty() || kept.startsWith(u'#')) continue;
+    const QStringList fields = kept.simplified().split(u' ');
+    if (fields.size() <= index || !fields[index].startsWith(u'/')) continue;
+    paths.append(QDir::cleanPath(unescapedMountPath(fields[index])));
+  }
+  return paths;
+}
+
+bool folderHolds(const QString& folder, const QString& path) {
+  return path == folder || folder == QLatin1String("/") || path.startsWith(folder + u'/');
+}
+
+// `path` with every link in it followed, a link whose target is missing too: what is written
+// through a link on the desktop lands on the drive it points to. What is missing is kept as
+// spelled; a loop of links is left where it stands.
+QString linksFollowed(const QString& path) {
+  QStringList left = path.split(u'/', Qt::SkipEmptyParts);
+  QString done;
+  int links = 0;
+  while (!left.isEmpty()) {
+    const QString part = left.takeFirst();
+    if (part == QLatin1String(".")) continue;
+    if (part == QLatin1String("..")) {
+      done = done.left(std::max<qsizetype>(done.lastIndexOf(u'/'), 0));
+      continue;
+    }
+    const QString next = done + u'/' + part;
+    struct stat seen {};
+    if (links < 40 && ::lstat(QFile::encodeName(next).constData(), &seen) == 0 && S_ISLNK(seen.st_mode)) {
+      QByteArray target(PATH_MAX, '\0');
+      const ssize_t size = ::readlink(QFile::encodeName(next).constData(), target.data(), target.size());
+      if (size > 0) {
+        ++links;
+        target.truncate(size);
+        const QString to = QFile::decodeName(target);
+        if (to.startsWith(u'/')) done.clear();
+        left = to.split(u'/', Qt::SkipEmptyParts) + left;
+        continue;
+      }
+    }
+    done = next;
+  }
+  return done.isEmpty() ? QStringLiteral("/") : done;
+}
+
+// The folder of a drive the fstab lists and the system has not mounted that `path` lies on;
+// empty when its drive is there. The deepest folder of the tables holding it is its drive's.
+// Without a mount table nothing is said of drives.
+QString unmountedDriveOf(const QString& path, const DriveTables& drives) {
+  if (drives.mounted.isEmpty()) return {};
+  QString deepest;
+  bool mounted = true;
+  for (const QStringList* table : {&drives.listed, &drives.mounted})
+    for (const QString& folder : *table) {
+      if (!folderHolds(folder, path)) continue;
+      if (folder.size() > deepest.size()) {
+        deepest = folder;
+        mounted = table == &drives.mounted;
+      } else if (folder == deepest && table == &drives.mounted) {
+        mounted = true;
+      }
+    }
+  return mounted ? QString() : deepest;
 }
 
 // The nearest of `folder` and the folders above it that stands.
@@ -34,63 +108,87 @@ QString standingPartOf(QString folder) {
   return folder;
 }
 
-// Whether `standing`, what stands of a missing folder, is where a drive should be mounted and is
-// not: the mount place itself, or a folder of the same disk there that is empty or closed to the
-// operator. A folder inside a mounted drive is on another disk than its mount place.
-bool driveMissingAt(const QString& standing) {
-  for (const QString& place : driveMountPlaces()) {
-    if (standing == place) return true;
-    if (!standing.startsWith(place + u'/')) continue;
-    struct stat at {}, of {};
-    if (::stat(QFile::encodeName(standing).constData(), &at) != 0 ||
-        ::stat(QFile::encodeName(place).constData(), &of) != 0 || at.st_dev != of.st_dev)
-      return false;
-    return QDir(standing).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System) ||
-           ::access(QFile::encodeName(standing).constData(), W_OK) != 0;
-  }
-  return false;
-}
-
 } // namespace
 
-TypedPath judgeTypedPath(const QString& typed, const QString& base) {
+DriveTables driveTablesFrom(const QString& mountInfo, const QString& fstab) {
+  return {tablePaths(mountInfo, 4), tablePaths(fstab, 1)};
+}
+
+PathFacts systemPathFacts() {
+  return {driveTablesFrom(systemMountTable(), systemFstab()), [](const QString& folder) {
+            return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0 ? 0 : errno;
+          }};
+}
+
+TypedPath judgeTypedPath(const QString& typed, const QString& base, const PathFacts& facts) {
   // A drive letter, with or without a separator after it: nothing on this system is named so.
   static const QRegularExpression driveLetter(QStringLiteral("^[A-Za-z]:"));
   if (driveLetter.match(typed).hasMatch()) return {TypedPath::DriveLetter, typed, typed.left(2).toUpper()};
   QString path = typed;
   if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/"))) path = QDir::homePath() + path.mid(1);
   path = QDir::cleanPath(QDir(base).absoluteFilePath(path));
-  const QString folder = QFileInfo(path).absolutePath();
+  const QString folder = linksFollowed(QFileInfo(path).absolutePath());
+  // Nothing is written under the folder of a drive that is not there, not even where its empty
+  // folder stands.
+  if (const QString drive = unmountedDriveOf(folder, facts.drives); !drive.isEmpty())
+    return {TypedPath::DriveMissing, path, drive};
   const QString standing = standingPartOf(folder);
   // A file where a folder should be is the save's to tell, with the system's reason.
   if (standing == folder || !QFileInfo(standing).isDir()) return {TypedPath::Ready, path, {}};
-  if (driveMissingAt(standing)) return {TypedPath::DriveMissing, path, standing};
-  return {TypedPath::FolderMissing, path, folder};
+  const QString made = folder + u'/' + QFileInfo(path).fileName();
+  if (const int refusal = facts.folderRefusal ? facts.folderRefusal(standing) : 0)
+    return {TypedPath::FolderClosed, made, folder, refusal};
+  return {TypedPath::FolderMissing, made, folder};
 }
 
-std::optional<QString> confirmTypedPath(const QString& typed, const QString& notDone, const QString& title) {
-  const TypedPath where = judgeTypedPath(typed, QDir::homePath());
-  const auto refuse = [&](const QString& why) {
-    ShowMessage(notDone + u'\n' + why, 48, title);
-    return std::optional<QString>();
-  };
+namespace {
+
+// The refusal of a path no file can be written to or read from, headed `notDone`; nothing when
+// the path may be used.
+[[nodiscard]] std::optional<QString> refusalOf(const TypedPath& where, const QString& notDone) {
+  QString why;
   switch (where.kind) {
-    case TypedPath::Ready: return where.path;
-    case TypedPath::FolderMissing:
-      if (ShowMessage(QStringLiteral("La cartella %1 non esiste: crearla?").arg(QDir::toNativeSeparators(where.folder)),
-                      36, title) == AnswerYes)
-        return where.path;
-      return std::nullopt;
+    case TypedPath::Ready:
+    case TypedPath::FolderMissing: return std::nullopt;
+    case TypedPath::FolderClosed: why = folderMakeFailure(where.folder, where.error); break;
     case TypedPath::DriveLetter:
-      return refuse(QStringLiteral("L'unità %1 non c'è su questo computer. Indicare il percorso completo di una "
-                                   "cartella (per esempio ~/Backup) e ripetere l'operazione.")
-                        .arg(where.folder));
+      why = QStringLiteral("L'unità %1 non c'è su questo computer. Indicare il percorso completo di una cartella (per "
+                           "esempio ~/Backup) e ripetere l'operazione.")
+                .arg(where.folder);
+      break;
     case TypedPath::DriveMissing:
-      return refuse(QStringLiteral("La cartella %1 non c'è: l'unità su cui si trova non è collegata. Collegare l'unità "
-                                   "e ripetere l'operazione.")
-                        .arg(QDir::toNativeSeparators(QFileInfo(where.path).absolutePath())));
+      why = QStringLiteral("La cartella %1 non c'è: l'unità su cui si trova non è collegata. Collegare l'unità e "
+                           "ripetere l'operazione.")
+                .arg(QDir::toNativeSeparators(QFileInfo(where.path).absolutePath()));
+      break;
   }
-  return std::nullopt;
+  return notDone + u'\n' + why;
+}
+
+} // namespace
+
+std::optional<QString> confirmTypedPath(const QString& typed, const QString& notDone, const QString& title) {
+  const TypedPath where = judgeTypedPath(typed, QDir::homePath(), currentPathFacts());
+  if (const std::optional<QString> refusal = refusalOf(where, notDone)) {
+    ShowMessage(*refusal, 48, title);
+    return std::nullopt;
+  }
+  if (where.kind == TypedPath::FolderMissing &&
+      ShowMessage(QStringLiteral("La cartella %1 non esiste: crearla?").arg(QDir::toNativeSeparators(where.folder)), 36,
+                  title) != AnswerYes)
+    return std::nullopt;
+  return where.path;
+}
+
+std::optional<QString> typedPathToRead(const QString& typed, const QString& notDone, const QString& title) {
+  const TypedPath where = judgeTypedPath(typed, QDir::homePath(), currentPathFacts());
+  // A folder the operator may not make is no reason not to look for a file: it is not there.
+  if (where.kind == TypedPath::FolderClosed) return where.path;
+  if (const std::optional<QString> refusal = refusalOf(where, notDone)) {
+    ShowMessage(*refusal, 48, title);
+    return std::nullopt;
+  }
+  return where.path;
 }
 
 void tellSavedFile(const QString& said, const QString& path, const QString& notice, const QString& title) {
@@ -110,6 +208,6 @@ bool saveAtTypedPath(const QString& typed, const TypedSave& words, const TypedPa
   return true;
 }
 
-QStringList setDriveMountPlaces(QStringList places) { return mountPlaces.set(std::move(places)); }
+PathFactsSource setPathFacts(PathFactsSource facts) { return pathFacts.set(std::move(facts)); }
 
 } // namespace zenfo

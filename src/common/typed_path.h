@@ -3,8 +3,9 @@
 // data folder as its working folder, so a path taken as it stands would put a folder named "~" or
 // "E:\Backup" inside it: "~" is the home folder, a relative name is read from the home folder, a
 // drive letter names no drive here and is refused, a folder on a drive not mounted is told as not
-// there, and a missing folder is made only once the operator says so. The box that tells of the
-// save then names the full path.
+// there, a folder the operator may not make is told why, and a missing folder is made only once
+// the operator says so. The box that tells of the save then names the full path. The judgement is
+// apart from the dialogue and from the writer: what the system says of its drives comes in.
 #pragma once
 
 #include <QString>
@@ -15,30 +16,58 @@
 
 namespace zenfo {
 
+// What the system holds of its drives: the folders drives are mounted on now (its mount table,
+// /proc/self/mountinfo) and those its fstab lists for a drive, each a full path.
+struct DriveTables {
+  QStringList mounted;
+  QStringList listed;
+};
+
+// The tables read from the text of a mount table (/proc/self/mountinfo) and of an fstab.
+[[nodiscard]] DriveTables driveTablesFrom(const QString& mountInfo, const QString& fstab);
+
+// What a typed path is judged by: the drive tables, and why the operator may not make a folder in
+// `folder` (a system error number; 0 when they may).
+struct PathFacts {
+  DriveTables drives;
+  std::function<int(const QString& folder)> folderRefusal;
+};
+
 // Where a typed path leads.
 struct TypedPath {
   enum Kind {
     Ready,         // its folder stands (or what stands in its way is the save's to tell)
     FolderMissing, // its folder is missing: `folder`, to be made once the operator agrees
+    FolderClosed,  // its folder is missing and cannot be made: `folder`, for `error`
     DriveLetter,   // it starts with a drive letter, `folder` ("E:"), which names nothing here
-    DriveMissing,  // it lies on a drive not mounted: `folder` the place the drive is missing from
+    DriveMissing,  // it lies on a drive not mounted: `folder` the folder the drive is mounted on
   };
   Kind kind = Ready;
-  QString path;   // the full path, cleaned
+  QString path;   // the full path, cleaned; where its folder is missing, with the links in it followed
   QString folder;
+  int error = 0;
 };
 
 // The full path `typed` stands for, read from `base` when relative, and what stands of its folder.
-// A folder under a place drives are mounted at (/media, /mnt, /run/media) is on a drive not
-// mounted when what stands of it is that place itself, or a folder there, not a mount, on the
-// same disk, empty or closed to the operator (an empty mount point, a user's media folder).
-[[nodiscard]] TypedPath judgeTypedPath(const QString& typed, const QString& base);
+// Whether a drive is there is the system's word: a path is on a drive not mounted when, its links
+// followed, the deepest folder the tables name that holds it is one the fstab lists and the mount
+// table does not. Nothing is guessed from a folder's contents.
+[[nodiscard]] TypedPath judgeTypedPath(const QString& typed, const QString& base, const PathFacts& facts);
+
+// What this system says now: its mount table, its fstab, and its answer to making a folder.
+[[nodiscard]] PathFacts systemPathFacts();
 
 // The path of a file the operator typed as the full path to write: read from the home folder;
 // a drive letter or a drive not mounted refused in a box headed `notDone`, a missing folder asked
 // about ("La cartella … non esiste: crearla?"). Nothing when nothing is to be written.
 [[nodiscard]] std::optional<QString> confirmTypedPath(const QString& typed, const QString& notDone,
                                                       const QString& title);
+
+// The path of a file the operator typed as the full path to read (a backup to restore), by the
+// same judge: a drive letter or a drive not mounted refused in a box headed `notDone`. A missing
+// file is the reader's to tell, with the full path this answers.
+[[nodiscard]] std::optional<QString> typedPathToRead(const QString& typed, const QString& notDone,
+                                                     const QString& title);
 
 // The box of a file saved where the operator typed: `said` and its full path, with the notice
 // that the disk did not confirm it, when there is one (a warning then).
@@ -63,7 +92,8 @@ using TypedPathWrite = std::function<bool(const QString& path, QString& error)>;
 // Whether it was written, for a caller that follows the outcome: the operator has been told.
 bool saveAtTypedPath(const QString& typed, const TypedSave& words, const TypedPathWrite& write);
 
-// Test seam: the places drives are mounted at. Returns the previous ones (empty: the system's).
-QStringList setDriveMountPlaces(QStringList places);
+// Test seam: what typed paths are judged by. Returns the previous one (empty: systemPathFacts).
+using PathFactsSource = std::function<PathFacts()>;
+PathFactsSource setPathFacts(PathFactsSource facts);
 
 } // namespace zenfo

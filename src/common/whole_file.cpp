@@ -4,6 +4,7 @@
 #include "common/system_error_text.h"
 #include "platform/seam.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -52,10 +53,7 @@ QString withReason(const QString& failure, const QString& path, int error, bool 
 // step has its words, which the compiler holds to (no default).
 QString stepFailure(WholeFileStep step, const QString& path, int error) {
   switch (step) {
-    case WholeFileStep::Folder:
-      return withReason(QStringLiteral("Impossibile creare la cartella %1")
-                            .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath())),
-                        path, error);
+    case WholeFileStep::Folder: return folderMakeFailure(QFileInfo(path).absolutePath(), error);
     case WholeFileStep::Create:
     case WholeFileStep::Sync: return fileWriteFailure(path, error);
     case WholeFileStep::FolderSync:
@@ -98,8 +96,32 @@ void removeFoldersMade(const QString& path, const QString& made) {
   }
 }
 
-// A staged file's name: the target's, a word the operator can tell, and a random part.
+// A staged file's name: the target's, a word the operator can tell, and a tag of a fixed shape
+// that proves the name the program's own: a random part and a check over the target's name and
+// that random part. "parziale" is an ordinary word, and an operator's "Bilancio.parziale-bozza.ods"
+// must never read as a leftover: a name is the program's only when its tag is exactly so long,
+// of these letters, and its check agrees. The content cannot carry the proof (the staged file
+// becomes the target byte for byte) and a file's extended attributes are lost on the drives and
+// shares operators save to, so the proof is in the name.
 constexpr QLatin1String kStagedMark(".parziale-");
+constexpr QLatin1String kTagLetters("abcdefghijklmnopqrstuvwxyz234567"); // 5 bits each
+constexpr qsizetype kTagRandom = 12;                                     // 60 random bits
+constexpr qsizetype kTagCheck = 4;                                       // 20 bits of check
+constexpr qsizetype kTagSize = kTagRandom + kTagCheck;
+
+// The check letters of a tag's random part for the target named `target` (its file name alone, so
+// that the check holds however its folder is reached).
+QString tagCheck(const QString& target, QStringView random) {
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  hash.addData(target.toUtf8());
+  hash.addData(QByteArrayView("\0", 1));
+  hash.addData(random.toUtf8());
+  const QByteArray digest = hash.result();
+  quint32 bits = (quint32(quint8(digest[0])) << 16) | (quint32(quint8(digest[1])) << 8) | quint8(digest[2]);
+  QString check;
+  for (qsizetype i = 0; i < kTagCheck; ++i, bits >>= 5) check += kTagLetters[bits & 31];
+  return check;
+}
 
 // The staged file as a device that keeps the system's error number of its first failed write:
 // the device's own error says only that a write failed, in the system's language.
@@ -134,7 +156,7 @@ int makeStagedFile(const QString& path, QString& staged) {
   struct stat replaced {};
   const bool replaces = ::stat(QFile::encodeName(path).constData(), &replaced) == 0 && S_ISREG(replaced.st_mode);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    staged = path + kStagedMark + QString::number(QRandomGenerator::global()->generate(), 36);
+    staged = stagedNameFor(path);
     const QByteArray name = QFile::encodeName(staged);
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
@@ -193,6 +215,11 @@ QString fileWriteFailure(const QString& path) {
   return QStringLiteral("Impossibile scrivere il file %1").arg(QDir::toNativeSeparators(path));
 }
 
+QString folderMakeFailure(const QString& folder, int error) {
+  return withReason(QStringLiteral("Impossibile creare la cartella %1").arg(QDir::toNativeSeparators(folder)), folder,
+                    error);
+}
+
 QString fileWriteFailure(const QString& path, int error) {
   return withReason(fileWriteFailure(path), path, error);
 }
@@ -229,22 +256,60 @@ bool makeFolderFor(const QString& path, QString& made, QString& error) {
   return false;
 }
 
+QString stagedNameFor(const QString& path) {
+  QString random;
+  quint64 bits = QRandomGenerator::global()->generate64();
+  for (qsizetype i = 0; i < kTagRandom; ++i, bits >>= 5) random += kTagLetters[bits & 31];
+  return path + kStagedMark + random + tagCheck(QFileInfo(path).fileName(), random);
+}
+
+bool isStagedFileName(const QString& name) {
+  const qsizetype mark = name.size() - kTagSize - kStagedMark.size();
+  if (mark <= 0 || QStringView(name).sliced(mark, kStagedMark.size()) != kStagedMark) return false;
+  const QStringView tag = QStringView(name).sliced(mark + kStagedMark.size());
+  for (const QChar letter : tag)
+    if (!kTagLetters.contains(letter)) return false;
+  return tagCheck(name.left(mark), tag.first(kTagRandom)) == tag.sliced(kTagRandom);
+}
+
+namespace {
+
+bool sameStagedFile(const struct stat& one, const struct stat& other) {
+  return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// Removes `name`, a staged file's name, when what it names is a leftover: a plain file (not a
+// link, a pipe or a device, which no save makes) of this user, that no live save holds locked; a
+// file of another user is theirs to remove at their next save.
+// Opened without following a link and without waiting: opening a pipe waits for a writer.
+void removeLeftOver(const QByteArray& name) {
+  struct stat seen {};
+  // A staged file is made readable by its owner, or takes the mode of the file it replaces: one
+  // its owner may not read was closed by hand, and is not taken for a leftover.
+  if (::lstat(name.constData(), &seen) != 0 || !S_ISREG(seen.st_mode) || seen.st_uid != ::geteuid() ||
+      !(seen.st_mode & S_IRUSR))
+    return;
+  const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return;
+  struct stat opened {}, still {};
+  // The name is taken only while it still names the file whose lock was granted.
+  if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && sameStagedFile(opened, seen) &&
+      ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(name.constData(), &still) == 0 && sameStagedFile(still, opened))
+    ::unlink(name.constData());
+  ::close(fd);
+}
+
+} // namespace
+
 // A save killed between staging and rename leaves its staged file beside the target, and every
-// print has a name of its own: the next save into that folder removes every staged file there,
+// print has a name of its own: the next save into that folder removes the staged files there,
 // and so does the next start in the folders the program writes in. A staged file a live save is
-// writing is locked by it, and stays.
+// writing is locked by it, and stays; a name that is not of the staged shape is the operator's.
 void sweepStagedFiles(const QString& path) {
   const QDir folder(path);
   // Compared as spelled: a name filter would read the names' own brackets and stars as wildcards.
-  for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-    const qsizetype mark = name.lastIndexOf(kStagedMark);
-    if (mark <= 0 || mark + kStagedMark.size() == name.size()) continue;
-    const QByteArray staged = QFile::encodeName(folder.filePath(name));
-    const int fd = ::open(staged.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) continue;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(staged.constData());
-    ::close(fd);
-  }
+  for (const QString& name : folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+    if (isStagedFileName(name)) removeLeftOver(QFile::encodeName(folder.filePath(name)));
 }
 
 // The system's own words would reach the operator in English: every failure is told by what

@@ -1,5 +1,5 @@
 // Files written whole or not at all: the bytes go to a staged file beside the target
-// ("<name>.parziale-<random>"), which replaces the target only once every byte is written and on
+// ("<name>.parziale-<tag>"), which replaces the target only once every byte is written and on
 // the disk. A reader never sees half a file, a failure leaves the previous file as it was and no
 // staged file behind, and a file said to be saved is still there, whole, after a power cut: the
 // staged file is synced before the rename and its folder after it. A full disk often takes the
@@ -57,9 +57,15 @@ void dropStagedFile(const StagedTarget& staged, const QString& path);
 // and what to do, in `error`, and nothing of it left made.
 [[nodiscard]] bool makeFolderFor(const QString& path, QString& made, QString& error);
 
-// Removes the staged files killed saves left in `folder` ("<name>.parziale-<random>"), but those a
-// live save holds locked: at start, in the folders the program writes in.
+// Removes the staged files killed saves left in `folder` ("<name>.parziale-<tag>"), but those a
+// live save holds locked: at start, in the folders the program writes in. Only a plain file of this
+// user whose name is of the staged shape goes; every other file is the operator's.
 void sweepStagedFiles(const QString& folder);
+
+// A new staged file's name for `path`: "<path>.parziale-<tag>", the tag random with a check.
+QString stagedNameFor(const QString& path);
+// Whether `name`, a file name without its folder, is of the shape stagedNameFor gives.
+[[nodiscard]] bool isStagedFileName(const QString& name);
 
 // The system's error number of syncing what stands at `path`, a file or a folder, to the disk; 0
 // when it is there.
@@ -76,6 +82,10 @@ QString fileWriteFailure(const QString& path);
 // The same with why, from the system's error number, and what the operator can do; without a
 // number only the failure.
 QString fileWriteFailure(const QString& path, int error);
+
+// "Impossibile creare la cartella <folder>", with why, from the system's error number, and what
+// the operator can do.
+QString folderMakeFailure(const QString& folder, int error);
 
 // Test seam: the step that writes the bytes into the staged file; answers the bytes written or
 // -1. Returns the previous one (empty: the plain write).

@@ -51,7 +51,7 @@ int16_t storeDiaryDay(int32_t serial, const QString& user, const AgendaRecord& p
 }
 
 std::optional<TextTooLong> diaryDayTooLong(const AgendaRecord& page) {
-  return textTooLong(workingContext().table<AgendaRecord>().storedLength(page), page.PlainText.size());
+  return plainTextTooLong(workingContext().table<AgendaRecord>().storedLength(page), page.PlainText);
 }
 
 std::optional<DiaryHit> searchDiary(int32_t fromSerial, const QString& user, const QString& text, Direction direction) {

@@ -36,8 +36,8 @@ NotePageRecord pageOf(const QString& richText) {
 
 } // namespace
 
-std::optional<TextTooLong> NotesPageFile::tooLong(const QString& richText, qsizetype characters) const {
-  return textTooLong(Table<NotePageRecord>("nn", handle_).storedLength(pageOf(richText)), characters);
+std::optional<TextTooLong> NotesPageFile::tooLong(const QString& richText, const QString& plainText) const {
+  return plainTextTooLong(Table<NotePageRecord>("nn", handle_).storedLength(pageOf(richText)), plainText);
 }
 
 int16_t NotesPageFile::store(const QString& key, const QString& richText) const {

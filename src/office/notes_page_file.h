@@ -29,9 +29,9 @@ class NotesPageFile {
   // The page's rich text into `page`: NotFound for a page without record; Failed when the file is
   // not open or the read failed (reported), and the page is then not to be written over.
   Lookup read(const QString& key, QString& page) const;
-  // The page as it would be stored, when its record cannot hold it; `characters` counts its text as
-  // the operator does.
-  [[nodiscard]] std::optional<TextTooLong> tooLong(const QString& richText, qsizetype characters) const;
+  // The page as it would be stored, when its record cannot hold it; `plainText` is its text, counted
+  // as the operator counts it.
+  [[nodiscard]] std::optional<TextTooLong> tooLong(const QString& richText, const QString& plainText) const;
   // Inserts or replaces the page; the engine's status.
   [[nodiscard]] int16_t store(const QString& key, const QString& richText) const;
 

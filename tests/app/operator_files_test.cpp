@@ -28,7 +28,6 @@
 #include <QFile>
 #include <QImage>
 #include <QPrinter>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -36,6 +35,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zenfo::test {
@@ -262,17 +262,17 @@ TEST_F(OperatorFilesTest, AStagedFileAKilledSaveLeftGoesWithTheNextSaveIntoItsFo
     });
     ASSERT_EQ(exitCodeOf(killed), 7);
     const QString name = QFileInfo(path).fileName();
-    const QStringList left = entriesBeside(path).filter(QRegularExpression("^" + QRegularExpression::escape(name) +
-                                                                           "\\.parziale-[0-9a-z]+$"));
+    QStringList left = entriesBeside(path);
+    left.removeIf([&](const QString& entry) { return !entry.startsWith(name + '.') || !isStagedFileName(entry); });
     ASSERT_EQ(left.size(), 1) << entriesBeside(path).join(' ').toStdString();
     EXPECT_EQ(bytesOf(path), "vecchio");
     // A live save's staged file of the same name, locked as long as it is written.
-    const QString live = path + ".parziale-vivo";
+    const QString live = stagedNameFor(path);
     const int held = ::open(QFile::encodeName(live).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
     // What a killed print of another name left.
-    const QString otherName = folderOf(path) + "/Stampa 09-30-00.pdf.parziale-k3x";
+    const QString otherName = stagedNameFor(folderOf(path) + "/Stampa 09-30-00.pdf");
     putEarlierFile(otherName);
     QString told;
     EXPECT_TRUE(writer.write(path, told)) << told.toStdString();
@@ -284,12 +284,30 @@ TEST_F(OperatorFilesTest, AStagedFileAKilledSaveLeftGoesWithTheNextSaveIntoItsFo
   }
 }
 
+// Another save into the same folder sweeps it while a file is about to take its name: every
+// writer's staged file is still its own, locked, and the save ends saved (an archive library that
+// wrote a file of its own over the staged one would leave it unlocked to that sweep).
+TEST_F(OperatorFilesTest, AStagedFileIsLockedUntilItTakesItsName) {
+  for (const Writer& writer : writers()) {
+    SCOPED_TRACE(writer.what);
+    const QString path = pathOf(writer);
+    ScopedHandler sweep{setWholeFileFault, [&](WholeFileStep step, const QString&) -> int {
+                          if (step == WholeFileStep::Sync) sweepStagedFiles(folderOf(path));
+                          return 0;
+                        }};
+    QString told;
+    EXPECT_TRUE(writer.write(path, told)) << told.toStdString();
+    EXPECT_GT(QFileInfo(path).size(), 0);
+    ASSERT_TRUE(QFile::remove(path));
+  }
+}
+
 // A print killed at its sync in Temp leaves a staged file no later print would ever share a name
 // with: the next start removes it there and in the data folder, and keeps one a live save holds.
 TEST_F(OperatorFilesTest, TheNextStartRemovesTheStagedFilesKilledSavesLeft) {
-  const QStringList left = {file("Temp/Stampa 08-15-02.pdf.parziale-a1b2"), file("www.parziale-9z")};
+  const QStringList left = {stagedNameFor(file("Temp/Stampa 08-15-02.pdf")), stagedNameFor(file("www"))};
   for (const QString& staged : left) putEarlierFile(staged);
-  const QString live = file("Temp/Stampa 08-16-40.pdf.parziale-c3d4");
+  const QString live = stagedNameFor(file("Temp/Stampa 08-16-40.pdf"));
   putEarlierFile(live);
   const int held = ::open(QFile::encodeName(live).constData(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(held, 0);
@@ -300,16 +318,106 @@ TEST_F(OperatorFilesTest, TheNextStartRemovesTheStagedFilesKilledSavesLeft) {
   ::close(held);
 }
 
+// "parziale" is an ordinary word: a save into a folder and a start remove only what a killed save
+// staged there, a plain file of the program's own shape, and leave every file of the operator or
+// of another program, whatever its name; a pipe named like a staged file is never opened so as to
+// wait on it (the save and the start run where a hang ends by an alarm).
+TEST_F(OperatorFilesTest, ASaveOrAStartRemovesOnlyWhatAKilledSaveStaged) {
+  const QString folder = file("Temp");
+  const QString target = folder + "/stampa.pdf";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QStringList operators = {"x.parziale-marzo.pdf", "a.parziale-b.ods", "Bilancio 2025.parziale-bozza.ods",
+                                 ".~lock.a.ods#", "a.ods~", "stampa.pdf.part", "stampa.pdf.parziale-"};
+  for (const QString& name : operators) putEarlierFile(folder + '/' + name);
+  // Names of the staged shape that are not plain files of the program's, and one a letter off it.
+  QString misses = stagedNameFor(target);
+  misses.back() = misses.back() == u'a' ? u'b' : u'a';
+  putEarlierFile(misses);
+  const QString aFolder = stagedNameFor(folder + "/cartella.pdf"), aLink = stagedNameFor(folder + "/collegamento.pdf");
+  const QString aPipe = stagedNameFor(folder + "/tubo.pdf"), unreadable = stagedNameFor(folder + "/chiuso.pdf");
+  ASSERT_TRUE(QDir().mkdir(aFolder));
+  ASSERT_TRUE(QFile::link(folder + "/x.parziale-marzo.pdf", aLink));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(aPipe).constData(), 0666), 0);
+  putEarlierFile(unreadable);
+  ASSERT_TRUE(QFile::setPermissions(unreadable, QFileDevice::WriteOwner));
+  const auto entries = [&] {
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    names.sort();
+    return names;
+  };
+  const QStringList kept = entries();
+
+  const auto killedSave = [&] {
+    const pid_t killed = runElsewhere([&] {
+      ScopedHandler kill{setWholeFileFault, [](WholeFileStep step, const QString&) -> int {
+                           if (step == WholeFileStep::Sync) ::_exit(7);
+                           return 0;
+                         }};
+      QString error;
+      return saveWholeFile(target, "nuovo", error) ? 0 : 1;
+    });
+    ASSERT_EQ(exitCodeOf(killed), 7);
+    ASSERT_EQ(entries().size(), kept.size() + 1);
+  };
+  killedSave();
+  EXPECT_EQ(exitCodeOf(runElsewhere([&] {
+              QString error;
+              return saveWholeFile(target, "nuovo", error) ? 0 : 1;
+            })),
+            0);
+  QStringList afterSave = kept;
+  afterSave.append("stampa.pdf");
+  afterSave.sort();
+  EXPECT_EQ(entries(), afterSave);
+  ASSERT_TRUE(QFile::remove(target));
+  killedSave();
+  EXPECT_EQ(exitCodeOf(runElsewhere([] {
+              MakeDataFolders();
+              return 0;
+            })),
+            0);
+  EXPECT_EQ(entries(), kept);
+  EXPECT_EQ(bytesOf(folder + "/x.parziale-marzo.pdf"), "vecchio");
+}
+
 // A file the operator aims at a path they typed (a PDF, a label layout, a backup archive) lands
 // where the path's full form says and the box names it, or nothing is written and the box says
-// why. The program works in the data folder: no typed name becomes a folder there.
+// why. Whether a drive is there is what the mount table and the fstab say, never a folder's
+// contents; nothing is written under the folder of a drive not mounted. The program works in the
+// data folder: no typed name becomes a folder there.
 TEST_F(OperatorFilesTest, AFileAimedAtATypedPathLandsWhereItsFullPathSaysOrTheBoxSaysWhyNot) {
   const QString home = file("casa"), media = file("media");
-  ASSERT_TRUE(QDir().mkpath(home + "/Archivio") && QDir().mkpath(media + "/USB") && QDir().mkpath(media + "/Locale"));
+  for (const char* folder : {"/USB", "/Locale", "/Vuota", "/Chiusa", "/Disco esterno"})
+    ASSERT_TRUE(QDir().mkpath(media + folder));
+  ASSERT_TRUE(QDir().mkpath(home + "/Archivio"));
   putEarlierFile(media + "/Locale/nota.txt");
   putEarlierFile(file("2016aapc.ISD")); // what the backup archive's writer copies
+  // Links on the desktop: to the folder of a drive not mounted, and to a folder not yet made.
+  ASSERT_TRUE(QFile::link(media + "/USB/Backup", home + "/Chiavetta"));
+  ASSERT_TRUE(QFile::link(media + "/Locale/Copie", home + "/Copie"));
   const ScopedHome homeFolder(home);
-  const ScopedHandler places{setDriveMountPlaces, QStringList{media}};
+  // The test's folder for drives is itself mounted (as /mnt often is); the fstab lists three drives
+  // in it, none mounted, one of them with a blank in its name.
+  const QString escapedMedia = QString(media).replace(" ", "\\040");
+  const QString mountInfo = "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+                               "23 22 0:5 / /proc rw - proc proc rw\n"
+                               "40 22 8:17 / " + escapedMedia + " rw,relatime shared:7 - ext4 /dev/sdb1 rw\n";
+  const QString fstab = "# <file system> <mount point> <type> <options> <dump> <pass>\n"
+                           "UUID=11 / ext4 errors=remount-ro 0 1\n"
+                           "UUID=22 none swap sw 0 0\n"
+                           "UUID=33\t" + escapedMedia + "/USB vfat noauto,user 0 0\n"
+                           "UUID=44 " + escapedMedia + "/CHIAVETTA exfat noauto,user 0 0\n"
+                           "  UUID=55 " + escapedMedia + "/Disco\\040esterno ext4 noauto 0 0\n";
+  const ScopedHandler facts{setPathFacts, PathFactsSource([&] {
+                              PathFacts system = systemPathFacts();
+                              system.drives = driveTablesFrom(mountInfo, fstab);
+                              // The operator may not write in this one (a test run by the
+                              // administrator could write anywhere).
+                              system.folderRefusal = [inner = system.folderRefusal, media](const QString& folder) {
+                                return folder == media + "/Chiusa" ? EACCES : inner(folder);
+                              };
+                              return system;
+                            })};
   const QString workingFolder = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(DataPath));
   const TypedSave words{"Salvato nel file", "Non salvato.", "Non scritto il file", "Salva", "Errore"};
@@ -319,8 +427,9 @@ TEST_F(OperatorFilesTest, AFileAimedAtATypedPathLandsWhereItsFullPathSaysOrTheBo
     return "La cartella " + folder + " non c'è: l'unità su cui si trova non è collegata. Collegare l'unità e ripetere "
            "l'operazione.";
   };
+  const QString closed = "Impossibile creare la cartella " + media + "/Chiusa/Nuova: " + systemErrorText(EACCES) + ". ";
   // `typed` with %1 for the file's name; `asked` the folder "crearla?" names, with the answer;
-  // `landsAt` where the file is written, or `refusal` why nothing is.
+  // `landsAt` where the file is written, or `refusal` how the box why nothing is begins.
   struct Typed {
     const char* what;
     QString typed;
@@ -339,10 +448,23 @@ TEST_F(OperatorFilesTest, AFileAimedAtATypedPathLandsWhereItsFullPathSaysOrTheBo
              {"a mistyped folder, not made", "~/Documneti/%1", home + "/Documneti", AnswerNo, {}, {}},
              {"a drive letter", "e:\\Backup\\%1", {}, 0, {}, noDrive},
              {"a drive letter with slashes", "E:/Backup/%1", {}, 0, {}, noDrive},
-             {"an empty mount point", media + "/USB/Backup/%1", {}, 0, {}, notPlugged(media + "/USB/Backup")},
-             {"a drive missing from its mount place", media + "/CHIAVETTA/%1", {}, 0, {}, notPlugged(media + "/CHIAVETTA")},
-             {"a folder of the local disk under the mount place", media + "/Locale/Nuova/%1", media + "/Locale/Nuova",
-              AnswerYes, media + "/Locale/Nuova/" + name, {}},
+             {"the empty folder of a drive not mounted", media + "/USB/%1", {}, 0, {}, notPlugged(media + "/USB")},
+             {"a folder on a drive not mounted", media + "/USB/Backup/%1", {}, 0, {}, notPlugged(media + "/USB/Backup")},
+             {"a drive not mounted whose folder is missing", media + "/CHIAVETTA/%1", {}, 0, {},
+              notPlugged(media + "/CHIAVETTA")},
+             {"a drive with a blank in its name", media + "/Disco esterno/Copie/%1", {}, 0, {},
+              notPlugged(media + "/Disco esterno/Copie")},
+             {"a link to the folder of a drive not mounted", "~/Chiavetta/%1", {}, 0, {}, notPlugged(home + "/Chiavetta")},
+             {"a link to a folder not yet made", "~/Copie/%1", media + "/Locale/Copie", AnswerYes,
+              media + "/Locale/Copie/" + name, {}},
+             {"a new folder on the drive mounted at the mount place", media + "/Nuova/%1", media + "/Nuova", AnswerYes,
+              media + "/Nuova/" + name, {}},
+             {"a new folder in a full folder there", media + "/Locale/Nuova/%1", media + "/Locale/Nuova", AnswerYes,
+              media + "/Locale/Nuova/" + name, {}},
+             {"an empty folder there, no drive's", media + "/Vuota/%1", {}, 0, media + "/Vuota/" + name, {}},
+             {"a new folder in an empty one there", media + "/Vuota/Nuova/%1", media + "/Vuota/Nuova", AnswerYes,
+              media + "/Vuota/Nuova/" + name, {}},
+             {"a new folder where the operator may not write", media + "/Chiusa/Nuova/%1", {}, 0, {}, closed},
          }) {
       SCOPED_TRACE(std::string(writer.what) + ", " + c.what);
       const QStringList dataFolderBefore = QDir(DataPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
@@ -352,8 +474,13 @@ TEST_F(OperatorFilesTest, AFileAimedAtATypedPathLandsWhereItsFullPathSaysOrTheBo
       std::vector<ShownMessage> boxes;
       if (!c.asked.isEmpty()) boxes.push_back({"La cartella " + c.asked + " non esiste: crearla?", 36, "Salva"});
       if (!c.landsAt.isEmpty()) boxes.push_back({"Salvato nel file " + c.landsAt, 64, "Salva"});
-      if (!c.refusal.isEmpty()) boxes.push_back({"Non salvato.\n" + c.refusal, 48, "Salva"});
-      EXPECT_EQ(messages.shown(), boxes);
+      if (!c.refusal.isEmpty()) {
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_TRUE(messages.shown()[0].prompt.startsWith("Non salvato.\n" + c.refusal))
+            << messages.shown()[0].prompt.toStdString();
+      } else {
+        EXPECT_EQ(messages.shown(), boxes);
+      }
       if (!c.landsAt.isEmpty()) {
         EXPECT_GT(QFileInfo(c.landsAt).size(), 0);
         ASSERT_TRUE(QFile::remove(c.landsAt));
@@ -364,7 +491,9 @@ TEST_F(OperatorFilesTest, AFileAimedAtATypedPathLandsWhereItsFullPathSaysOrTheBo
       }
       EXPECT_EQ(QDir(DataPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), dataFolderBefore);
     }
-    EXPECT_FALSE(QFileInfo::exists(media + "/USB/Backup"));
+    for (const char* folder : {"/USB", "/Disco esterno", "/Chiusa"})
+      EXPECT_TRUE(QDir(media + folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+          << folder;
     EXPECT_FALSE(QFileInfo::exists(media + "/CHIAVETTA"));
   }
   ASSERT_TRUE(QDir::setCurrent(workingFolder));

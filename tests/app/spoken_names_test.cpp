@@ -114,6 +114,16 @@ TEST_F(SpokenNamesTest, EveryTabStopOfEveryWindowHasAName) {
   for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }
 
+// A screen reader says which window the operator is in by its title, or by the name it is given
+// where it shows none (the notebook has no title bar).
+TEST_F(SpokenNamesTest, EveryWindowHasATitle) {
+  for (const auto& form : everyWindow()) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(form.get());
+    ASSERT_TRUE(face) << form->name().toStdString();
+    EXPECT_FALSE(face->text(QAccessible::Name).trimmed().isEmpty()) << form->name().toStdString();
+  }
+}
+
 TEST_F(SpokenNamesTest, TheProgramsOwnControlsReportTheirNameAndRole) {
   struct Expected {
     const char* window;

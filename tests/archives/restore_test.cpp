@@ -26,6 +26,7 @@
 #include "support/expected_text.h"
 #include "support/journal_book.h"
 #include "support/planted_journal.h"
+#include "support/scoped_home.h"
 
 #include <QTemporaryFile>
 
@@ -110,6 +111,42 @@ TEST_F(RestoreTest, RestoringOverTheFilesInUseBringsBackTheirContentAndLogsIt) {
   expectYearFilesInUseOpen();
   EXPECT_TRUE(logText().contains("Effettuato ripristino dati (con dataz) " + zip + "\r\n"));
   for (const char* name : {"tmpdataz.ISD", "tmpdataz.ISM"}) EXPECT_TRUE(QFileInfo::exists(DataPath + name)) << name;
+}
+
+// The restore reads its name as the backup reads the one it writes: the archive the backup made
+// in "~/Backup", as it advises, comes back named from the home folder, by a relative name or by
+// its full path, and a missing one is told by the full path looked at.
+TEST_F(RestoreTest, TheNameIsReadAsTheBackupReadsTheOneItWrites) {
+  const QString home = archiveFolder() + "casa";
+  ASSERT_TRUE(QDir().mkpath(home));
+  const ScopedHome homeFolder(home);
+  const QString name = "Backup archivi Azienda modello 2016";
+  const QString zip = home + "/Backup/" + name + ".zip";
+  messages.answerNext(AnswerYes);  // "crearla?"
+  runBackup({"Azienda modello", "2016", name, "~/Backup", false});
+  ASSERT_EQ(messages.prompts().last(), "Operazione effettuata\nIl backup è stato salvato nel file " + zip);
+  const QString confirm = "Gli archivi saranno sostituiti con quelli di backup. Confermare l'operazione?";
+  for (const QString& typed : {"~/Backup/" + name + ".zip", "Backup/" + name + ".zip", zip}) {
+    SCOPED_TRACE(typed.toStdString());
+    messages.clear();
+    QPointer<Form> w = openWindow(typed);
+    messages.answerNext(AnswerYes);
+    click(*w, "command2");
+    EXPECT_EQ(messages.prompts(), (QStringList{confirm, "Ripristino effettuato"}));
+    EXPECT_TRUE(logText().contains("Effettuato ripristino dati (con dataz) " + zip + "\r\n"));
+  }
+  const QString notDone = "Il ripristino non è stato effettuato\n";
+  for (const auto& [typed, told] : std::vector<std::pair<QString, QString>>{
+           {"Backup/manca.zip", notDone + "Il file \"" + home + "/Backup/manca.zip\" non esiste. Scegliere il file di un "
+                                "backup e ripetere il ripristino."},
+           {"E:\\Backup\\" + name + ".zip", notDone + "L'unità E: non c'è su questo computer. Indicare il percorso "
+                                         "completo di una cartella (per esempio ~/Backup) e ripetere l'operazione."},
+       }) {
+    messages.clear();
+    QPointer<Form> w = openWindow(typed);
+    click(*w, "command2");
+    EXPECT_EQ(messages.prompts(), QStringList{told});
+  }
 }
 
 TEST_F(RestoreTest, WithoutTheCompaniesBoxTheCommonFilesOfBeforeStay) {

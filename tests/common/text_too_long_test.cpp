@@ -25,10 +25,35 @@ TEST(TextTooLong, ARecordPastTheLongestIsRefusedWithARoundFigureThatFits) {
             "1.999.000.\nAccorciarlo, poi continuare: finché è troppo lungo non viene salvato.");
 }
 
+// What the operator sees as one character may take several units of a QString.
+TEST(TextTooLong, CharactersAreCountedAsTheOperatorSeesThem) {
+  const struct {
+    const char* text;
+    qsizetype characters;
+  } cases[] = {
+      {"", 0},
+      {"Città", 5},
+      {"Citta\xCC\x80", 5},                      // the accent written apart
+      {"\xF0\x9F\x98\x80", 1},                   // an emoji
+      {"\xF0\x9F\x87\xAE\xF0\x9F\x87\xB9", 1},   // a flag
+      {"\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB al lavoro", 11}, // joined emoji
+      {"due\nrighe", 9},
+  };
+  for (const auto& c : cases) {
+    const QString text = QString::fromUtf8(c.text);
+    EXPECT_EQ(perceivedCharacters(text), c.characters) << c.text;
+    const std::optional<TextTooLong> over = plainTextTooLong(isam::kLongestRecord + 1, text);
+    ASSERT_TRUE(over);
+    EXPECT_EQ(over->characters, c.characters) << c.text;
+  }
+  EXPECT_FALSE(plainTextTooLong(isam::kLongestRecord, "testo"));
+}
+
 class RichTextCharacters : public GuiTest {};
 
 TEST_F(RichTextCharacters, AreTheCharactersTheEditorShows) {
-  for (const char* plain : {"", "Cliente puntuale", "Città & dintorni <sud>\nseconda riga\n\nquarta", "\n\n"}) {
+  for (const char* plain : {"", "Cliente puntuale", "Città & dintorni <sud>\nseconda riga\n\nquarta", "\n\n",
+                            "Caff\xC3\xA8 \xF0\x9F\x98\x80 & \xF0\x9F\x87\xAE\xF0\x9F\x87\xB9"}) {
     QTextDocument document;
     document.setPlainText(QString::fromUtf8(plain));
     QTextCursor bold(&document);
@@ -36,7 +61,7 @@ TEST_F(RichTextCharacters, AreTheCharactersTheEditorShows) {
     QTextCharFormat format;
     format.setFontWeight(QFont::Bold);
     bold.mergeCharFormat(format);
-    EXPECT_EQ(richTextCharacters(document.toHtml()), document.toPlainText().size()) << plain;
+    EXPECT_EQ(richTextCharacters(document.toHtml()), perceivedCharacters(document.toPlainText())) << plain;
   }
 }
 

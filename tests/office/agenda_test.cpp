@@ -15,6 +15,7 @@
 #include "support/stored_record.h"
 
 #include <QAbstractItemModel>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTableView>
@@ -211,6 +212,29 @@ TEST_F(AgendaTest, ADayTooLongIsRefusedWithItsLimitAndKeptOnScreenUntilShortened
   processEvents();
   EXPECT_EQ(storedRecord(stored(Today)).PlainText.size(), told.mostCharacters);
   EXPECT_EQ(messages.shown().size(), 1u);
+}
+
+// Closing the window with a day on screen too long to store asks first: "No" keeps the window and
+// the text, "Sì" drops the text and leaves the day as it was stored.
+TEST_F(AgendaTest, ClosingWithADayTooLongToStoreAsksBeforeTheTextIsDropped) {
+  makeDiary();
+  put(Today, "Oggi");
+  Form& w = open();
+  editor().setPlainText(linesOfText(1'500'000));
+  processEvents();
+  ASSERT_GT(tooLongTold(messages).characters, 0);
+  QWidget* frame = qobject_cast<QMdiSubWindow*>(w.parentWidget()) ? w.parentWidget() : &w;
+  const QString asked = "Il testo del giorno 15/05/2016 è troppo lungo per essere conservato: chiudendo l'Agenda "
+                        "andrà perso. Chiudere comunque?";
+  for (const int answer : {AnswerNo, AnswerYes}) {
+    messages.clear();
+    messages.answerNext(answer);
+    frame->close();
+    processEvents();
+    EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{asked, 292, "Agenda"}}));
+    EXPECT_EQ(isClosed(window), answer == AnswerYes);
+  }
+  EXPECT_EQ(storedRecord(stored(Today)).PlainText, "Oggi");
 }
 
 TEST_F(AgendaTest, ShowingADayWritesNothingAndShowsWhatAnotherProcessStored) {

@@ -167,6 +167,20 @@ TEST_F(NotebookTest, APageTooLongIsRefusedWithItsLimitAndStoredOnceShortenedToIt
   EXPECT_EQ(messages.shown().size(), 1u);
 }
 
+// An emoji is one character to the operator, though two units of the editor's text.
+TEST_F(NotebookTest, TheTooLongBoxCountsAnEmojiAsOneCharacter) {
+  makePages();
+  open();
+  messages.clear();
+  strip().showPage(0, 2);
+  left().setPlainText((QString::fromUtf8("\xF0\x9F\x98\x80").repeated(99) + u'\n').repeated(12'000));
+  processEvents();
+  const TooLongTold told = tooLongTold(messages);
+  EXPECT_EQ(told.characters, 1'200'000);
+  EXPECT_GT(told.mostCharacters, 500'000);
+  EXPECT_LT(told.mostCharacters, told.characters);
+}
+
 TEST_F(NotebookTest, ARightClickNamesTheEditorAndShowsTheNotesPopup) {
   makePages();
   Form& w = open();

@@ -127,6 +127,19 @@ void AGENDA::load() {
   ShowDiaryToday();
 }
 
+// The day is tried once more; one that still cannot be stored is dropped only if the operator says
+// so, and otherwise stays on screen to be shortened or stored.
+bool AGENDA::queryClose() {
+  if (!Form::queryClose()) return false;
+  registragg();
+  if (!dirty_ || !diaryOpen_) return true;
+  const QString why = storedTooLong_ ? QStringLiteral("è troppo lungo per essere conservato")
+                                     : QStringLiteral("non è stato salvato");
+  return ShowMessage(QStringLiteral("Il testo del giorno %1 %2: chiudendo l'Agenda andrà perso. Chiudere comunque?")
+                         .arg(dateOfDaySerial(EditedDay).toString(QStringLiteral("dd/MM/yyyy")), why),
+                     292, QStringLiteral("Agenda")) == AnswerYes;
+}
+
 QCalendarWidget* AGENDA::calendar() const { return control<QCalendarWidget>("CSCalendar1"); }
 QScrollBar* AGENDA::scrollBar() const { return control<QScrollBar>("HPScroll"); }
 QTextEdit* AGENDA::editor() const { return control<QTextEdit>("RichTextBox1"); }
@@ -187,9 +200,11 @@ void AGENDA::registragg() {
   page.PlainText = editor()->toPlainText();
   page.RichText = page.PlainText.isEmpty() ? QString() : editor()->toHtml();
   // Refused before it is stored: the page stays on screen, marked, to be shortened.
+  storedTooLong_ = false;
   if (const std::optional<TextTooLong> tooLong = diaryDayTooLong(page)) {
     if (!storeFailureShown_) ShowMessage(textTooLongMessage(*tooLong), 48, TextTooLongTitle);
     storeFailureShown_ = true;
+    storedTooLong_ = true;
     return;
   }
   const int16_t status = storeDiaryDay(EditedDay, UserName, page);

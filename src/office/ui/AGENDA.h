@@ -27,6 +27,8 @@ class AGENDA : public EscClosingForm {
 
  protected:
   void load() override;
+  // A day on screen that could not be stored would go with the window: the operator is asked.
+  bool queryClose() override;
 
  private:
   void ShowDiaryDay();
@@ -59,6 +61,8 @@ class AGENDA : public EscClosingForm {
   // A store refused (the page too long) or failed has been told; the next are not, until a store
   // succeeds.
   bool storeFailureShown_ = false;
+  // The last store was refused because the page is too long for its record.
+  bool storedTooLong_ = false;
 };
 
 } // namespace zenfo

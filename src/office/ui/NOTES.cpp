@@ -20,6 +20,7 @@ const char* const Editors[2] = {"RichTextBox1", "RichTextBox2"};
 FormSpec notesSpec() {
   FormSpec spec;
   spec.name = NOTES::WindowName;
+  spec.spokenTitle = QStringLiteral("Notes");
   spec.width = 10170;
   spec.height = 5970;
   spec.titleBar = false;

@@ -23,6 +23,7 @@ constexpr int NotecardTabs = 8;
 FormSpec notes2Spec() {
   FormSpec spec;
   spec.name = NOTES2::WindowName;
+  spec.spokenTitle = QStringLiteral("Notes");
   spec.width = 10875;
   spec.height = 3420;
   spec.titleBar = false;

@@ -46,7 +46,7 @@ void showPageIn(QTextEdit& editor, const std::optional<QString>& page, bool& sho
 
 void storeNotesPage(const NotesPageFile& pages, const QString& key, const QTextEdit& editor, QString& toldFor) {
   const QString page = editor.toHtml();
-  if (const std::optional<TextTooLong> tooLong = pages.tooLong(page, editor.toPlainText().size())) {
+  if (const std::optional<TextTooLong> tooLong = pages.tooLong(page, editor.toPlainText())) {
     if (toldFor != key) ShowMessage(textTooLongMessage(*tooLong), 48, TextTooLongTitle);
     toldFor = key;
     return;

@@ -153,6 +153,7 @@ struct FormSpec {
   bool themed = true;                 // takes the theme picture as its background
   QString defaultButton{};            // the button Enter presses wherever the focus is, but in a
                                       // multi-line field or on another button
+  QString spokenTitle{};              // what a screen reader calls a window that shows no caption
 };
 
 // The builders of table lines: ctl::text("text1", left, top, width, height) and so on, each

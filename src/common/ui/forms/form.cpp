@@ -180,6 +180,8 @@ Form::Form(FormSpec spec, const ControlTable& controls, QWidget* parent)
     : QWidget(parent), spec_(std::move(spec)), controls_(controls), router_(std::make_unique<EventRouter>(this)) {
   setObjectName(spec_.name);
   setWindowTitle(spec_.caption);
+  // A window without a caption is still one the operator must hear the name of.
+  if (spec_.caption.isEmpty()) setAccessibleName(spec_.spokenTitle);
   setAttribute(Qt::WA_DeleteOnClose);
   setFixedSize(twipsToPixels(QSize(spec_.width, spec_.height)));
   QFont font(spec_.fontName);

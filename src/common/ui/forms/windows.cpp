@@ -73,6 +73,7 @@ QMdiSubWindow* placeInMdiArea(QMdiArea& area, Form& form) {
   if (fitWindowInto(form, childWindowRoom(area, QSize(frame.left() + frame.right(), frame.top() + frame.bottom()))))
     sub->adjustSize();
   sub->setWindowTitle(form.spec().caption);
+  sub->setAccessibleName(form.accessibleName());
   sub->show();
   const QPoint at = placementFor(form.spec().placement, sub->size(), area.viewport()->size());
   if (at.x() >= 0 || at.y() >= 0) sub->move(at);

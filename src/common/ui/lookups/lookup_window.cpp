@@ -12,9 +12,10 @@ namespace {
 constexpr int ItemHeightPixels = 16;
 }
 
-FormSpec lookupWindowSpec(const QString& name, int width, int height) {
+FormSpec lookupWindowSpec(const QString& name, const QString& spokenTitle, int width, int height) {
   FormSpec spec;
   spec.name = name;
+  spec.spokenTitle = spokenTitle;
   spec.width = width;
   spec.height = height;
   spec.placement = Placement::Centred;

@@ -25,8 +25,9 @@ class LookupWindow : public Form {
   NameReader readNames_;
 };
 
-// The description of a lookup window: a small modal box with no title text.
-FormSpec lookupWindowSpec(const QString& name, int width, int height);
+// The description of a lookup window: a small modal box with no title text, named `spokenTitle`
+// for a screen reader.
+FormSpec lookupWindowSpec(const QString& name, const QString& spokenTitle, int width, int height);
 
 // The list line of every lookup window: "Courier New" 9.75 points.
 ControlSpec lookupListControl(int left, int top, int width, int height);

@@ -36,13 +36,16 @@ QString listName(NameKind kind) {
 } // namespace
 
 ChartLookupWindow::ChartLookupWindow(const QString& name, NameKind kind)
-    : LookupWindow(lookupWindowSpec(name, 4335, 2160), chartLookupControls(),
+    : LookupWindow(lookupWindowSpec(name, QStringLiteral("Ricerca facilitata: ") + listName(kind), 4335, 2160),
+                   chartLookupControls(),
                    [kind] { return chartLookupNames(kind, LookupText); }) {
   control("List1")->setAccessibleName(listName(kind));
 }
 
 ricercab::ricercab()
-    : LookupWindow(lookupWindowSpec(WindowName, 4695, 2400), assetLookupControls(),
+    : LookupWindow(lookupWindowSpec(WindowName, QStringLiteral("Ricerca facilitata: ") + listName(NameKind::Asset), 4695,
+                                    2400),
+                   assetLookupControls(),
                    [] { return assetLookupNames(LookupText); }) {}
 
 void registerLookupWindows() {
