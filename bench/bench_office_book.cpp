@@ -34,6 +34,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -41,6 +42,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QThread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -384,6 +386,17 @@ BENCHMARK(Print_PurchaseRegisterYear)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // Run with the accessibility bridge forced on (as for an operator with a screen reader), the
+  // figures are taken once the bridge is on the bus.
+  if (qEnvironmentVariableIntValue("QT_LINUX_ACCESSIBILITY_ALWAYS_ON") == 1) {
+    QWidget probe;
+    probe.show();
+    for (int i = 0; i < 500 && !QAccessible::isActive(); ++i) {
+      QApplication::processEvents();
+      QThread::msleep(10);
+    }
+    std::fprintf(stderr, "accessibility %s\n", QAccessible::isActive() ? "on" : "did not come on");
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
