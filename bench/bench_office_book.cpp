@@ -9,7 +9,8 @@
 //
 // The book's folder: $ZENFO_BENCH_BOOK_CACHE, else $XDG_CACHE_HOME/zenfo-bench, else
 // ~/.cache/zenfo-bench; a book is used only when it was made whole (its marker file written
-// last) by the same sizes. A smoke run makes a tiny book in a scratch folder every time.
+// last) by the same sizes. A smoke run makes a tiny book in a scratch folder every time. The
+// prints' PDF files are left in $ZENFO_BENCH_PDF_FOLDER when it is set.
 #include "bench_support.h"
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
@@ -341,9 +342,12 @@ BENCHMARK(Window_CustomerDueDates)->Unit(benchmark::kMillisecond);
 // A register of the whole year: the twelve months composed in turn, numbers going on from month
 // to month, and printed as one document to a PDF file.
 template <class Run>
-void printYear(benchmark::State& state, const Run& runMonth) {
+void printYear(benchmark::State& state, const char* name, const Run& runMonth) {
   useBook(kPrintYear);
-  const QString pdf = QString::fromStdString(bench::scratchFolder("office-book-prints")) + QStringLiteral("/register.pdf");
+  // ZENFO_BENCH_PDF_FOLDER keeps the files, to compare a print before and after a change.
+  QString folder = qEnvironmentVariable("ZENFO_BENCH_PDF_FOLDER");
+  if (folder.isEmpty()) folder = QString::fromStdString(bench::scratchFolder("office-book-prints"));
+  const QString pdf = folder + u'/' + QString::fromLatin1(name) + QStringLiteral(".pdf");
   setPrinterOutputFileForTests(pdf);
   int pages = 0;
   for (auto _ : state) {
@@ -358,7 +362,7 @@ void printYear(benchmark::State& state, const Run& runMonth) {
 }
 
 void Print_SalesRegisterYear(benchmark::State& state) {
-  printYear(state, [&](int month, int first, RegisterPageList& all) {
+  printYear(state, "sales", [&](int month, int first, RegisterPageList& all) {
     SalesRegisterSettings settings;
     settings.month = month;
     settings.firstNumber = first;
@@ -369,7 +373,7 @@ void Print_SalesRegisterYear(benchmark::State& state) {
   });
 }
 void Print_PurchaseRegisterYear(benchmark::State& state) {
-  printYear(state, [&](int month, int first, RegisterPageList& all) {
+  printYear(state, "purchases", [&](int month, int first, RegisterPageList& all) {
     PurchaseRegisterSettings settings;
     settings.month = month;
     settings.firstNumber = first;
