@@ -339,9 +339,9 @@ BENCHMARK(Window_ListingSales)->Unit(benchmark::kMillisecond);
 BENCHMARK(Window_ReviewSales)->Unit(benchmark::kMillisecond);
 BENCHMARK(Window_CustomerDueDates)->Unit(benchmark::kMillisecond);
 
-// A register of the whole year: the twelve months composed in turn, numbers going on from month
-// to month, and printed as one document to a PDF file.
-template <class Run>
+// A register of the whole year: the twelve months composed in turn by `runMonth` from their
+// settings, numbers going on from month to month, and printed as one document to a PDF file.
+template <class Settings, class Run>
 void printYear(benchmark::State& state, const char* name, const Run& runMonth) {
   useBook(kPrintYear);
   // ZENFO_BENCH_PDF_FOLDER keeps the files, to compare a print before and after a change.
@@ -352,8 +352,14 @@ void printYear(benchmark::State& state, const char* name, const Run& runMonth) {
   int pages = 0;
   for (auto _ : state) {
     RegisterPageList all;
-    int next = 1;
-    for (int month = 1; month <= 12; ++month) next = runMonth(month, next, all);
+    Settings settings;
+    settings.firstNumber = 1;
+    for (settings.month = 1; settings.month <= 12; ++settings.month) {
+      const auto run = runMonth(settings, kRegisterContext, {}, {});
+      if (!run.journalRead) state.SkipWithError("the journal was not read");
+      all.insert(all.end(), run.result.pages.begin(), run.result.pages.end());
+      settings.firstNumber = run.result.lastNumber + 1;
+    }
     if (!reachedPrinterOrFile(printRegisterPages(all, false))) state.SkipWithError("the register was not printed");
     pages = int(all.size());
   }
@@ -361,27 +367,9 @@ void printYear(benchmark::State& state, const char* name, const Run& runMonth) {
   state.counters["pages"] = pages;
 }
 
-void Print_SalesRegisterYear(benchmark::State& state) {
-  printYear(state, "sales", [&](int month, int first, RegisterPageList& all) {
-    SalesRegisterSettings settings;
-    settings.month = month;
-    settings.firstNumber = first;
-    SalesRegisterRun run = runSalesRegister(settings, kRegisterContext, {}, {});
-    if (!run.journalRead) state.SkipWithError("the journal was not read");
-    all.insert(all.end(), run.result.pages.begin(), run.result.pages.end());
-    return run.result.lastNumber + 1;
-  });
-}
+void Print_SalesRegisterYear(benchmark::State& state) { printYear<SalesRegisterSettings>(state, "sales", runSalesRegister); }
 void Print_PurchaseRegisterYear(benchmark::State& state) {
-  printYear(state, "purchases", [&](int month, int first, RegisterPageList& all) {
-    PurchaseRegisterSettings settings;
-    settings.month = month;
-    settings.firstNumber = first;
-    PurchaseRegisterRun run = runPurchaseRegister(settings, kRegisterContext, {}, {});
-    if (!run.journalRead) state.SkipWithError("the journal was not read");
-    all.insert(all.end(), run.result.pages.begin(), run.result.pages.end());
-    return run.result.lastNumber + 1;
-  });
+  printYear<PurchaseRegisterSettings>(state, "purchases", runPurchaseRegister);
 }
 BENCHMARK(Print_SalesRegisterYear)->Unit(benchmark::kMillisecond);
 BENCHMARK(Print_PurchaseRegisterYear)->Unit(benchmark::kMillisecond);
