@@ -1,17 +1,18 @@
 // A large office's book of five years, made once through the program's own registrations (1,000
 // customers and 300 suppliers, some of them named by digits; 10,000 sales invoices a year, 20,000
 // in the last year, and 4,000 purchase invoices a year, each with its due dates by the party's
-// terms) and kept between runs in a cache folder. Over it: each window that lists a year's
-// records, timed from its command to its list filled and laid out, at 10,000 invoices a year; and
-// each yearly register printed to a PDF file, at 20,000; each beside a raw read of the same
-// records (the engine's scan of the journal, decoded). Run through scripts/bench (targets: each
-// window within 0.3 s, each print within 5 s).
+// terms, those before October paid through the bank) and kept between runs in a cache folder.
+// Over it: each window that lists a year's records, timed from its command to its list filled
+// and laid out, at 10,000 invoices a year; and each yearly register printed to a PDF file, at
+// 20,000; each beside a raw read of the same records (the engine's scan of the journal,
+// decoded). Run through scripts/bench (targets: each window within 0.3 s, each print within 5 s).
 //
 // The book's folder: $ZENFO_BENCH_BOOK_CACHE, else $XDG_CACHE_HOME/zenfo-bench, else
 // ~/.cache/zenfo-bench; a book is used only when it was made whole (its marker file written
-// last) by the same sizes. A smoke run makes a tiny book in a scratch folder every time. The
+// last) by the same making (kBookMaking) and sizes. A smoke run makes a tiny book in a scratch folder every time. The
 // prints' PDF files are left in $ZENFO_BENCH_PDF_FOLDER when it is set.
 #include "bench_support.h"
+#include "bank/movements.h"
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/file_set.h"
@@ -21,6 +22,7 @@
 #include "common/records/table.h"
 #include "common/ui/forms/form.h"
 #include "common/ui/report/report_output.h"
+#include "duedates/due_date_lines.h"
 #include "duedates/ui/VISSCA.h"
 #include "journals/journal_registration.h"
 #include "journals/registration_review.h"
@@ -65,6 +67,9 @@ const QStringList kYears{"2012", "2013", "2014", "2015", "2016"};
 const QString kWindowYear = QStringLiteral("2015");
 const QString kPrintYear = QStringLiteral("2016");
 const QString kTerms = QStringLiteral("Ri.Ba. 30/60");
+const QString kBankAccount = QStringLiteral("00051");
+// Raised whenever the book is made otherwise, so that no book of an earlier making is used.
+constexpr int kBookMaking = 2;
 const RegisterContext kRegisterContext{{"ROSSI SRL", "Via Roma 1", "10100 Torino TO", "01234567890"}, kPrintYear, 65};
 
 // One customer in fifty and one supplier in thirty go by a name of digits, as a party known by
@@ -79,7 +84,8 @@ QString bookFolder() {
     const QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
     root = (cache.isEmpty() ? QDir::homePath() + QStringLiteral("/.cache") : cache) + QStringLiteral("/zenfo-bench");
   }
-  return root + QStringLiteral("/office-book-%1-%2-%3-%4-%5/")
+  return root + QStringLiteral("/office-book-%1-%2-%3-%4-%5-%6/")
+                    .arg(kBookMaking)
                     .arg(kCustomers)
                     .arg(kSuppliers)
                     .arg(kSalesPerYear)
@@ -134,6 +140,28 @@ QString spreadDate(int n, int count, const QString& year) {
   return QStringLiteral("%1/%2/").arg(day % 28 + 1, 2, 10, QLatin1Char('0')).arg(day / 28 + 1, 2, 10, QLatin1Char('0')) + year;
 }
 
+// Each party's due dates falling before October paid, one payment a party through the bank
+// account, as the payment window pays them.
+// Answers how many due dates were paid.
+int payDueDates(DueBook book, int firstParty, int parties, const QString& year) {
+  const QString paidUpTo = year + QStringLiteral("0930");
+  int paidCount = 0;
+  for (int i = 0; i < parties; ++i) {
+    Currency total;
+    DueDatePayment paid{book, paidUpTo, {}};
+    for (const DueListEntry& entry : openDueDatesOfParty(book, bench::key5(firstParty + i), total))
+      if (entry.record.DueDate <= paidUpTo) paid.dueDates.push_back({entry.key, Currency::fromDouble(entry.record.DueAmount)});
+    if (paid.dueDates.empty()) continue;
+    Currency amount;
+    for (const PaidDueDate& due : paid.dueDates) amount += due.listedAmount;
+    const MovementEntry movement{kBankAccount, paidUpTo, book == DueBook::Customers ? QStringLiteral("Incasso") : QStringLiteral("Pagamento"),
+                                 book == DueBook::Customers ? amount : Currency(), book == DueBook::Customers ? Currency() : amount, true};
+    if (!postPayment(movement, paid).done()) bench::mustMake(false, "a payment");
+    paidCount += int(paid.dueDates.size());
+  }
+  return paidCount;
+}
+
 // A year of the book: its files, the chart, then every invoice registered as its window
 // registers it, due dates included.
 void makeYear(const QString& year, int sales, int purchases) {
@@ -155,6 +183,12 @@ void makeYear(const QString& year, int sales, int purchases) {
   for (int i = 0; i < kSuppliers; ++i)
     putAccount(bench::key5(100 + kCustomers + i), supplierName(i), QStringLiteral("f"), kTerms);
   bench::mustDo(isam::commitTransaction(workingContext().handleOf<AccountRecord>()), "a commit");
+  int32_t accounts = 0;
+  bench::mustDo(VmxOpen(dataFileName("cc").toStdString(), 0, 3, accounts, dataFilePassword()), "an open");
+  BankAccountRecord bank;
+  bank.BankAccountName = QStringLiteral("Banca Uno");
+  bench::mustWrite(Table<BankAccountRecord>("cc", accounts).put(kBankAccount, bank, isam::InsertOrReplace));
+  bench::mustDo(VmxClose(accounts), "a close");
 
   const char* codes[] = {"22", "10", "4"};
   const double rates[] = {22, 10, 4};
@@ -190,6 +224,8 @@ void makeYear(const QString& year, int sales, int purchases) {
       if (!registerPurchaseInvoice(invoice, done).done()) bench::mustMake(false, "a purchase invoice");
     }
   }
+  bench::mustMake(payDueDates(DueBook::Customers, 100, kCustomers, year) > 0, "the customers' payments");
+  bench::mustMake(payDueDates(DueBook::Suppliers, 100 + kCustomers, kSuppliers, year) > 0, "the suppliers' payments");
 }
 
 // The five years made in `folder`. Each registration is a durable unit: the book is made where a
