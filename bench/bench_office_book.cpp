@@ -319,6 +319,17 @@ BENCHMARK(Raw_DueDates)->Unit(benchmark::kMillisecond);
 BENCHMARK(Raw_SalesJournalPrintYear)->Unit(benchmark::kMillisecond);
 BENCHMARK(Raw_PurchaseJournalPrintYear)->Unit(benchmark::kMillisecond);
 
+// The lines the listing window shows, as the function that reads them composes them: what the
+// window costs beyond it is the list itself.
+void linesOf(benchmark::State& state, ReviewJournal journal) {
+  useBook(kWindowYear);
+  for (auto _ : state) benchmark::DoNotOptimize(ListRegistrations(journal, QString(), ListingTaxableWidth));
+}
+void Lines_Purchases(benchmark::State& state) { linesOf(state, ReviewJournal::Purchases); }
+void Lines_Sales(benchmark::State& state) { linesOf(state, ReviewJournal::Sales); }
+BENCHMARK(Lines_Purchases)->Unit(benchmark::kMillisecond);
+BENCHMARK(Lines_Sales)->Unit(benchmark::kMillisecond);
+
 // Waits for what the window left for the event loop (the list's delayed layout, the paint of
 // the shown window) and stops the clock there.
 void settle(QWidget* window) {
