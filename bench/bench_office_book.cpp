@@ -434,7 +434,11 @@ int main(int argc, char** argv) {
       QApplication::processEvents();
       QThread::msleep(10);
     }
-    std::fprintf(stderr, "accessibility %s\n", QAccessible::isActive() ? "on" : "did not come on");
+    // Figures said to be taken with the bridge on are never taken without it.
+    if (!QAccessible::isActive()) {
+      std::fprintf(stderr, "the accessibility bridge did not come on\n");
+      return 2;
+    }
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
