@@ -6,6 +6,7 @@
 #include "common/ui/forms/outcome_presenter.h"
 #include "common/globals.h"
 #include "common/message.h"
+#include "common/ui/forms/list_lines.h"
 
 #include <QListWidget>
 
@@ -59,7 +60,7 @@ void YearBookingWindow::list() {
     return;
   }
   if (!check.year) return;
-  list->addItems(ListYearRows({*check.year, text("text2"), text("text3"), kind_.flagLookedFor}));
+  showListLines(list, ListYearRows({*check.year, text("text2"), text("text3"), kind_.flagLookedFor}));
 }
 
 void YearBookingWindow::registerYear() {

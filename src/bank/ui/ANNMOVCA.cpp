@@ -8,6 +8,7 @@
 #include "common/ui/forms/outcome_presenter.h"
 #include "common/globals.h"
 #include "common/message.h"
+#include "common/ui/forms/list_lines.h"
 
 #include <QListWidget>
 
@@ -52,7 +53,7 @@ ANNMOVCA::ANNMOVCA() : EscClosingForm(annmovcaSpec(), annmovcaControls()) {
 void ANNMOVCA::fillList() {
   auto* list = control<QListWidget>("List1");
   list->clear();
-  list->addItems(movementLinesFrom(DateToKey(text("text1"))));
+  showListLines(list, movementLinesFrom(DateToKey(text("text1"))));
 }
 
 void ANNMOVCA::cancelChosen() {

@@ -4,6 +4,7 @@
 #include "common/fixed_font.h"
 #include "common/ui/forms/date_field.h"
 #include "common/ui/forms/forms.h"
+#include "common/ui/forms/list_lines.h"
 #include "common/globals.h"
 #include "common/hourglass.h"
 #include "duedates/due_date_lines.h"
@@ -86,9 +87,9 @@ void VISSCA::FillScheduleList() {
   const ScheduleKind kind = isChecked("Option3")   ? ScheduleKind::Suppliers
                             : isChecked("Option2") ? ScheduleKind::CustomerReceipts
                                                    : ScheduleKind::CustomerRemittances;
-  auto* list = control<QListWidget>("List1");
-  for (const DueListEntry& entry : scheduleDueDates(kind, DateToKey(text("text1")), MaxCountedLines))
-    list->addItem(entry.line);
+  QStringList lines;
+  for (const DueListEntry& entry : scheduleDueDates(kind, DateToKey(text("text1")), MaxCountedLines)) lines << entry.line;
+  showListLines(control<QListWidget>("List1"), lines);
 }
 
 } // namespace zenfo

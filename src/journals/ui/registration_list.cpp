@@ -1,5 +1,7 @@
 #include "journals/ui/registration_list.h"
 
+#include "common/ui/forms/list_lines.h"
+
 #include <QListWidget>
 
 namespace zenfo {
@@ -10,15 +12,13 @@ constexpr int NumberRole = Qt::UserRole + 1;
 } // namespace
 
 void showRegistrationLines(QListWidget* list, const std::vector<RegistrationLine>& lines) {
-  list->setUpdatesEnabled(false);
-  list->clear();
-  for (const RegistrationLine& line : lines) {
-    auto* item = new QListWidgetItem(line.text);
-    item->setData(JournalRole, int(line.journal));
-    item->setData(NumberRole, line.registrationNumber);
-    list->addItem(item);
-  }
-  list->setUpdatesEnabled(true);
+  QStringList texts;
+  texts.reserve(qsizetype(lines.size()));
+  for (const RegistrationLine& line : lines) texts << line.text;
+  showListLines(list, texts, [&](QListWidgetItem& item, qsizetype i) {
+    item.setData(JournalRole, int(lines[size_t(i)].journal));
+    item.setData(NumberRole, lines[size_t(i)].registrationNumber);
+  });
 }
 
 std::optional<ChosenRegistration> chosenRegistration(const QListWidget* list) {

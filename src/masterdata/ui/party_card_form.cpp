@@ -10,6 +10,7 @@
 #include "masterdata/party_change.h"
 #include "masterdata/ui/party_window.h"
 #include "common/desktop_links.h"
+#include "common/ui/forms/list_lines.h"
 
 #include <QListWidget>
 #include <QTextEdit>
@@ -203,7 +204,7 @@ void PartyCardForm::fillDueDates(DueFilter filter) {
     return;
   }
   const PartyDueDates dues = partyDueDates(party->key, kind_, filter);
-  list->addItems(dues.lines);
+  showListLines(list, dues.lines);
   setText("Label83", formatNumber(dues.total, u"###,###,##0.00"));
 }
 

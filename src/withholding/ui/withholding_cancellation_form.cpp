@@ -6,6 +6,7 @@
 #include "common/globals.h"
 #include "common/hourglass.h"
 #include "common/message.h"
+#include "common/ui/forms/list_lines.h"
 #include "withholding/withholding_lists.h"
 
 #include <QLineEdit>
@@ -67,7 +68,7 @@ void WithholdingCancellationForm::fillList() {
   Hourglass busy;
   auto* list = control<QListWidget>("List1");
   list->clear();
-  list->addItems(kind_.fillList(DateToKey(lineEdit("text1")->displayText())));
+  showListLines(list, kind_.fillList(DateToKey(lineEdit("text1")->displayText())));
 }
 
 void WithholdingCancellationForm::deleteSelected() {

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "common/report/measure.h"
+#include "common/ui/text_widths.h"
 
 namespace zenfo {
 
@@ -63,27 +64,35 @@ namespace {
 constexpr double kMmPerReferencePixel = kMmPerInch / kReferenceDpi;
 
 // A report measures every line in one font: the metrics of the last font asked for are kept, so
-// a year's print does not resolve its font again for each of its lines.
-const QFontMetricsF& metricsOf(const PrintFontSpec& spec) {
-  struct Last {
-    PrintFontSpec spec;
-    QFontMetricsF metrics;
-  };
+// a year's print does not resolve its font again for each of its lines; in a font of fixed
+// pitch, a line's width is counted rather than measured (text_widths.h). Finding out whether the
+// font is of fixed pitch measures a few hundred texts: it is done once a font has measured as many
+// lines itself, never for a font asked for a few texts only (a model page's smaller sizes).
+constexpr int kLinesBeforeCounting = 256;
+struct Measures {
+  PrintFontSpec spec;
+  QFontMetricsF metrics;
+  int measured = 0;
+  std::optional<TextWidths> widths;
+};
+Measures& measuresOf(const PrintFontSpec& spec) {
   // Never destroyed: the font system may be gone before the statics are.
-  static auto* last = new std::optional<Last>;
+  static auto* last = new std::optional<Measures>;
   if (!*last || !((*last)->spec == spec))
-    last->emplace(Last{spec, QFontMetricsF(makePrintFont(spec), referenceDevice())});
-  return (*last)->metrics;
+    last->emplace(Measures{spec, QFontMetricsF(makePrintFont(spec), referenceDevice()), 0, std::nullopt});
+  return **last;
 }
 } // namespace
 
 FontMetricsMm measureFont(const PrintFontSpec& spec) {
-  const QFontMetricsF& metrics = metricsOf(spec);
+  const QFontMetricsF& metrics = measuresOf(spec).metrics;
   return {metrics.ascent() * kMmPerReferencePixel, metrics.lineSpacing() * kMmPerReferencePixel};
 }
 
 double textWidthMm(const PrintFontSpec& spec, const QString& text) {
-  return metricsOf(spec).horizontalAdvance(text) * kMmPerReferencePixel;
+  Measures& measures = measuresOf(spec);
+  if (!measures.widths && ++measures.measured >= kLinesBeforeCounting) measures.widths.emplace(measures.metrics);
+  return (measures.widths ? measures.widths->width(text) : measures.metrics.horizontalAdvance(text)) * kMmPerReferencePixel;
 }
 
 } // namespace zenfo

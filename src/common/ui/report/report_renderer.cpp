@@ -13,11 +13,33 @@ namespace zenfo {
 
 namespace {
 
-void drawText(QPainter& painter, const PrintFontSpec& spec, const QString& text, double xMm,
+// The font the texts of a page are drawn in and its ascent on the device, made again only when
+// a text asks for another: the lines of a page share one font, and making it and measuring its
+// ascent for each of them cost more than drawing them.
+class PageFont {
+ public:
+  explicit PageFont(QPainter& painter) : painter_(painter) {}
+  double use(const PrintFontSpec& spec) {
+    if (!made_ || !(spec_ == spec)) {
+      const QFont font = makePrintFont(spec);
+      painter_.setFont(font);
+      ascent_ = QFontMetricsF(font, painter_.device()).ascent();
+      spec_ = spec;
+      made_ = true;
+    }
+    return ascent_;
+  }
+
+ private:
+  QPainter& painter_;
+  PrintFontSpec spec_;
+  double ascent_ = 0;
+  bool made_ = false;
+};
+
+void drawText(QPainter& painter, PageFont& font, const PrintFontSpec& spec, const QString& text, double xMm,
               double yMm, double pxPerMm, double scaleX) {
-  const QFont font = makePrintFont(spec);
-  painter.setFont(font);
-  const double ascent = QFontMetricsF(font, painter.device()).ascent();
+  const double ascent = font.use(spec);
   painter.save();
   painter.translate(xMm * pxPerMm, yMm * pxPerMm + ascent);
   if (scaleX != 1.0) painter.scale(scaleX, 1.0);
@@ -48,8 +70,11 @@ void drawCell(QPainter& painter, const ReportCell& cell, double pxPerMm) {
 
 } // namespace
 
-void paintReportPage(QPainter& painter, const ReportDocument& document, int pageIndex,
-                     double pxPerMm) {
+namespace {
+
+// A page drawn with the document's condensing of its lines, `scaleX`, worked out by the caller:
+// once for a whole document rather than over every line again for each of its pages.
+void paintPage(QPainter& painter, const ReportDocument& document, int pageIndex, double pxPerMm, double scaleX) {
   if (pageIndex < 0 || pageIndex >= document.pages.size()) return;
   const ReportPage& page = document.pages[pageIndex];
   painter.save();
@@ -78,19 +103,25 @@ void paintReportPage(QPainter& painter, const ReportDocument& document, int page
     painter.restore();
   }
 
-  const double scaleX = document.lineScaleX();
   const double left = document.marginsMm.left();
+  PageFont font(painter);
   for (const auto& line : page.lines) {
     if (line.text.isEmpty()) continue;
     const double x = left + (line.xMm - left) * scaleX;
-    drawText(painter, line.font, line.text, x, line.yMm, pxPerMm, scaleX);
+    drawText(painter, font, line.font, line.text, x, line.yMm, pxPerMm, scaleX);
   }
   for (const auto& text : page.texts) {
     if (text.text.isEmpty()) continue;
-    drawText(painter, text.font, text.text, text.xMm, text.yMm, pxPerMm, 1.0);
+    drawText(painter, font, text.font, text.text, text.xMm, text.yMm, pxPerMm, 1.0);
   }
   for (const auto& cell : page.cells) drawCell(painter, cell, pxPerMm);
   painter.restore();
+}
+
+} // namespace
+
+void paintReportPage(QPainter& painter, const ReportDocument& document, int pageIndex, double pxPerMm) {
+  paintPage(painter, document, pageIndex, pxPerMm, document.lineScaleX());
 }
 
 QImage renderReportPage(const ReportDocument& document, int pageIndex, double dpi) {
@@ -111,9 +142,10 @@ bool paintReportDocument(const ReportDocument& document, QPagedPaintDevice& devi
   QPainter painter;
   if (!painter.begin(&device)) return false;
   const double pxPerMm = device.logicalDpiX() / kMmPerInch;
+  const double scaleX = document.lineScaleX();
   for (int i = 0; i < document.pageCount(); ++i) {
     if (i > 0 && !device.newPage()) return false;
-    paintReportPage(painter, document, i, pxPerMm);
+    paintPage(painter, document, i, pxPerMm, scaleX);
   }
   return painter.end();
 }
