@@ -28,6 +28,16 @@ namespace {
 
 class RegisteredWindowsTest : public StartupTest {
  protected:
+  // The program started on a fresh installation, every window registered, the main window active.
+  void startProgram() {
+    install();
+    installProgramHooks();
+    ASSERT_EQ(load(), LoadOutcome::Running);
+    registerAllWindows();
+    main->refreshCommandStates();
+    activateWindow(main.get());
+  }
+
   static int openNamed(const QString& window) {
     int count = 0;
     for (Form* form : openForms()) count += form->objectName() == window;
@@ -87,12 +97,8 @@ class RegisteredWindowsTest : public StartupTest {
 };
 
 TEST_F(RegisteredWindowsTest, EveryRegisteredCommandOpensItsWindowInItsModeOnce) {
-  install();
-  installProgramHooks();
-  ASSERT_EQ(load(), LoadOutcome::Running);
-  registerAllWindows();
-  main->refreshCommandStates();
-  activateWindow(main.get());
+  startProgram();
+  if (HasFatalFailure()) return;
 
   std::set<std::string> focusFaults;
 
@@ -173,12 +179,8 @@ std::map<QString, QByteArray> dataFolderFiles() {
 // each field of a half-typed card registers nothing, asks nothing and leaves every field as it
 // was; "&Registra" still registers, clicked or answering Enter itself.
 TEST_F(RegisteredWindowsTest, EnterInAnEntryWindowsFieldRegistersNothing) {
-  install();
-  installProgramHooks();
-  ASSERT_EQ(load(), LoadOutcome::Running);
-  registerAllWindows();
-  main->refreshCommandStates();
-  activateWindow(main.get());
+  startProgram();
+  if (HasFatalFailure()) return;
   chooseModelCompany();
 
   // Customers, suppliers, bank accounts, receipts, the chart, bank movements, assets, amounts
@@ -220,12 +222,8 @@ TEST_F(RegisteredWindowsTest, EnterInAnEntryWindowsFieldRegistersNothing) {
 }
 
 TEST_F(RegisteredWindowsTest, RegistraRegistersClickedOrOnEnter) {
-  install();
-  installProgramHooks();
-  ASSERT_EQ(load(), LoadOutcome::Running);
-  registerAllWindows();
-  main->refreshCommandStates();
-  activateWindow(main.get());
+  startProgram();
+  if (HasFatalFailure()) return;
   chooseModelCompany();
 
   for (const bool byEnter : {false, true}) {
