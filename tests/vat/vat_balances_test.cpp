@@ -153,8 +153,9 @@ TEST_F(VatBalancesTest, AFigureTheFieldCannotReadIsNeverStored) {
   QPointer<Form> window(&w);
   typeText(w, "text1", "1.234.56");
   pressKey(w, "text1", Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  ASSERT_FALSE(isClosed(window));
   click(w, "command1");
-  EXPECT_FALSE(isClosed(window));
+  ASSERT_FALSE(isClosed(window));
   EXPECT_EQ(focusedControl(w), "text1");
   EXPECT_EQ(w.text("text1"), "1.234.56");
   EXPECT_GT(messages.beeps(), 0);
