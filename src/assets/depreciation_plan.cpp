@@ -1,6 +1,7 @@
 #include "assets/depreciation_plan.h"
 
 #include "common/dates.h"
+#include "common/numbers.h"
 
 #include <algorithm>
 
@@ -96,15 +97,12 @@ PlanResult plan(const PlanRequest& request) {
 
 } // namespace
 
-Currency planCellNumber(const QString& text) {
-  QString t = text.trimmed();
-  t.remove(u'.');
-  t.replace(u',', u'.');
-  if (t.endsWith(u'.')) t.chop(1);
-  if (t.isEmpty() || t == u"-") return {};
-  if (t.startsWith(u'.')) t.prepend(u'0');
-  if (t.startsWith(u"-.")) t.insert(1, u'0');
-  return Currency::fromText(t).value_or(Currency());
+std::optional<Currency> planCellNumber(const QString& text) {
+  const QString t = text.trimmed();
+  if (t.isEmpty() || t == u"-" || t == u"," || t == u"-,") return Currency();
+  Currency value;
+  if (!parseAmount(t, value)) return std::nullopt;
+  return value;
 }
 
 PlanGridArray PlanGridArray::fromRecord(const AssetRecord& record) {
@@ -197,14 +195,20 @@ void PlanGridArray::setCell(int i, int column, const QString& typed) {
     case RowNumberColumn: r.number = typed; return;
     case YearColumn: r.year = typed; return;
     case NoteColumn: r.note = typed; return;
-    case CostColumn: r.cost = planCellNumber(typed); return;
-    case OrdinaryPctColumn: r.ordinaryPct = planCellNumber(typed); return;
-    case AdjustPctColumn: r.adjustPct = planCellNumber(typed); return;
-    case TotalPctColumn: r.totalPct = planCellNumber(typed); return;
-    case OrdinaryQuotaColumn: r.ordinaryQuota = planCellNumber(typed); return;
-    case AnticipatedPctColumn: r.anticipatedPct = planCellNumber(typed); return;
-    case AnticipatedQuotaColumn: r.anticipatedQuota = planCellNumber(typed); return;
-    case TotalQuotaColumn: r.totalQuota = planCellNumber(typed); return;
+    default: break;
+  }
+  // A text that is no number leaves the figure as it was: it is never taken as 0.
+  const std::optional<Currency> value = planCellNumber(typed);
+  if (!value) return;
+  switch (column) {
+    case CostColumn: r.cost = *value; return;
+    case OrdinaryPctColumn: r.ordinaryPct = *value; return;
+    case AdjustPctColumn: r.adjustPct = *value; return;
+    case TotalPctColumn: r.totalPct = *value; return;
+    case OrdinaryQuotaColumn: r.ordinaryQuota = *value; return;
+    case AnticipatedPctColumn: r.anticipatedPct = *value; return;
+    case AnticipatedQuotaColumn: r.anticipatedQuota = *value; return;
+    case TotalQuotaColumn: r.totalQuota = *value; return;
     default: return;
   }
 }
@@ -421,6 +425,23 @@ bool PlanGridKeyFilter(int column, const QString& cellText, int key, PlanGridVar
   }
   if (key == ',') return !cellText.contains(u',');
   return key >= '0' && key <= '9';
+}
+
+std::optional<QString> planCellPaste(int column, const QString& pasted, PlanGridVariant variant) {
+  const std::optional<Currency> value = planCellNumber(pasted);
+  if (!value) return std::nullopt;
+  // The figure written as the keys type it: digits, a comma before the decimals it has.
+  QString typed = value->toString();
+  while (typed.endsWith(u'0')) typed.chop(1);
+  if (typed.endsWith(u'.')) typed.chop(1);
+  typed.replace(u'.', u',');
+  // Key by key through the column's rule, so a paste is held to what typing is held to.
+  QString cell;
+  for (const QChar c : typed) {
+    if (!PlanGridKeyFilter(column, cell, c.unicode(), variant)) return std::nullopt;
+    cell += c;
+  }
+  return cell;
 }
 
 } // namespace zenfo

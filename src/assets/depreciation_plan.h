@@ -5,6 +5,8 @@
 // the registration see the same figures.
 #pragma once
 
+#include <optional>
+
 #include "common/currency.h"
 #include "common/forms/outcome.h"
 #include "common/records/asset_record.h"
@@ -51,9 +53,10 @@ struct PlanGridRow {
   bool operator==(const PlanGridRow&) const = default;
 };
 
-// A cell's typed text as a number: "12,5", "-10", "1.234,56"; a text that holds no number
-// (empty, "-", ",") counts as 0.
-Currency planCellNumber(const QString& text);
+// A cell's typed or pasted text as a number, read as every amount is read (parseAmount): "12,5",
+// "-10", "1.234,56", "1234.56", "€ 1 234,56". A cell typed empty, or left at "-" or ",", is 0;
+// a text that is no number is none, never 0.
+[[nodiscard]] std::optional<Currency> planCellNumber(const QString& text);
 
 class PlanGridArray {
  public:
@@ -157,5 +160,9 @@ enum class PlanGridVariant { Computed, Manual };
 // Whether `key` (a character code: 8 Backspace, 9 Tab, 13 Enter, or the character) may go into
 // a cell of `column` that holds `cellText`. A refused key is the caller's to beep and drop.
 bool PlanGridKeyFilter(int column, const QString& cellText, int key, PlanGridVariant variant = PlanGridVariant::Computed);
+// A text pasted into a figure's cell, as the cell would have it typed ("1234,56"): none when it
+// is no number, or one the column's keys could not type (a sign where none goes, a percentage
+// of 100 or more where it stays below).
+[[nodiscard]] std::optional<QString> planCellPaste(int column, const QString& pasted, PlanGridVariant variant);
 
 } // namespace zenfo

@@ -178,10 +178,10 @@ bool allDigits(QStringView text) {
   return true;
 }
 
-// "1.234", "12.345.678": thousands separated by dots, the first group of one to three digits
-// without a leading zero.
-bool isGroupedWhole(QStringView text) {
-  const auto groups = text.split(u'.');
+// "1.234", "12.345.678": thousands separated by dots (or by `separator`), the first group of
+// one to three digits without a leading zero.
+bool isGroupedWhole(QStringView text, QChar separator = u'.') {
+  const auto groups = text.split(separator);
   if (groups.size() < 2) return false;
   const QStringView first = groups.front();
   if (!allDigits(first) || first.size() > 3 || first[0] == u'0') return false;
@@ -222,8 +222,56 @@ QString formatAmount(Currency value) { return formatNumber(value, AmountPattern)
 
 QString formatAmount(double value) { return formatNumber(value, AmountPattern); }
 
+namespace {
+
+// The blanks that group thousands in figures copied from documents and mails: a space, a
+// no-break space, a narrow no-break space.
+bool isGroupingBlank(QChar c) { return c == u' ' || c == QChar(0x00A0) || c == QChar(0x202F); }
+
+// A figure as an office copies it, made plain: a euro sign before or after it dropped, blanks
+// that group its thousands taken out ("1 234,56"), an English figure ("1,234.56") turned to the
+// Italian form. Blanks anywhere else, or grouping that is not by thousands, are left for the
+// reading to refuse.
+QString plainFigure(QStringView text) {
+  QString body = text.toString();
+  for (QChar& c : body)
+    if (isGroupingBlank(c)) c = u' ';
+  body = body.trimmed();
+  if (body.startsWith(u'\u20AC')) {
+    body = body.mid(1).trimmed();
+  } else if (body.endsWith(u'\u20AC')) {
+    body.chop(1);
+    body = body.trimmed();
+  }
+
+  if (body.contains(u' ')) {
+    QStringView figure = body;
+    if (!figure.isEmpty() && (figure[0] == u'-' || figure[0] == u'+')) figure = figure.mid(1);
+    const qsizetype comma = figure.indexOf(u',');
+    const QStringView whole = comma >= 0 ? figure.left(comma) : figure;
+    if (!isGroupedWhole(whole, u' ')) return body;  // refused as it stands
+    body.remove(u' ');
+  }
+
+  // "1,234.56", "1,234,567.8": commas that group thousands and one point after them.
+  const qsizetype point = body.indexOf(u'.');
+  if (point > 0 && body.indexOf(u'.', point + 1) < 0 && body.lastIndexOf(u',', point) >= 0 &&
+      body.indexOf(u',', point) < 0) {
+    QStringView whole = QStringView(body).left(point);
+    if (whole[0] == u'-' || whole[0] == u'+') whole = whole.mid(1);
+    if (isGroupedWhole(whole, u',')) {
+      body.remove(u',');
+      body[body.indexOf(u'.')] = u',';
+    }
+  }
+  return body;
+}
+
+} // namespace
+
 bool parseAmount(const QString& text, Currency& out) {
-  QStringView body = QStringView(text).trimmed();
+  const QString plain = plainFigure(text);
+  QStringView body = plain;
   bool negative = false;
   if (!body.isEmpty() && (body[0] == u'-' || body[0] == u'+')) {
     negative = body[0] == u'-';

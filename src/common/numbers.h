@@ -38,10 +38,13 @@ QString formatText(const QString& text, QStringView pattern);
 QString formatAmount(Currency value);
 QString formatAmount(double value);
 
-// Reads an amount as typed: "1234,56", "1.234,56", "1234.56", "-12,5", ",5", with blanks
-// around. With a comma, the comma is the decimal sign and dots may only group thousands; with
-// no comma, dots that group thousands correctly ("1.234", "12.345.678") are grouping and a
-// single other dot is the decimal point. Letters, two commas, misplaced dots, an empty text
+// Reads an amount as typed or pasted: "1234,56", "1.234,56", "1234.56", "-12,5", ",5", with
+// blanks around. With a comma, the comma is the decimal sign and dots may only group thousands;
+// with no comma, dots that group thousands correctly ("1.234", "12.345.678") are grouping and a
+// single other dot is the decimal point. As figures are copied from invoices, mails and
+// exports: a euro sign before or after ("€ 1.234,56", "1.234,56 €"), thousands grouped by
+// blanks or no-break spaces ("1 234,56"), and the English form whose commas group thousands
+// before one point ("1,234.56"). Letters, two commas, misplaced dots or blanks, an empty text
 // and values beyond the currency range are refused, leaving `out` untouched. More than four
 // decimals round half to even.
 [[nodiscard]] bool parseAmount(const QString& text, Currency& out);

@@ -40,7 +40,8 @@ struct JournalEntry {
   Currency total() const;
 };
 
-// An amount field's text as a value: blank, or what cannot be read, is 0.
+// An amount field's text as a value, read as every amount is (parseAmount): blank is 0. The
+// line fields are amount fields, which are never left holding a text that is no amount.
 Currency amountOfText(const QString& text);
 
 } // namespace zenfo

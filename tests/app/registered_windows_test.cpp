@@ -13,10 +13,14 @@
 #include "support/window_driver.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <iostream>
+#include <map>
 #include <set>
 
 namespace zenfo::test {
@@ -24,6 +28,16 @@ namespace {
 
 class RegisteredWindowsTest : public StartupTest {
  protected:
+  // The program started on a fresh installation, every window registered, the main window active.
+  void startProgram() {
+    install();
+    installProgramHooks();
+    ASSERT_EQ(load(), LoadOutcome::Running);
+    registerAllWindows();
+    main->refreshCommandStates();
+    activateWindow(main.get());
+  }
+
   static int openNamed(const QString& window) {
     int count = 0;
     for (Form* form : openForms()) count += form->objectName() == window;
@@ -83,12 +97,8 @@ class RegisteredWindowsTest : public StartupTest {
 };
 
 TEST_F(RegisteredWindowsTest, EveryRegisteredCommandOpensItsWindowInItsModeOnce) {
-  install();
-  installProgramHooks();
-  ASSERT_EQ(load(), LoadOutcome::Running);
-  registerAllWindows();
-  main->refreshCommandStates();
-  activateWindow(main.get());
+  startProgram();
+  if (HasFatalFailure()) return;
 
   std::set<std::string> focusFaults;
 
@@ -152,6 +162,91 @@ TEST_F(RegisteredWindowsTest, EveryRegisteredCommandOpensItsWindowInItsModeOnce)
   EXPECT_EQ(opened + withoutWindow.size(), menuCommandKeys().size());
   std::cout << "Commands with no window yet (" << withoutWindow.size() << "): "
             << withoutWindow.join(QLatin1Char(' ')).toStdString() << std::endl;
+}
+
+// Every file of the data folder and its bytes, to show that nothing was written.
+std::map<QString, QByteArray> dataFolderFiles() {
+  std::map<QString, QByteArray> files;
+  QDirIterator it(DataPath, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    QFile file(it.next());
+    if (file.open(QIODevice::ReadOnly)) files[file.fileName()] = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1);
+  }
+  return files;
+}
+
+// An operator who moves on with Enter, in the entry windows with the model company: Enter in
+// each field of a half-typed card registers nothing, asks nothing and leaves every field as it
+// was; "&Registra" still registers, clicked or answering Enter itself.
+TEST_F(RegisteredWindowsTest, EnterInAnEntryWindowsFieldRegistersNothing) {
+  startProgram();
+  if (HasFatalFailure()) return;
+  chooseModelCompany();
+
+  // Customers, suppliers, bank accounts, receipts, the chart, bank movements, assets, amounts
+  // outside VAT.
+  for (const char* key : {"g2", "h2", "o4", "b5", "d1", "o1", "sc1", "b8"}) {
+    SCOPED_TRACE(key);
+    const WindowRegistration* registration = chosenRegistration(QString::fromLatin1(key));
+    ASSERT_NE(registration, nullptr);
+    DispatchMenuCommand(QString::fromLatin1(key));
+    processEvents();
+    QPointer<Form> w = findOpenWindow(registration->window);
+    ASSERT_NE(w, nullptr);
+    // Half a card: the field that opens with the focus holds a name.
+    if (auto* opening = qobject_cast<QLineEdit*>(QApplication::focusWidget()); opening && opening->inputMask().isEmpty())
+      typeText(*w, w->focusedControl(), QStringLiteral("Invio Prova"));
+    const auto filesBefore = dataFolderFiles();
+    QStringList tried;
+    for (const QString& name : w->controlNames()) {
+      auto* edit = qobject_cast<QLineEdit*>(w->control(name));
+      if (!edit || edit->isReadOnly() || !edit->isEnabled() || !edit->isVisibleTo(w)) continue;
+      focusControl(*w, name);
+      if (w->focusedControl() != name) continue;  // a neighbour's rule kept the focus
+      tried << name;
+      std::map<QString, QString> texts;
+      for (const QString& other : w->controlNames())
+        if (qobject_cast<QLineEdit*>(w->control(other))) texts[other] = w->text(other);
+      messages.clear();
+      pressKey(*w, name, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+      ASSERT_FALSE(isClosed(w)) << name.toStdString();
+      EXPECT_EQ(messages.prompts(), QStringList()) << name.toStdString();
+      for (const auto& [other, text] : texts)
+        EXPECT_EQ(w->text(other), text) << "Enter in " << name.toStdString() << " changed " << other.toStdString();
+    }
+    EXPECT_FALSE(tried.isEmpty());
+    EXPECT_TRUE(dataFolderFiles() == filesBefore) << "Enter in " << tried.join(u' ').toStdString();
+    w->unload();
+    processEvents();
+  }
+}
+
+TEST_F(RegisteredWindowsTest, RegistraRegistersClickedOrOnEnter) {
+  startProgram();
+  if (HasFatalFailure()) return;
+  chooseModelCompany();
+
+  for (const bool byEnter : {false, true}) {
+    SCOPED_TRACE(byEnter ? "Enter" : "click");
+    DispatchMenuCommand(QStringLiteral("d1"));
+    processEvents();
+    QPointer<Form> w = findOpenWindow(QStringLiteral("RPC"));
+    ASSERT_NE(w, nullptr);
+    click(*w, "Option1");  // a mastro, which needs no other choice
+    typeText(*w, "text1", byEnter ? QStringLiteral("Spese invio") : QStringLiteral("Spese clic"));
+    const auto filesBefore = dataFolderFiles();
+    if (byEnter) {
+      focusControl(*w, "command1");
+      pressKey(*w, "command1", Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    } else {
+      click(*w, "command1");
+    }
+    processEvents();
+    EXPECT_FALSE(dataFolderFiles() == filesBefore);
+    EXPECT_EQ(w->text("text1"), QString());  // cleared for the next account
+    w->unload();
+    processEvents();
+  }
 }
 
 } // namespace

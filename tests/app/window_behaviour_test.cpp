@@ -1,5 +1,5 @@
 // Every registered window as the operator meets it: the focus it opens with is where typing
-// goes, Enter presses its confirming button, Tab goes one round both ways and every stop on it
+// goes, Enter in a field presses a button only where the window names a default one, Tab goes one round both ways and every stop on it
 // shows that it has the focus, its read-only fields read under every theme (also once the program
 // changed them), and its lists, combos and grid columns show their texts whole.
 // A window joins these checks by being registered; each failure names the window and control.
@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -117,21 +118,56 @@ TEST_F(WindowBehaviourTest, WindowsOpenWithTheFocusOnTheControlTheirDescriptionN
   report(faults);
 }
 
-TEST_F(WindowBehaviourTest, AWindowWithAConfirmingButtonMakesItTheDefault) {
+// The registered windows with a default button, the one Enter in a field presses, and that
+// button: the VAT settlement and position windows, answered as a whole, and the boxes that only
+// ask. Everywhere else Enter in a field is the operator moving on, and a pressed "Registra" would
+// register what was half typed.
+const std::map<std::string, std::string>& windowsWithADefaultButton() {
+  static const std::map<std::string, std::string> named = {
+      {"LIQIVA", "command1"}, {"LIQIVAXX", "command1"}, {"LIQIVA1", "command1"},
+      {"VIVA", "command1"},   {"REGCRED", "command1"},
+      {"ABOUT", "command1"},  {"APANNO", "command1"},   {"VALL2", "command1"},
+  };
+  return named;
+}
+
+TEST_F(WindowBehaviourTest, OnlyTheWindowsAnsweredAsAWholeHaveADefaultButton) {
+  std::map<std::string, std::string> found;
+  forEachWindow([&](Form& form) {
+    QStringList defaults;
+    for (const QString& name : form.controlNames())
+      if (auto* button = form.control<QPushButton>(name); button && button->isDefault()) defaults << name;
+    if (!defaults.isEmpty()) found[form.name().toStdString()] = defaults.join(u' ').toStdString();
+  });
+  EXPECT_EQ(found, windowsWithADefaultButton());
+}
+
+// Enter in a single-line field of any other window presses no button and asks nothing, whatever
+// the field holds; the field keeps its text.
+TEST_F(WindowBehaviourTest, EnterInAFieldPressesNoButtonWhereTheWindowNamesNoDefault) {
   std::set<std::string> faults;
   forEachWindow([&](Form& form) {
-    QString confirming;
-    bool hasDefault = false;
+    if (windowsWithADefaultButton().count(form.name().toStdString())) return;
+    QStringList pressed;
+    for (const QString& name : form.controlNames())
+      if (auto* button = form.control<QPushButton>(name))
+        QObject::connect(button, &QPushButton::clicked, &form, [&pressed, name] { pressed << name; });
     for (const QString& name : form.controlNames()) {
-      auto* button = form.control<QPushButton>(name);
-      if (!button) continue;
-      hasDefault = hasDefault || button->isDefault();
-      const QString caption = button->text().remove(u'&').trimmed().toLower();
-      if (confirming.isEmpty() && (caption == u"ok" || caption == u"registra" || caption == u"conferma"))
-        confirming = name;
+      QWidget* control = form.control(name);
+      auto* edit = qobject_cast<QLineEdit*>(control);
+      if (auto* combo = qobject_cast<QComboBox*>(control)) edit = combo->lineEdit();
+      if (!edit || edit->isReadOnly() || !control->isEnabled() || !control->isVisibleTo(&form)) continue;
+      focusControl(form, name);
+      if (focusedControl(form) != name) continue;  // its neighbour's rule kept the focus
+      messages.clear();
+      pressed.clear();
+      const QString before = edit->text();
+      pressKey(form, name, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+      if (!pressed.isEmpty()) faults.insert(fault(form, name, QStringLiteral("pressed ") + pressed.join(u' ') + " on Enter"));
+      if (!messages.shown().empty())
+        faults.insert(fault(form, name, QStringLiteral("showed \"") + messages.prompts().join(u' ') + "\" on Enter"));
+      if (edit->text() != before) faults.insert(fault(form, name, QStringLiteral("lost its text on Enter")));
     }
-    if (!confirming.isEmpty() && !hasDefault)
-      faults.insert(fault(form, confirming, QStringLiteral("confirms the window but is not its default button")));
   });
   report(faults);
 }

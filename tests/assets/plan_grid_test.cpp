@@ -5,6 +5,8 @@
 #include "assets_fixture.h"
 #include "support/gui_test.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -100,6 +102,55 @@ TEST_F(PlanGridTest, RefusedKeysBeepAndDoNotEnter) {
   lockedRow = 3;
   type(3, AdjustPctColumn, "5");
   EXPECT_TRUE(grid->plan().row(3).adjustPct.isZero());
+}
+
+// A figure pasted into a cell, as offices copy them: read to its number and held to the rules the
+// column's keys are held to, or refused with a beep, the cell keeping its figure. Never a figure
+// shown one way and taken another, never 0 for one pasted.
+TEST_F(PlanGridTest, PastedFiguresAreReadOrRefusedNeverTakenAsZero) {
+  grid->setHooks({});
+  grid->setVariant(PlanGridVariant::Manual);
+  grid->setEditableColumns({{CostColumn, 14}, {OrdinaryPctColumn, 6}, {AdjustPctColumn, 6}});
+  struct Case {
+    int column;
+    const char* pasted;
+    const char* value;  // empty: refused
+  };
+  const std::vector<Case> cases = {
+      {CostColumn, "1.234,56", "1234.56"},      {CostColumn, "1234.56", "1234.56"},
+      {CostColumn, "€ 1.234,56", "1234.56"},    {CostColumn, "1.234,56 €", "1234.56"},
+      {CostColumn, "1 234,56", "1234.56"},      {CostColumn, "1\u00A0234,56", "1234.56"},
+      {CostColumn, "1,234.56", "1234.56"},      {CostColumn, "1.234.56", ""},
+      {CostColumn, "-5", ""},                   {CostColumn, "12a", ""},
+      {OrdinaryPctColumn, "12.5", "12.5"},      {OrdinaryPctColumn, "12,5", "12.5"},
+      {OrdinaryPctColumn, "12,5%", ""},         {OrdinaryPctColumn, "125", ""},  // held below 100
+      {AdjustPctColumn, "-10", "-10"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pasted);
+    PlanGridArray reset = grid->plan();
+    reset.setCell(2, c.column, QStringLiteral("7"));
+    grid->setPlan(reset);
+    const Currency before = Currency::fromWhole(7);
+    messages.clear();
+    grid->setCurrentCell(2, c.column);
+    QTableView* view = grid->scrollingView();
+    view->setFocus();
+    QKeyEvent open(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(view, &open);
+    processEvents();
+    ASSERT_NE(editor(), nullptr);
+    editor()->selectAll();
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    QApplication::sendEvent(editor(), &paste);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(editor(), &enter);
+    processEvents();
+    const bool refused = !*c.value;
+    EXPECT_EQ(grid->plan().number(2, c.column), refused ? before : *Currency::fromText(QString::fromLatin1(c.value)));
+    EXPECT_EQ(messages.beeps() > 0, refused);
+  }
 }
 
 TEST_F(PlanGridTest, MarkedRowsAloneTakeTheStyleAndTwoColumnsStandStill) {

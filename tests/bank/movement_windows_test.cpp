@@ -85,6 +85,23 @@ TEST_F(MovementWindowsTest, REGMOVCCChecksInOrderAndWritesNothingOnARefusal) {
   EXPECT_EQ(dump("cx"), before);
 }
 
+// An amount typed as the field cannot read it is refused where it stands, never taken for the
+// missing amount the window would say ("Non è stato inserito nessun importo") nor stored.
+TEST_F(MovementWindowsTest, REGMOVCCRefusesAFigureItCannotReadWhereItStands) {
+  Form* w = openMovements();
+  choose(w->control<QComboBox>("combo1"), 2);
+  typeDate(*w, "01/03/2016");
+  const auto before = dump("cx");
+  typeText(*w, "text3", "1.234.56");
+  messages.clear();
+  click(*w, "command1");
+  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_GT(messages.beeps(), 0);
+  EXPECT_EQ(focusedControl(*w), "text3");
+  EXPECT_EQ(w->text("text3"), "1.234.56");
+  EXPECT_EQ(dump("cx"), before);
+}
+
 TEST_F(MovementWindowsTest, REGMOVCCPostsOnTheChosenAccountAndKeepsAllButTheAmounts) {
   Form* w = openMovements();
   auto* accounts = w->control<QComboBox>("combo1");

@@ -97,18 +97,24 @@ TEST(parseAmount, AcceptsTheTypedForms) {
       {"1.234", "1234"},        {"12.345.678", "12345678"}, {"0.125", "0.125"},
       {"12.34", "12.34"},       {"+3", "3"},                {"5,", "5"},
       {"-1.234.567,89", "-1234567.89"}, {"0,00001", "0"},   {"0,00015", "0.0002"},
+      // As figures are copied from invoices, mails and English exports.
+      {"€ 1.234,56", "1234.56"}, {"1.234,56 €", "1234.56"}, {"€5", "5"},
+      {"1 234,56", "1234.56"},  {"1\u00A0234,56", "1234.56"}, {"-1\u202F234\u202F567", "-1234567"},
+      {"1,234.56", "1234.56"},  {"-1,234,567.8", "-1234567.8"}, {"1.234,56\n", "1234.56"},
   };
   for (const Case& c : cases) {
     Currency out = Currency::fromWhole(99);
-    EXPECT_TRUE(parseAmount(QString::fromLatin1(c.typed), out)) << c.typed;
+    EXPECT_TRUE(parseAmount(QString::fromUtf8(c.typed), out)) << c.typed;
     EXPECT_EQ(out, amount(c.value)) << c.typed;
   }
 }
 
 TEST(parseAmount, RefusesAndLeavesTheValueAlone) {
   for (const char* typed : {"", "   ", "abc", "12a", "1,2,3", "12.34,5", "1.2.3", "1.234.5", "-",
-                            ",", "1 234", "1e3", "--5", "12,3.4", "0.123,4", "€ 5",
-                            "99999999999999999999"}) {
+                            ",", "1e3", "--5", "12,3.4", "0.123,4", "99999999999999999999",
+                            // blanks or commas that do not group thousands, a sign in the way
+                            "12 34", "1 2345", "1 234.56", "1 234 5,6", "1,23.56", "1,2345.6",
+                            "1,234.56.7", "€ € 5", "5 € 5", "€", "(100)", "100-", "1,5e3"}) {
     Currency out = Currency::fromWhole(99);
     EXPECT_FALSE(parseAmount(QString::fromUtf8(typed), out)) << typed;
     EXPECT_EQ(out, Currency::fromWhole(99)) << typed;

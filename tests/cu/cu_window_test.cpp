@@ -386,6 +386,25 @@ TEST_P(CuWindowTest, InserisciAddsARowAndClearsByTheKeepBox) {
   EXPECT_EQ(w.payeeRows()[0], w.payeeRows()[1]);
 }
 
+// A payee amount typed as the field cannot read it adds no row: it would be written to the
+// telematic file as 0, an empty field.
+TEST_P(CuWindowTest, InserisciAddsNoRowWithAFigureTheFieldCannotRead) {
+  CuWindow& w = open();
+  w.control<QTabWidget>("TabPro1")->setCurrentIndex(1);
+  typePayee(w, "rssmra80a01h501u", "rossi", "mario");
+  w.control<QComboBox>("Combo801")->setCurrentIndex(1);
+  typeText(w, "Text804", "1.234.56");
+  messages.clear();
+  click(w, "command3");
+  w.control<QPushButton>("command3")->click();  // however the button is pressed
+  processEvents();
+  EXPECT_EQ(w.payeeRowCount(), 0);
+  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_GT(messages.beeps(), 0);
+  EXPECT_EQ(focusedControl(w), "Text804");
+  EXPECT_EQ(w.text("Text804"), "1.234.56");
+}
+
 TEST_P(CuWindowTest, VariaDatiRewritesTheChosenRowInPlace) {
   CuWindow& w = open();
   w.control<QTabWidget>("TabPro1")->setCurrentIndex(1);

@@ -87,12 +87,18 @@ TEST_F(CompanyChoiceTest, AVersionThatCannotBeReadConvertsNothingAndIsNotWritten
   EXPECT_TRUE(isClosed(choice));
 }
 
-TEST_F(CompanyChoiceTest, EnterInTheYearFieldChoosesAsOkDoes) {
+// Enter in a field chooses nothing (the operator may be moving on to the year); on "OK", which
+// has the focus as the window opens, it chooses.
+TEST_F(CompanyChoiceTest, EnterChoosesOnOkNotInAField) {
   QPointer<Form> choice = openChoice();
   pickCompany(*choice, ModelCompany);
   suppressInfoBoxes();
   focusControl(*choice, "Combo2");
   pressKey(*choice, "Combo2", Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  EXPECT_FALSE(isClosed(choice));
+  EXPECT_TRUE(messages.shown().empty());
+  focusControl(*choice, "command1");
+  pressKey(*choice, "command1", Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
   EXPECT_EQ(CompanyCode, ModelCode);
   EXPECT_EQ(WorkYear, ModelYear);
   EXPECT_TRUE(isClosed(choice));

@@ -144,6 +144,35 @@ TEST_F(VatBalancesTest, TheOverrideAsksFirstThenWritesTheChosenMonthOrQuarter) {
   EXPECT_EQ(previousLine(VatPeriod::quarterly(4)), "Debito precedente :          40,00");
 }
 
+// A figure the amount field cannot read ("1.234.56", a dot for the decimal comma) is refused as
+// the field is left: neither window stores a balance, asks its question or takes it as 0, by a
+// click or by Enter.
+TEST_F(VatBalancesTest, AFigureTheFieldCannotReadIsNeverStored) {
+  putBalances({{12, -1234.56}, {13, 1234.56}});
+  Form& w = openCredit();
+  QPointer<Form> window(&w);
+  typeText(w, "text1", "1.234.56");
+  pressKey(w, "text1", Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  ASSERT_FALSE(isClosed(window));
+  click(w, "command1");
+  ASSERT_FALSE(isClosed(window));
+  EXPECT_EQ(focusedControl(w), "text1");
+  EXPECT_EQ(w.text("text1"), "1.234.56");
+  EXPECT_GT(messages.beeps(), 0);
+
+  modals.expect("varsi", [](Form& v) {
+    click(v, "mese12");
+    typeText(v, "TEXT1", "1.234.56");
+    click(v, "command1");
+    EXPECT_EQ(focusedControl(v), "TEXT1");
+    click(v, "Command2");
+  });
+  openWindow(varsi::WindowName, [] { return new varsi; }, OpenMode::Modal);
+  ASSERT_TRUE(modals.allUsed());
+  EXPECT_TRUE(messages.shown().empty());  // not even the question
+  EXPECT_EQ(balances(), balancesWith({{12, -1234.56}, {13, 1234.56}}));
+}
+
 TEST_F(VatBalancesTest, TwoWorkstationsStoringTwoSlotsAtOnceKeepBoth) {
   putBalances({{13, 5}, {4, 1}});
   // A third workstation holds the record while the credit window of one and the definitive

@@ -17,7 +17,6 @@ FormSpec apriazSpec() {
   spec.width = 5535;
   spec.height = 3060;
   spec.placement = Placement::Centred;
-  spec.defaultButton = QStringLiteral("command1");
   return spec;
 }
 

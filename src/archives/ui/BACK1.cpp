@@ -26,7 +26,6 @@ FormSpec back1Spec() {
   spec.width = 6975;
   spec.height = 4575;
   spec.placement = Placement::Centred;
-  spec.defaultButton = QStringLiteral("command1");
   return spec;
 }
 

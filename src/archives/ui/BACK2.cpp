@@ -19,7 +19,6 @@ FormSpec back2Spec() {
   spec.width = 7095;
   spec.height = 4260;
   spec.placement = Placement::Centred;
-  spec.defaultButton = QStringLiteral("command2");
   return spec;
 }
 

@@ -18,7 +18,6 @@ FormSpec copiapcSpec() {
   spec.width = 5655;
   spec.height = 3540;
   spec.placement = Placement::Centred;
-  spec.defaultButton = QStringLiteral("command1");
   return spec;
 }
 

@@ -19,7 +19,6 @@ FormSpec duplicaSpec() {
   spec.width = 6255;
   spec.height = 2820;
   spec.placement = Placement::Centred;
-  spec.defaultButton = QStringLiteral("command1");
   return spec;
 }
 

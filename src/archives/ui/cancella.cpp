@@ -19,7 +19,6 @@ FormSpec cancellaSpec() {
   spec.width = 5655;
   spec.height = 2340;
   spec.placement = Placement::Centred;
-  spec.defaultButton = QStringLiteral("command1");
   return spec;
 }
 

@@ -16,7 +16,6 @@ FormSpec folderWindowSpec(const char* name, const FolderWindowLayout& layout) {
   spec.width = 6150;
   spec.height = layout.height;
   spec.placement = Placement::Centred;
-  spec.defaultButton = QStringLiteral("command1");
   spec.background = QColor(0xED, 0xED, 0xE8);
   return spec;
 }

@@ -7,6 +7,8 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -35,6 +37,7 @@ bool isAmountColumn(int c) {
 bool isPercentColumn(int c) {
   return c == OrdinaryPctColumn || c == AdjustPctColumn || c == TotalPctColumn || c == AnticipatedPctColumn;
 }
+bool isFigureColumn(int c) { return isAmountColumn(c) || isPercentColumn(c); }
 
 // What a typed key is to the key filter: its character, or 8, 9 and 13 for Backspace, Tab and
 // Enter; 0 for keys that type nothing (arrows, Delete), which the filter never sees.
@@ -147,6 +150,7 @@ class PlanGridDelegate : public QStyledItemDelegate {
     auto* editor = new QLineEdit(parent);
     editor->setMaxLength(grid_->maxLengths_.value(index.column(), 32767));
     editor->setProperty("planColumn", index.column());
+    editor->setContextMenuPolicy(Qt::NoContextMenu);  // its Paste would go round the rules of the cell
     editor->installEventFilter(const_cast<PlanGridDelegate*>(this));
     return editor;
   }
@@ -154,13 +158,24 @@ class PlanGridDelegate : public QStyledItemDelegate {
     static_cast<QLineEdit*>(editor)->setText(index.data(Qt::EditRole).toString());
   }
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-    model->setData(index, static_cast<QLineEdit*>(editor)->text(), Qt::EditRole);
+    const QString text = static_cast<QLineEdit*>(editor)->text();
+    // A figure's cell keeps its figure rather than take a text that is no number as 0.
+    if (isFigureColumn(index.column()) && !planCellNumber(text)) {
+      beep();
+      return;
+    }
+    model->setData(index, text, Qt::EditRole);
   }
 
  protected:
   bool eventFilter(QObject* object, QEvent* event) override {
     if (event->type() == QEvent::KeyPress) {
       auto* editor = qobject_cast<QLineEdit*>(object);
+      if (editor && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste) &&
+          isFigureColumn(editor->property("planColumn").toInt())) {
+        pasteFigure(editor);
+        return true;
+      }
       const int key = filterKeyOf(*static_cast<QKeyEvent*>(event));
       if (editor && key != 0 &&
           !PlanGridKeyFilter(editor->property("planColumn").toInt(), editor->text(), key, grid_->variant_)) {
@@ -172,6 +187,21 @@ class PlanGridDelegate : public QStyledItemDelegate {
   }
 
  private:
+  // A paste passes no key filter: the cell as it would read with the pasted text in it is held
+  // to the column's rules as a whole, and is shown as its keys would type it, or refused with
+  // a beep, the cell as it was.
+  void pasteFigure(QLineEdit* editor) const {
+    QString text = editor->text();
+    const int from = editor->hasSelectedText() ? editor->selectionStart() : editor->cursorPosition();
+    text.replace(from, editor->hasSelectedText() ? editor->selectedText().size() : 0, QGuiApplication::clipboard()->text());
+    const std::optional<QString> cell = planCellPaste(editor->property("planColumn").toInt(), text, grid_->variant_);
+    if (!cell) {
+      beep();
+      return;
+    }
+    editor->setText(*cell);
+  }
+
   PlanGrid* grid_;
 };
 

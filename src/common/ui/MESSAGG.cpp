@@ -22,6 +22,7 @@ FormSpec windowSpec() {
   spec.height = 2145;
   spec.placement = Placement::Centred;
   spec.closeBox = false;
+  spec.defaultButton = QStringLiteral("command1");
   spec.background = QColor(237, 237, 232);  // &H00E8EDED
   spec.fontSize = 9.75;
   return spec;

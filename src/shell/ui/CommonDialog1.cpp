@@ -17,7 +17,6 @@ FormSpec commonDialog1WindowSpec() {
   spec.width = 4230;
   spec.height = 2760;
   spec.placement = Placement::Centred;
-  spec.defaultButton = QStringLiteral("command1");
   spec.themed = false;
   return spec;
 }

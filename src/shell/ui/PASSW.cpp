@@ -31,7 +31,6 @@ FormSpec passwWindowSpec() {
   spec.width = 4800;
   spec.height = 2520;
   spec.placement = Placement::Centred;
-  spec.defaultButton = QStringLiteral("command1");
   return spec;
 }
 

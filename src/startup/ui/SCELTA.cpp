@@ -31,7 +31,6 @@ FormSpec sceltaWindowSpec() {
   spec.width = 5970;
   spec.height = 2610;
   spec.placement = Placement::Centred;
-  spec.defaultButton = QStringLiteral("command1");
   spec.closeBox = false;
   return spec;
 }

@@ -1,6 +1,7 @@
 #include "common/ui/forms/amount_field.h"
 #include "common/ui/forms/amount_sign.h"
 
+#include "common/message.h"
 #include "common/numbers.h"
 
 #include <QValidator>
@@ -18,7 +19,15 @@ Currency toCentAwayFromZero(Currency value) {
   return value.isNegative() ? -roundToCentHalfUp(-value) : roundToCentHalfUp(value);
 }
 
-// Lets through what can still become an amount of the field's width while it is typed.
+// A character an amount may hold as it is typed or pasted: digits, the separators, the blanks
+// and the euro sign of a figure copied from a document.
+bool mayHold(QChar c) {
+  return c.isDigit() || c == u',' || c == u'.' || c == u' ' || c == QChar(0x00A0) || c == QChar(0x202F) ||
+         c == QChar(0x20AC);
+}
+
+// Lets through what can still become an amount of the field's width while it is typed. What is
+// let through and is no amount when the field is left is refused there (NormaliseAmountField).
 class AmountValidator : public QValidator {
  public:
   AmountValidator(const AmountField* field) : QValidator(const_cast<AmountField*>(field)), field_(field) {}
@@ -27,14 +36,16 @@ class AmountValidator : public QValidator {
     const QString text = input.trimmed();
     for (int i = 0; i < text.size(); ++i) {
       const QChar c = text.at(i);
-      const bool allowed = c.isDigit() || c == QLatin1Char(',') || c == QLatin1Char('.') ||
-                           (c == QLatin1Char('-') && i == 0 && takesNegativeAmounts(field_));
-      if (!allowed) return Invalid;
+      const bool sign = c == u'-' && takesNegativeAmounts(field_) &&
+                        (i == 0 || (i == 1 && text.at(0) == QChar(0x20AC)) ||
+                         (i == 2 && text.at(0) == QChar(0x20AC) && text.at(1) == u' '));
+      if (!mayHold(c) && !sign) return Invalid;
     }
-    if (text.count(QLatin1Char(',')) > 1) return Invalid;
     Currency value;
-    // "", "-", ",", "1.2.": not an amount yet, but on the way to one.
-    if (!parseAmount(text, value)) return Intermediate;
+    if (!parseAmount(text, value)) {
+      // "", "-", ",", "1.2.": not an amount yet, but on the way to one; a second comma never is.
+      return text.count(u',') > 1 ? Invalid : Intermediate;
+    }
     if (value.units() % (Currency::UnitsPerEuro / 100) != 0) return Invalid;  // a third decimal
     if (wholeDigits(value) > field_->integerDigits()) return Invalid;
     return Acceptable;
@@ -49,6 +60,13 @@ class AmountValidator : public QValidator {
 AmountField::AmountField(QWidget* parent) : QLineEdit(parent) {
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   setValidator(new AmountValidator(this));
+  // A key or a paste that cannot be part of an amount is not dropped without a sound.
+  connect(this, &QLineEdit::inputRejected, this, [] { beep(); });
+}
+
+bool AmountField::holdsAmount() const {
+  Currency value;
+  return isBlank() || parseAmount(text(), value);
 }
 
 void AmountField::setIntegerDigits(int digits) { integerDigits_ = digits; }
@@ -70,11 +88,13 @@ void refuseNegativeAmounts(AmountField* field) {
 
 bool takesNegativeAmounts(const AmountField* field) { return !field || !field->property(UnsignedProperty).toBool(); }
 
-void NormaliseAmountField(AmountField* field) {
-  if (!field || field->isBlank()) return;
+bool NormaliseAmountField(AmountField* field) {
+  if (!field || field->isBlank()) return true;
   Currency value;
-  if (parseAmount(field->text(), value)) field->setValue(value);
+  if (!parseAmount(field->text(), value)) return false;
+  field->setValue(value);
   field->deselect();
+  return true;
 }
 
 } // namespace zenfo

@@ -2,8 +2,10 @@
 // the keypad's decimal key where the window turns it into a comma), a leading minus, at most
 // integerDigits() digits before the decimal sign and two after it, and shows its value in the
 // Italian format once normalised ("1.234,56"). An empty field counts as 0 and stays empty.
-// What it types is read as every amount is read (parseAmount), and shown as every amount is
-// shown (formatAmount).
+// What it types or is pasted is read as every amount is read (parseAmount: "€ 1.234,56",
+// "1 234,56" and "1,234.56" too), and shown as every amount is shown (formatAmount). A key or a
+// paste it cannot take beeps; a text that is no amount is refused as the field is left, so what
+// the field shows once left is always the amount the window takes.
 #pragma once
 
 #include "common/currency.h"
@@ -21,8 +23,11 @@ class AmountField : public QLineEdit {
   void setIntegerDigits(int digits);
   int integerDigits() const { return integerDigits_; }
 
-  // The value to the cent (half a cent away from zero); what cannot be read counts as 0.
+  // The value to the cent (half a cent away from zero). A text that is no amount can stand only
+  // while the field is being typed in (leaving it is refused), and counts as 0 meanwhile.
   Currency value() const;
+  // Blank, or a text that reads as an amount.
+  bool holdsAmount() const;
   // Shows the value formatted. Values wider than integerDigits() are shown whole: an amount
   // computed by the program is never cut.
   void setValue(Currency value);
@@ -33,7 +38,8 @@ class AmountField : public QLineEdit {
 };
 
 // The rule of every amount field as it is left: what was typed is read again and shown in the
-// Italian format. A blank field stays blank; a text that cannot be read is left as it is.
-void NormaliseAmountField(AmountField* field);
+// Italian format. A blank field stays blank. A text that cannot be read is left as it is and
+// the answer is false: the field is not to be left.
+[[nodiscard]] bool NormaliseAmountField(AmountField* field);
 
 } // namespace zenfo

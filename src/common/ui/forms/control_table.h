@@ -151,8 +151,11 @@ struct FormSpec {
   double fontSize = 8.25;
   bool keypadDecimalAsComma = false;  // the keypad's decimal key types a comma in every field
   bool themed = true;                 // takes the theme picture as its background
-  QString defaultButton{};            // the button Enter presses wherever the focus is, but in a
-                                      // multi-line field or on another button
+  // The button Enter presses wherever the focus is, but in a multi-line field or on another
+  // button. Only the windows that are answered as a whole (the VAT settlement and position
+  // windows, the small question and message boxes) name one: in an entry window Enter in a
+  // field must never register what is half typed.
+  QString defaultButton{};
   QString spokenTitle{};              // what a screen reader calls a window that shows no caption
 };
 

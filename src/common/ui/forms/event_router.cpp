@@ -325,7 +325,9 @@ void EventRouter::runGotFocus(QWidget* control, Qt::FocusReason reason) {
 LeaveResult EventRouter::runLeave(QWidget* control) {
   const QString name = control->objectName();
   if (!handlersFor(lookups_, name).empty()) ClearStatusHint();
-  if (auto* amount = qobject_cast<AmountField*>(control)) NormaliseAmountField(amount);
+  // A figure the field cannot read is refused here, before the window's rules read it as 0.
+  if (auto* amount = qobject_cast<AmountField*>(control); amount && !NormaliseAmountField(amount))
+    return LeaveResult::Refuse;
   const ControlEvent event = eventFor(control);
   for (const LeaveRule& rule : handlersFor(leaves_, name)) {
     const LeaveResult result = rule(event);
@@ -346,7 +348,18 @@ void EventRouter::clicked(QWidget* control) {
   if (mark != pressMarks_.end()) pressMarks_.erase(mark);
   if (refusals_ != before || refusedSincePress) return;
   // The entry is abandoned: the field the button took the focus from is not checked any more.
-  if (abandonsEntry(specOf(control))) heldLeave_ = nullptr;
+  if (abandonsEntry(specOf(control))) {
+    heldLeave_ = nullptr;
+  } else if (specOf(control).kind == ControlKind::Button) {
+    // No button acts while an amount field shows a figure it cannot read, which the window
+    // would take as 0: one its leaving refused before a shortcut's click came, say.
+    for (AmountField* amount : form_->findChildren<AmountField*>())
+      if (amount->isVisibleTo(form_) && amount->isEnabled() && !amount->isReadOnly() && !amount->holdsAmount()) {
+        beep();
+        refuse(amount);
+        return;
+      }
+  }
   runHandlers(clicks_, control);
 }
 

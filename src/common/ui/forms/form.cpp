@@ -162,18 +162,6 @@ QWidget* giveOpeningFocus(Form& form, QWidget* given) {
   return nullptr;
 }
 
-// The button that confirms what the window is for ("OK", "&Registra", "&Conferma"), first in
-// the table: a window whose spec names no default button makes it the one Enter presses.
-QString confirmingButton(const ControlTable& controls) {
-  for (const ControlSpec& spec : controls) {
-    if (spec.kind != ControlKind::Button) continue;
-    const QString caption = QString(spec.caption).remove(u'&').trimmed();
-    for (const char* confirming : {"OK", "Registra", "Conferma"})
-      if (caption.compare(QLatin1String(confirming), Qt::CaseInsensitive) == 0) return spec.name;
-  }
-  return {};
-}
-
 } // namespace
 
 Form::Form(FormSpec spec, const ControlTable& controls, QWidget* parent)
@@ -194,7 +182,8 @@ Form::Form(FormSpec spec, const ControlTable& controls, QWidget* parent)
     setAutoFillBackground(true);
   }
   buildControls(controls_);
-  if (spec_.defaultButton.isEmpty()) spec_.defaultButton = confirmingButton(controls_);
+  // Only a window that names its default button has one: Enter in a field of an entry window
+  // is the operator moving on, never a registration of what is half typed.
   if (!spec_.defaultButton.isEmpty())
     if (auto* button = control<QPushButton>(spec_.defaultButton)) button->setDefault(true);
 }

@@ -43,7 +43,9 @@
 //      useDateFieldRules(*this, "text1", CheckDateInWorkYear, [] { return TodayText; });
 //
 //    What the framework does by itself, from the table: amount fields are normalised as they
-//    are left (NormaliseAmountField, before the window's own leave rules); digitsOnly() and
+//    are left (NormaliseAmountField, before the window's own leave rules; a text that is no
+//    amount is refused there, and no button but one that gives up acts while a field shows
+//    one); digitsOnly() and
 //    selectsAllOnFocus() fields get those rules; every text field shows the edit pop-up on a
 //    right click (onRightClick replaces it, e.g. with ShowNotesPopup); a focused button answers
 //    Enter, and in a dialog with a defaultButton ("OK") Enter in any other field but a
