@@ -2,11 +2,13 @@
 
 #include "common/archive_errors.h"
 #include "common/lookups/look_up.h"
+#include "common/lookups/name_index.h"
 #include "common/counters.h"
 #include "common/data_file_images.h"
 #include "common/file_set.h"
 #include "common/globals.h"
 #include "common/records/data_files.h"
+#include "common/typed_text.h"
 #include "masterdata/accounts_file.h"
 
 namespace zenfo {
@@ -24,22 +26,23 @@ QString followingYear() { return QString::number(WorkYear.toInt() + 1); }
 } // namespace
 
 Outcome checkNewPartyName(const QString& name) {
-  if (name.trimmed().isEmpty()) return Outcome::success();
-  // Stored names carry no blanks around them: both forms are looked up, so " Rossi" cannot slip
-  // past "Rossi".
-  // A name that could not be looked up is not known to be free.
-  for (const QString& form : {name, name.trimmed().left(PartyNameLength)}) {
-    switch (lookUp(findAccountByName(form), AccountsArchive, NameLookupPosition)) {
-      case Lookup::Found: return Outcome::refusal(QStringLiteral("Già registrato"), ErrorTitle, QStringLiteral("text1"));
-      case Lookup::Failed: return Outcome::failure();
-      case Lookup::NotFound: break;
-    }
+  const QString stored = storedLineText(name, PartyNameLength);
+  if (stored.isEmpty()) return Outcome::success();
+  // The name as it would be stored, against every name of "pc" told the same way as the party
+  // windows find a card: "rossi mario srl" or " ROSSI MARIO SRL" is the card "ROSSI MARIO SRL",
+  // and a second one would split its due dates and balances. A name that could not be looked up
+  // is not known to be free.
+  ChartEntry same;
+  switch (findChartSameName(stored, NameLookupPosition, same)) {
+    case Lookup::Found: return Outcome::refusal(QStringLiteral("Già registrato"), ErrorTitle, QStringLiteral("text1"));
+    case Lookup::Failed: return Outcome::failure();
+    case Lookup::NotFound: break;
   }
   return Outcome::success();
 }
 
 Outcome registerParty(const PartyEntry& entry, PartyKind kind, NextYearCopy nextYear) {
-  const QString name = entry.name.trimmed().left(PartyNameLength);
+  const QString name = storedLineText(entry.name, PartyNameLength);
   if (name.isEmpty()) return Outcome::refusal(QStringLiteral("Non è stata inserita la ragione sociale"), QString());
   // Another workstation may have registered the name since the field was left.
   if (Outcome taken = checkNewPartyName(name); !taken.done()) return taken;

@@ -8,6 +8,7 @@
 #include "common/numbers.h"
 #include "common/records/table.h"
 #include "common/whole_file.h"
+#include "common/typed_text.h"
 #include "common/work_session.h"
 #include "journals/journal_books.h"
 
@@ -83,9 +84,11 @@ QString leadingNumberText(const QString& text) {
 
 std::optional<SalesExportRow> salesExportRow(const SalesJournalRecord& line, const AccountRecord* account) {
   if (!account || account->FiscalCode.isEmpty() || !account->VatNumber.trimmed().isEmpty()) return std::nullopt;
-  return SalesExportRow{line.DocumentDate, leadingNumberText(line.DocumentNumber), account->FiscalCode,
+  // A row is a line of the file: a name or code stored with a line break (imported by an
+  // earlier version) is written on one line.
+  return SalesExportRow{line.DocumentDate, leadingNumberText(line.DocumentNumber), oneLineText(account->FiscalCode),
                         Currency::fromDouble(line.TaxableAmount) + Currency::fromDouble(line.VatAmount),
-                        account->AccountName};
+                        oneLineText(account->AccountName)};
 }
 
 QString salesExportAmount(Currency amount) { return formatNumber(amount, u"##0.00"); }

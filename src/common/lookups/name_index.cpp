@@ -2,6 +2,9 @@
 
 #include "common/archive_errors.h"
 #include "common/globals.h"
+#include "common/typed_text.h"
+
+#include <functional>
 
 namespace zenfo {
 
@@ -30,6 +33,27 @@ Read<AccountRecord> findChartName(const QString& name) {
   return findExact(chartNames(), name, &AccountRecord::AccountName);
 }
 
+namespace {
+
+// The first entry on the name index that `wanted` takes, over the whole index.
+Lookup findChartEntryWhere(int16_t position, ChartEntry& entry,
+                           const std::function<bool(const QString& key, const AccountRecord&)>& wanted) {
+  const Table<AccountRecord> chart = chartNames();
+  std::optional<ChartEntry> found;
+  const int16_t ended = chart.scan(nameIndexOf<AccountRecord>(), std::nullopt, std::nullopt, Direction::Forward,
+                                   [&](const Read<AccountRecord>& read) {
+                                     if (!wanted(read.key, read.record())) return true;
+                                     found = ChartEntry{read.key, read.record()};
+                                     return false;
+                                   });
+  if (!readFinished(ended, chart.archive(), position)) return Lookup::Failed;
+  if (!found) return Lookup::NotFound;
+  entry = *found;
+  return Lookup::Found;
+}
+
+} // namespace
+
 Lookup findChartNameAnyCase(const QString& name, NameKind kind, int16_t position, ChartEntry& entry) {
   const Table<AccountRecord> chart = chartNames();
   const Read<AccountRecord> exact = findChartName(name);
@@ -39,22 +63,19 @@ Lookup findChartNameAnyCase(const QString& name, NameKind kind, int16_t position
     entry = ChartEntry{exact.key, exact.record()};
     return exactly;
   }
-  // Names sort byte by byte, so the same name in other letters may stand anywhere in the index:
-  // the whole of it is read.
-  std::optional<ChartEntry> found;
-  const int16_t ended = chart.scan(nameIndexOf<AccountRecord>(), std::nullopt, std::nullopt, Direction::Forward,
-                                   [&](const Read<AccountRecord>& read) {
-                                     const AccountRecord& r = read.record();
-                                     if (!acceptsAccountType(kind, r.AccountType) ||
-                                         r.AccountName.compare(name, Qt::CaseInsensitive) != 0)
-                                       return true;
-                                     found = ChartEntry{read.key, r};
-                                     return false;
-                                   });
-  if (!readFinished(ended, chart.archive(), position)) return Lookup::Failed;
-  if (!found) return Lookup::NotFound;
-  entry = *found;
-  return Lookup::Found;
+  // The name index keeps names as they were written, so the same name in other letters, or
+  // with blanks around it, may stand anywhere in it: the whole of it is read.
+  const QString same = sameNameKey(name);
+  return findChartEntryWhere(position, entry, [&](const QString&, const AccountRecord& r) {
+    return acceptsAccountType(kind, r.AccountType) && sameNameKey(r.AccountName) == same;
+  });
+}
+
+Lookup findChartSameName(const QString& name, int16_t position, ChartEntry& entry, const QString& besides) {
+  const QString same = sameNameKey(name);
+  return findChartEntryWhere(position, entry, [&](const QString& key, const AccountRecord& r) {
+    return key != besides && sameNameKey(r.AccountName) == same;
+  });
 }
 
 Read<AssetRecord> findAssetName(const QString& name) {

@@ -63,10 +63,15 @@ struct ChartEntry {
 };
 
 // The entry of `kind` named `name` in any letter case, as a party's windows find its card: the
-// one named exactly when there is one, otherwise the first on the name index named the same in
-// other letters. Found with it in `entry`; NotFound; Failed when a read failed, reported as a
-// read at `position`.
+// one named exactly when there is one, otherwise the first on the name index whose name is the
+// same (sameName: letter case, blanks around it, composed accents). Found with it in `entry`;
+// NotFound; Failed when a read failed, reported as a read at `position`.
 Lookup findChartNameAnyCase(const QString& name, NameKind kind, int16_t position, ChartEntry& entry);
+
+// The first entry of the chart, of any kind, whose name is the same as `name` (sameName), other
+// than the one under the key `besides`: a name the office would take for that one. Reported as
+// findChartNameAnyCase.
+Lookup findChartSameName(const QString& name, int16_t position, ChartEntry& entry, const QString& besides = {});
 
 // The same for an asset's description, on the asset file open in the working context.
 Read<AssetRecord> findAssetName(const QString& name);
