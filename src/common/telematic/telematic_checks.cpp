@@ -51,11 +51,19 @@ QString telematicAmountMotivo(const QString& text, int width, Currency* amount) 
 }
 
 QString telematicTextMotivo(const QString& text) {
-  if (const auto c = firstUnfitCharacter(text)) {
-    // A control character or half of a pair outside the basic plane shows as its code.
-    const QString shown = c->category() == QChar::Other_Control || c->isSurrogate()
-                              ? QStringLiteral("U+%1").arg(c->unicode(), 4, 16, QChar(u'0')).toUpper()
-                              : QString(*c);
+  if (const std::optional<char32_t> c = firstUnfitCharacter(text)) {
+    // A character that shows nothing, or nothing of its own, is named by its code: a control
+    // character, a zero-width or other invisible one, a blank of another kind, an accent
+    // without its letter. A character outside the basic plane is named by its code too, whole.
+    const QChar::Category category = QChar::category(*c);
+    const bool invisible = category == QChar::Other_Control || category == QChar::Other_Format ||
+                           category == QChar::Other_Surrogate || category == QChar::Other_NotAssigned ||
+                           category == QChar::Other_PrivateUse || category == QChar::Mark_NonSpacing ||
+                           category == QChar::Mark_SpacingCombining || category == QChar::Mark_Enclosing ||
+                           category == QChar::Separator_Space || category == QChar::Separator_Line ||
+                           category == QChar::Separator_Paragraph || *c > 0xFFFF;
+    const QString shown = invisible ? QStringLiteral("U+%1").arg(uint(*c), 4, 16, QChar(u'0')).toUpper()
+                                    : QString::fromUcs4(&*c, 1);
     return QStringLiteral("carattere non ammesso: ") + shown;
   }
   return {};
