@@ -83,22 +83,28 @@ Read<AssetRecord> findAssetName(const QString& name) {
 }
 
 std::optional<QString> completeChartName(const QString& typed, NameKind kind) {
-  const QString prefix = typed.toUpper();
-  auto completes = [&](const AccountRecord& entry) {
-    return acceptsAccountType(kind, entry.AccountType) && entry.AccountName.toUpper().startsWith(prefix);
-  };
   // One table for the whole search: a chart that does not open is tried, and reported, once.
   const Table<AccountRecord> chart = chartNames();
   AccountRecord entry;
-  if (readByName(chart, isam::Find, typed, entry) == isam::Ok) {
-    if (acceptsAccountType(kind, entry.AccountType) && entry.AccountName == typed) return std::nullopt;
-    if (completes(entry)) return entry.AccountName;  // a name longer than the index holds
-  }
-  // Names are in byte order and the match ignores letter case, so a miss is only certain at
-  // the end of the index.
-  while (readByName(chart, isam::Next, QString(), entry) == isam::Ok)
-    if (completes(entry)) return entry.AccountName;
-  return std::nullopt;
+  if (readByName(chart, isam::Find, typed, entry) == isam::Ok && acceptsAccountType(kind, entry.AccountType) &&
+      entry.AccountName == typed)
+    return std::nullopt;
+  // Names in another letter case or with accents stand anywhere in the index: every name is
+  // looked at, and the first in the reader's order is the one offered.
+  const NameOrderKey prefix(typed);
+  std::optional<NameOrderKey> first;
+  const int16_t ended = chart.scan(nameIndexOf<AccountRecord>(), std::nullopt, std::nullopt, Direction::Forward,
+                                   [&](const Read<AccountRecord>& read) {
+                                     const AccountRecord& r = read.record();
+                                     if (!acceptsAccountType(kind, r.AccountType)) return true;
+                                     NameOrderKey name(r.AccountName);
+                                     if (name.beginsWith(prefix) && (!first || name.compare(*first) < 0))
+                                       first = std::move(name);
+                                     return true;
+                                   });
+  // The type-ahead reports nothing: a read that failed completes nothing.
+  if (ended != isam::Ok || !first) return std::nullopt;
+  return first->name();
 }
 
 } // namespace zenfo
