@@ -5,7 +5,11 @@
 #include "common/data_file_images.h"
 #include "common/globals.h"
 #include "common/text_too_long.h"
+#include "common/typed_text.h"
 #include "common/working_context.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace zenfo {
 
@@ -71,5 +75,23 @@ bool walkAccounts(Accounts::Index index, const QString& from, const AccountVisit
 }
 
 bool walkAllAccounts(Accounts::Index index, const AccountVisitor& visit) { return walkFrom(index, {}, true, visit); }
+
+bool walkAccountsByName(const AccountVisitor& visit) {
+  struct Entry {
+    NameOrderKey name;
+    QString key;
+    AccountRecord record;
+  };
+  std::vector<Entry> entries;
+  const bool whole = walkAllAccounts(AccountNameIndex, [&](const QString& key, const AccountRecord& record) {
+    entries.push_back({NameOrderKey(record.AccountName), key, record});
+    return true;
+  });
+  if (!whole) return false;
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name.compare(b.name) < 0; });
+  for (const Entry& entry : entries)
+    if (!visit(entry.key, entry.record)) break;
+  return true;
+}
 
 } // namespace zenfo
