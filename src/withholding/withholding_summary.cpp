@@ -7,8 +7,11 @@
 #include "common/globals.h"
 #include "common/hourglass.h"
 #include "common/numbers.h"
+#include "common/typed_text.h"
 #include "common/work_session.h"
 #include "withholding/withholding_files.h"
+
+#include <algorithm>
 
 namespace zenfo {
 
@@ -99,6 +102,9 @@ std::optional<std::vector<SummaryPayee>> withholdingPayees() {
         payees.push_back({key, account.AccountName});
       }))
     return std::nullopt;
+  // The lists show payees as a reader orders names, not as the name index keeps them.
+  std::stable_sort(payees.begin(), payees.end(),
+                   [](const SummaryPayee& a, const SummaryPayee& b) { return compareNames(a.name, b.name) < 0; });
   return payees;
 }
 
