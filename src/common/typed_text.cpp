@@ -34,13 +34,15 @@ QString orderLetters(QStringView text, bool trimEnd) {
   while (!view.isEmpty() && view.front().isSpace()) view = view.mid(1);
   if (trimEnd)
     while (!view.isEmpty() && view.back().isSpace()) view.chop(1);
-  bool plain = true;
-  for (QChar c : view)
-    if (c.unicode() >= 0x80 || (c >= u'A' && c <= u'Z')) {
-      plain = false;
-      break;
+  // Most names are plain ASCII: their capitals and the back quote are all there is to fold.
+  if (std::all_of(view.begin(), view.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+    QString out = view.toString();
+    for (QChar& c : out) {
+      if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + 0x20);
+      else if (c == u'`') c = u'\'';
     }
-  if (plain) return view.toString();
+    return out;
+  }
   const QString decomposed = view.toString().normalized(QString::NormalizationForm_KD);
   QString out;
   out.reserve(decomposed.size());

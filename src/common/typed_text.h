@@ -9,7 +9,11 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
+#include <cstddef>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace zenfo {
 
@@ -57,6 +61,20 @@ class NameOrderKey {
   QString letters_;  // a number's digits without leading zeros, else the folded letters
   QString lettersToEnd_;  // the name as the order reads it, with the blanks after it
 };
+
+// Puts `items` in the order compareNames gives the names `nameOf` reads from them, keeping the
+// order of equal names; each name's place is worked out once.
+template <class T, class NameOf>
+void sortByName(std::vector<T>& items, NameOf nameOf) {
+  std::vector<std::pair<NameOrderKey, std::size_t>> order;
+  order.reserve(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) order.emplace_back(NameOrderKey(nameOf(items[i])), i);
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
+  std::vector<T> sorted;
+  sorted.reserve(items.size());
+  for (const auto& [key, i] : order) sorted.push_back(std::move(items[i]));
+  items = std::move(sorted);
+}
 
 // Whether `name` begins with `typed` as compareNames reads them (letter case, accents and the
 // kind of apostrophe ignored).

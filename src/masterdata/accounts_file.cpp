@@ -8,7 +8,7 @@
 #include "common/typed_text.h"
 #include "common/working_context.h"
 
-#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace zenfo {
@@ -77,20 +77,15 @@ bool walkAccounts(Accounts::Index index, const QString& from, const AccountVisit
 bool walkAllAccounts(Accounts::Index index, const AccountVisitor& visit) { return walkFrom(index, {}, true, visit); }
 
 bool walkAccountsByName(const AccountVisitor& visit) {
-  struct Entry {
-    NameOrderKey name;
-    QString key;
-    AccountRecord record;
-  };
-  std::vector<Entry> entries;
+  std::vector<std::pair<QString, AccountRecord>> entries;
   const bool whole = walkAllAccounts(AccountNameIndex, [&](const QString& key, const AccountRecord& record) {
-    entries.push_back({NameOrderKey(record.AccountName), key, record});
+    entries.emplace_back(key, record);
     return true;
   });
   if (!whole) return false;
-  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name.compare(b.name) < 0; });
-  for (const Entry& entry : entries)
-    if (!visit(entry.key, entry.record)) break;
+  sortByName(entries, [](const std::pair<QString, AccountRecord>& entry) { return entry.second.AccountName; });
+  for (const auto& [key, record] : entries)
+    if (!visit(key, record)) break;
   return true;
 }
 

@@ -7,8 +7,6 @@
 #include "common/typed_text.h"
 #include "common/working_context.h"
 
-#include <algorithm>
-
 namespace zenfo {
 
 namespace {
@@ -39,8 +37,7 @@ std::vector<AddressBookRow> addressBookRows(const QString& kind) {
   });
   if (!whole) return {};
   // As a reader orders names, not as the name index keeps them.
-  std::stable_sort(rows.begin(), rows.end(),
-                   [](const AddressBookRow& a, const AddressBookRow& b) { return compareNames(a.name, b.name) < 0; });
+  sortByName(rows, [](const AddressBookRow& row) { return row.name; });
   return rows;
 }
 

@@ -11,8 +11,6 @@
 #include "common/work_session.h"
 #include "withholding/withholding_files.h"
 
-#include <algorithm>
-
 namespace zenfo {
 
 namespace {
@@ -103,8 +101,7 @@ std::optional<std::vector<SummaryPayee>> withholdingPayees() {
       }))
     return std::nullopt;
   // The lists show payees as a reader orders names, not as the name index keeps them.
-  std::stable_sort(payees.begin(), payees.end(),
-                   [](const SummaryPayee& a, const SummaryPayee& b) { return compareNames(a.name, b.name) < 0; });
+  sortByName(payees, [](const SummaryPayee& payee) { return payee.name; });
   return payees;
 }
 
