@@ -2,6 +2,7 @@
 
 #include "common/ansi_text.h"
 #include "common/file_replacement.h"
+#include "common/telematic/telematic_checks.h"
 #include "common/typed_text.h"
 #include "common/whole_file.h"
 #include "platform/seam.h"
@@ -146,13 +147,12 @@ Outcome writeCuWork(const CuEdition& edition, const QString& dataPath, const CuC
         .withoutBeep();
   for (size_t r = 0; r < rows.size(); ++r)
     for (const QString& cell : rows[r].cells)
-      for (QChar c : cell)
-        if (!isAnsiChar(c))
-          return Outcome::refusal(QStringLiteral("Il carattere \"%1\" della certificazione n. %2 non può essere salvato")
-                                      .arg(c)
-                                      .arg(r + 1),
-                                  QString())
-              .withoutBeep();
+      if (const std::optional<char32_t> c = firstCharacterOutsideAnsi(cell))
+        return Outcome::refusal(QStringLiteral("Il carattere \"%1\" della certificazione n. %2 non può essere salvato")
+                                    .arg(shownCharacter(*c))
+                                    .arg(r + 1),
+                                QString())
+            .withoutBeep();
 
   const QString folder = cuWorkFolder(edition, dataPath);
   QDir().mkpath(folder);

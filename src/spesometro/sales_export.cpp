@@ -7,6 +7,7 @@
 #include "common/lookups/name_index.h"
 #include "common/numbers.h"
 #include "common/records/table.h"
+#include "common/telematic/telematic_checks.h"
 #include "common/whole_file.h"
 #include "common/typed_text.h"
 #include "common/work_session.h"
@@ -48,24 +49,14 @@ void appendColumn(QString& line, QStringView text, qsizetype width) {
   line.resize(line.size() + width - cut.size(), u' ');
 }
 
-// The first character of `text` that Windows-1252 cannot hold, a surrogate pair kept whole.
-[[nodiscard]] std::optional<QString> firstNonAnsiCharacter(const QString& text) {
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (isAnsiChar(text[i])) continue;
-    const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-    return text.mid(i, pair ? 2 : 1);
-  }
-  return std::nullopt;
-}
-
 [[nodiscard]] std::optional<Outcome> refusalOfCharacters(const std::vector<SalesExportRow>& rows) {
   for (const SalesExportRow& row : rows) {
-    std::optional<QString> bad = firstNonAnsiCharacter(row.name);
-    if (!bad) bad = firstNonAnsiCharacter(row.fiscalCode);
+    std::optional<char32_t> bad = firstCharacterOutsideAnsi(row.name);
+    if (!bad) bad = firstCharacterOutsideAnsi(row.fiscalCode);
     if (bad)
       return Outcome::refusal(QStringLiteral("Il nominativo \"%1\" contiene il carattere \"%2\", che non può essere "
                                              "scritto nel file")
-                                  .arg(row.name, *bad),
+                                  .arg(row.name, shownCharacter(*bad)),
                               QString())
           .withoutBeep();
   }

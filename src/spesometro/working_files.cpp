@@ -1,6 +1,7 @@
 #include "spesometro/working_files.h"
 
 #include "common/ansi_text.h"
+#include "common/telematic/telematic_checks.h"
 #include "common/typed_text.h"
 
 #include <QFile>
@@ -108,12 +109,11 @@ QString unsavableCharacterMessage(const WorkingList& list) {
   for (int r = 0; r < list.count(); ++r) {
     const WorkingRow& row = list.row(r);
     auto check = [&](const QString& text) -> QString {
-      for (QChar c : text)
-        if (!isAnsiChar(c))
-          return QString::fromUtf8("Il carattere \"%1\" del quadro %2, riga %3, non può essere salvato")
-              .arg(c)
-              .arg(quadroName(list.quadro()))
-              .arg(r + 1);
+      if (const std::optional<char32_t> c = firstCharacterOutsideAnsi(text))
+        return QString::fromUtf8("Il carattere \"%1\" del quadro %2, riga %3, non può essere salvato")
+            .arg(shownCharacter(*c))
+            .arg(quadroName(list.quadro()))
+            .arg(r + 1);
       return QString();
     };
     if (QString m = check(row.partyKey); !m.isEmpty()) return m;

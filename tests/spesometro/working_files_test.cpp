@@ -184,6 +184,12 @@ TEST(SpesometroListFiles, ACharacterOutsideTheCodePageStopsTheSave) {
   EXPECT_EQ(unsavableCharacterMessage(fn), QString::fromUtf8("Il carattere \"Ω\" del quadro FN, riga 2, non può essere salvato"));
   fn.remove(1);
   EXPECT_TRUE(unsavableCharacterMessage(fn).isEmpty());
+  // One that shows nothing, or a whole character outside the basic plane, by its code.
+  fn.append({"Rossi\u200BMario", {}, {}});
+  EXPECT_EQ(unsavableCharacterMessage(fn), QString::fromUtf8("Il carattere \"U+200B\" del quadro FN, riga 2, non può essere salvato"));
+  fn.remove(1);
+  fn.append({"Rossi \U0001F600", {}, {}});
+  EXPECT_EQ(unsavableCharacterMessage(fn), QString::fromUtf8("Il carattere \"U+1F600\" del quadro FN, riga 2, non può essere salvato"));
 }
 
 TEST(SpesometroNames, WorkFilesAndTheTelematicFile) {
