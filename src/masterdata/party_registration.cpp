@@ -85,14 +85,21 @@ void copyPartyToYear(const QString& year, const QString& key, const AccountRecor
   int32_t handle = 0;
   if (datafiles::open(dataFileNameFor(DataPath, year, CompanyCode, "pc"), handle) != 0) return;
   const Accounts accounts("pc", handle);
-  // A name there, even on a record that cannot be read, is not copied a second time; a look-up
-  // that could not be made (another workstation kept the file busy) copies nothing and says so.
-  const Read<AccountRecord> named = accounts.find(AccountNameIndex, party.AccountName);
-  if (!named && named.status() != isam::NotFound && named.status() != isam::Corrupt)
-    ReportArchiveError(named.status(), OpRead, AccountsArchive, NameLookupPosition);
+  // A name there, in any letter case or with blanks around it, is not copied a second time, nor
+  // is anything while a record there cannot be read; a look-up that could not be made (another
+  // workstation kept the file busy) copies nothing and says so.
+  const QString same = sameNameKey(party.AccountName);
+  bool named = false;
+  const int16_t looked = accounts.scan(AccountNameIndex, std::nullopt, std::nullopt, Direction::Forward,
+                                       [&](const Read<AccountRecord>& read) {
+                                         named = sameNameKey(read.record().AccountName) == same;
+                                         return !named;
+                                       });
+  if (looked != isam::Ok && looked != isam::Corrupt)
+    ReportArchiveError(looked, OpRead, AccountsArchive, NameLookupPosition);
   // The party stands in this year whatever happens there. A number already used there keeps its
   // own account; a copy that fails otherwise is said.
-  if (named.status() == isam::NotFound) {
+  if (looked == isam::Ok && !named) {
     const int16_t copied = accounts.put(key, party, isam::InsertOnly);
     if (copied != isam::Duplicate) ReportArchiveError(copied, OpWrite, AccountsArchive, InsertPosition);
   }

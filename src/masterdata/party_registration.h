@@ -27,7 +27,7 @@ enum class NextYearCopy { Copy, Leave };
 Outcome registerParty(const PartyEntry& entry, PartyKind kind, NextYearCopy nextYear = NextYearCopy::Copy);
 
 // Inserts `party` under `key` into the company's "pc" of `year`, unless that year has not been
-// opened or already holds the name. Silent: a refused insert leaves the party in the working
+// opened or already holds the name in any letter case or with blanks around it (sameName). Silent: a refused insert leaves the party in the working
 // year alone.
 void copyPartyToYear(const QString& year, const QString& key, const AccountRecord& party);
 } // namespace zenfo

@@ -336,11 +336,12 @@ TEST_F(PartyRegistrationTest, TheNextYearAlreadyOpenedGetsTheSamePartyUnderTheSa
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], dump("pc")[0]);
 
-  // A name already there adds nothing; a number already taken there neither, silently.
+  // A name already there, in any letter case, adds nothing; a number already taken there
+  // neither, silently.
   AccountRecord other;
   other.AccountName = "Altro";
   putRecord({nextYear, "pc"}, "00053", other, isam::InsertOnly);
-  other.AccountName = "Neri Luca";
+  other.AccountName = "NERI LUCA ";
   putRecord({nextYear, "pc"}, "00060", other, isam::InsertOnly);
   ASSERT_TRUE(registerParty(named("Neri Luca"), PartyKind::Customer).done());
   ASSERT_TRUE(registerParty(named("Gialli Ugo"), PartyKind::Customer).done());
