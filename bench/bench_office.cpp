@@ -1,9 +1,14 @@
 // The office extras against their targets: searching 20,000 stored diary days for a text that
 // no day holds (target: under 0.3 s); the address book's rows and the e-mail recipients from a
-// chart of 10,000 parties (target: each under 0.2 s). Run through scripts/bench.
+// chart of 10,000 parties (target: each under 0.2 s). Beside them, over the same chart, what a
+// name field does with it: the lookup list from a typed text, a type-ahead that finds nothing
+// and the look for the same name in other letters (target: each under 0.2 s, as a key or F5
+// waits on it). Run through scripts/bench.
 #include "bench_support.h"
 #include "common/data_file_images.h"
 #include "common/file_set.h"
+#include "common/lookups/lookup_lists.h"
+#include "common/lookups/name_index.h"
 #include "common/records/account_record.h"
 #include "common/records/data_files.h"
 #include "common/records/office_records.h"
@@ -101,6 +106,27 @@ void Parties_MailRecipients(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(mailRecipients(QStringLiteral("c")));
 }
 BENCHMARK(Parties_MailRecipients)->Unit(benchmark::kMillisecond);
+
+void Parties_LookupList(benchmark::State& state) {
+  openChart();
+  for (auto _ : state) benchmark::DoNotOptimize(chartLookupNames(NameKind::Customer, QStringLiteral("cliente numero 005")));
+}
+BENCHMARK(Parties_LookupList)->Unit(benchmark::kMillisecond);
+
+void Parties_TypeAheadWithoutHit(benchmark::State& state) {
+  openChart();
+  for (auto _ : state) benchmark::DoNotOptimize(completeChartName(QStringLiteral("zzz"), NameKind::Customer));
+}
+BENCHMARK(Parties_TypeAheadWithoutHit)->Unit(benchmark::kMillisecond);
+
+void Parties_SameNameWithoutHit(benchmark::State& state) {
+  openChart();
+  for (auto _ : state) {
+    ChartEntry entry;
+    benchmark::DoNotOptimize(findChartSameName(QStringLiteral("CLIENTE NUMERO X"), 1, entry));
+  }
+}
+BENCHMARK(Parties_SameNameWithoutHit)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -158,7 +158,7 @@ void Work_ReopenSevenLists(benchmark::State& state) {
     for (auto& list : lists) {
       QFile file(files.lists[size_t(list->quadro())]);
       file.open(QIODevice::ReadOnly);
-      list->replaceRows(readWorkingListFile(file.readAll(), list->quadro()));
+      list->replaceRows(readWorkingListFile(file.readAll(), list->quadro()).value());
     }
   }
 }

@@ -5,6 +5,7 @@
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/globals.h"
+#include "common/typed_text.h"
 #include "common/work_session.h"
 #include "common/working_context.h"
 
@@ -86,6 +87,8 @@ std::optional<std::vector<AssetRecord>> assetsInOrder() {
         return true;
       }))
     return std::nullopt;
+  // The prints list assets as a reader orders names, not as the description index keeps them.
+  sortByName(assets, [](const AssetRecord& asset) { return asset.AssetDescription; });
   return assets;
 }
 

@@ -56,7 +56,8 @@ Lookup lookUpAssetShown(const QString& description, Read<AssetRecord>& found, in
 // total or page.
 using AssetVisitor = std::function<bool(const QString& key, const AssetRecord& record)>;
 [[nodiscard]] bool walkAssets(const AssetVisitor& visit);
-// Every asset in description order, read whole before anything is printed of them; none when the
+// Every asset in description order as a reader orders names (compareNames: letter case and
+// accents do not separate them), read whole before anything is printed of them; none when the
 // file could not be read to the end (reported).
 [[nodiscard]] std::optional<std::vector<AssetRecord>> assetsInOrder();
 

@@ -2,6 +2,7 @@
 
 #include "assets/asset_file.h"
 #include "common/lookups/look_up.h"
+#include "common/typed_text.h"
 #include "common/work_session.h"
 
 namespace zenfo {
@@ -34,7 +35,7 @@ Outcome checkNewAssetDescription(const QString& description) {
 
 AssetRecord newAssetRecord(const AssetEntry& entry, const PlanGridArray& plan) {
   AssetRecord record;
-  record.AssetDescription = entry.description.trimmed();
+  record.AssetDescription = storedLineText(entry.description);
   record.AssetCategory = entry.category;
   record.AssetClass = entry.assetClass;
   record.DepreciationPercent = entry.percent.toDouble();

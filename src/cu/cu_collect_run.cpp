@@ -3,9 +3,13 @@
 #include "common/archive_errors.h"
 #include "common/data_file_access.h"
 #include "common/globals.h"
+#include "common/typed_text.h"
 #include "common/work_session.h"
 #include "withholding/withholding_files.h"
 #include "withholding/withholding_summary.h"
+
+#include <utility>
+#include <vector>
 
 namespace zenfo {
 
@@ -34,11 +38,15 @@ template <typename Collector, typename Append>
   CuCollection collected;
   // Rows are large: room for all of them at once rather than a copy of the list at each growth.
   collected.rows.reserve(size_t(collector.maxRows()));
-  // Only the accounts of payees with records are read: the chart's others give no row.
+  // Only the accounts of payees with records are read: the chart's others give no row. The
+  // payees come as a reader orders names, not as the name index keeps them.
+  std::vector<std::pair<QString, AccountRecord>> payees;
   if (!visitWithholdingPayees(
-          [&](const QString& key, const AccountRecord& account) { append(key, account, collected.rows); },
+          [&](const QString& key, const AccountRecord& account) { payees.emplace_back(key, account); },
           [&](std::string_view key) { return collector.collects(key); }))
     return std::nullopt;
+  sortByName(payees, [](const std::pair<QString, AccountRecord>& payee) { return payee.second.AccountName; });
+  for (const auto& [key, account] : payees) append(key, account, collected.rows);
   return collected;
 }
 

@@ -37,8 +37,10 @@ constexpr int RepresentativeCell = 15;
 constexpr int AdvanceCell = 22;
 constexpr int LastDataCell = 42;
 
-QString code(const QString& text) { return upperCaseAnsi(text.trimmed()); }
-QString upper(const QString& text) { return upperCaseAnsi(text); }
+// Codes and names alike are written left-aligned, without the blanks typed around them, as the
+// D records write them.
+QString upper(const QString& text) { return upperCaseAnsi(text.trimmed()); }
+QString code(const QString& text) { return upper(text); }
 QString dateDigits(const QString& typed) { return typed.mid(0, 2) + typed.mid(3, 2) + typed.mid(6, 4); }
 bool blankDate(const QString& text) { return typedDateOrEmpty(text).trimmed().isEmpty(); }
 bool hasIntermediary(const CuFileInput& in) { return !in.cover.intermediaryFiscalCode.trimmed().isEmpty(); }
@@ -336,7 +338,7 @@ namespace {
   b.put(297, 12, upper(in.cover.phone));
   b.put(321, 16, code(in.cover.representativeFiscalCode));
   const QString role = in.representativeRole.left(2);
-  b.put(337, 2, role.trimmed().isEmpty() ? QStringLiteral("00") : upper(role));
+  b.put(337, 2, role.trimmed().isEmpty() ? QStringLiteral("00") : upperCaseAnsi(role));
   b.put(339, 24, upper(in.cover.representativeSurname));
   b.put(363, 20, upper(in.cover.representativeFirstName));
   const QString company = code(in.cover.representativeCompanyCode);

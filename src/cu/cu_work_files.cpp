@@ -2,6 +2,8 @@
 
 #include "common/ansi_text.h"
 #include "common/file_replacement.h"
+#include "common/telematic/telematic_checks.h"
+#include "common/typed_text.h"
 #include "common/whole_file.h"
 #include "platform/seam.h"
 
@@ -21,9 +23,11 @@ const QString kRowsExtension = QStringLiteral(".cu1");
 const QString kEndOfLine = QStringLiteral("\r\n");
 constexpr int kCoverLines = 26;
 
+// A value is a line: one holding a line break (a name imported from a sheet, a cell pasted)
+// is written on one line, or every value after it would be read back in the wrong place.
 QByteArray linesToBytes(const QStringList& lines) {
   QString text;
-  for (const QString& line : lines) text += line + kEndOfLine;
+  for (const QString& line : lines) text += oneLineText(line) + kEndOfLine;
   return toAnsi(text);
 }
 
@@ -87,7 +91,9 @@ QByteArray writeCuCover(const CuCoverValues& values) {
 
 std::optional<CuCoverValues> readCuCover(const QByteArray& bytes, const CuCoverValues& current) {
   const QStringList lines = bytesToLines(bytes);
-  if (lines.size() < kCoverLines) return std::nullopt;
+  // Any other count of lines is a file cut short or one whose values no longer stand on their
+  // lines: read as it lies, every value after the fault would land in the wrong field.
+  if (lines.size() != kCoverLines) return std::nullopt;
   CuCoverValues values = current;
   readBoolean(lines[0], values.ordinary);
   readBoolean(lines[1], values.substitute);
@@ -141,13 +147,12 @@ Outcome writeCuWork(const CuEdition& edition, const QString& dataPath, const CuC
         .withoutBeep();
   for (size_t r = 0; r < rows.size(); ++r)
     for (const QString& cell : rows[r].cells)
-      for (QChar c : cell)
-        if (!isAnsiChar(c))
-          return Outcome::refusal(QStringLiteral("Il carattere \"%1\" della certificazione n. %2 non può essere salvato")
-                                      .arg(c)
-                                      .arg(r + 1),
-                                  QString())
-              .withoutBeep();
+      if (const std::optional<char32_t> c = firstCharacterOutsideAnsi(cell))
+        return Outcome::refusal(QStringLiteral("Il carattere \"%1\" della certificazione n. %2 non può essere salvato")
+                                    .arg(shownCharacter(*c))
+                                    .arg(r + 1),
+                                QString())
+            .withoutBeep();
 
   const QString folder = cuWorkFolder(edition, dataPath);
   QDir().mkpath(folder);

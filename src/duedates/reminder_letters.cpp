@@ -8,6 +8,7 @@
 #include "common/numbers.h"
 #include "common/progress.h"
 #include "common/records/table.h"
+#include "common/typed_text.h"
 #include "common/work_session.h"
 #include "common/working_context.h"
 #include "duedates/due_date_lines.h"
@@ -118,25 +119,26 @@ ReminderRunResult runReminderLetters(const ReminderRun& run, const LetterOut& le
     letterOut(reminderLetter(run.text, single.record(), *dues));
     printed = true;
   } else {
-    bool unread = false;
+    // The customers first, then their letters in the order a reader expects of names.
+    std::vector<std::pair<QString, AccountRecord>> customers;
     const int16_t status = accounts.walk(Table<AccountRecord>::on<&AccountRecord::AccountName>, Direction::Forward,
                                          [&](const Read<AccountRecord>& account) {
-                                           if (account.record().AccountType != QLatin1String("c")) return true;
-                                           if (!progress.step()) return false;
-                                           const std::optional<ReminderDueDates> dues =
-                                               gatherReminderDueDates(account.key, cutOffKey);
-                                           if (!dues) {
-                                             unread = true;
-                                             return false;
-                                           }
-                                           if (dues->count == 0) return true;
-                                           letterOut(reminderLetter(run.text, account.record(), *dues));
-                                           printed = true;
+                                           if (account.record().AccountType == QLatin1String("c"))
+                                             customers.emplace_back(account.key, account.record());
                                            return true;
                                          });
-    // The walk ends past the last name (1), or where the operator or a failed read stopped it.
-    if (unread || (status != isam::NotFound && !readFinished(status, accounts.archive(), CustomersReadPosition)))
+    // The walk ends past the last name (1), or where a failed read stopped it.
+    if (status != isam::NotFound && !readFinished(status, accounts.archive(), CustomersReadPosition))
       return ReminderRunResult::Unread;
+    sortByName(customers, [](const std::pair<QString, AccountRecord>& c) { return c.second.AccountName; });
+    for (const auto& [key, customer] : customers) {
+      if (!progress.step()) break;
+      const std::optional<ReminderDueDates> dues = gatherReminderDueDates(key, cutOffKey);
+      if (!dues) return ReminderRunResult::Unread;
+      if (dues->count == 0) continue;
+      letterOut(reminderLetter(run.text, customer, *dues));
+      printed = true;
+    }
   }
   if (progress.cancelled()) return ReminderRunResult::Cancelled;
   return printed ? ReminderRunResult::Printed : ReminderRunResult::NothingToRemind;

@@ -3,6 +3,7 @@
 #include "common/archive_errors.h"
 #include "common/lookups/look_up.h"
 #include "common/globals.h"
+#include "common/typed_text.h"
 #include "common/own_changes.h"
 #include "common/work_session.h"
 #include "common/record_images.h"
@@ -18,7 +19,7 @@ const QString AccountChangeDescriptionField = QStringLiteral("text1");
 Outcome changeAccountName(const QString& key, const QString& chosenName, const QString& newDescription) {
   // Trimmed as at registration: "Spese " beside "Spese" would be two accounts the operator
   // cannot tell apart, and a name typed without the blank would never find the first.
-  const QString name = newDescription.trimmed();
+  const QString name = storedLineText(newDescription);
   if (name.isEmpty()) return Outcome::refusal("Non è stata inserita la descrizione", ErrorTitle, AccountChangeDescriptionField);
   // A name that could not be looked up is not known to be free.
   switch (lookUp(findAccountByName(name), AccountsArchive, 199)) {

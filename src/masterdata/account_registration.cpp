@@ -4,6 +4,7 @@
 #include "common/lookups/look_up.h"
 #include "common/counters.h"
 #include "common/globals.h"
+#include "common/typed_text.h"
 #include "masterdata/accounts_file.h"
 
 namespace zenfo {
@@ -14,7 +15,7 @@ Outcome registerAccount(const AccountRegistration& entry) {
 }
 
 Outcome registerAccount(const AccountRegistration& entry, AccountRecord& written) {
-  const QString name = entry.description.trimmed();
+  const QString name = storedLineText(entry.description);
   if (name.isEmpty()) return Outcome::refusal("Non è stata inserita nessuna descrizione", ErrorTitle);
   // A name that could not be looked up is not known to be free.
   switch (lookUp(findAccountByName(name), AccountsArchive, 192)) {

@@ -5,7 +5,11 @@
 #include "common/data_file_images.h"
 #include "common/globals.h"
 #include "common/text_too_long.h"
+#include "common/typed_text.h"
 #include "common/working_context.h"
+
+#include <utility>
+#include <vector>
 
 namespace zenfo {
 
@@ -71,5 +75,18 @@ bool walkAccounts(Accounts::Index index, const QString& from, const AccountVisit
 }
 
 bool walkAllAccounts(Accounts::Index index, const AccountVisitor& visit) { return walkFrom(index, {}, true, visit); }
+
+bool walkAccountsByName(const AccountVisitor& visit) {
+  std::vector<std::pair<QString, AccountRecord>> entries;
+  const bool whole = walkAllAccounts(AccountNameIndex, [&](const QString& key, const AccountRecord& record) {
+    entries.emplace_back(key, record);
+    return true;
+  });
+  if (!whole) return false;
+  sortByName(entries, [](const std::pair<QString, AccountRecord>& entry) { return entry.second.AccountName; });
+  for (const auto& [key, record] : entries)
+    if (!visit(key, record)) break;
+  return true;
+}
 
 } // namespace zenfo

@@ -73,5 +73,9 @@ using AccountVisitor = std::function<bool(const QString& key, const AccountRecor
 [[nodiscard]] bool walkAccounts(Accounts::Index index, const QString& from, const AccountVisitor& visit);
 // The same from the index's first entry.
 [[nodiscard]] bool walkAllAccounts(Accounts::Index index, const AccountVisitor& visit);
+// Every entry in the order a reader expects of names (compareNames: letter case and accents do
+// not separate names), for the lists and prints in name order. The whole chart is read first,
+// then visited.
+[[nodiscard]] bool walkAccountsByName(const AccountVisitor& visit);
 
 } // namespace zenfo

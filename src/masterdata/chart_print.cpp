@@ -55,7 +55,7 @@ class ChartOfAccountsReport {
  private:
   bool printAlphabetical() {
     bool totals = true;
-    const bool whole = walkAllAccounts(AccountNameIndex, [&](const QString& key, const AccountRecord& record) {
+    const bool whole = walkAccountsByName([&](const QString& key, const AccountRecord& record) {
       if (record.AccountType == MastroKind) pager_.printLine(alphabeticalMastroLine(record.AccountName));
       if (record.AccountType == ContoKind) {
         const std::optional<Currency> total = journalTotal(key);

@@ -5,6 +5,7 @@
 #include "common/lookups/look_up.h"
 #include "common/lookups/name_index.h"
 #include "common/own_changes.h"
+#include "common/typed_text.h"
 #include "common/work_session.h"
 #include "masterdata/accounts_file.h"
 
@@ -74,13 +75,19 @@ Outcome changeParty(const LoadedParty& party, const PartyEntry& entry, PartyKind
     return Outcome::refusal(QStringLiteral("Non è stata inserita la ragione sociale"), ErrorTitle);
   // Nothing loaded: a rewrite would put typed data over a record it was never read from.
   if (party.key.isEmpty()) return Outcome::beepOnly(QStringLiteral("text17"));
-  const QString name = entry.name.left(PartyNameLength);
-  if (name != party.name) {
-    const Read<AccountRecord> other = findAccountByName(name);
-    // A name that could not be looked up is not known to be free.
-    if (lookUp(other, AccountsArchive, PartyLookupPosition) == Lookup::Failed) return Outcome::failure();
-    if (other && other.key != party.key)
-      return Outcome::refusal(QStringLiteral("Descrizione già registrata"), ErrorTitle, QStringLiteral("text1"));
+  // Stored as a new registration stores it, so that the name typed again is found.
+  const QString name = storedLineText(entry.name, PartyNameLength);
+  if (name.isEmpty()) return Outcome::refusal(QStringLiteral("Non è stata inserita la ragione sociale"), ErrorTitle);
+  // Letters recased or blanks dropped leave the name the party's own; another name must not be
+  // one the office would take for another card's.
+  if (!sameName(name, party.name)) {
+    ChartEntry other;
+    switch (findChartSameName(name, PartyLookupPosition, other, party.key)) {
+      case Lookup::Found:
+        return Outcome::refusal(QStringLiteral("Descrizione già registrata"), ErrorTitle, QStringLiteral("text1"));
+      case Lookup::Failed: return Outcome::failure();  // not known to be free
+      case Lookup::NotFound: break;
+    }
   }
 
   PartyEntry typed = entry;

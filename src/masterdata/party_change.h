@@ -23,20 +23,23 @@ struct LoadedParty {
 inline NameKind partyNameKind(PartyKind kind) { return kind == PartyKind::Customer ? NameKind::Customer : NameKind::Supplier; }
 
 // Reads the party of that name and kind into `party`: the one named exactly, or else the first,
-// in the order of names, whose name differs only in letter case ("rossi mario srl" finds "ROSSI
-// MARIO SRL"), so that the operator need not type it as it was registered. NotFound when no party
+// in the order of names, whose name differs only in letter case or in blanks around it ("rossi
+// mario srl" finds "ROSSI MARIO SRL", "Verdi Spa" finds "Verdi Spa " as an earlier version stored
+// it), so that the operator need not type it as it was registered. NotFound when no party
 // of the kind bears the name; Failed when the chart could not be read, which is reported here.
 Lookup findParty(const QString& name, PartyKind kind, LoadedParty& party);
 // The same for the callers that need only the party: nothing when it was not found or could not
 // be read (reported).
 [[nodiscard]] std::optional<LoadedParty> loadParty(const QString& name, PartyKind kind);
 
-// Rewrites the loaded party with the entry: the name as typed (blanks kept), the other fields as
+// Rewrites the loaded party with the entry: the name as a registration stores it, the other fields as
 // the window shows them; a customer's payee fields are left as the record holds them, and a
 // supplier's sex when neither option is chosen. Refused, writing nothing: no party loaded (a
 // beep, focus to the party field "text17"), an empty name ("Non è stata inserita la ragione
-// sociale"), a changed name any other record bears ("Descrizione già registrata", focus to
-// "text1"), notes too long for the record (accounts_file.h); letter case counts as a change. Only what the entry changed from the record as
+// sociale"), a changed name any other record bears in any letter case or with blanks around it
+// ("Descrizione già registrata", focus to "text1"), notes too long for the record
+// (accounts_file.h). The name is stored as a registration stores it (storedLineText); a change
+// of its letter case alone is written. Only what the entry changed from the record as
 // loaded is written, over the record as it stands: a record saved on another workstation since it
 // was loaded is told and the operator asked first ("NO" writes nothing, the window keeping what
 // was typed). A party gone meanwhile or a failed rewrite is a failure, reported, and the window

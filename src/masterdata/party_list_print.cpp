@@ -87,7 +87,7 @@ std::optional<ReportLines> composePartyList(PartyKind kind, const std::vector<in
       rule);
   pager.begin();
   const QString code = partyKindCode(kind);
-  const bool whole = walkAllAccounts(AccountNameIndex, [&](const QString&, const AccountRecord& record) {
+  const bool whole = walkAccountsByName([&](const QString&, const AccountRecord& record) {
     if (record.AccountType == code) pager.printLine(partyListLine(record, boxes));
     return true;
   });

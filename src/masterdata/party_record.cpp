@@ -1,6 +1,7 @@
 #include "masterdata/party_record.h"
 
 #include "common/dates.h"
+#include "common/typed_text.h"
 
 #include "masterdata/accounts_file.h"
 
@@ -15,7 +16,8 @@ constexpr int CountryWidth = 3;
 
 QString padded(const QString& text, int width) { return text.trimmed().left(width).leftJustified(width, QLatin1Char(' ')); }
 
-QString bounded(const QString& text, int width) { return text.left(width); }
+// One line, cut only at a whole character: a pasted line break or a cut emoji is no part of a field.
+QString bounded(const QString& text, int width) { return leftWhole(oneLineText(text), width); }
 
 } // namespace
 

@@ -2,11 +2,13 @@
 
 #include "common/archive_errors.h"
 #include "common/lookups/look_up.h"
+#include "common/lookups/name_index.h"
 #include "common/counters.h"
 #include "common/data_file_images.h"
 #include "common/file_set.h"
 #include "common/globals.h"
 #include "common/records/data_files.h"
+#include "common/typed_text.h"
 #include "masterdata/accounts_file.h"
 
 namespace zenfo {
@@ -24,22 +26,23 @@ QString followingYear() { return QString::number(WorkYear.toInt() + 1); }
 } // namespace
 
 Outcome checkNewPartyName(const QString& name) {
-  if (name.trimmed().isEmpty()) return Outcome::success();
-  // Stored names carry no blanks around them: both forms are looked up, so " Rossi" cannot slip
-  // past "Rossi".
-  // A name that could not be looked up is not known to be free.
-  for (const QString& form : {name, name.trimmed().left(PartyNameLength)}) {
-    switch (lookUp(findAccountByName(form), AccountsArchive, NameLookupPosition)) {
-      case Lookup::Found: return Outcome::refusal(QStringLiteral("Già registrato"), ErrorTitle, QStringLiteral("text1"));
-      case Lookup::Failed: return Outcome::failure();
-      case Lookup::NotFound: break;
-    }
+  const QString stored = storedLineText(name, PartyNameLength);
+  if (stored.isEmpty()) return Outcome::success();
+  // The name as it would be stored, against every name of "pc" told the same way as the party
+  // windows find a card: "rossi mario srl" or " ROSSI MARIO SRL" is the card "ROSSI MARIO SRL",
+  // and a second one would split its due dates and balances. A name that could not be looked up
+  // is not known to be free.
+  ChartEntry same;
+  switch (findChartSameName(stored, NameLookupPosition, same)) {
+    case Lookup::Found: return Outcome::refusal(QStringLiteral("Già registrato"), ErrorTitle, QStringLiteral("text1"));
+    case Lookup::Failed: return Outcome::failure();
+    case Lookup::NotFound: break;
   }
   return Outcome::success();
 }
 
 Outcome registerParty(const PartyEntry& entry, PartyKind kind, NextYearCopy nextYear) {
-  const QString name = entry.name.trimmed().left(PartyNameLength);
+  const QString name = storedLineText(entry.name, PartyNameLength);
   if (name.isEmpty()) return Outcome::refusal(QStringLiteral("Non è stata inserita la ragione sociale"), QString());
   // Another workstation may have registered the name since the field was left.
   if (Outcome taken = checkNewPartyName(name); !taken.done()) return taken;
@@ -82,14 +85,21 @@ void copyPartyToYear(const QString& year, const QString& key, const AccountRecor
   int32_t handle = 0;
   if (datafiles::open(dataFileNameFor(DataPath, year, CompanyCode, "pc"), handle) != 0) return;
   const Accounts accounts("pc", handle);
-  // A name there, even on a record that cannot be read, is not copied a second time; a look-up
-  // that could not be made (another workstation kept the file busy) copies nothing and says so.
-  const Read<AccountRecord> named = accounts.find(AccountNameIndex, party.AccountName);
-  if (!named && named.status() != isam::NotFound && named.status() != isam::Corrupt)
-    ReportArchiveError(named.status(), OpRead, AccountsArchive, NameLookupPosition);
+  // A name there, in any letter case or with blanks around it, is not copied a second time, nor
+  // is anything while a record there cannot be read; a look-up that could not be made (another
+  // workstation kept the file busy) copies nothing and says so.
+  const QString same = sameNameKey(party.AccountName);
+  bool named = false;
+  const int16_t looked = accounts.scan(AccountNameIndex, std::nullopt, std::nullopt, Direction::Forward,
+                                       [&](const Read<AccountRecord>& read) {
+                                         named = sameNameKey(read.record().AccountName) == same;
+                                         return !named;
+                                       });
+  if (looked != isam::Ok && looked != isam::Corrupt)
+    ReportArchiveError(looked, OpRead, AccountsArchive, NameLookupPosition);
   // The party stands in this year whatever happens there. A number already used there keeps its
   // own account; a copy that fails otherwise is said.
-  if (named.status() == isam::NotFound) {
+  if (looked == isam::Ok && !named) {
     const int16_t copied = accounts.put(key, party, isam::InsertOnly);
     if (copied != isam::Duplicate) ReportArchiveError(copied, OpWrite, AccountsArchive, InsertPosition);
   }

@@ -10,12 +10,13 @@
 namespace zenfo {
 
 // The name check of the registration windows, as the name field is left and again on
-// confirming: a name any record of "pc" bears, of whatever kind, is refused with "Già
-// registrato" (title "Errore", focus back to the name field "text1").
+// confirming: a name any record of "pc" bears, of whatever kind, in any letter case or with
+// blanks around it (sameName), is refused with "Già registrato" (title "Errore", focus back to
+// the name field "text1").
 Outcome checkNewPartyName(const QString& name);
 
 // Registers the party under the next number of the counter "conto" (taken under its lock), with
-// the name trimmed. Refused, writing nothing and taking no number: an empty name ("Non è stata
+// the name as a record stores it (storedLineText: one line, trimmed, cut at a whole character). Refused, writing nothing and taking no number: an empty name ("Non è stata
 // inserita la ragione sociale", the program's title), a name already in the chart and notes too
 // long for the record (accounts_file.h). A number
 // whose key another workstation has put meanwhile costs that number and the next is taken; any
@@ -26,7 +27,7 @@ enum class NextYearCopy { Copy, Leave };
 Outcome registerParty(const PartyEntry& entry, PartyKind kind, NextYearCopy nextYear = NextYearCopy::Copy);
 
 // Inserts `party` under `key` into the company's "pc" of `year`, unless that year has not been
-// opened or already holds the name. Silent: a refused insert leaves the party in the working
+// opened or already holds the name in any letter case or with blanks around it (sameName). Silent: a refused insert leaves the party in the working
 // year alone.
 void copyPartyToYear(const QString& year, const QString& key, const AccountRecord& party);
 } // namespace zenfo

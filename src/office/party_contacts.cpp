@@ -4,6 +4,7 @@
 #include "common/data_file_images.h"
 #include "common/records/account_record.h"
 #include "common/records/table.h"
+#include "common/typed_text.h"
 #include "common/working_context.h"
 
 namespace zenfo {
@@ -34,7 +35,10 @@ std::vector<AddressBookRow> addressBookRows(const QString& kind) {
     if (r.Phone.isEmpty() && r.Email.isEmpty()) return;
     rows.push_back({r.AccountName, r.Phone, r.Email, r.City, r.Address, r.Fax});
   });
-  return whole ? rows : std::vector<AddressBookRow>();
+  if (!whole) return {};
+  // As a reader orders names, not as the name index keeps them.
+  sortByName(rows, [](const AddressBookRow& row) { return row.name; });
+  return rows;
 }
 
 QString recipientText(const QString& name, const QString& email) {

@@ -39,7 +39,7 @@ using LabelTexts = NameCache<AccountRecord, &labelTextOf>;
 
 QStringList nameListEntries(const QString& accountType) {
   QStringList entries;
-  const bool whole = walkAllAccounts(AccountNameIndex, [&](const QString& key, const AccountRecord& record) {
+  const bool whole = walkAccountsByName([&](const QString& key, const AccountRecord& record) {
     if (record.AccountType == accountType) entries << nameListEntry(key, record);
     return true;
   });

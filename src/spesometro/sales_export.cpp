@@ -7,7 +7,9 @@
 #include "common/lookups/name_index.h"
 #include "common/numbers.h"
 #include "common/records/table.h"
+#include "common/telematic/telematic_checks.h"
 #include "common/whole_file.h"
+#include "common/typed_text.h"
 #include "common/work_session.h"
 #include "journals/journal_books.h"
 
@@ -47,24 +49,14 @@ void appendColumn(QString& line, QStringView text, qsizetype width) {
   line.resize(line.size() + width - cut.size(), u' ');
 }
 
-// The first character of `text` that Windows-1252 cannot hold, a surrogate pair kept whole.
-[[nodiscard]] std::optional<QString> firstNonAnsiCharacter(const QString& text) {
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (isAnsiChar(text[i])) continue;
-    const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-    return text.mid(i, pair ? 2 : 1);
-  }
-  return std::nullopt;
-}
-
 [[nodiscard]] std::optional<Outcome> refusalOfCharacters(const std::vector<SalesExportRow>& rows) {
   for (const SalesExportRow& row : rows) {
-    std::optional<QString> bad = firstNonAnsiCharacter(row.name);
-    if (!bad) bad = firstNonAnsiCharacter(row.fiscalCode);
+    std::optional<char32_t> bad = firstCharacterOutsideAnsi(row.name);
+    if (!bad) bad = firstCharacterOutsideAnsi(row.fiscalCode);
     if (bad)
       return Outcome::refusal(QStringLiteral("Il nominativo \"%1\" contiene il carattere \"%2\", che non può essere "
                                              "scritto nel file")
-                                  .arg(row.name, *bad),
+                                  .arg(row.name, shownCharacter(*bad)),
                               QString())
           .withoutBeep();
   }
@@ -83,9 +75,11 @@ QString leadingNumberText(const QString& text) {
 
 std::optional<SalesExportRow> salesExportRow(const SalesJournalRecord& line, const AccountRecord* account) {
   if (!account || account->FiscalCode.isEmpty() || !account->VatNumber.trimmed().isEmpty()) return std::nullopt;
-  return SalesExportRow{line.DocumentDate, leadingNumberText(line.DocumentNumber), account->FiscalCode,
+  // A row is a line of the file: a name or code stored with a line break (imported by an
+  // earlier version) is written on one line.
+  return SalesExportRow{line.DocumentDate, leadingNumberText(line.DocumentNumber), oneLineText(account->FiscalCode),
                         Currency::fromDouble(line.TaxableAmount) + Currency::fromDouble(line.VatAmount),
-                        account->AccountName};
+                        oneLineText(account->AccountName)};
 }
 
 QString salesExportAmount(Currency amount) { return formatNumber(amount, u"##0.00"); }

@@ -1,6 +1,7 @@
 #include "spesometro/spesometro_cover.h"
 
 #include "common/ansi_text.h"
+#include "common/typed_text.h"
 
 #include <QList>
 
@@ -58,7 +59,8 @@ QByteArray writeSpesometroCover(const SpesometroCoverValues& cover, const std::a
     lines << (box < VatCodeChoices::ExclusionCount ? exclusionPosition(position) : QString::number(position));
   }
   QByteArray bytes;
-  for (const QString& line : lines) bytes += toAnsi(line) + LineEnd;
+  // A value is a line: one holding a line break would shift every value after it.
+  for (const QString& line : lines) bytes += toAnsi(oneLineText(line)) + LineEnd;
   return bytes;
 }
 

@@ -1,6 +1,8 @@
 #include "spesometro/working_files.h"
 
 #include "common/ansi_text.h"
+#include "common/telematic/telematic_checks.h"
+#include "common/typed_text.h"
 
 #include <QFile>
 #include <QList>
@@ -61,7 +63,9 @@ QByteArray writeWorkingListFile(const WorkingList& list) {
   const Quadro quadro = list.quadro();
   const int cells = columnCount(quadro) - 1;
   QByteArray bytes;
-  auto line = [&](const QString& text) { bytes += toAnsi(text) + WorkingFilesLineEnd; };
+  // A value is a line: one holding a line break is written on one line, or the rows after it
+  // would be read back shifted.
+  auto line = [&](const QString& text) { bytes += toAnsi(oneLineText(text)) + WorkingFilesLineEnd; };
   for (const WorkingRow& row : list.rows()) {
     if (fileKeepsPartyKey(quadro)) line(row.partyKey);
     line(row.text);
@@ -71,7 +75,7 @@ QByteArray writeWorkingListFile(const WorkingList& list) {
   return bytes;
 }
 
-std::vector<WorkingRow> readWorkingListFile(const QByteArray& bytes, Quadro quadro) {
+std::optional<std::vector<WorkingRow>> readWorkingListFile(const QByteArray& bytes, Quadro quadro) {
   QList<QByteArray> lines = bytes.split('\n');
   if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();  // after the last line end
   for (QByteArray& l : lines)
@@ -80,8 +84,12 @@ std::vector<WorkingRow> readWorkingListFile(const QByteArray& bytes, Quadro quad
   const auto& columns = workingColumns(quadro);
   const int n = int(columns.size());
   const bool keyed = fileKeepsPartyKey(quadro);
+  // Each row: its key line where the quadro keeps one, its text, its cells and an empty line.
   const int rowLines = n + (keyed ? 2 : 1);
+  if (lines.size() % rowLines != 0) return std::nullopt;
   const int rows = int(lines.size()) / rowLines;
+  for (int r = 0; r < rows; ++r)
+    if (!lines[(r + 1) * rowLines - 1].isEmpty()) return std::nullopt;
 
   std::vector<WorkingRow> result;
   result.reserve(size_t(rows));
@@ -101,12 +109,11 @@ QString unsavableCharacterMessage(const WorkingList& list) {
   for (int r = 0; r < list.count(); ++r) {
     const WorkingRow& row = list.row(r);
     auto check = [&](const QString& text) -> QString {
-      for (QChar c : text)
-        if (!isAnsiChar(c))
-          return QString::fromUtf8("Il carattere \"%1\" del quadro %2, riga %3, non può essere salvato")
-              .arg(c)
-              .arg(quadroName(list.quadro()))
-              .arg(r + 1);
+      if (const std::optional<char32_t> c = firstCharacterOutsideAnsi(text))
+        return QString::fromUtf8("Il carattere \"%1\" del quadro %2, riga %3, non può essere salvato")
+            .arg(shownCharacter(*c))
+            .arg(quadroName(list.quadro()))
+            .arg(r + 1);
       return QString();
     };
     if (QString m = check(row.partyKey); !m.isEmpty()) return m;

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace zenfo {
@@ -42,9 +43,10 @@ class SpesometroWorkTurn {
 // A list's rows, one after the other: the party key (FE, FR and NE only), the row's own text,
 // the cells of the columns after the first, then an empty line closing the row.
 QByteArray writeWorkingListFile(const WorkingList& list);
-// The rows a list file holds, each cell with its column's alignment. Only whole rows are taken:
-// lines after the last whole row are left.
-std::vector<WorkingRow> readWorkingListFile(const QByteArray& bytes, Quadro quadro);
+// The rows a list file holds, each cell with its column's alignment. Nothing when the file is
+// not whole rows, each closed by its empty line: a file cut short, or one a value with a line
+// break (written by an earlier version) has shifted, is not loaded, never loaded shifted.
+[[nodiscard]] std::optional<std::vector<WorkingRow>> readWorkingListFile(const QByteArray& bytes, Quadro quadro);
 
 // The first character of a list that a list file cannot hold (outside Windows-1252), as the
 // message that stops the save; empty when every text can be saved.

@@ -7,6 +7,7 @@
 #include "common/globals.h"
 #include "common/hourglass.h"
 #include "common/numbers.h"
+#include "common/typed_text.h"
 #include "common/work_session.h"
 #include "withholding/withholding_files.h"
 
@@ -99,6 +100,8 @@ std::optional<std::vector<SummaryPayee>> withholdingPayees() {
         payees.push_back({key, account.AccountName});
       }))
     return std::nullopt;
+  // The lists show payees as a reader orders names, not as the name index keeps them.
+  sortByName(payees, [](const SummaryPayee& payee) { return payee.name; });
   return payees;
 }
 

@@ -169,6 +169,28 @@ TEST_F(ImportRegistrationTest, RegistraWritesTheWholeAccountUnderTheNextNumber) 
   EXPECT_EQ(conto(), before + 2);
 }
 
+TEST_F(ImportRegistrationTest, ACellTypedOnTwoLinesIsRegisteredOnOneAndAnEmojiIsNotCutInHalf) {
+  const QString emoji = QString::fromUtf8("\xf0\x9f\x98\x80");
+  const struct {
+    QString cell;
+    QString stored;
+  } cases[] = {
+      {QStringLiteral("Rossi\nMario Srl"), QStringLiteral("Rossi Mario Srl")},  // Alt+Enter in the sheet
+      {QStringLiteral("Bianchi\r\nSnc\t"), QStringLiteral("Bianchi Snc")},
+      {QString(29, u'E') + emoji + QStringLiteral("Z"), QString(29, u'E')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cell.toStdString());
+    row({c.cell, "", "", "Forlì\nFC", "", "", "", "", "", "", "", ""});
+    const QString number = QString("%1").arg(conto() + 1, 5, 10, QChar(u'0'));
+    show<RCLIENTE>([&](Form& w) { click(w, "command1"); });
+    const std::optional<AccountRecord> stored = account(number);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->AccountName, c.stored);
+    EXPECT_EQ(stored->City, "Forlì FC");
+  }
+}
+
 TEST_F(ImportRegistrationTest, ATakenNumberIsSkippedAndContoEndsAtTheNumberGiven) {
   const int32_t before = conto();
   AccountRecord squatter;

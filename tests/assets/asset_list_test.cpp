@@ -1,4 +1,5 @@
 // The asset list as ELENBENE prints it: filters, disposed assets, notes and page breaks.
+#include "assets/asset_file.h"
 #include "assets/asset_prints.h"
 #include "assets/ui/ELENBENE.h"
 #include "assets_fixture.h"
@@ -86,6 +87,19 @@ TEST(AssetListLines, AmountsAreNeverCut) {
   EXPECT_EQ(listAssetLine(QString(35, u'x'), AssetFigures{}, true),
             QString(30, u'x') + QString(10, u' ') + "0,00" + QString(12, u' ') + "0,00" + QString(12, u' ') +
                 "0,00 dismesso");
+}
+
+TEST_F(AssetListTest, AssetsComeAsAReaderOrdersNames) {
+  putAsset("00005", "auto aziendale", "100", "20");
+  putAsset("00006", "Èlettroutensili", "100", "20");
+  WorkSession session;
+  ASSERT_TRUE(session.useShared<AssetRecord>());
+  const std::optional<std::vector<AssetRecord>> assets = assetsInOrder();
+  ASSERT_TRUE(assets);
+  QStringList descriptions;
+  for (const AssetRecord& asset : *assets) descriptions << asset.AssetDescription;
+  EXPECT_EQ(descriptions, (QStringList{"auto aziendale", "Banco", "Èlettroutensili", "Furgone", "Scaffale",
+                                       "Tornio a controllo numerico & co"}));
 }
 
 TEST_F(AssetListTest, CreaPdfFromThePreviewKeepsTheList) {

@@ -95,7 +95,7 @@ TEST(FixedRecord, FixedFieldsPadCutAndFill) {
   EXPECT_EQ(record.data().left(1), QStringLiteral("B"));
 }
 
-TEST(FixedRecord, UpperCaseKeepsEveryCharacterInItsPlace) {
+TEST(FixedRecord, UpperCaseAsTheAgencyReadsIt) {
   struct Case {
     QString text;
     QString upper;
@@ -103,22 +103,43 @@ TEST(FixedRecord, UpperCaseKeepsEveryCharacterInItsPlace) {
   const Case cases[] = {
       {QStringLiteral("via dell'olmo 3/b"), QStringLiteral("VIA DELL'OLMO 3/B")},
       {QStringLiteral("àèéìòù ç ñ"), QStringLiteral("ÀÈÉÌÒÙ Ç Ñ")},
-      {QStringLiteral("straße"), QStringLiteral("STRAßE")},  // no capital of one character
+      {QStringLiteral("Weiß straße"), QStringLiteral("WEISS STRASSE")},  // as Qt's own capitals write it
       {QStringLiteral("5µm"), QStringLiteral("5µM")},        // its capital is not in the code page
       {QStringLiteral("ÿ š œ ž"), QStringLiteral("Ÿ Š Œ Ž")},
+      // Pasted from a web page or a PDF: blanks of every kind are blanks, soft hyphens go, a
+      // separate accent joins its letter.
+      {QStringLiteral("Rossi\u00A0Mario"), QStringLiteral("ROSSI MARIO")},
+      {QStringLiteral("Ros\u00ADsi"), QStringLiteral("ROSSI")},
+      {QStringLiteral("Citta\u0300"), QStringLiteral("CITTÀ")},
+      {QStringLiteral("ROSSI"), QStringLiteral("ROSSI")},
   };
   for (const Case& c : cases) {
-    const QString upper = upperCaseAnsi(c.text);
-    EXPECT_EQ(upper, c.upper);
-    EXPECT_EQ(fixedRecordBytes({upper}).size(), c.text.size());
+    SCOPED_TRACE(c.text.toStdString());
+    EXPECT_EQ(upperCaseAnsi(c.text), c.upper);
+    EXPECT_FALSE(firstUnfitCharacter(c.text));
   }
+}
+
+TEST(FixedRecord, WhatIsWrittenIsWhatTheCheckPassed) {
+  // Whatever calls put or addPair: no byte 0xA0 or 0xAD reaches the file, and a decomposed
+  // accent is one letter.
+  FixedRecord record(u'D');
+  record.put(2, 16, QStringLiteral("A\u00A0B\u00ADC"));
+  ASSERT_TRUE(record.addPair(u"DA001002", QStringLiteral("Citta\u0300\u00A0Srl"), PairForm::Long));
+  QByteArray bytes;
+  record.appendBytesTo(bytes);
+  EXPECT_FALSE(bytes.contains('\xa0'));
+  EXPECT_FALSE(bytes.contains('\xad'));
+  EXPECT_EQ(bytes.mid(1, 4), "A BC");
+  EXPECT_EQ(record.data().mid(FirstPairColumn - 1 + PairCodeWidth, PairValueWidth), QStringLiteral("Città Srl       "));
 }
 
 TEST(FixedRecord, UnfitCharacters) {
   EXPECT_FALSE(firstUnfitCharacter(u"ÀÈ €‚ƒ„ ß µ ~"));
-  EXPECT_EQ(firstUnfitCharacter(u"AB\tC"), QChar(u'\t'));
-  EXPECT_EQ(firstUnfitCharacter(u"A\u0081"), QChar(0x81));  // unassigned in the code page
-  EXPECT_EQ(firstUnfitCharacter(u"ŁÓDŹ"), QChar(u'Ł'));
+  EXPECT_EQ(firstUnfitCharacter(u"AB\tC"), U'\t');
+  EXPECT_EQ(firstUnfitCharacter(u"A\u0081"), 0x81u);  // unassigned in the code page
+  EXPECT_EQ(firstUnfitCharacter(u"ŁÓDŹ"), U'Ł');
+  EXPECT_EQ(firstUnfitCharacter(u"A\U0001F600"), 0x1F600u);  // the whole character, not half of it
   EXPECT_EQ(fixedRecordBytes({QStringLiteral("€ß")}), QByteArray("\x80\xdf"));
 }
 
@@ -206,7 +227,25 @@ TEST(TelematicChecks, DatesDigitsAmountsAndTexts) {
   EXPECT_EQ(telematicTextMotivo(QStringLiteral("Società € ß")), QString());
   EXPECT_EQ(telematicTextMotivo(QStringLiteral("Łódź")), QStringLiteral("carattere non ammesso: Ł"));
   EXPECT_EQ(telematicTextMotivo(QStringLiteral("A\tB")), QStringLiteral("carattere non ammesso: U+0009"));
-  EXPECT_EQ(telematicTextMotivo(QStringLiteral("A\U0001F600")), QStringLiteral("carattere non ammesso: U+D83D"));
+  // What shows nothing, or nothing of its own, is named by its code.
+  const struct {
+    QString text;
+    const char* shown;
+  } refused[] = {
+      {QStringLiteral("A\U0001F600"), "U+1F600"},
+      {QStringLiteral("Rossi\u200BMario"), "U+200B"},  // zero-width space
+      {QStringLiteral("10\u202Fkg"), ""},               // a narrow no-break space is a blank
+      {QStringLiteral("\u0300a"), "U+0300"},            // an accent without its letter
+      {QStringLiteral("a\u0300\u0301"), "U+0301"},     // the second accent of a letter
+      {QStringLiteral("Rossi\u2028"), "U+2028"},
+      {QStringLiteral("Rossi\u00A0Mario\u00AD"), ""},
+      {QStringLiteral("Citta\u0300"), ""},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.text.toStdString());
+    EXPECT_EQ(telematicTextMotivo(r.text),
+              *r.shown ? QStringLiteral("carattere non ammesso: ") + QString::fromUtf8(r.shown) : QString());
+  }
 
   EXPECT_EQ(telematicFieldRefusal(QStringLiteral("Data impegno"), wrongDate),
             QStringLiteral("Il campo \"Data impegno\" non è valido (data errata). Il file non viene generato."));

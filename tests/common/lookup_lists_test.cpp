@@ -23,18 +23,20 @@ TEST_F(LookupListsTest, EachListShowsItsKindsInNameOrderFromTheTypedText) {
     const char* from;
     QStringList listed;
   } cases[] = {
-      {"ricerca1", "ROS", {"ROSA", "ROSSI MARIO", "ROSSINI LUCA", "RUSSO", "Rossetti", "SPESE", "VENDITE", "ZETA"}},
-      {"ricerca2", "ROS", {"ROSSI MARIO", "ROSSINI LUCA", "RUSSO", "Rossetti"}},
+      {"ricerca1", "ROS", {"ROSA", "Rossetti", "ROSSI MARIO", "ROSSINI LUCA", "RUSSO", "SPESE", "VENDITE", "ZETA"}},
+      {"ricerca2", "ROS", {"Rossetti", "ROSSI MARIO", "ROSSINI LUCA", "RUSSO"}},
+      {"ricerca2", "ros", {"Rossetti", "ROSSI MARIO", "ROSSINI LUCA", "RUSSO"}},
       {"ricerca3", "ROS", {"ROSA", "ZETA"}},
       {"ricerca5", "ROS", {"SPESE"}},
       {"ricerca9", "ROS", {"SPESE", "VENDITE"}},
       {"ricerca9", "", {"770", "AFFITTI", "CLIENTI", "SPESE", "VENDITE"}},
       {"ricerca3", "", {"3", "ROSA", "ZETA"}},
-      {"ricerca2", "", {"004512", "ROSSI MARIO", "ROSSINI LUCA", "RUSSO", "Rossetti"}},
+      {"ricerca2", "", {"004512", "Rossetti", "ROSSI MARIO", "ROSSINI LUCA", "RUSSO"}},
       {"ricerca3", "4", {"ROSA", "ZETA"}},
       {"ricerca9", "770", {"770", "AFFITTI", "CLIENTI", "SPESE", "VENDITE"}},
       // A name typed in full is offered first when it is of the list's kind...
-      {"ricerca2", "ROSSI MARIO", {"ROSSI MARIO", "ROSSINI LUCA", "RUSSO", "Rossetti"}},
+      {"ricerca2", "ROSSI MARIO", {"ROSSI MARIO", "ROSSINI LUCA", "RUSSO"}},
+      {"ricerca2", "rossi mario", {"ROSSI MARIO", "ROSSINI LUCA", "RUSSO"}},
       // ...and passed over when it is not.
       {"ricerca3", "ROSSI MARIO", {"ZETA"}},
       {"ricerca2", "ZZZ", {}},
@@ -46,6 +48,28 @@ TEST_F(LookupListsTest, EachListShowsItsKindsInNameOrderFromTheTypedText) {
     EXPECT_EQ(LookupResult, "");
   }
   EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(LookupListsTest, CaseAndAccentsDoNotSeparateNamesAndNumbersKeepTheirOrder) {
+  addEntries({{"ROSSI MARIO SRL", "c"}, {"Rossi Maria", "c"}, {QString::fromUtf8("Città Srl"), "c"},
+              {"d'Angelo Nicola", "c"}, {QString::fromUtf8("D’Amico Luca"), "c"}, {"Zucchi Spa", "c"},
+              {QString::fromUtf8("Èlite Srl"), "c"}, {"770", "c"}, {"004512", "c"}, {"3", "c"}, {"Rossetti", "f"}});
+  const QStringList chart = QString::fromUtf8(
+                                "3|770|004512|Città Srl|D’Amico Luca|d'Angelo Nicola|Èlite Srl|Rossi Maria|"
+                                "ROSSI MARIO SRL|Zucchi Spa")
+                                .split(u'|');
+  const struct {
+    const char* from;
+    qsizetype first;
+  } cases[] = {
+      {"", 0},    {"rossi", 7}, {"ROS", 7},         {"citt", 3}, {"CITTÀ", 3},
+      {"d'a", 4}, {"d’an", 5},  {"rossi mario srl", 8}, {"e", 6},    {"500", 1},
+      {"zz", 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.from);
+    EXPECT_EQ(showList("ricerca2", QString::fromUtf8(c.from)), chart.mid(c.first));
+  }
 }
 
 TEST_F(LookupListsTest, EachListStopsAtItsOwnLimit) {

@@ -81,7 +81,8 @@ TEST_F(NameFieldsTest, TypeAheadCompletesFromTheThirdCharacterToTheFirstNameOfTh
       {"Text1", "ROS", "ROSSI MARIO", "SI MARIO"},  // the supplier ROS is passed over
       {"Text1", "RO", "RO", ""},                    // two characters are never completed
       {"Text1", "SPE", "SPE", ""},                  // only an account begins so
-      {"Text1", "RoS", "Rosso", "so"},              // letter case ignored in the match
+      {"Text1", "RoS", "ROSSI MARIO", "SI MARIO"},  // letter case ignored in the match
+      {"Text1", "rosso", "Rosso", ""},
       {"Text1", "ROSSINI LUCA", "ROSSINI LUCA", ""},
       {"Text2", "ROS", "ROS", ""},                  // a supplier's own name stays as typed
       {"Text2", "RUS", "RUS", ""},                  // only customers begin so
@@ -100,6 +101,32 @@ TEST_F(NameFieldsTest, TypeAheadCompletesFromTheThirdCharacterToTheFirstNameOfTh
     }
     window->setText(c.field, "");
   }
+}
+
+TEST_F(NameFieldsTest, TypeAheadCompletesInAnyLetterCaseAndAccentToTheFirstNameAReaderSees) {
+  addEntries({{"ROSSI MARIO SRL", "c"}, {"Rossi Maria", "c"}, {QString::fromUtf8("Città Srl"), "c"},
+              {"d'Angelo Nicola", "c"}, {QString::fromUtf8("D’Amico Luca"), "c"}, {"Zucchi Spa", "c"},
+              {QString::fromUtf8("Èlite Srl"), "c"}, {"Ciano", "f"}});
+  const struct {
+    const char* typed;
+    const char* completed;
+  } cases[] = {
+      {"rossi", "Rossi Maria"}, {"ROS", "Rossi Maria"},       {"ros", "Rossi Maria"},
+      {"rossi mario s", "ROSSI MARIO SRL"},                   {"citt", "Città Srl"},
+      {"CITTA", "Città Srl"},   {"d'a", "D’Amico Luca"},      {"d'an", "d'Angelo Nicola"},
+      {"eli", "Èlite Srl"},     {"ZUC", "Zucchi Spa"},        {"cia", nullptr},  // a supplier's
+      {"Zucchi Spa", nullptr},  // the name itself
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::optional<QString> completed = completeChartName(QString::fromUtf8(c.typed), NameKind::Customer);
+    EXPECT_EQ(completed.value_or(QStringLiteral("(none)")), c.completed ? QString::fromUtf8(c.completed) : "(none)");
+  }
+  // In the field: the name as the chart writes it, the rest after the typed characters selected.
+  AutoCompleteParam = true;
+  typeText(*window, "Text1", "cit");
+  EXPECT_EQ(window->text("Text1"), QString::fromUtf8("Città Srl"));
+  EXPECT_EQ(field("Text1")->selectedText(), QString::fromUtf8("tà Srl"));
 }
 
 TEST_F(NameFieldsTest, AKeyOverACompletionReplacesItAndTheNextCompletesAgain) {
@@ -150,7 +177,7 @@ TEST_F(NameFieldsTest, F5OpensTheCustomerListFromTheTypedTextAndEnterPutsTheChoi
   EXPECT_EQ(handedOver, "ROS");
   EXPECT_EQ(fieldMeanwhile, "");
   EXPECT_EQ(hint, SearchHintText);
-  EXPECT_EQ(listed, (QStringList{"ROSSI MARIO", "ROSSINI LUCA", "RUSSO", "Rosso"}));
+  EXPECT_EQ(listed, (QStringList{"ROSSI MARIO", "ROSSINI LUCA", "Rosso", "RUSSO"}));
   EXPECT_EQ(window->text("Text1"), "ROSSINI LUCA");
   EXPECT_EQ(focusedControl(*window), "Text1");
 

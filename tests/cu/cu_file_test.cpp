@@ -230,6 +230,40 @@ TEST(CuFile, KindOfCommunicationAndIntermediarySetTheirColumns) {
   }
 }
 
+TEST(CuFile, PastedTextsAreWrittenAsTheAgencyReadsThemAndNamesLeftAligned) {
+  CuFileInput in = smallCuInput();
+  in.cover.name.clear();
+  in.cover.surname = QStringLiteral("  Weiß");          // blanks typed before the name
+  in.cover.firstName = QStringLiteral(" Anna\u00A0Maria");  // a no-break blank from a web page
+  in.cover.representativeFiscalCode = QStringLiteral("BNCGVN70A01H501H");
+  in.cover.representativeSurname = QStringLiteral("  d’Amico");
+  in.cover.representativeFirstName = QStringLiteral("Luca ");
+  in.cover.city = QStringLiteral("Citta\u0300 di Castello");  // a decomposed accent
+  in.cover.address = QStringLiteral("Via Ros\u00ADsi 1");       // a soft hyphen from a PDF
+  in.rows[0].cell(1) = QStringLiteral("Straße");
+  ASSERT_TRUE(checkCuFileInput(CuEditionId::Cu2016, in).done());
+  const QStringList lines = composeCuRecords(CuEditionId::Cu2016, in).value();
+  EXPECT_EQ(lines[1].mid(92, 24), QStringLiteral("WEISS").leftJustified(24));
+  EXPECT_EQ(lines[1].mid(116, 20), QStringLiteral("ANNA MARIA").leftJustified(20));
+  EXPECT_EQ(lines[1].mid(338, 24), QStringLiteral("D’AMICO").leftJustified(24));
+  EXPECT_EQ(lines[1].mid(362, 20), QStringLiteral("LUCA").leftJustified(20));
+  const QString d = lines[2];
+  EXPECT_TRUE(d.contains(QStringLiteral("DA001004CITTÀ DI CASTELLDA001004+O ")));
+  EXPECT_TRUE(d.contains(QStringLiteral("DA001007VIA ROSSI 1")));
+  EXPECT_TRUE(d.contains(QStringLiteral("DA002002STRASSE ")));
+  const QByteArray bytes = composeCuFile(CuEditionId::Cu2016, in).value();
+  EXPECT_FALSE(bytes.contains('\xa0'));
+  EXPECT_FALSE(bytes.contains('\xad'));
+  EXPECT_FALSE(bytes.contains('\xdf'));
+  EXPECT_EQ(findingsText(validateCuFile(CuEditionId::Cu2016, bytes)), QString());
+
+  // What shows nothing is named by its code.
+  in.rows[0].cell(1) = QStringLiteral("ROSSI\u200BMARIO");
+  EXPECT_EQ(checkCuFileInput(CuEditionId::Cu2016, in).message,
+            QStringLiteral("Certificazione n. 1 (BNCGVN70A01H501H): il campo \"Cognome\" non è valido (carattere non "
+                           "ammesso: U+200B). Il file non viene generato."));
+}
+
 TEST(CuFile, ChecksRefuseInOrderWithTheirMessages) {
   using Change = std::function<void(CuFileInput&)>;
   struct Case {

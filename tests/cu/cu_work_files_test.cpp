@@ -95,10 +95,43 @@ TEST(CuWorkFilesTest, CoverAndRowsRoundTrip) {
   EXPECT_EQ(readCuRows(QByteArray()), std::vector<CuPayeeRow>{});
 }
 
+TEST(CuWorkFilesTest, EveryTextReadsBackOnItsOwnLine) {
+  // Texts as an import or a paste brings them, each in a cover field and in a cell.
+  const struct {
+    const char* text;
+    const char* back;
+  } texts[] = {
+      {"Rossi Mario", "Rossi Mario"},  {"Rossi\nMario", "Rossi Mario"}, {"Rossi\r\nMario", "Rossi Mario"},
+      {"Rossi\rMario", "Rossi Mario"}, {"Rossi\tMario", "Rossi Mario"}, {"\r\n", " "},
+      {"Città € D’Amico", "Città € D’Amico"}, {" blanks ", " blanks "},  {"", ""},
+  };
+  for (const auto& t : texts) {
+    SCOPED_TRACE(t.text);
+    CuCoverValues cover = ordinaryCover();
+    cover.name = cover.address = QString::fromUtf8(t.text);
+    const std::optional<CuCoverValues> back = readCuCover(writeCuCover(cover), substituteCover());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->name, QString::fromUtf8(t.back));
+    EXPECT_EQ(back->address, QString::fromUtf8(t.back));
+    EXPECT_EQ(back->city, cover.city);  // the field after it stays in its place
+
+    std::vector<CuPayeeRow> rows = twoRows();
+    rows[0].cell(1) = QString::fromUtf8(t.text);
+    const std::optional<std::vector<CuPayeeRow>> rowsBack = readCuRows(writeCuRows(rows));
+    ASSERT_TRUE(rowsBack);
+    ASSERT_EQ(rowsBack->size(), 2u);
+    EXPECT_EQ((*rowsBack)[0].cell(1), QString::fromUtf8(t.back));
+    EXPECT_EQ((*rowsBack)[1], rows[1]);
+  }
+}
+
 TEST(CuWorkFilesTest, DamagedFilesAreToldFromValuesAControlRefuses) {
   QByteArray cover = writeCuCover(substituteCover());
   // One line short.
   EXPECT_FALSE(readCuCover(cover.left(cover.lastIndexOf("\r\n", cover.size() - 3) + 2)));
+  // One line too many: a value with a line break, as an earlier version wrote it, would move
+  // every value after it into the next field.
+  EXPECT_FALSE(readCuCover(QByteArray(cover).replace("ALFA SRL", "ALFA\r\nSRL")));
   // A block cut short.
   const QByteArray rows = writeCuRows(twoRows());
   EXPECT_FALSE(readCuRows(rows.left(rows.size() - 2)));

@@ -193,6 +193,23 @@ TEST_F(ReminderRunTest, GeneraleWithThePreviewShowsEachLetterInTurn) {
   EXPECT_TRUE(messages.prompts().isEmpty());
 }
 
+TEST_F(ReminderRunTest, GeneraleWritesTheLettersAsAReaderOrdersNames) {
+  party("00053", "alba snc", "c");
+  party("00054", "Èlite Srl", "c");
+  put({due("00001", 10, "20160229"), due("00002", 20, "20160220", "", "00052"), due("00003", 5, "20160220", "", "00053"),
+       due("00004", 5, "20160220", "", "00054")});
+  run.general = true;
+  QStringList addressed;
+  OpenCustomerDueFile();
+  const ReminderRunResult result = runReminderLetters(run, [&](const ReportLines& letter) {
+    const QStringList lines = letter.lineTexts();
+    addressed << lines.value(lines.indexOf(QString(50, u' ') + "Spett.") + 1).trimmed();
+  });
+  CloseCustomerDueFile();
+  EXPECT_EQ(result, ReminderRunResult::Printed);
+  EXPECT_EQ(addressed, (QStringList{"alba snc", "ALFA SRL", QString::fromUtf8("Èlite Srl"), "ROSSI & FIGLI"}));
+}
+
 TEST_F(ReminderRunTest, CancellingGeneraleKeepsTheLettersAlreadyPrinted) {
   put({due("00001", 10, "20160229"), due("00002", 20, "20160220", "", "00052")});
   run.general = true;

@@ -112,9 +112,11 @@ TEST_F(AccountRegistrationTest, ANameCheckThatCannotReadRegistersNothing) {
     std::string_view file;
     const char* archive;
     std::function<Outcome()> registration;
+    bool finds = true;  // a party's name is checked against the whole chart, read as a range
   } cases[] = {
       {"mastro", "pc", "piano conti", [] { return registerMastro("Spese"); }},
-      {"customer", "pc", "piano conti", [&] { return registerParty(party, PartyKind::Customer, NextYearCopy::Leave); }},
+      {"customer", "pc", "piano conti", [&] { return registerParty(party, PartyKind::Customer, NextYearCopy::Leave); },
+       false},
       {"payment terms", "cpag", "codici pag.", [&] { return registerPaymentTerms(terms); }},
   };
   for (const auto& c : cases) {
@@ -124,7 +126,7 @@ TEST_F(AccountRegistrationTest, ANameCheckThatCannotReadRegistersNothing) {
     messages.clear();
     Outcome outcome;
     {
-      const ScopedHandler fault{records::setReadFault, records::ReadFault{isam::Busy, 0, true, c.file}};
+      const ScopedHandler fault{records::setReadFault, records::ReadFault{isam::Busy, 0, c.finds, c.file}};
       outcome = c.registration();
     }
     EXPECT_EQ(outcome.kind, Outcome::Failed);

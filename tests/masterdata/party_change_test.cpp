@@ -55,7 +55,7 @@ TEST_F(PartyChangeTest, ACustomersNewNameAndAddressAreWrittenUnderItsKeyAndShown
 
   const auto after = account("00060");
   ASSERT_TRUE(after);
-  EXPECT_EQ(after->AccountName, "Bianchi & Figli Srl ");  // as typed, blanks kept
+  EXPECT_EQ(after->AccountName, "Bianchi & Figli Srl");  // the blank typed after it dropped
   EXPECT_EQ(after->Address, "Corso Italia 5");
   EXPECT_EQ(after->AccountType, before.AccountType);
   EXPECT_EQ(after->MastroNumber, before.MastroNumber);
@@ -66,7 +66,7 @@ TEST_F(PartyChangeTest, ACustomersNewNameAndAddressAreWrittenUnderItsKeyAndShown
   EXPECT_EQ(w->text("text1"), "");
   EXPECT_EQ(w->focusedControl(), "text17");
 
-  typeAndLeave(*w, "text17", "Bianchi & Figli Srl ");
+  typeAndLeave(*w, "text17", "Bianchi & Figli Srl");
   EXPECT_EQ(w->text("text3"), "Corso Italia 5");
 }
 
@@ -92,7 +92,7 @@ TEST_F(PartyChangeTest, AVatNumberWithAWrongCheckDigitIsToldAndKept) {
 TEST_F(PartyChangeTest, RenamesAreCheckedAgainstEveryRecordAndLetterCaseCountsAsAChange) {
   QPointer<Form> w = loadInto("h3", "varforn", "Verdi Spa");
   ASSERT_TRUE(w);
-  for (const char* taken : {"Bianchi Srl", "Fitti attivi", "Acquisti"}) {
+  for (const char* taken : {"Bianchi Srl", "Fitti attivi", "Acquisti", "BIANCHI SRL", " bianchi srl "}) {
     messages.clear();
     w->setText("text1", taken);
     click(*w, "command1");
@@ -108,12 +108,32 @@ TEST_F(PartyChangeTest, RenamesAreCheckedAgainstEveryRecordAndLetterCaseCountsAs
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(account("00061")->AccountName, "VERDI SPA");
 
-  // Blanks only: empty.
+  // Stored without the blanks typed around it, and found again by the name typed without them.
+  messages.clear();
   typeAndLeave(*w, "text17", "VERDI SPA");
+  w->setText("text1", " Verdi Spa ");
+  click(*w, "command1");
+  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_EQ(account("00061")->AccountName, "Verdi Spa");
+
+  // Blanks only: empty.
+  typeAndLeave(*w, "text17", "Verdi Spa");
   w->setText("text1", "   ");
   click(*w, "command1");
   EXPECT_EQ(messages.prompts(), QStringList{"Non è stata inserita la ragione sociale"});
-  EXPECT_EQ(account("00061")->AccountName, "VERDI SPA");
+  EXPECT_EQ(account("00061")->AccountName, "Verdi Spa");
+}
+
+TEST_F(PartyChangeTest, ANameStoredWithBlanksAroundItIsFoundByTheNameAlone) {
+  // As the change window of an earlier version stored what was typed.
+  putAccount("00062", " Gialli Srl ", "c", "00001", "");
+  putAccount("00063", "Neri Snc ", "f", "00002", "");
+  for (const auto& [typed, kind, key] : {std::tuple{"Gialli Srl", PartyKind::Customer, "00062"},
+                                         std::tuple{"neri snc", PartyKind::Supplier, "00063"}}) {
+    LoadedParty found;
+    EXPECT_EQ(findParty(QString::fromUtf8(typed), kind, found), Lookup::Found) << typed;
+    EXPECT_EQ(found.key, key);
+  }
 }
 
 TEST_F(PartyChangeTest, OnlyThePartyTheWindowShowsIsEverWritten) {

@@ -61,6 +61,22 @@ TEST_F(PartyListPrintTest, TheTickedColumnsOfEveryCustomerInNameOrder) {
   EXPECT_TRUE(messages.shown().empty());
 }
 
+TEST_F(PartyListPrintTest, CustomersAreListedAsAReaderOrdersNames) {
+  int key = 70;
+  for (const char* name : {"ROSSI MARIO SRL", "Rossi Maria", "Città Srl", "d'Angelo Nicola", "D’Amico Luca",
+                           "Zucchi Spa", "Èlite Srl"})
+    putAccount(QString::number(key++).rightJustified(5, u'0'), QString::fromUtf8(name), "c", "00001", "");
+  const std::optional<ReportLines> lines = composePartyList(PartyKind::Customer, {0});
+  ASSERT_TRUE(lines);
+  QStringList names;
+  for (const QString& line : lines->lineTexts())
+    for (const char* name : {"Albertini", "Bianchi", "ROSSI MARIO SRL", "Rossi Maria", "Città Srl", "d'Angelo",
+                             "D’Amico", "Zucchi", "Èlite"})
+      if (line.contains(QString::fromUtf8(name))) names << QString::fromUtf8(name);
+  EXPECT_EQ(names, QString::fromUtf8("Albertini|Bianchi|Città Srl|D’Amico|d'Angelo|Èlite|Rossi Maria|ROSSI MARIO SRL|Zucchi")
+                       .split(u'|'));
+}
+
 TEST_F(PartyListPrintTest, SuppliersOnlyWithTheirOwnTitle) {
   Form* w = openByKey("h4", "spsforn");
   ASSERT_TRUE(w);

@@ -121,8 +121,9 @@ TEST_F(PartyRegistrationTest, ANameInTheChartIsRefusedWhenLeftAndAgainOnConfirmi
   const auto before = dump("pc");
   Form* w = openByKey("h2", "regforn");
   ASSERT_TRUE(w);
-  // Any kind of record: a customer's name, and a conto's.
-  for (const char* name : {"Bianchi Srl", "Fitti attivi"}) {
+  // Any kind of record: a customer's name, and a conto's; in other letters or with blanks
+  // around, the same name.
+  for (const char* name : {"Bianchi Srl", "Fitti attivi", "bianchi srl", "BIANCHI SRL", " Bianchi Srl ", "FITTI ATTIVI"}) {
     messages.clear();
     w->setText("text1", QString());
     typeAndLeave(*w, "text1", name);
@@ -135,9 +136,11 @@ TEST_F(PartyRegistrationTest, ANameInTheChartIsRefusedWhenLeftAndAgainOnConfirmi
   // Put in by another workstation after the field was left: confirming checks again.
   messages.clear();
   const auto counterBefore = counter("conto");
-  const Outcome outcome = registerParty(named(" Verdi Spa "), PartyKind::Supplier);
-  EXPECT_EQ(outcome.kind, Outcome::Refused);
-  EXPECT_EQ(outcome.message, "Già registrato");
+  for (const char* name : {" Verdi Spa ", "VERDI SPA", "verdi spa\n"}) {
+    const Outcome outcome = registerParty(named(name), PartyKind::Supplier);
+    EXPECT_EQ(outcome.kind, Outcome::Refused) << name;
+    EXPECT_EQ(outcome.message, "Già registrato");
+  }
   EXPECT_EQ(counter("conto"), counterBefore);
   EXPECT_EQ(dump("pc"), before);
 }
@@ -181,6 +184,30 @@ TEST_F(PartyRegistrationTest, AVeryLongNameIsCutToTheFieldsLength) {
   // Whatever calls the registration, the stored name fits the name index.
   ASSERT_TRUE(registerParty(named(QString(35, 'B')), PartyKind::Customer).done());
   EXPECT_TRUE(partyNamed(QString(30, 'B')));
+}
+
+TEST_F(PartyRegistrationTest, ANameIsStoredOnOneLineTrimmedAndCutAtAWholeCharacter) {
+  const QString emoji = QString::fromUtf8("\xf0\x9f\x98\x80");
+  const struct {
+    QString typed;
+    QString stored;
+  } cases[] = {
+      {QStringLiteral("Rossi\nMario Srl"), QStringLiteral("Rossi Mario Srl")},  // a cell typed with Alt+Enter
+      {QStringLiteral("Neri\r\nSnc"), QStringLiteral("Neri Snc")},
+      {QStringLiteral("Gialli\tSas"), QStringLiteral("Gialli Sas")},
+      {QStringLiteral("  Blu Srl  "), QStringLiteral("Blu Srl")},
+      {QString::fromUtf8("Citta\xcc\x80 Srl"), QString::fromUtf8("Città Srl")},
+      {QString(29, u'E') + emoji, QString(29, u'E')},  // the emoji would be cut in half
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    const Outcome outcome = registerParty(named(c.typed, QStringLiteral("Forlì\nFC")), PartyKind::Customer);
+    ASSERT_TRUE(outcome.done());
+    const std::optional<AccountRecord> stored = account(outcome.key);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->AccountName, c.stored);
+    EXPECT_EQ(stored->City, "Forlì FC");
+  }
 }
 
 TEST_F(PartyRegistrationTest, FiscalCodeAndVatNumberAreUpperCasedAndWarnedOnly) {
@@ -365,11 +392,12 @@ TEST_F(PartyRegistrationTest, TheNextYearAlreadyOpenedGetsTheSamePartyUnderTheSa
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], dump("pc")[0]);
 
-  // A name already there adds nothing; a number already taken there neither, silently.
+  // A name already there, in any letter case, adds nothing; a number already taken there
+  // neither, silently.
   AccountRecord other;
   other.AccountName = "Altro";
   putRecord({nextYear, "pc"}, "00053", other, isam::InsertOnly);
-  other.AccountName = "Neri Luca";
+  other.AccountName = "NERI LUCA ";
   putRecord({nextYear, "pc"}, "00060", other, isam::InsertOnly);
   ASSERT_TRUE(registerParty(named("Neri Luca"), PartyKind::Customer).done());
   ASSERT_TRUE(registerParty(named("Gialli Ugo"), PartyKind::Customer).done());

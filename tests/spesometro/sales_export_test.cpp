@@ -105,6 +105,20 @@ TEST(SalesExportRules, AnAmountWiderThanItsColumnWidensTheLine) {
   EXPECT_EQ(fixedLine(row).size(), 81);
 }
 
+TEST(SalesExportRules, ANameStoredWithALineBreakIsWrittenOnOneLine) {
+  // Names an import of an earlier version stored from a cell typed with Alt+Enter.
+  for (const char* stored : {"Rossi\nMario", "Rossi\r\nMario", "Rossi\rMario", "Rossi\tMario"}) {
+    SCOPED_TRACE(stored);
+    AccountRecord account = customer(QString(), QStringLiteral("RSSMRA70A01H501U"));
+    account.AccountName = QString::fromUtf8(stored);
+    const std::optional<SalesExportRow> row = salesExportRow(saleLine(100, 22), &account);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->name, "Rossi Mario");
+    for (SalesExportFile kind : {SalesExportFile::Text, SalesExportFile::Csv})
+      EXPECT_EQ(salesExportFileBytes(kind, {*row}).count("\r\n"), kind == SalesExportFile::Text ? 2 : 1);
+  }
+}
+
 TEST(SalesExportRules, CsvQuotesOnlyValuesHoldingTheSeparatorOrAQuote) {
   SalesExportRow row{"08/03/2016", "12", "RSSMRA70A01H501U", Currency::fromWhole(10), "Bar \"Da Mario\"; sala"};
   EXPECT_EQ(csvLine(row), "08/03/2016;12;RSSMRA70A01H501U;10,00;\"Bar \"\"Da Mario\"\"; sala\"");

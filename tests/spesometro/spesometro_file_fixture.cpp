@@ -72,7 +72,7 @@ SpesometroInput spesometroInputFromWork(const QString& name) {
   for (const auto& [control, value] : spesometroCoverEntries(name)) applyEntry(cover, control, value);
   std::vector<std::vector<WorkingRow>> lists;
   for (int q = 0; q < 7; ++q)
-    lists.push_back(readWorkingListFile(spesometroExpectedBytes(name + listExtension(q)), Quadro(q)));
+    lists.push_back(readWorkingListFile(spesometroExpectedBytes(name + listExtension(q)), Quadro(q)).value());
   return spesometroInput(cover, std::move(lists));
 }
 

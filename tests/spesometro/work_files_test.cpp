@@ -122,6 +122,37 @@ TEST_F(WorkFilesTest, AnsweringNoOrHavingNothingSavedChangesNothing) {
   EXPECT_EQ(window->list(Quadro::SE).count(), 2);
 }
 
+TEST_F(WorkFilesTest, AListFileThatIsNotWholeIsSaidAndNothingIsLoaded) {
+  fillWork();
+  window->list(Quadro::FR).append(sampleRow(Quadro::FR, "Rossi\nMario", "00062"));  // pasted on two lines
+  click(*window, "command52");
+  ASSERT_EQ(messages.prompts(), QStringList{Done});
+  // Saved on one line, and read back so.
+  messages.clear();
+  messages.answerNext(AnswerYes);
+  click(*window, "command51");
+  EXPECT_EQ(window->list(Quadro::FR).row(2).text, "Rossi Mario");
+
+  // As an earlier version wrote it: a value on two lines shifts the row.
+  QFile fr(files.lists[1]);
+  ASSERT_TRUE(fr.open(QIODevice::ReadOnly));
+  QByteArray bytes = fr.readAll();
+  fr.close();
+  ASSERT_TRUE(fr.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  fr.write(bytes.replace("Rossi Mario", "Rossi\r\nMario"));
+  fr.close();
+  window->list(Quadro::FE).clear();
+  window->setText("Text9b", QString());
+  messages.clear();
+  messages.answerNext(AnswerYes);
+  click(*window, "command51");
+  EXPECT_EQ(messages.prompts(),
+            (QStringList{LoadQuestion, QString::fromUtf8("Il file \"%1\" è incompleto o danneggiato")
+                                           .arg(QDir::toNativeSeparators(files.lists[1]))}));
+  EXPECT_EQ(window->list(Quadro::FE).count(), 0);  // nothing of the save is shown
+  EXPECT_EQ(window->text("Text9b"), "");
+}
+
 // A save that cannot put its fifth file in place, or cannot move the fifth saved file aside,
 // leaves the previous eight files byte for byte and nothing of its own in the data directory.
 TEST_F(WorkFilesTest, ASaveFailingAtItsFifthFileLeavesThePreviousSetAsItWas) {

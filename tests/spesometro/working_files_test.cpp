@@ -100,7 +100,7 @@ TEST(SpesometroListFiles, RowsAsWrittenByHandWholeRowsOnly) {
   EXPECT_EQ(bytes, expectedBytes(__FILE__, "sp1_two_rows.dat"));
   EXPECT_EQ(bytes.count("\r\n"), 28);
 
-  const std::vector<WorkingRow> back = readWorkingListFile(bytes, Quadro::FE);
+  const std::vector<WorkingRow> back = readWorkingListFile(bytes, Quadro::FE).value();
   ASSERT_EQ(back.size(), 2u);
   EXPECT_EQ(back[0].text, fe.row(0).text);
   EXPECT_EQ(back[0].partyKey, "00060");
@@ -108,10 +108,11 @@ TEST(SpesometroListFiles, RowsAsWrittenByHandWholeRowsOnly) {
   EXPECT_EQ(back[0].cells[5].alignment, CellAlignment::Right);  // its column's alignment
   EXPECT_EQ(back[1].cells[2].text, "03/03/2014");
 
-  // 15 lines: one row, the extra line left; a row cut short is never read past the end.
-  EXPECT_EQ(readWorkingListFile(bytes.left(bytes.indexOf("  Bianchi")), Quadro::FE).size(), 1u);
-  EXPECT_EQ(readWorkingListFile(bytes.left(30), Quadro::FE).size(), 0u);
-  EXPECT_TRUE(readWorkingListFile(QByteArray(), Quadro::SE).empty());
+  // A file cut short, even after a whole row, is not whole: nothing of it is loaded.
+  EXPECT_FALSE(readWorkingListFile(bytes.left(bytes.indexOf("  Bianchi")), Quadro::FE));
+  EXPECT_FALSE(readWorkingListFile(bytes.left(30), Quadro::FE));
+  EXPECT_EQ(readWorkingListFile(bytes.left(bytes.indexOf("  Bianchi") - 2), Quadro::FE).value().size(), 1u);
+  EXPECT_TRUE(readWorkingListFile(QByteArray(), Quadro::SE).value().empty());
 
   // Lines per row by quadro: the key line only in SP1 to SP3.
   const struct {
@@ -125,13 +126,54 @@ TEST(SpesometroListFiles, RowsAsWrittenByHandWholeRowsOnly) {
     for (int i = 0; i < 3; ++i) list.append({"A", {}, "00061"});
     const QByteArray file = writeWorkingListFile(list);
     EXPECT_EQ(file.count("\r\n"), 3 * s.lines) << quadroName(s.quadro).toStdString();
-    const auto rows = readWorkingListFile(file, s.quadro);
+    const auto rows = readWorkingListFile(file, s.quadro).value();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].partyKey, s.quadro <= Quadro::NE ? "00061" : "");  // NR keeps no key in its file
   }
   WorkingList empty(Quadro::DF);
   SetUpListColumns(empty);
   EXPECT_TRUE(writeWorkingListFile(empty).isEmpty());
+}
+
+TEST(SpesometroListFiles, EveryTextReadsBackOnItsOwnLineAndAShiftedFileIsNotLoaded) {
+  // Texts as an import or a paste brings them: each comes back as written, on one line.
+  const struct {
+    const char* text;
+    const char* back;
+  } texts[] = {
+      {"Rossi Mario", "Rossi Mario"},     {"Rossi\nMario", "Rossi Mario"}, {"Rossi\r\nMario", "Rossi Mario"},
+      {"Rossi\rMario", "Rossi Mario"},    {"Rossi\tMario", "Rossi Mario"}, {"\n", " "},
+      {"Città € d'Angelo", "Città € d'Angelo"}, {"  blanks  ", "  blanks  "},   {"", ""},
+  };
+  WorkingList fe(Quadro::FE);
+  SetUpListColumns(fe);
+  for (const auto& t : texts) {
+    const QString text = QString::fromUtf8(t.text);
+    fe.append({text, {{text, CellAlignment::Left}, {text, CellAlignment::Left}}, "00060"});
+  }
+  const std::vector<WorkingRow> back = readWorkingListFile(writeWorkingListFile(fe), Quadro::FE).value();
+  ASSERT_EQ(back.size(), std::size(texts));
+  for (size_t i = 0; i < back.size(); ++i) {
+    SCOPED_TRACE(texts[i].text);
+    EXPECT_EQ(back[i].partyKey, "00060");
+    EXPECT_EQ(back[i].text, QString::fromUtf8(texts[i].back));
+    EXPECT_EQ(back[i].cells[0].text, QString::fromUtf8(texts[i].back));
+    EXPECT_EQ(back[i].cells[1].text, QString::fromUtf8(texts[i].back));
+  }
+
+  // A file whose value held a line break when an earlier version wrote it: one line too many in
+  // the first row, which would otherwise come back shifted, the next row named by its key.
+  WorkingList two(Quadro::FE);
+  SetUpListColumns(two);
+  two.append({"Rossi", {}, "00060"});
+  two.append({"Bianchi", {}, "00061"});
+  QByteArray shifted = writeWorkingListFile(two);
+  shifted.replace("Rossi", "Rossi\r\nMario");
+  EXPECT_FALSE(readWorkingListFile(shifted, Quadro::FE));
+  // The same count of lines, but a row that does not end with its empty line.
+  QByteArray swapped = writeWorkingListFile(two);
+  swapped.replace("\r\n\r\n00061", "\r\nX\r\n00061");
+  EXPECT_FALSE(readWorkingListFile(swapped, Quadro::FE));
 }
 
 TEST(SpesometroListFiles, ACharacterOutsideTheCodePageStopsTheSave) {
@@ -142,6 +184,12 @@ TEST(SpesometroListFiles, ACharacterOutsideTheCodePageStopsTheSave) {
   EXPECT_EQ(unsavableCharacterMessage(fn), QString::fromUtf8("Il carattere \"Ω\" del quadro FN, riga 2, non può essere salvato"));
   fn.remove(1);
   EXPECT_TRUE(unsavableCharacterMessage(fn).isEmpty());
+  // One that shows nothing, or a whole character outside the basic plane, by its code.
+  fn.append({"Rossi\u200BMario", {}, {}});
+  EXPECT_EQ(unsavableCharacterMessage(fn), QString::fromUtf8("Il carattere \"U+200B\" del quadro FN, riga 2, non può essere salvato"));
+  fn.remove(1);
+  fn.append({"Rossi \U0001F600", {}, {}});
+  EXPECT_EQ(unsavableCharacterMessage(fn), QString::fromUtf8("Il carattere \"U+1F600\" del quadro FN, riga 2, non può essere salvato"));
 }
 
 TEST(SpesometroNames, WorkFilesAndTheTelematicFile) {

@@ -6,11 +6,17 @@
 #include "common/lookups/name_index.h"
 #include "common/work_session.h"
 
+#include <algorithm>
+#include <functional>
+#include <optional>
+
 namespace zenfo {
 
 namespace {
 
 constexpr int16_t ChartArchive = 1;
+// Where a reading of the asset list that failed is reported.
+constexpr int16_t AssetListPosition = 1108;
 
 [[nodiscard]] int16_t startPosition(NameKind kind) {
   switch (kind) {
@@ -25,31 +31,47 @@ bool readsFixedCount(NameKind kind) { return kind == NameKind::ChartEntry || kin
 
 } // namespace
 
-QStringList chartLookupNames(NameKind kind, const QString& from) {
+namespace {
+
+// The names `list` shows of `entries` (in the reader's order) from `from` on: the entries named
+// as `from` is in the reader's order (letter case and accents aside) first, then the ones after
+// them, `reads` of them when given, else until `page` names are listed.
+QStringList namesFrom(const std::vector<NamedEntry>& entries, const QString& from,
+                      const std::function<bool(const QString& type)>& listed, std::optional<int> reads, int page) {
   QStringList names;
+  auto at = entries.begin();
+  if (!from.isEmpty()) {
+    const NameOrderKey typed(from);
+    at = std::lower_bound(entries.begin(), entries.end(), typed,
+                          [](const NamedEntry& e, const NameOrderKey& t) { return e.name.compareLetters(t) < 0; });
+    for (; at != entries.end() && at->name.compareLetters(typed) == 0; ++at)
+      if (listed(at->type)) names << at->name.name();
+  }
+  if (reads) {
+    for (int read = 0; read < *reads && at != entries.end(); ++read, ++at)
+      if (listed(at->type)) names << at->name.name();
+  } else {
+    for (; names.size() < page && at != entries.end(); ++at)
+      if (listed(at->type)) names << at->name.name();
+  }
+  return names;
+}
+
+} // namespace
+
+QStringList chartLookupNames(NameKind kind, const QString& from) {
   // One table for the whole list: a chart that does not open is tried, and reported, once, and
   // lists nothing.
   const Table<AccountRecord> chart = chartNames();
-  if (chart.handle() == 0) return names;
+  if (chart.handle() == 0) return {};
   ReportArchiveError(chart.rewind(nameIndexOf<AccountRecord>()), OpRead, ChartArchive, startPosition(kind));
-
-  // The find only places the walk; the entry it finds is listed too, so that a name the
-  // type-ahead has just completed is among the ones offered. An empty field lists from the
-  // first name.
-  AccountRecord entry;
-  if (startByName(chart, from, entry) == isam::Ok && acceptsAccountType(kind, entry.AccountType))
-    names << entry.AccountName;
-
-  if (readsFixedCount(kind)) {
-    for (int read = 0; read < FixedLookupReads; ++read)
-      if (readByName(chart, isam::Next, QString(), entry) == isam::Ok &&
-          acceptsAccountType(kind, entry.AccountType))
-        names << entry.AccountName;
-  } else {
-    while (names.size() < LookupPageNames && readByName(chart, isam::Next, QString(), entry) == isam::Ok)
-      if (acceptsAccountType(kind, entry.AccountType)) names << entry.AccountName;
-  }
-  return names;
+  const std::optional<std::vector<NamedEntry>> entries = namesInReaderOrder(chart, startPosition(kind));
+  if (!entries) return {};
+  // A name typed in full is among the ones offered, so that one the type-ahead has just
+  // completed can be chosen. An empty field lists from the first name.
+  return namesFrom(
+      *entries, from, [kind](const QString& type) { return acceptsAccountType(kind, type); },
+      readsFixedCount(kind) ? std::optional<int>(FixedLookupReads) : std::nullopt, LookupPageNames);
 }
 
 QStringList assetLookupNames(const QString& from) {
@@ -57,13 +79,9 @@ QStringList assetLookupNames(const QString& from) {
   // closing would leave that window without its file.
   WorkSession session;
   if (!session.useShared<AssetRecord>()) return {}; // the open was reported
-
-  QStringList names;
-  AssetRecord asset;
-  if (startByName(assetNames(), from, asset) == isam::Ok) names << asset.AssetDescription;
-  for (int read = 0; read < FixedLookupReads; ++read)
-    if (readByName(assetNames(), isam::Next, QString(), asset) == isam::Ok) names << asset.AssetDescription;
-  return names;
+  const std::optional<std::vector<NamedEntry>> entries = namesInReaderOrder(assetNames(), AssetListPosition);
+  if (!entries) return {};
+  return namesFrom(*entries, from, [](const QString&) { return true; }, FixedLookupReads, 0);
 }
 
 QString listItemText(const QString& name) {

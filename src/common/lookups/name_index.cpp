@@ -2,6 +2,9 @@
 
 #include "common/archive_errors.h"
 #include "common/globals.h"
+#include "common/typed_text.h"
+
+#include <functional>
 
 namespace zenfo {
 
@@ -30,6 +33,27 @@ Read<AccountRecord> findChartName(const QString& name) {
   return findExact(chartNames(), name, &AccountRecord::AccountName);
 }
 
+namespace {
+
+// The first entry on the name index that `wanted` takes, over the whole index.
+Lookup findChartEntryWhere(int16_t position, ChartEntry& entry,
+                           const std::function<bool(const QString& key, const AccountRecord&)>& wanted) {
+  const Table<AccountRecord> chart = chartNames();
+  std::optional<ChartEntry> found;
+  const int16_t ended = chart.scan(nameIndexOf<AccountRecord>(), std::nullopt, std::nullopt, Direction::Forward,
+                                   [&](const Read<AccountRecord>& read) {
+                                     if (!wanted(read.key, read.record())) return true;
+                                     found = ChartEntry{read.key, read.record()};
+                                     return false;
+                                   });
+  if (!readFinished(ended, chart.archive(), position)) return Lookup::Failed;
+  if (!found) return Lookup::NotFound;
+  entry = *found;
+  return Lookup::Found;
+}
+
+} // namespace
+
 Lookup findChartNameAnyCase(const QString& name, NameKind kind, int16_t position, ChartEntry& entry) {
   const Table<AccountRecord> chart = chartNames();
   const Read<AccountRecord> exact = findChartName(name);
@@ -39,22 +63,19 @@ Lookup findChartNameAnyCase(const QString& name, NameKind kind, int16_t position
     entry = ChartEntry{exact.key, exact.record()};
     return exactly;
   }
-  // Names sort byte by byte, so the same name in other letters may stand anywhere in the index:
-  // the whole of it is read.
-  std::optional<ChartEntry> found;
-  const int16_t ended = chart.scan(nameIndexOf<AccountRecord>(), std::nullopt, std::nullopt, Direction::Forward,
-                                   [&](const Read<AccountRecord>& read) {
-                                     const AccountRecord& r = read.record();
-                                     if (!acceptsAccountType(kind, r.AccountType) ||
-                                         r.AccountName.compare(name, Qt::CaseInsensitive) != 0)
-                                       return true;
-                                     found = ChartEntry{read.key, r};
-                                     return false;
-                                   });
-  if (!readFinished(ended, chart.archive(), position)) return Lookup::Failed;
-  if (!found) return Lookup::NotFound;
-  entry = *found;
-  return Lookup::Found;
+  // The name index keeps names as they were written, so the same name in other letters, or
+  // with blanks around it, may stand anywhere in it: the whole of it is read.
+  const QString same = sameNameKey(name);
+  return findChartEntryWhere(position, entry, [&](const QString&, const AccountRecord& r) {
+    return acceptsAccountType(kind, r.AccountType) && sameNameKey(r.AccountName) == same;
+  });
+}
+
+Lookup findChartSameName(const QString& name, int16_t position, ChartEntry& entry, const QString& besides) {
+  const QString same = sameNameKey(name);
+  return findChartEntryWhere(position, entry, [&](const QString& key, const AccountRecord& r) {
+    return key != besides && sameNameKey(r.AccountName) == same;
+  });
 }
 
 Read<AssetRecord> findAssetName(const QString& name) {
@@ -62,22 +83,28 @@ Read<AssetRecord> findAssetName(const QString& name) {
 }
 
 std::optional<QString> completeChartName(const QString& typed, NameKind kind) {
-  const QString prefix = typed.toUpper();
-  auto completes = [&](const AccountRecord& entry) {
-    return acceptsAccountType(kind, entry.AccountType) && entry.AccountName.toUpper().startsWith(prefix);
-  };
   // One table for the whole search: a chart that does not open is tried, and reported, once.
   const Table<AccountRecord> chart = chartNames();
   AccountRecord entry;
-  if (readByName(chart, isam::Find, typed, entry) == isam::Ok) {
-    if (acceptsAccountType(kind, entry.AccountType) && entry.AccountName == typed) return std::nullopt;
-    if (completes(entry)) return entry.AccountName;  // a name longer than the index holds
-  }
-  // Names are in byte order and the match ignores letter case, so a miss is only certain at
-  // the end of the index.
-  while (readByName(chart, isam::Next, QString(), entry) == isam::Ok)
-    if (completes(entry)) return entry.AccountName;
-  return std::nullopt;
+  if (readByName(chart, isam::Find, typed, entry) == isam::Ok && acceptsAccountType(kind, entry.AccountType) &&
+      entry.AccountName == typed)
+    return std::nullopt;
+  // Names in another letter case or with accents stand anywhere in the index: every name is
+  // looked at, and the first in the reader's order is the one offered.
+  const NameOrderKey prefix(typed);
+  std::optional<NameOrderKey> first;
+  const int16_t ended = chart.scan(nameIndexOf<AccountRecord>(), std::nullopt, std::nullopt, Direction::Forward,
+                                   [&](const Read<AccountRecord>& read) {
+                                     const AccountRecord& r = read.record();
+                                     if (!acceptsAccountType(kind, r.AccountType)) return true;
+                                     NameOrderKey name(r.AccountName);
+                                     if (name.beginsWith(prefix) && (!first || name.compare(*first) < 0))
+                                       first = std::move(name);
+                                     return true;
+                                   });
+  // The type-ahead reports nothing: a read that failed completes nothing.
+  if (ended != isam::Ok || !first) return std::nullopt;
+  return first->name();
 }
 
 } // namespace zenfo

@@ -11,11 +11,15 @@
 #include "common/records/asset_record.h"
 #include "common/records/table.h"
 #include "common/data_file_images.h"
+#include "common/typed_text.h"
 #include "common/working_context.h"
 
 #include <QString>
+
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zenfo {
 
@@ -63,18 +67,51 @@ struct ChartEntry {
 };
 
 // The entry of `kind` named `name` in any letter case, as a party's windows find its card: the
-// one named exactly when there is one, otherwise the first on the name index named the same in
-// other letters. Found with it in `entry`; NotFound; Failed when a read failed, reported as a
-// read at `position`.
+// one named exactly when there is one, otherwise the first on the name index whose name is the
+// same (sameName: letter case, blanks around it, composed accents). Found with it in `entry`;
+// NotFound; Failed when a read failed, reported as a read at `position`.
 Lookup findChartNameAnyCase(const QString& name, NameKind kind, int16_t position, ChartEntry& entry);
+
+// The first entry of the chart, of any kind, whose name is the same as `name` (sameName), other
+// than the one under the key `besides`: a name the office would take for that one. Reported as
+// findChartNameAnyCase.
+Lookup findChartSameName(const QString& name, int16_t position, ChartEntry& entry, const QString& besides = {});
 
 // The same for an asset's description, on the asset file open in the working context.
 Read<AssetRecord> findAssetName(const QString& name);
 
-// The type-ahead's search: the name a field of `kind` completes `typed` to, walking the chart's
-// name index from `typed` on to the first entry of the kind whose name begins with it (letter
-// case ignored). Nothing when `typed` itself names an entry of the kind, or when no entry
-// further on begins with it.
+// The name index keeps names in the engine's order of values, byte by byte: capitals before small
+// letters, accented letters after "z". A list or a search the operator reads takes the names in
+// the order a reader expects instead (compareNames, typed_text.h): every entry of the file is
+// read and put in that order.
+struct NamedEntry {
+  NameOrderKey name;
+  QString type;  // the chart's AccountType; empty for an asset
+};
+
+// Every name of `names` on its name index, in the reader's order; nothing when a read failed,
+// reported as a read at `position`.
+template <class R>
+[[nodiscard]] std::optional<std::vector<NamedEntry>> namesInReaderOrder(const Table<R>& names, int16_t position) {
+  std::vector<NamedEntry> entries;
+  const int16_t ended = names.scan(nameIndexOf<R>(), std::nullopt, std::nullopt, Direction::Forward,
+                                   [&](const Read<R>& read) {
+                                     if constexpr (std::is_same_v<R, AccountRecord>)
+                                       entries.push_back({NameOrderKey(read.record().AccountName), read.record().AccountType});
+                                     else
+                                       entries.push_back({NameOrderKey(read.record().AssetDescription), QString()});
+                                     return true;
+                                   });
+  if (!readFinished(ended, names.archive(), position)) return std::nullopt;
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const NamedEntry& a, const NamedEntry& b) { return a.name.compare(b.name) < 0; });
+  return entries;
+}
+
+// The type-ahead's search: the name a field of `kind` completes `typed` to, the first entry of
+// the kind in the reader's order whose name begins with it in any letter case and accent
+// (nameBeginsWith: "ros" and "ROS" complete to "Rossi Maria", "citt" to "Città Srl"). Nothing
+// when `typed` itself names an entry of the kind, or when no entry begins with it.
 [[nodiscard]] std::optional<QString> completeChartName(const QString& typed, NameKind kind);
 
 } // namespace zenfo

@@ -114,7 +114,8 @@ void FixedFileChecker::checkCharacters(int line, QStringView text, QList<int>* l
       if (u >= u'a' && u <= u'z') small(int(i) + 1);
       continue;
     }
-    if (c.category() == QChar::Other_Control || u == 0x7F) {
+    // A no-break blank or a soft hyphen is no plain character to the agency either.
+    if (c.category() == QChar::Other_Control || u == 0x7F || u == 0xA0 || u == 0xAD) {
       find(line, int(i) + 1, QStringLiteral("carattere non ammesso (codice %1)").arg(c.unicode()));
     } else if (upperCaseAnsi(QString(c)) != QString(c)) {
       small(int(i) + 1);

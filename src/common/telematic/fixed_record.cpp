@@ -14,15 +14,38 @@ QChar upperAnsi(QChar c) {
   const QChar upper = c.toUpper();
   return upper != c && isAnsiChar(upper) ? upper : c;
 }
+
+bool isPlainAscii(QStringView text) {
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+constexpr char16_t SoftHyphen = 0xAD;
+constexpr char16_t SharpS = 0xDF;
 } // namespace
+
+QString telematicText(QStringView text) {
+  // Most texts are plain ASCII: nothing to look at further.
+  if (isPlainAscii(text)) return text.toString();
+  QString composed = text.toString().normalized(QString::NormalizationForm_C);
+  QString out;
+  out.reserve(composed.size());
+  for (QChar c : composed) {
+    if (c.unicode() == SoftHyphen) continue;
+    out += c.category() == QChar::Separator_Space ? QChar(u' ') : c;
+  }
+  return out;
+}
 
 QString upperCaseAnsi(const QString& text) {
   // Most texts of a file are upper case already: they are handed back shared, not copied.
-  const qsizetype first = std::find_if(text.begin(), text.end(), [](QChar c) { return upperAnsi(c) != c; }) - text.begin();
+  const qsizetype first = std::find_if(text.begin(), text.end(), [](QChar c) {
+                            return c.unicode() >= 0x80 || upperAnsi(c) != c;
+                          }) - text.begin();
   if (first == text.size()) return text;
-  QString out = text;
+  QString out = telematicText(text);
+  out.replace(QChar(SharpS), QStringLiteral("SS"));
   QChar* c = out.data();
-  for (qsizetype i = first; i < out.size(); ++i) c[i] = upperAnsi(c[i]);
+  for (qsizetype i = 0; i < out.size(); ++i) c[i] = upperAnsi(c[i]);
   return out;
 }
 
@@ -45,8 +68,13 @@ FixedRecord::FixedRecord(QChar type) {
   data_[0] = type;
 }
 
-void FixedRecord::put(int column, int width, QStringView text, FieldAlign align) {
+void FixedRecord::put(int column, int width, QStringView typed, FieldAlign align) {
   if (column < 1 || width <= 0 || column - 1 + width > FixedRecordDataColumns) return;
+  // What the character check passed is what is written: no-break blanks as blanks, no soft
+  // hyphens, accents composed.
+  const bool plain = isPlainAscii(typed);
+  const QString normal = plain ? QString() : telematicText(typed);
+  const QStringView text = plain ? typed : QStringView(normal);
   QChar* out = data_.data() + column - 1;
   const qsizetype n = qMin<qsizetype>(text.size(), width);
   const qsizetype pad = width - n;
@@ -61,7 +89,10 @@ void FixedRecord::putNumber(int column, int width, qint64 value) {
   put(column, width, QString::number(value), FieldAlign::Zeros);
 }
 
-bool FixedRecord::addPair(QStringView code, QStringView value, PairForm form) {
+bool FixedRecord::addPair(QStringView code, QStringView typed, PairForm form) {
+  const bool plain = isPlainAscii(typed);
+  const QString normal = plain ? QString() : telematicText(typed);
+  const QStringView value = plain ? typed : QStringView(normal);
   const bool continued = form == PairForm::Long && value.size() > PairValueWidth;
   if (pairs_ + (continued ? 2 : 1) > MaxPairsPerRecord) return false;
   const auto write = [&](QStringView text, FieldAlign align) {
@@ -107,9 +138,15 @@ QString FixedRecord::line() && {
   return std::move(data_);
 }
 
-std::optional<QChar> firstUnfitCharacter(QStringView text) {
-  for (QChar c : text)
-    if (!isAnsiChar(c) || c.category() == QChar::Other_Control) return c;
+std::optional<char32_t> firstUnfitCharacter(QStringView typed) {
+  const QString text = telematicText(typed);
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (isAnsiChar(c) && c.category() != QChar::Other_Control) continue;
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+      return QChar::surrogateToUcs4(c, text[i + 1]);
+    return c.unicode();
+  }
   return std::nullopt;
 }
 

@@ -40,8 +40,14 @@ enum class PairForm {
           // "+" and characters 17 to 31; what follows is dropped
 };
 
-// The text in upper case, one character for one, so fields keep their widths: a letter whose
-// capital is not in Windows-1252, or is more than one character (ß, µ), stays as it is.
+// A text as a telematic file carries it: accents composed ("a" and a separate grave accent are
+// "à"), every kind of blank (the no-break ones pasted from a web page or a PDF) a plain blank,
+// soft hyphens left out. The agency's rules take none of them as they are, and an operator
+// cannot see them.
+QString telematicText(QStringView text);
+
+// The text as telematicText makes it, in upper case: "ß" is "SS", as the capitals of a name
+// are written; a letter whose capital is not in Windows-1252 (µ) stays as it is.
 QString upperCaseAnsi(const QString& text);
 
 // The text padded or cut to `width` as `align` says.
@@ -80,9 +86,9 @@ class FixedRecord {
   int pairs_ = 0;
 };
 
-// The first character a telematic file cannot carry (outside Windows-1252, or a control
-// character), if any.
-[[nodiscard]] std::optional<QChar> firstUnfitCharacter(QStringView text);
+// The first character of the text as telematicText makes it that a telematic file cannot carry
+// (outside Windows-1252, or a control character), if any, as a whole code point.
+[[nodiscard]] std::optional<char32_t> firstUnfitCharacter(QStringView text);
 
 // An empty buffer with room for `records` whole records, taken at once: a file of many records
 // is written into it without growing, on large memory pages where the system gives them.

@@ -1,5 +1,6 @@
 #include "common/telematic/telematic_checks.h"
 
+#include "common/ansi_text.h"
 #include "common/dates.h"
 #include "common/fiscal_checks.h"
 #include "common/numbers.h"
@@ -50,14 +51,33 @@ QString telematicAmountMotivo(const QString& text, int width, Currency* amount) 
   return {};
 }
 
-QString telematicTextMotivo(const QString& text) {
-  if (const auto c = firstUnfitCharacter(text)) {
-    // A control character or half of a pair outside the basic plane shows as its code.
-    const QString shown = c->category() == QChar::Other_Control || c->isSurrogate()
-                              ? QStringLiteral("U+%1").arg(c->unicode(), 4, 16, QChar(u'0')).toUpper()
-                              : QString(*c);
-    return QStringLiteral("carattere non ammesso: ") + shown;
+QString shownCharacter(char32_t c) {
+  // A character that shows nothing, or nothing of its own, is named by its code: a control
+  // character, a zero-width or other invisible one, a blank of another kind, an accent without
+  // its letter. A character outside the basic plane is named by its code too, whole.
+  const QChar::Category category = QChar::category(c);
+  const bool invisible = category == QChar::Other_Control || category == QChar::Other_Format ||
+                         category == QChar::Other_Surrogate || category == QChar::Other_NotAssigned ||
+                         category == QChar::Other_PrivateUse || category == QChar::Mark_NonSpacing ||
+                         category == QChar::Mark_SpacingCombining || category == QChar::Mark_Enclosing ||
+                         (category == QChar::Separator_Space && c != U' ') || category == QChar::Separator_Line ||
+                         category == QChar::Separator_Paragraph || c > 0xFFFF;
+  return invisible ? QStringLiteral("U+%1").arg(uint(c), 4, 16, QChar(u'0')).toUpper() : QString::fromUcs4(&c, 1);
+}
+
+std::optional<char32_t> firstCharacterOutsideAnsi(const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (isAnsiChar(text[i])) continue;
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+      return QChar::surrogateToUcs4(text[i], text[i + 1]);
+    return text[i].unicode();
   }
+  return std::nullopt;
+}
+
+QString telematicTextMotivo(const QString& text) {
+  if (const std::optional<char32_t> c = firstUnfitCharacter(text))
+    return QStringLiteral("carattere non ammesso: ") + shownCharacter(*c);
   return {};
 }
 

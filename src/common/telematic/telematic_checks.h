@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace zenfo {
 
 // A fiscal code as the file carries it (blanks around removed, upper case): 16 characters with
@@ -22,8 +24,17 @@ QString telematicDigitsMotivo(const QString& text, int maxDigits);
 // An amount as typed (parseAmount), not negative, that written "###0.00" takes at most `width`
 // characters. The amount read goes to `amount` when given.
 QString telematicAmountMotivo(const QString& text, int width = 16, Currency* amount = nullptr);
-// Every character in Windows-1252 and none a control character.
+// Every character in Windows-1252 and none a control character, once the text is as a file
+// carries it (telematicText, fixed_record.h); the refused character as shownCharacter names it.
 QString telematicTextMotivo(const QString& text);
+
+// A character as a refusal names it: itself, or "U+200B" for one that shows nothing or nothing
+// of its own (a control, a zero-width or no-break blank, an accent without its letter) and for
+// one outside the basic plane.
+QString shownCharacter(char32_t c);
+
+// The first character of `text` that Windows-1252 cannot hold, a pair of surrogates as one.
+[[nodiscard]] std::optional<char32_t> firstCharacterOutsideAnsi(const QString& text);
 
 // The refusal of a cover field: Il campo "<label>" non è valido (<motivo>). Il file non viene
 // generato.

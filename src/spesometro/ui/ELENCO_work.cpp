@@ -56,10 +56,24 @@ void ELENCO::LoadSpesometroWork() {
     const SpesometroWorkTurn turn(DataPath, SpesometroWorkTurn::Kind::Load);
     for (const QString& name : files.all()) contents.push_back(fileBytes(name));
   }
+  // Every list is read before anything is shown: a list that is not whole loads nothing, so
+  // the window never mixes saved lists with the ones it showed.
+  std::vector<std::vector<WorkingRow>> rows;
+  const QStringList names = files.all();
+  for (Quadro quadro : AllQuadri) {
+    std::optional<std::vector<WorkingRow>> read = readWorkingListFile(contents[size_t(quadro) + 1], quadro);
+    if (!read) {
+      beep();
+      ShowMessage(QStringLiteral("Il file \"%1\" è incompleto o danneggiato")
+                      .arg(QDir::toNativeSeparators(names[qsizetype(quadro) + 1])),
+                  48, QStringLiteral("Errore"));
+      return;
+    }
+    rows.push_back(std::move(*read));
+  }
   const SavedSpesometroCover shown{coverValues(), vatCodeChoices().positions};
   showCover(readSpesometroCover(contents[0], shown));
-  for (Quadro quadro : AllQuadri)
-    list(quadro).replaceRows(readWorkingListFile(contents[size_t(quadro) + 1], quadro));
+  for (Quadro quadro : AllQuadri) list(quadro).replaceRows(std::move(rows[size_t(quadro)]));
   showFileLabel();
 }
 
