@@ -17,7 +17,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -103,6 +105,20 @@ QByteArray digestOf(const QString& path) {
   return hash.result().toHex();
 }
 
+// The digest of each move's `from`, read on as many threads as the machine has cores: a restore
+// brings hundreds of megabytes, and the hashing is most of what reading them back costs.
+std::vector<QByteArray> digestsOf(const std::vector<FileMove>& moves) {
+  std::vector<QByteArray> digests(moves.size());
+  std::atomic<size_t> next{0};
+  const auto work = [&] {
+    for (size_t i = next++; i < moves.size(); i = next++) digests[i] = digestOf(moves[i].from);
+  };
+  std::vector<std::thread> workers(std::min<size_t>(moves.size(), std::max(1u, std::thread::hardware_concurrency())));
+  for (std::thread& worker : workers) worker = std::thread(work);
+  for (std::thread& worker : workers) worker.join();
+  return digests;
+}
+
 // Whether two names hold one file: the same inode (a rename whose source a file system kept) or,
 // unless `inodeOnly`, the same bytes.
 bool sameFile(const QString& a, const QString& b, bool inodeOnly = false) {
@@ -156,7 +172,7 @@ bool syncNewFiles(const std::vector<FileMove>& moves) {
 QString recordBase(const QString& dataPath) { return withTrailingSlash(QDir::cleanPath(dataPath)); }
 
 // `path` spelt from `base` (recordBase), or nothing when it does not lie inside it.
-std::optional<QString> spelledFrom(const QString& base, const QString& path) {
+[[nodiscard]] std::optional<QString> spelledFrom(const QString& base, const QString& path) {
   const QString clean = QDir::cleanPath(path);
   if (!clean.startsWith(base) || clean.size() == base.size()) return std::nullopt;
   return clean.mid(base.size());
@@ -619,9 +635,10 @@ bool swapFiles(const std::vector<FileMove>& moves, const WorkFolder& aside, Swap
   if (!syncNewFiles(moves)) return false;
   // Each new file known by its bytes, so that a settling tells it from the file it replaces.
   record.digests.assign(replaced.size(), QByteArray());
-  for (const FileMove& move : moves) {
-    record.digests.push_back(digestOf(move.from));
-    if (record.digests.back().isEmpty()) return false;
+  const std::vector<QByteArray> digests = digestsOf(moves);
+  for (const QByteArray& digest : digests) {
+    if (digest.isEmpty()) return false;
+    record.digests.push_back(digest);
   }
   if (!writeSwapRecord(folder, aside.dataPath(), record)) return false;
   size_t made = 0;
