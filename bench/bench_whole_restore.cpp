@@ -37,30 +37,21 @@ using namespace zenfo;
 constexpr int Accounts = 5000;
 const int SalesLines = bench::sized(60000, 2000);
 
-// The data folder: a busy year of company "AB", laid out once.
-void layOutBusyYear() {
+// The company `code` on the companies list.
+void listCompany(const QString& code) {
+  CompanyRecord record;
+  record.CompanyName = QStringLiteral("Azienda ") + code;
+  record.SlotUsed = 1;
+  record.SlotActive = 1;
+  bench::mustWrite(workingContext().table<CompanyRecord>().put(code, record, isam::InsertOrReplace));
+}
+
+// The data folder: a busy year of company "AB", laid out once, and the companies file listing it.
+void layOutBusyFolder() {
   [[maybe_unused]] static const bool laidOut = [] {
-    bench::layOutYear(QStringLiteral("2016"));
-    // The companies file, listing the year's company: a whole folder's restore brings it too.
+    bench::layOutBusyYear(QStringLiteral("2016"), bench::sized(Accounts, 200), SalesLines);
     bench::mustDo(datafiles::create(*findDataFile("dataz"), DataPath + QStringLiteral("dataz")), "a create");
-    CompanyRecord company;
-    company.CompanyName = QStringLiteral("Azienda AB");
-    company.SlotUsed = 1;
-    company.SlotActive = 1;
-    bench::mustWrite(workingContext().table<CompanyRecord>().put(QStringLiteral("AB"), company, isam::InsertOrReplace));
-    bench::putParties(bench::sized(Accounts, 200), QStringLiteral("Cliente "), QStringLiteral("C"), QStringLiteral("00001"));
-    bench::mustDo(VmxClose(workingContext().handleOf<AccountRecord>()), "a close");
-    OpenSalesJournalFile();
-    bench::fillRecords<SalesJournalRecord>(1, SalesLines, [](int i, SalesJournalRecord& r) {
-      r.Month = QStringLiteral("%1").arg(i % 12 + 1, 2, 10, QLatin1Char('0'));
-      r.VatCode = QStringLiteral("22");
-      r.TaxableAmount = 100.0 + i % 997;
-      r.VatAmount = r.TaxableAmount * 0.22;
-    });
-    CloseSalesJournalFile();
-    CounterRecord counter;
-    counter.CounterValue = SalesLines;
-    bench::mustWrite(workingContext().table<CounterRecord>().put(QStringLiteral("iv"), counter, isam::InsertOrReplace));
+    listCompany(QStringLiteral("AB"));
     return true;
   }();
 }
@@ -83,7 +74,7 @@ const WholeFolder& wholeFolderArchive(int megabytes) {
   static std::map<int, WholeFolder> made;
   static int companies = 0;
   if (const auto found = made.find(megabytes); found != made.end()) return found->second;
-  layOutBusyYear();
+  layOutBusyFolder();
   QStringList yearFiles;
   for (const QString& name : QDir(DataPath).entryList(QDir::Files))
     if (name.startsWith(QLatin1String("2016ab"), Qt::CaseInsensitive)) yearFiles << name;
@@ -95,11 +86,7 @@ const WholeFolder& wholeFolderArchive(int megabytes) {
       const QString company = name.at(4).isUpper() ? code : code.toLower();
       bench::mustMake(QFile::copy(DataPath + name, DataPath + name.left(4) + company + name.mid(6)), "a company's copy");
     }
-    CompanyRecord record;
-    record.CompanyName = QStringLiteral("Azienda ") + code;
-    record.SlotUsed = 1;
-    record.SlotActive = 1;
-    bench::mustWrite(workingContext().table<CompanyRecord>().put(code, record, isam::InsertOrReplace));
+    listCompany(code);
   }
   WholeFolder folder;
   folder.zip = archives.filePath(QStringLiteral("cartella%1.zip").arg(megabytes));

@@ -125,6 +125,29 @@ class InterruptedSwap : public BackupTest {
 
   PowerCuts cuts{DataPath, {".aziende-in-uso"}};
 
+  // The jobs that replace the books through a swap: the rebuild's chart swap, and a restore of a
+  // company-year or of the whole folder (its Restore prepared first).
+  struct ReplacingJob {
+    const char* what;
+    bool wholeFolder;
+    bool rebuild;
+  };
+  static constexpr ReplacingJob replacingJobs[] = {
+      {"the rebuild", false, true}, {"a company-year restore", false, false}, {"a whole-folder restore", true, false}};
+  // The job, its restore prepared when it is one: run here, it says whether it was done.
+  std::function<bool()> prepared(const ReplacingJob& job, Restore& restore) {
+    if (!job.rebuild) prepare(restore, job.wholeFolder);
+    if (job.rebuild)
+      return [] {
+        workingContext().forget<AccountRecord>();
+        RebuildChartFile();
+        return IsamStatus == isam::Ok;
+      };
+    return [&restore, wholeFolder = job.wholeFolder] {
+      return restoreBackupArchive(restore.zip, DataPath, wholeFolder).result == RestoreDone;
+    };
+  }
+
   // The work folders a swap stopped half-way left: the one the files in place went to, which holds
   // its record, and the new files'.
   struct WorkFolders {
@@ -473,27 +496,12 @@ TEST_F(InterruptedSwap, ADeletionUnderAnUnsettledSwapSettlesItFirstOrIsRefused) 
 // start's settling leaves no record, the company opens, and the books are the old or the new ones,
 // the new ones wherever the job said it was done.
 TEST_F(InterruptedSwap, OneFolderSyncThatFailsNeverLocksTheCompanyOut) {
-  struct Job {
-    const char* what;
-    bool wholeFolder;
-    bool rebuild;
-  };
   const auto chart = dump("2016", "AA", "pc");
-  const auto rebuildChart = [] {
-    workingContext().forget<AccountRecord>();
-    RebuildChartFile();
-    return true;
-  };
-  for (const Job& job : {Job{"the rebuild", false, true}, Job{"a company-year restore", false, false},
-                         Job{"a whole-folder restore", true, false}}) {
+  for (const ReplacingJob& job : replacingJobs) {
     SCOPED_TRACE(job.what);
     Restore restore;
-    if (!job.rebuild) {
-      ASSERT_NO_FATAL_FAILURE(prepare(restore, job.wholeFolder));
-    }
-    const std::function<bool()> run =
-        job.rebuild ? std::function<bool()>(rebuildChart)
-                    : [&] { return restoreBackupArchive(restore.zip, DataPath, job.wholeFolder).result == RestoreDone; };
+    const std::function<bool()> run = prepared(job, restore);
+    ASSERT_FALSE(HasFatalFailure());
     const int syncs = swapStepsOf([&] { run(); }).folderSyncs;
     if (!job.rebuild) putBack(restore.saved);
     ASSERT_GT(syncs, 5);
@@ -553,26 +561,13 @@ TEST_F(InterruptedSwap, RenamesRefusedPartWayByARestoreLeaveTheOldBooks) {
 // record), then work saved on the company as the operator goes on: every start after it keeps the
 // new files and the work, never undoing or refusing the swap, and the companies open.
 TEST_F(InterruptedSwap, ASwapSaidDoneKeepsTheWorkSavedAfterItWhateverItsLastStepsAnswered) {
-  struct Job {
-    const char* what;
-    bool wholeFolder;
-    bool rebuild;
-  };
   AccountRecord work;
   work.AccountName = "Conto dopo la sostituzione";
-  for (const Job& job : {Job{"the rebuild", false, true}, Job{"a company-year restore", false, false},
-                         Job{"a whole-folder restore", true, false}}) {
+  for (const ReplacingJob& job : replacingJobs) {
     SCOPED_TRACE(job.what);
     Restore restore;
-    if (!job.rebuild) {
-      ASSERT_NO_FATAL_FAILURE(prepare(restore, job.wholeFolder));
-    }
-    const std::function<bool()> run = [&] {
-      if (!job.rebuild) return restoreBackupArchive(restore.zip, DataPath, job.wholeFolder).result == RestoreDone;
-      workingContext().forget<AccountRecord>();
-      RebuildChartFile();
-      return IsamStatus == isam::Ok;
-    };
+    const std::function<bool()> run = prepared(job, restore);
+    ASSERT_FALSE(HasFatalFailure());
     // The books put back after each restore; the rebuild keeps them, the work's record included.
     const auto putBackBooks = [&] {
       if (!job.rebuild) putBack(restore.saved);
