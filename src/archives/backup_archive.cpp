@@ -659,8 +659,8 @@ class DataFileChecks {
                            return templateText == expected->templateText && keyLength == expected->keyLength;
                          });
       if (!known) {
-        const int16_t closed = datafiles::close(handle);
-        return firstFault(entryAtFault(file, diskBase, closed == isam::Ok ? int16_t(isam::Corrupt) : closed));
+        datafiles::closeWhenFree(handle);  // refused as not the file its name stands for, whatever the close says
+        return firstFault(entryAtFault(file, diskBase, isam::Corrupt));
       }
       running_.push_back({file, diskBase, handle, std::async(std::launch::async, isam::soundCheckOf(handle))});
       if (running_.size() >= kAtOnce)
