@@ -36,23 +36,7 @@ constexpr int SalesLines = 60000;
 const QString& busyYearArchive() {
   static QTemporaryDir folder;
   static const QString path = [] {
-    bench::layOutYear(QStringLiteral("2016"));
-    bench::putParties(Accounts, QStringLiteral("Cliente "), QStringLiteral("C"), QStringLiteral("00001"));
-    zenfo::bench::mustDo(VmxClose(workingContext().handleOf<AccountRecord>()), "a close");
-    OpenSalesJournalFile();
-    bench::fillRecords<SalesJournalRecord>(1, SalesLines, [](int i, SalesJournalRecord& r) {
-      r.Month = QStringLiteral("%1").arg(i % 12 + 1, 2, 10, QLatin1Char('0'));
-      r.VatCode = QStringLiteral("22");
-      r.TaxableAmount = 100.0 + i % 997;
-      r.VatAmount = r.TaxableAmount * 0.22;
-    });
-    CloseSalesJournalFile();
-    // The journal's counter stands at its last line, as registering them leaves it: a restore
-    // refuses a year whose counter is behind its journal.
-    CounterRecord counter;
-    counter.CounterValue = SalesLines;
-    if (workingContext().table<CounterRecord>().put(QStringLiteral("iv"), counter, isam::InsertOrReplace) != 0)
-      return QString();
+    bench::layOutBusyYear(QStringLiteral("2016"), Accounts, SalesLines);
     const QString zip = folder.filePath(QStringLiteral("anno.zip"));
     writeBackupArchive(zip, dataDirectoryFiles(DataPath));
     return zip;

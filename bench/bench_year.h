@@ -11,6 +11,7 @@
 #include "common/file_set.h"
 #include "common/globals.h"
 #include "common/records/account_record.h"
+#include "common/records/company_records.h"
 #include "common/records/file_table.h"
 #include "common/records/journal_records.h"
 #include "common/records/new_company_files.h"
@@ -93,6 +94,26 @@ void fillRecords(int first, int count, void (*make)(int, R&)) {
     zenfo::bench::mustWrite(file.put(QStringLiteral("%1").arg(i, 8), record, isam::InsertOnly));
   }
   zenfo::bench::mustDo(isam::commitTransaction(file.handle()), "a commit");
+}
+
+// Company "AB"'s files of `year` laid out busy: `accounts` customers on the chart and `salesLines`
+// lines in the sales journal, whose counter stands at its last line, as registering them leaves it
+// (a restore refuses a year whose counter is behind its journal).
+inline void layOutBusyYear(const QString& year, int accounts, int salesLines) {
+  layOutYear(year);
+  putParties(accounts, QStringLiteral("Cliente "), QStringLiteral("C"), QStringLiteral("00001"));
+  zenfo::bench::mustDo(VmxClose(workingContext().handleOf<AccountRecord>()), "a close");
+  OpenSalesJournalFile();
+  fillRecords<SalesJournalRecord>(1, salesLines, [](int i, SalesJournalRecord& r) {
+    r.Month = QStringLiteral("%1").arg(i % 12 + 1, 2, 10, QLatin1Char('0'));
+    r.VatCode = QStringLiteral("22");
+    r.TaxableAmount = 100.0 + i % 997;
+    r.VatAmount = r.TaxableAmount * 0.22;
+  });
+  CloseSalesJournalFile();
+  CounterRecord counter;
+  counter.CounterValue = salesLines;
+  zenfo::bench::mustWrite(workingContext().table<CounterRecord>().put(QStringLiteral("iv"), counter, isam::InsertOrReplace));
 }
 
 // The three VAT journals scanned in key order and decoded; the sum of their VAT keeps the

@@ -273,14 +273,25 @@ Outcome CopyPreviousVersion(const PreviousVersionCopy& request) {
     QDir().rmdir(kept);
     return failed(QStringLiteral("Non è stato possibile mettere i file copiati al posto di quelli esistenti."));
   }
-  if (!aside.keepAs(kept)) {
-    QDir().rmdir(kept);
-    return failed(QStringLiteral("I file copiati sono al loro posto, ma quelli sostituiti non hanno potuto essere "
-                                 "conservati in %1.").arg(kept));
-  }
+  // The copy is made from here on, whatever becomes of the files it replaced: the box says so, and
+  // never asks to do it again (a second copy is refused over the data now in place).
   Outcome finished = Outcome::finished();
   finished.message = closingMessage(files);
   finished.style = 64;
+  switch (aside.keepAs(kept)) {
+    case Keeping::Kept: break;
+    case Keeping::Unconfirmed:
+      finished.message += QStringLiteral("\r\nI file sostituiti sono stati spostati in %1, ma il disco non ha "
+                                         "confermato lo spostamento: controllare il disco.")
+                              .arg(kept);
+      finished.style = 48;
+      break;
+    case Keeping::NotKept:
+      QDir().rmdir(kept);
+      finished.message += QStringLiteral("\r\nI file sostituiti non hanno potuto essere conservati in %1.").arg(kept);
+      finished.style = 48;
+      break;
+  }
   return finished;
 }
 

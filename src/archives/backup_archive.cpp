@@ -30,8 +30,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <future>
 #include <iterator>
 #include <memory>
+#include <thread>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -698,35 +701,87 @@ QString entryAtFault(const std::vector<Entry>& extracted, const QString& diskBas
   return QString();
 }
 
-// The data file of each logical name among the extracted ones opens through the engine with the
-// template and key length its name stands for, and is whole (isam::fileSound); the entry at
-// fault of the first that is not, empty when all are.
-QString firstNotDataFile(const std::vector<Entry>& extracted, const QString& folder) {
-  QStringList checked;
-  for (const Entry& entry : extracted) {
-    const ProgramFileName file = parseProgramFileName(entry.name);
-    if (file.kind != ProgramFileKind::KeyedFile) continue;
-    const QString diskBase = entry.diskName.left(entry.diskName.size() - 4);
-    const QString logical = folder + diskBase;
-    if (checked.contains(logical)) continue;
-    checked << logical;
-    const std::vector<const DataFileInfo*> layouts = layoutsOf(entry.name);
-    int32_t handle = 0;
-    const int16_t opened = layouts.empty() ? int16_t(isam::FileMissing) : datafiles::open(logical, handle);
-    if (opened != isam::Ok) return entryAtFault(extracted, diskBase, opened);
-    std::string templateText;
-    int keyLength = 0;
-    const bool layout = isam::fileLayout(handle, templateText, keyLength);
-    const bool known = layout && std::any_of(layouts.begin(), layouts.end(), [&](const DataFileInfo* expected) {
-                         return templateText == expected->templateText && keyLength == expected->keyLength;
-                       });
-    const bool intact = known && isam::fileSound(handle);
-    const int16_t closed = datafiles::close(handle);
-    if (!intact) return entryAtFault(extracted, diskBase, isam::Corrupt);
-    if (closed != isam::Ok) return entryAtFault(extracted, diskBase, closed);
+// The data file of each logical name among those extracted opens through the engine with the
+// template and key length its name stands for, and is whole (isam::fileSound). The whole-file
+// checks are the longest step of a restore: each runs on a thread of its own, at most one for
+// each core at a time, while the next files are extracted; the handles are opened and closed
+// here, on the restore's own thread. A failure is said of the first file, in the archive's
+// order, that fails.
+class DataFileChecks {
+ public:
+  DataFileChecks() = default;
+  DataFileChecks(const DataFileChecks&) = delete;
+  DataFileChecks& operator=(const DataFileChecks&) = delete;
+  // A restore stopped for another reason waits for what is under way: no check outlives its
+  // handle or the folder it reads.
+  ~DataFileChecks() {
+    for (Running& running : running_) {
+      running.sound.wait();
+      datafiles::closeWhenFree(running.handle);
+    }
   }
-  return QString();
-}
+
+  // Starts the checks of the data files of `file` (the extracted entries of one logical name)
+  // in `folder`; the entry at fault when one of these, or of an earlier file, is known to fail.
+  [[nodiscard]] QString start(const std::vector<Entry>& file, const QString& folder) {
+    QStringList started;
+    for (const Entry& entry : file) {
+      if (parseProgramFileName(entry.name).kind != ProgramFileKind::KeyedFile) continue;
+      const QString diskBase = entry.diskName.left(entry.diskName.size() - 4);
+      if (started.contains(diskBase)) continue;
+      started << diskBase;
+      const std::vector<const DataFileInfo*> layouts = layoutsOf(entry.name);
+      int32_t handle = 0;
+      const int16_t opened = layouts.empty() ? int16_t(isam::FileMissing) : datafiles::open(folder + diskBase, handle);
+      if (opened != isam::Ok) return firstFault(entryAtFault(file, diskBase, opened));
+      std::string templateText;
+      int keyLength = 0;
+      const bool layout = isam::fileLayout(handle, templateText, keyLength);
+      const bool known = layout && std::any_of(layouts.begin(), layouts.end(), [&](const DataFileInfo* expected) {
+                           return templateText == expected->templateText && keyLength == expected->keyLength;
+                         });
+      if (!known) {
+        datafiles::closeWhenFree(handle);  // refused as not the file its name stands for, whatever the close says
+        return firstFault(entryAtFault(file, diskBase, isam::Corrupt));
+      }
+      running_.push_back({file, diskBase, handle, std::async(std::launch::async, isam::soundCheckOf(handle))});
+      if (running_.size() >= kAtOnce)
+        if (QString fault = oldestChecked(); !fault.isEmpty()) return firstFault(fault);
+    }
+    return QString();
+  }
+
+  // Waits for every check started; the entry at fault of the first file that failed.
+  [[nodiscard]] QString finish() { return firstFault(QString()); }
+
+ private:
+  struct Running {
+    std::vector<Entry> file;
+    QString diskBase;
+    int32_t handle = 0;
+    std::future<bool> sound;
+  };
+  // The oldest check's end, its handle closed: the entry at fault when it failed.
+  [[nodiscard]] QString oldestChecked() {
+    Running oldest = std::move(running_.front());
+    running_.pop_front();
+    const bool intact = oldest.sound.get();
+    const int16_t closed = datafiles::close(oldest.handle);
+    if (!intact) return entryAtFault(oldest.file, oldest.diskBase, isam::Corrupt);
+    if (closed != isam::Ok) return entryAtFault(oldest.file, oldest.diskBase, closed);
+    return QString();
+  }
+  // Every check started waited for: the first that failed, or else `later`.
+  [[nodiscard]] QString firstFault(const QString& later) {
+    QString first;
+    while (!running_.empty())
+      if (QString fault = oldestChecked(); first.isEmpty()) first = fault;
+    return first.isEmpty() ? later : first;
+  }
+
+  static inline const size_t kAtOnce = std::max(2u, std::thread::hardware_concurrency());
+  std::deque<Running> running_;
+};
 
 // The entry of the first extracted text file without the form the program writes, empty when
 // all have it.
@@ -826,27 +881,37 @@ RestoreOutcome extractChecked(const QString& zipPath, const QString& dataPath, b
   const YearSets sets = yearSetsOf(declared, dataPath);
   bool listingChecked = false;
   std::vector<Entry> extracted;
+  DataFileChecks checks;
   for (size_t i = 0; i < entries.size(); ++i) {
     const Entry& entry = entries[i];
     if (!listingChecked && !isCommonFile(entry.name)) {
       listingChecked = true;
+      // The companies file is read only once it is known whole.
+      if (const QString refused = checks.finish(); !refused.isEmpty()) return {RestoreNotDataFile, refused};
       std::optional<QSet<QString>> listed;
       if (const RestoreOutcome unread = readListedCompanies(extracted, folder, dataPath, listed); unread.result != RestoreDone)
         return unread;
       if (const Entry* unlisted = listed ? firstOfUnlistedCompany(inArchiveOrder, *listed, sets) : nullptr)
         return {RestoreUnknownCompany, unlisted->name};
     }
-    if (const Extraction extraction = extract(archive.get(), entry, folder, progress); extraction != Extraction::Done)
+    if (const Extraction extraction = extract(archive.get(), entry, folder, progress); extraction != Extraction::Done) {
+      // A file extracted before it that is not whole is said first, as its check came first.
+      if (const QString refused = checks.finish(); !refused.isEmpty()) return {RestoreNotDataFile, refused};
       return {extraction == Extraction::NotDataFile ? RestoreNotDataFile : RestoreCannotExtract, entry.name};
+    }
     extracted.push_back(entry);
     moves.push_back({folder + entry.diskName, dataPath + entry.diskName});
     if (i + 1 < entries.size() && baseOf(entries[i + 1]) == baseOf(entry)) continue;
     std::vector<Entry> file;
     std::copy_if(extracted.begin(), extracted.end(), std::back_inserter(file),
                  [&](const Entry& one) { return baseOf(one) == baseOf(entry); });
-    if (const QString refused = firstNotDataFile(file, folder); !refused.isEmpty()) return {RestoreNotDataFile, refused};
-    if (const QString refused = firstNotTextFile(file, folder); !refused.isEmpty()) return {RestoreNotTextFile, refused};
+    if (const QString refused = checks.start(file, folder); !refused.isEmpty()) return {RestoreNotDataFile, refused};
+    if (const QString refused = firstNotTextFile(file, folder); !refused.isEmpty()) {
+      if (const QString earlier = checks.finish(); !earlier.isEmpty()) return {RestoreNotDataFile, earlier};
+      return {RestoreNotTextFile, refused};
+    }
   }
+  if (const QString refused = checks.finish(); !refused.isEmpty()) return {RestoreNotDataFile, refused};
   // Without the common files an archive may have nothing left to restore: that is no restore.
   if (!holdsDataFile(extracted)) return {RestoreOnlyCommonFiles, {}};
   if (const std::optional<SetDisagreement> disagreement = setDisagreementOf(extracted, folder, dataPath))

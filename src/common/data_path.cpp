@@ -21,12 +21,12 @@ QString withTrailingSlash(const QString& folder) {
 }
 
 QString dataPathFor(const QString& programFolder) {
-  const QString programPath = withTrailingSlash(programFolder);
+  const QString programPath = withTrailingSlash(QDir::cleanPath(programFolder));
   QString value;
   if (!readFirstValue(programPath + QStringLiteral("rr"), value)) return programPath;
   if (value.isEmpty() || value == QLatin1String("mono") || !looksLikeText(value)) return programPath;
   if (QDir::isRelativePath(value)) value = programPath + value;
-  return withTrailingSlash(value);
+  return withTrailingSlash(QDir::cleanPath(value));
 }
 
 } // namespace zenfo

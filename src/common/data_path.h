@@ -17,8 +17,9 @@ QString withTrailingSlash(const QString& folder);
 // Beyond taking the value as written, a value is made safe to build file names on: one
 // missing its trailing "/" gets it, so "Temp" or "dataz" never land beside the folder
 // instead of in it; a relative one is taken from the program folder, not from wherever the
-// program was started; and one holding control characters or bytes that are no text (a
-// damaged file) counts as unreadable.
+// program was started; it is cleaned once ("..", "." and doubled "/" taken out), so that every
+// name built on it spells the folder one way; and one holding control characters or bytes that
+// are no text (a damaged file) counts as unreadable.
 QString dataPathFor(const QString& programFolder);
 
 } // namespace zenfo

@@ -17,7 +17,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -56,9 +58,13 @@ constexpr qint64 kMarkerlessSeconds = 10 * 60;
 // The record of a swap under way, and the name it is written under before it is whole.
 const QString swapRecordName = QStringLiteral(".scambio");
 const QString swapRecordDraftName = QStringLiteral(".scambio-nuovo");
-// A record of the first form names no companies: it may touch any; one of the second form has no
-// digests of the new files. All of one length.
-const QByteArray swapRecordHeader = QByteArrayLiteral("scambio di file 3\n");
+// A record of this form spells its moves from the data folder, so that a workstation that reaches
+// the folder by another path (another mount point, a link) reads the same files; those of the
+// earlier forms spell them whole, as the workstation that wrote them reached the folder. One of the
+// first form names no companies: it may touch any; one of the second form has no digests of the
+// new files. All of one length.
+const QByteArray swapRecordHeader = QByteArrayLiteral("scambio di file 4\n");
+const QByteArray thirdSwapRecordHeader = QByteArrayLiteral("scambio di file 3\n");
 const QByteArray secondSwapRecordHeader = QByteArrayLiteral("scambio di file 2\n");
 const QByteArray firstSwapRecordHeader = QByteArrayLiteral("scambio di file 1\n");
 const QByteArray companiesLine = QByteArrayLiteral("aziende");
@@ -99,14 +105,28 @@ QByteArray digestOf(const QString& path) {
   return hash.result().toHex();
 }
 
-// Whether two names hold one file: the same inode (a rename whose source a file system kept) or
-// the same bytes.
-bool sameFile(const QString& a, const QString& b) {
+// The digest of each move's `from`, read on as many threads as the machine has cores: a restore
+// brings hundreds of megabytes, and the hashing is most of what reading them back costs.
+std::vector<QByteArray> digestsOf(const std::vector<FileMove>& moves) {
+  std::vector<QByteArray> digests(moves.size());
+  std::atomic<size_t> next{0};
+  const auto work = [&] {
+    for (size_t i = next++; i < moves.size(); i = next++) digests[i] = digestOf(moves[i].from);
+  };
+  std::vector<std::thread> workers(std::min<size_t>(moves.size(), std::max(1u, std::thread::hardware_concurrency())));
+  for (std::thread& worker : workers) worker = std::thread(work);
+  for (std::thread& worker : workers) worker.join();
+  return digests;
+}
+
+// Whether two names hold one file: the same inode (a rename whose source a file system kept) or,
+// unless `inodeOnly`, the same bytes.
+bool sameFile(const QString& a, const QString& b, bool inodeOnly = false) {
   struct stat first {}, second {};
   if (::lstat(QFile::encodeName(a).constData(), &first) != 0 || ::lstat(QFile::encodeName(b).constData(), &second) != 0)
     return false;
   if (first.st_dev == second.st_dev && first.st_ino == second.st_ino) return true;
-  if (first.st_size != second.st_size) return false;
+  if (inodeOnly || first.st_size != second.st_size) return false;
   const QByteArray digest = digestOf(a);
   return !digest.isEmpty() && digest == digestOf(b);
 }
@@ -147,7 +167,27 @@ bool syncNewFiles(const std::vector<FileMove>& moves) {
   return true;
 }
 
-bool writeSwapRecord(const QString& folder, const SwapRecord& record) {
+// The data folder `dataPath` as the place a record's moves are spelt from: cleaned, with one
+// trailing "/".
+QString recordBase(const QString& dataPath) { return withTrailingSlash(QDir::cleanPath(dataPath)); }
+
+// `path` spelt from `base` (recordBase), or nothing when it does not lie inside it.
+[[nodiscard]] std::optional<QString> spelledFrom(const QString& base, const QString& path) {
+  const QString clean = QDir::cleanPath(path);
+  if (!clean.startsWith(base) || clean.size() == base.size()) return std::nullopt;
+  return clean.mid(base.size());
+}
+
+// Whether `name` is a path as a record spells it from the data folder: relative, clean, and never
+// out of the folder.
+bool isRecordedName(const QString& name) {
+  return !name.isEmpty() && !name.startsWith(u'/') && QDir::cleanPath(name) == name && name != u'.' &&
+         name != QLatin1String("..") && !name.startsWith(QLatin1String("../"));
+}
+
+// Writes `record` into `folder`, its moves spelt from the data folder `dataPath`; false, nothing
+// left, when a move lies outside it or the disk refuses.
+bool writeSwapRecord(const QString& folder, const QString& dataPath, const SwapRecord& record) {
   QByteArray text = swapRecordHeader + companiesLine;
   if (record.companies.every)
     text += "\t*";
@@ -155,11 +195,18 @@ bool writeSwapRecord(const QString& folder, const SwapRecord& record) {
     for (const QString& code : record.companies.codes) text += '\t' + code.toUtf8();
   text += '\n';
   if (!record.unlisted.isEmpty()) text += unlistedLine + record.unlisted.toUtf8() + '\n';
+  const QString base = recordBase(dataPath);
   for (size_t i = 0; i < record.moves.size(); ++i) {
     const FileMove& move = record.moves[i];
-    for (const QString& path : {move.from, move.to})
+    const std::optional<QString> from = spelledFrom(base, move.from);
+    const std::optional<QString> to = spelledFrom(base, move.to);
+    if (!from || !to) {
+      errno = EXDEV;
+      return false;
+    }
+    for (const QString& path : {*from, *to})
       if (path.contains(u'\t') || path.contains(u'\n')) return false;
-    text += QFile::encodeName(move.from) + '\t' + QFile::encodeName(move.to);
+    text += QFile::encodeName(*from) + '\t' + QFile::encodeName(*to);
     if (i < record.digests.size() && !record.digests[i].isEmpty()) text += '\t' + record.digests[i];
     text += '\n';
   }
@@ -201,18 +248,24 @@ bool writeSwapRecord(const QString& folder, const SwapRecord& record) {
   return true;
 }
 
-// The record, every path inside `dataPath` and spelt as the program spells them; nothing when the
-// record is not one the program wrote.
+// The record, every path inside `dataPath` and spelt from it as given (whatever path the workstation
+// that wrote it reached the folder by); nothing when the record is not one the program wrote. A
+// record of an earlier form, its paths whole, is read when they lie inside `dataPath` as this
+// workstation spells it, once both are cleaned.
 [[nodiscard]] std::optional<SwapRecord> readSwapRecord(const QString& folder, const QString& dataPath) {
   QFile file(folder + swapRecordName);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   const QByteArray text = file.readAll();
   const bool first = text.startsWith(firstSwapRecordHeader);
-  const bool withDigests = text.startsWith(swapRecordHeader);
+  const bool relative = text.startsWith(swapRecordHeader);
+  const bool withDigests = relative || text.startsWith(thirdSwapRecordHeader);
   if ((!first && !withDigests && !text.startsWith(secondSwapRecordHeader)) || !text.endsWith('\n')) return std::nullopt;
-  const auto inside = [&](const QString& path) {
-    return path.startsWith(dataPath) && !path.contains(QStringLiteral("/../")) && !path.contains(QStringLiteral("/./")) &&
-           !path.endsWith(u'/');
+  const QString base = recordBase(dataPath);
+  const auto inside = [&](const QByteArray& field) -> std::optional<QString> {
+    const QString path = QFile::decodeName(field);
+    const std::optional<QString> name = relative ? std::optional<QString>(path) : spelledFrom(base, path);
+    if (!name || !isRecordedName(*name)) return std::nullopt;
+    return dataPath + *name;
   };
   SwapRecord record;
   record.companies.every = first;
@@ -241,8 +294,10 @@ bool writeSwapRecord(const QString& folder, const SwapRecord& record) {
   for (const QByteArray& line : lines.chopped(1).split('\n')) {
     const QList<QByteArray> fields = line.split('\t');
     if (fields.size() != 2 && (!withDigests || fields.size() != 3)) return std::nullopt;
-    const FileMove move{QFile::decodeName(fields[0]), QFile::decodeName(fields[1])};
-    if (!inside(move.from) || !inside(move.to)) return std::nullopt;
+    const std::optional<QString> from = inside(fields[0]);
+    const std::optional<QString> to = inside(fields[1]);
+    if (!from || !to) return std::nullopt;
+    const FileMove move{*from, *to};
     if (fields.size() == 3 && !digestForm.match(QString::fromLatin1(fields[2])).hasMatch()) return std::nullopt;
     record.moves.push_back(move);
     record.digests.push_back(fields.value(2));
@@ -256,6 +311,10 @@ bool writeSwapRecord(const QString& folder, const SwapRecord& record) {
 struct Placed {
   bool atFrom = false;
   bool atTo = false;
+  // The file in the place is the one before and the new one alike, byte for byte, with nothing in
+  // its set-aside place (a swap put back whose new file went since): it stays, whichever way the
+  // swap is settled, and so does what is left of the new file elsewhere.
+  bool shared = false;
 };
 
 // Each move of `moves` made as far as its file stands at its new place: the first `made` of them.
@@ -271,13 +330,13 @@ std::vector<Placed> placedInOrder(size_t moves, size_t made) {
 bool undoMoves(const std::vector<FileMove>& moves, const std::vector<Placed>& placed) {
   for (size_t back = moves.size(); back-- > 0;) {
     const FileMove& move = moves[back];
+    if (placed[back].shared) continue;
     if (placed[back].atTo && placed[back].atFrom) {
       nextSwapStep(SwapAct::Unlink, move.to);
       if (::unlink(QFile::encodeName(move.to).constData()) != 0 && errno != ENOENT) return false;
     } else if (placed[back].atTo) {
       if (isThere(move.from) || !QDir().mkpath(QFileInfo(move.from).path())) return false;
-      nextSwapStep(SwapAct::Rename, move.to, move.from);
-      if (!systemRename(move.to, move.from)) return false;
+      if (!renameFile(move.to, move.from)) return false;
     }
   }
   return true;
@@ -289,13 +348,13 @@ bool undoMoves(const std::vector<FileMove>& moves, const std::vector<Placed>& pl
 bool finishMoves(const std::vector<FileMove>& moves, const std::vector<Placed>& placed) {
   for (size_t i = 0; i < moves.size(); ++i) {
     const FileMove& move = moves[i];
+    if (placed[i].shared) continue;
     if (placed[i].atTo && placed[i].atFrom) {
       nextSwapStep(SwapAct::Unlink, move.from);
       if (::unlink(QFile::encodeName(move.from).constData()) != 0 && errno != ENOENT) return false;
     } else if (placed[i].atFrom) {
       if (isThere(move.to)) return false;
-      nextSwapStep(SwapAct::Rename, move.from, move.to);
-      if (!systemRename(move.from, move.to)) return false;
+      if (!renameFile(move.from, move.to)) return false;
     }
   }
   return true;
@@ -304,22 +363,44 @@ bool finishMoves(const std::vector<FileMove>& moves, const std::vector<Placed>& 
 // Whether `move` sets a file aside into the swap's work folder `folder`.
 bool setsAside(const FileMove& move, const QString& folder) { return move.to.startsWith(folder); }
 
+// Whether the last move of a stopped swap was made, judged from its files: its file at its new
+// place and gone from its old one (or the same inode at both, a rename of which a file system kept
+// both names), and the file it replaced, if any, in the work folder rather than back in its place
+// (nor at both). Equal bytes are not enough: a file restored unchanged is its own new one.
+// A rename stands only once those before it do (a file system's journal keeps their order), so
+// then every move was made, and the swap answered done or was about to: whatever its places hold
+// now that is neither the file before nor the new one is work saved since.
+bool lastMoveMade(const std::vector<FileMove>& moves, const QString& folder, const QHash<QString, size_t>& asideFrom) {
+  if (moves.empty()) return false;
+  const FileMove& last = moves.back();
+  if (!isThere(last.to)) return false;
+  if (setsAside(last, folder)) return true;
+  if (isThere(last.from) && !sameFile(last.from, last.to, true)) return false;
+  const auto replaced = asideFrom.constFind(last.to);
+  return replaced == asideFrom.cend() ||
+         (isThere(moves[*replaced].to) && !sameFile(last.to, moves[*replaced].to, true));
+}
+
 // Where each file of a stopped swap lies, judged from the files themselves, never from names
 // alone: a place may keep one half of a rename and lose the other. Each file set aside is in its
 // old place or in the work folder `folder` (at both when they hold the same file); each new file in
 // the folder it came from or in its new place, known there by its digest (in a record of before
-// the digests, by its name once the file it replaces has gone aside). The first place that holds
-// a file that is neither the one before nor the new one (something else put it there since) is
-// named in `stray`.
-std::vector<Placed> placedFiles(const SwapRecord& record, const QString& folder, QString& stray) {
+// the digests, by its name once the file it replaces has gone aside). A place that holds the new
+// file byte for byte while nothing is in its set-aside place holds the file of before as well
+// (Placed::shared). `made` says whether every move was made (lastMoveMade): a place that then
+// holds neither file holds work saved since, the new file's own. Otherwise the first place that
+// holds a file that is neither the one before nor the new one (something else put it there since)
+// is named in `stray`.
+std::vector<Placed> placedFiles(const SwapRecord& record, const QString& folder, QString& stray, bool& made) {
   const std::vector<FileMove>& moves = record.moves;
   std::vector<Placed> placed(moves.size());
   const auto asideMove = [&](size_t i) { return setsAside(moves[i], folder); };
   QHash<QString, size_t> asideFrom;
   for (size_t i = 0; i < moves.size(); ++i)
     if (asideMove(i)) asideFrom.insert(moves[i].from, i);
+  made = lastMoveMade(moves, folder, asideFrom);
   // The new files first: a place that holds its new file holds no old one.
-  QSet<QString> newInPlace;
+  QHash<QString, size_t> newInPlace;
   for (size_t i = 0; i < moves.size(); ++i) {
     if (asideMove(i)) continue;
     placed[i].atFrom = isThere(moves[i].from);
@@ -328,27 +409,39 @@ std::vector<Placed> placedFiles(const SwapRecord& record, const QString& folder,
     const auto replaced = asideFrom.constFind(moves[i].to);
     placed[i].atTo = !digest.isEmpty() ? digestOf(moves[i].to) == digest
                                        : replaced == asideFrom.cend() || isThere(moves[*replaced].to);
-    if (placed[i].atTo) newInPlace.insert(moves[i].to);
+    if (placed[i].atTo) newInPlace.insert(moves[i].to, i);
   }
   for (size_t i = 0; i < moves.size(); ++i) {
     if (!asideMove(i)) continue;
     placed[i].atTo = isThere(moves[i].to);
-    if (!isThere(moves[i].from) || newInPlace.contains(moves[i].from)) continue;
-    if (placed[i].atTo && !sameFile(moves[i].from, moves[i].to)) {
-      stray = moves[i].from;
-      return placed;
+    if (!isThere(moves[i].from)) continue;
+    if (const auto newOne = newInPlace.constFind(moves[i].from); newOne != newInPlace.cend()) {
+      if (!placed[i].atTo) placed[i].atFrom = placed[i].shared = placed[*newOne].shared = true;
+      continue;
+    }
+    // Once every move was made, only the same inode is the file before (a rename that kept both
+    // names): equal bytes may be work saved since.
+    if (!sameFile(moves[i].from, moves[i].to, made)) {
+      if (made) continue;
+      if (placed[i].atTo) {
+        stray = moves[i].from;
+        return placed;
+      }
     }
     placed[i].atFrom = true;
   }
   // A new place that holds something other than its new file holds the file it replaces, still
-  // to go aside.
+  // to go aside, or, once every move was made, the new file changed by work saved since.
   for (size_t i = 0; i < moves.size(); ++i) {
     if (asideMove(i) || placed[i].atTo || !isThere(moves[i].to)) continue;
     const auto replaced = asideFrom.constFind(moves[i].to);
-    if (replaced == asideFrom.cend() || !placed[*replaced].atFrom) {
-      stray = moves[i].to;
-      return placed;
+    if (replaced != asideFrom.cend() && placed[*replaced].atFrom) continue;
+    if (made) {
+      placed[i].atTo = true;
+      continue;
     }
+    stray = moves[i].to;
+    return placed;
   }
   return placed;
 }
@@ -409,11 +502,12 @@ QString stoppedSwap(const QString& folder) {
 }
 
 // The settling of the swap recorded in `folder`, judged from its files: finished when every move
-// was made, undone while every file set aside is found (a deletion is undone while its company
-// is listed, and stands once it is not), finished when a file set aside is lost but every new
-// file is found. Nothing, with the reason in Italian and what to do in `reason`, when it cannot be
-// settled: its record cannot be read, a place holds a file that is neither the one before nor
-// the new one, or files are lost both ways.
+// was made (whatever work was saved in its places since), undone while every file set aside is
+// found (a deletion is undone while its company is listed, and stands once it is not), finished
+// when a file set aside is lost, or found only as the new one, but every new file is found.
+// Nothing, with the reason in Italian and what to do in `reason`, when it cannot be settled: its
+// record cannot be read, a place of a swap not made whole holds a file that is neither the one
+// before nor the new one, or files are lost both ways.
 [[nodiscard]] std::optional<SwapPlan> planSwap(const QString& folder, const QString& dataPath, QString& reason) {
   std::optional<SwapRecord> record = readSwapRecord(folder, dataPath);
   if (!record) {
@@ -426,7 +520,8 @@ QString stoppedSwap(const QString& folder) {
   SwapPlan plan{std::move(*record), {}, false};
   const std::vector<FileMove>& moves = plan.record.moves;
   QString stray;
-  plan.placed = placedFiles(plan.record, folder, stray);
+  bool made = false;
+  plan.placed = placedFiles(plan.record, folder, stray, made);
   if (!stray.isEmpty()) {
     reason = stoppedSwap(folder) + QStringLiteral("alcuni file sono stati spostati nel frattempo (%1 non è né il file "
                                                   "di prima né quello nuovo). Spostarlo altrove e riavviare il "
@@ -436,9 +531,11 @@ QString stoppedSwap(const QString& folder) {
   }
   bool allMade = true;
   bool newLost = false;
+  bool shared = false;
   QStringList oldLost;
   for (size_t i = 0; i < moves.size(); ++i) {
     allMade = allMade && plan.placed[i].atTo;
+    shared = shared || plan.placed[i].shared;
     if (plan.placed[i].atFrom || plan.placed[i].atTo) continue;
     if (setsAside(moves[i], folder))
       oldLost << moves[i].from;
@@ -455,7 +552,10 @@ QString stoppedSwap(const QString& folder) {
     }
     plan.finish = !company->listed;
   } else {
-    plan.finish = allMade || (!oldLost.isEmpty() && !newLost);
+    // A swap whose every move was made is finished whatever was saved since, or lost; one that
+    // found a file of before only in the new one's place keeps that place new: it is finished
+    // whenever every new file is found.
+    plan.finish = made || allMade || ((!oldLost.isEmpty() || shared) && !newLost);
   }
   if (!plan.finish && !oldLost.isEmpty()) {
     reason = stoppedSwap(folder) +
@@ -480,6 +580,27 @@ QString stoppedSwap(const QString& folder) {
   return std::nullopt;
 }
 
+// Whether the work folder `folder` holds anything but its marker.
+bool holdsFiles(const QString& folder) {
+  const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  return std::any_of(names.cbegin(), names.cend(), [](const QString& name) { return name != workMarkerName; });
+}
+
+// Whether a swap's record in a work folder of `dataPath` names a file in its work folder `name`:
+// a record that cannot be read may name any.
+bool namedBySwapRecord(const QString& dataPath, const QString& name) {
+  const QString folder = dataPath + name + u'/';
+  const QStringList names = QDir(dataPath).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+  for (const QString& other : names) {
+    if (other == name || !isWorkFolderName(other) || !isThere(dataPath + other + u'/' + swapRecordName)) continue;
+    const std::optional<SwapRecord> record = readSwapRecord(dataPath + other + u'/', dataPath);
+    if (!record) return true;
+    for (const FileMove& move : record->moves)
+      if (move.from.startsWith(folder) || move.to.startsWith(folder)) return true;
+  }
+  return false;
+}
+
 // Whether a job holds the marker of the work folder `folder`, asked without taking it.
 bool heldByJob(const QString& folder) {
   const int fd = ::open(QFile::encodeName(folder + workMarkerName).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
@@ -498,8 +619,9 @@ bool heldByJob(const QString& folder) {
 // new files of `moves` synced, then the files replaced, and those of `alsoSetAside`, moved aside
 // into `folder`. A deletion's `unlist` is called once every rename is on disk, before the record
 // goes; when it fails the files go back.
-bool swapFiles(const std::vector<FileMove>& moves, const QString& folder, SwapRecord record,
+bool swapFiles(const std::vector<FileMove>& moves, const WorkFolder& aside, SwapRecord record,
                const QStringList& alsoSetAside, const std::function<bool()>& unlist) {
+  const QString folder = aside.path();
   QStringList replaced;
   for (const QString& file : alsoSetAside)
     if (QFileInfo::exists(file)) replaced << file;
@@ -513,11 +635,12 @@ bool swapFiles(const std::vector<FileMove>& moves, const QString& folder, SwapRe
   if (!syncNewFiles(moves)) return false;
   // Each new file known by its bytes, so that a settling tells it from the file it replaces.
   record.digests.assign(replaced.size(), QByteArray());
-  for (const FileMove& move : moves) {
-    record.digests.push_back(digestOf(move.from));
-    if (record.digests.back().isEmpty()) return false;
+  const std::vector<QByteArray> digests = digestsOf(moves);
+  for (const QByteArray& digest : digests) {
+    if (digest.isEmpty()) return false;
+    record.digests.push_back(digest);
   }
-  if (!writeSwapRecord(folder, record)) return false;
+  if (!writeSwapRecord(folder, aside.dataPath(), record)) return false;
   size_t made = 0;
   while (made < swap.size() && !isThere(swap[made].to) && renameFile(swap[made].from, swap[made].to)) ++made;
   // Why a rename failed is the caller's to say: moving the others back looks for files that are
@@ -549,7 +672,8 @@ SwapStep setSwapStep(SwapStep step) { return swapStep.set(std::move(step)); }
 
 SwapWatch setSwapWatch(SwapWatch watch) { return swapWatch.set(std::move(watch)); }
 
-WorkFolder::WorkFolder(const QString& dataPath) : dir_(dataPath + QStringLiteral(".lavoro-XXXXXX")) {
+WorkFolder::WorkFolder(const QString& dataPath)
+    : dir_(dataPath + QStringLiteral(".lavoro-XXXXXX")), dataPath_(dataPath) {
   if (!dir_.isValid()) return;
   // Locked under a name of its own first: a marker found by its name is always held while the
   // job lives.
@@ -574,19 +698,23 @@ WorkFolder::WorkFolder(const QString& dataPath) : dir_(dataPath + QStringLiteral
 
 WorkFolder::~WorkFolder() {
   // The folder goes while its marker is still held, so nobody else takes it for left over
-  // half-way; one still holding a swap's record keeps the only copy of files set aside, and stays
-  // for settleLeftOverWork.
-  if (kept_ || isThere(path() + swapRecordName))
+  // half-way; one still holding a swap's record keeps the only copy of files set aside, and one
+  // holding new files that a record names (a swap that could not be put back, or whose record
+  // could not go) may hold the only copy of a file the settling brings in: both stay for
+  // settleLeftOverWork.
+  if (kept_ || isThere(path() + swapRecordName) || (holdsFiles(path()) && namedBySwapRecord(dataPath_, ownName())))
     dir_.setAutoRemove(false);
   else
     dir_.remove();
   if (marker_ >= 0) ::close(marker_);
 }
 
-bool WorkFolder::keepAs(const QString& folder) {
+QString WorkFolder::ownName() const { return QFileInfo(dir_.path()).fileName(); }
+
+Keeping WorkFolder::keepAs(const QString& folder) {
   if (isThere(path() + swapRecordName) ||
       ::rename(QFile::encodeName(dir_.path()).constData(), QFile::encodeName(folder).constData()) != 0)
-    return false;
+    return Keeping::NotKept;
   kept_ = true;
   QFile::remove(withTrailingSlash(folder) + workMarkerName);
   // The move on disk in both folders, or a power cut could leave the files set aside in neither.
@@ -595,7 +723,7 @@ bool WorkFolder::keepAs(const QString& folder) {
     nextSwapStep(SwapAct::SyncFolder, changed);
     synced = syncFailure(changed) == 0 && synced;
   }
-  return synced;
+  return synced ? Keeping::Kept : Keeping::Unconfirmed;
 }
 
 std::optional<QString> settleLeftOverWork(const QString& dataPath) {
@@ -673,12 +801,12 @@ std::vector<FileMove> movesInto(const QStringList& files, const QString& folder)
 
 bool replaceFilesAllOrNothing(const std::vector<FileMove>& moves, const WorkFolder& aside, const CompanySet& companies,
                               const QStringList& alsoSetAside) {
-  return swapFiles(moves, aside.path(), {{}, companies, {}, {}}, alsoSetAside, {});
+  return swapFiles(moves, aside, {{}, companies, {}, {}}, alsoSetAside, {});
 }
 
 bool setCompanyFilesAside(const QStringList& files, const WorkFolder& aside, const QString& code,
                           const std::function<bool()>& unlist) {
-  return swapFiles({}, aside.path(), {{}, {.codes = {code}}, code, {}}, files, unlist);
+  return swapFiles({}, aside, {{}, {.codes = {code}}, code, {}}, files, unlist);
 }
 
 } // namespace zenfo

@@ -16,6 +16,10 @@
 
 namespace zenfo {
 
+// How a work folder's keepAs went: kept and on disk; kept, a sync of its move failed (the files are
+// there, a power cut could still take the move back); not kept.
+enum class [[nodiscard]] Keeping { Kept, Unconfirmed, NotKept };
+
 // A folder inside the data directory (so moves out of it are renames on one file system),
 // removed with whatever is left in it when it goes. It is named ".lavoro-" and six letters or
 // digits, and holds a marker file locked for as long as the folder lives, so that a folder left
@@ -28,13 +32,20 @@ class WorkFolder {
   WorkFolder& operator=(const WorkFolder&) = delete;
   bool isValid() const { return dir_.isValid() && marker_ >= 0; }
   QString path() const { return dir_.path() + u'/'; }
+  // The data directory it was made in, as given.
+  const QString& dataPath() const { return dataPath_; }
   // Keeps what the folder holds as `folder` (an empty folder or none, on the same file system),
   // without its marker: files set aside for the operator, the move synced in both folders.
-  // Refused while it holds a swap's record; false too when a sync fails after the move.
-  [[nodiscard]] bool keepAs(const QString& folder);
+  // Refused while it holds a swap's record (NotKept: the folder stays as it was); Unconfirmed when
+  // the move was made but a sync after it failed.
+  [[nodiscard]] Keeping keepAs(const QString& folder);
 
  private:
+  // Its name in the data directory.
+  QString ownName() const;
+
   QTemporaryDir dir_;
+  QString dataPath_;
   int marker_ = -1;
   bool kept_ = false;
 };
@@ -79,10 +90,24 @@ std::vector<FileMove> movesInto(const QStringList& files, const QString& folder)
 //
 // A kill or a power cut may stop it between any two renames, leaving neither set whole; so every
 // new file is synced before anything moves, then every move is written down in the record
-// ".scambio" of `aside`, synced with its folder, and the record goes only once every folder the
-// renames changed is synced. A power cut at any moment thus leaves the record beside files it can
-// put right, or every file whole in its new place. A folder holding a record is never removed as
-// left over: settleLeftOverWork finishes or undoes the swap first.
+// ".scambio" of `aside` (spelt from the data folder, so that a workstation reaching it by another
+// path reads the same files), synced with its folder, and the record goes only once every folder
+// the renames changed is synced. A power cut at any moment thus leaves the record beside files it
+// can put right, or every file whole in its new place. A folder holding a record is never removed
+// as left over, nor a work folder holding files a record names (the new files of a swap that could
+// not be put back): settleLeftOverWork finishes or undoes the swap first.
+//
+// Once every rename is made the swap is done, and says so even when the syncs after it or the
+// record's removal fail: the record then stays beside the new set, the company is worked on, and
+// what is saved changes the new files in place. The settling knows such a swap from its files, with
+// no mark of its own that could fail in turn (and records of before it are known the same way): its
+// last move made (the last new file gone from where it came and at its new place, the file it
+// replaced in the work folder) means every one was, since a rename stands only once those before it
+// do; it is then finished, never undone or refused, a place holding neither the file before nor the
+// new one taken as the new one with the work saved since. A swap not made whole that failed and
+// could not be put back (a share refusing renames, a sync failing after the move back) is settled
+// the same way: each file found where it is, one equal byte for byte to its new one with nothing in
+// its set-aside place counting as both.
 [[nodiscard]]
 bool replaceFilesAllOrNothing(const std::vector<FileMove>& moves, const WorkFolder& aside, const CompanySet& companies,
                               const QStringList& alsoSetAside = {});
@@ -96,9 +121,9 @@ bool replaceFilesAllOrNothing(const std::vector<FileMove>& moves, const WorkFold
 [[nodiscard]] bool setCompanyFilesAside(const QStringList& files, const WorkFolder& aside, const QString& code,
                                         const std::function<bool()>& unlist);
 
-// Test seam: the rename that puts one file in its new place (a file moved aside, or into place);
-// true when it was made. Moving files back after a failure always uses the plain rename. Returns
-// the previous one (empty: the plain rename).
+// Test seam: the rename that puts one file in its new place (a file moved aside, or into place),
+// or back after a failure, or settles a swap; true when it was made. Returns the previous one
+// (empty: the plain rename).
 using FileRename = std::function<bool(const QString& from, const QString& to)>;
 FileRename setFileRename(FileRename rename);
 

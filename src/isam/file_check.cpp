@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -925,14 +926,12 @@ int16_t compactFile(int32_t handle) {
   return statusFromSqlite(f.db, sqlite3_exec(f.db, "VACUUM", nullptr, nullptr, nullptr));
 }
 
-bool fileSound(int32_t handle) {
-  HandleParts f;
-  HandleInfo info;
-  if (!handleParts(handle, f) || !handleInfo(handle, info) || !f.ownConnection || info.inTransaction ||
-      !sqlite3_get_autocommit(f.db))
-    return false;
+namespace {
+
+// The checks of fileSound over the file's own connection, outside any transaction.
+bool fileSoundThrough(const HandleParts& f, const std::string& isd) {
   const ReadTransaction reading(f.db);
-  if (!pagesMatchSize(f.db, info.isd)) return false;
+  if (!pagesMatchSize(f.db, isd)) return false;
   int keyLength = 0;
   std::string templateText;
   if (checkOwnSchema(f.db, keyLength, templateText) != Ok) return false;
@@ -943,6 +942,19 @@ bool fileSound(int32_t handle) {
   std::vector<uint32_t> failing;
   if (pagesFailingChecksum(f.db, f.schema.c_str(), failing) != Ok || !failing.empty()) return false;
   return recordsDecodeAndIndexColumnsAgree(f.db, *f.tmpl, keyLength);
+}
+
+} // namespace
+
+bool fileSound(int32_t handle) { return soundCheckOf(handle)(); }
+
+std::function<bool()> soundCheckOf(int32_t handle) {
+  HandleParts f;
+  HandleInfo info;
+  if (!handleParts(handle, f) || !handleInfo(handle, info) || !f.ownConnection || info.inTransaction ||
+      !sqlite3_get_autocommit(f.db))
+    return [] { return false; };
+  return [f = std::move(f), isd = std::move(info.isd)] { return fileSoundThrough(f, isd); };
 }
 
 } // namespace isam

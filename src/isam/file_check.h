@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -162,6 +163,12 @@ uint64_t longestPayloadOf(const std::string& templateText, int keyLength);
 // length characters; and every index column holds, as a text, what the engine writes there for
 // its record's field. It reads the whole file, a record at a time.
 bool fileSound(int32_t handle);
+
+// fileSound in two steps, so that the check may run on a thread of its own: soundCheckOf reads
+// what the check needs of the handle, on the thread that uses the handles (they are for one
+// thread at a time); the check it answers may then run once, on any thread, while the handle
+// stays open and nothing else uses it (other files may be opened and closed meanwhile).
+[[nodiscard]] std::function<bool()> soundCheckOf(int32_t handle);
 
 // The pages (numbered from 1) of a data file whose checksum fails, free pages included, and those
 // the header counts beyond the end of a file cut short (at most as many as the file holds: a

@@ -328,6 +328,37 @@ TEST_F(PreviousVersionTest, AFailedFolderSyncOrRefusedRenamesLeaveTheOldFilesOrT
   EXPECT_EQ(settled(), before);
 }
 
+// A sync that fails once every copied file is in place (the swap's last ones, those that keep the
+// files replaced): the copy is made and says so, with what became of the files it replaced, and
+// never asks for it to be done again (a second copy is refused over the data now in place).
+TEST_F(PreviousVersionTest, ACopyWhoseLastSyncFailsSaysOneTrueThing) {
+  const QString source = makeSource();
+  PowerCuts cuts(DataPath, {".aziende-in-uso"});
+  const QTemporaryDir saved;
+  cuts.save(saved.path());
+  const SwapSteps steps = swapStepsOf([&] { copy(source); });
+  cuts.putBack(saved.path());
+  ASSERT_GT(steps.folderSyncsAfterMoves, 3);
+  for (int failed = steps.folderSyncs - steps.folderSyncsAfterMoves; failed < steps.folderSyncs; ++failed) {
+    SCOPED_TRACE(failed);
+    failFolderSync(failed);
+    const Outcome outcome = copy(source);
+    setSwapWatch({});
+    setSyncFault({});
+    EXPECT_TRUE(outcome.done());
+    EXPECT_TRUE(outcome.message.startsWith("Operazione effettuata")) << outcome.message.toStdString();
+    EXPECT_FALSE(outcome.message.contains("Ripetere")) << outcome.message.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(DataPath + "2015aapc.ISD"));
+    if (outcome.message.contains("non ha confermato")) {
+      EXPECT_TRUE(QFileInfo::exists(asideFolder() + "dataz.ISD"));
+    } else if (outcome.message.contains("non hanno potuto essere conservati")) {
+      EXPECT_FALSE(QFileInfo::exists(asideFolder()));
+    }
+    EXPECT_EQ(settleLeftOverWork(DataPath), std::nullopt);
+    cuts.putBack(saved.path());
+  }
+}
+
 TEST_F(PreviousVersionTest, TheWindowOpensOnTheHomeFolderCopiesAndEndsOrStays) {
   const QString source = makeSource();
   const QByteArray home = qgetenv("HOME");

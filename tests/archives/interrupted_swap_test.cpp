@@ -18,6 +18,7 @@
 #include "support/power_cut.h"
 #include "support/swap_faults.h"
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 namespace zenfo::test {
@@ -124,6 +125,29 @@ class InterruptedSwap : public BackupTest {
 
   PowerCuts cuts{DataPath, {".aziende-in-uso"}};
 
+  // The jobs that replace the books through a swap: the rebuild's chart swap, and a restore of a
+  // company-year or of the whole folder (its Restore prepared first).
+  struct ReplacingJob {
+    const char* what;
+    bool wholeFolder;
+    bool rebuild;
+  };
+  static constexpr ReplacingJob replacingJobs[] = {
+      {"the rebuild", false, true}, {"a company-year restore", false, false}, {"a whole-folder restore", true, false}};
+  // The job, its restore prepared when it is one: run here, it says whether it was done.
+  std::function<bool()> prepared(const ReplacingJob& job, Restore& restore) {
+    if (!job.rebuild) prepare(restore, job.wholeFolder);
+    if (job.rebuild)
+      return [] {
+        workingContext().forget<AccountRecord>();
+        RebuildChartFile();
+        return IsamStatus == isam::Ok;
+      };
+    return [&restore, wholeFolder = job.wholeFolder] {
+      return restoreBackupArchive(restore.zip, DataPath, wholeFolder).result == RestoreDone;
+    };
+  }
+
   // The work folders a swap stopped half-way left: the one the files in place went to, which holds
   // its record, and the new files'.
   struct WorkFolders {
@@ -136,9 +160,9 @@ class InterruptedSwap : public BackupTest {
     return out;
   }
 
-  // The job run with its renames refused from half-way on: it says it was not done, and the books,
-  // as `saved` holds them, stay, each file the very one it was (an inode of its own: renamed back,
-  // never copied), now and after the next start's settling.
+  // The job run with a rename refused half-way: it says it was not done, and the books, as `saved`
+  // holds them, stay, each file the very one it was (an inode of its own: renamed back, never
+  // copied), now and after the next start's settling.
   void renamesRefusedPartWayLeaveTheOldBooks(const char* what, const QTemporaryDir& saved, const std::function<bool()>& job) {
     SCOPED_TRACE(what);
     const auto inodes = [] {
@@ -156,7 +180,7 @@ class InterruptedSwap : public BackupTest {
     putBack(saved);
     ASSERT_EQ(books(), before);
     const auto placedBefore = inodes();
-    EXPECT_FALSE(doneWith([&] { failRenamesFrom(renames / 2, EACCES); }, job));
+    EXPECT_FALSE(doneWith([&] { failRename(renames / 2, EACCES); }, job));
     EXPECT_EQ(books(), before);
     EXPECT_EQ(inodes(), placedBefore);
     unmarkCompanyInUse();
@@ -320,7 +344,7 @@ TEST_F(InterruptedSwap, TheRebuildsChartSwapThatCannotRenameSaysWhyAndKeepsTheCh
   workingContext().forget<AccountRecord>();
   RebuildChartFile();
   setFileRename(previous);
-  ASSERT_EQ(renames, 2);
+  ASSERT_EQ(renames, 3);  // the second refused, the first moved back
   ASSERT_EQ(messages.prompts().size(), 1);
   EXPECT_TRUE(messages.prompts().front().contains("(" + systemErrorText(EACCES) + ")"))
       << messages.prompts().front().toStdString();
@@ -472,27 +496,12 @@ TEST_F(InterruptedSwap, ADeletionUnderAnUnsettledSwapSettlesItFirstOrIsRefused) 
 // start's settling leaves no record, the company opens, and the books are the old or the new ones,
 // the new ones wherever the job said it was done.
 TEST_F(InterruptedSwap, OneFolderSyncThatFailsNeverLocksTheCompanyOut) {
-  struct Job {
-    const char* what;
-    bool wholeFolder;
-    bool rebuild;
-  };
   const auto chart = dump("2016", "AA", "pc");
-  const auto rebuildChart = [] {
-    workingContext().forget<AccountRecord>();
-    RebuildChartFile();
-    return true;
-  };
-  for (const Job& job : {Job{"the rebuild", false, true}, Job{"a company-year restore", false, false},
-                         Job{"a whole-folder restore", true, false}}) {
+  for (const ReplacingJob& job : replacingJobs) {
     SCOPED_TRACE(job.what);
     Restore restore;
-    if (!job.rebuild) {
-      ASSERT_NO_FATAL_FAILURE(prepare(restore, job.wholeFolder));
-    }
-    const std::function<bool()> run =
-        job.rebuild ? std::function<bool()>(rebuildChart)
-                    : [&] { return restoreBackupArchive(restore.zip, DataPath, job.wholeFolder).result == RestoreDone; };
+    const std::function<bool()> run = prepared(job, restore);
+    ASSERT_FALSE(HasFatalFailure());
     const int syncs = swapStepsOf([&] { run(); }).folderSyncs;
     if (!job.rebuild) putBack(restore.saved);
     ASSERT_GT(syncs, 5);
@@ -517,8 +526,8 @@ TEST_F(InterruptedSwap, OneFolderSyncThatFailsNeverLocksTheCompanyOut) {
   }
 }
 
-// Renames that a share starts refusing part-way through a swap (a restore, a whole-folder restore,
-// the rebuild's chart swap, a deletion): the job says it was not done, and the books are the old
+// A rename that a share refuses part-way through a swap (a restore, a whole-folder restore, the
+// rebuild's chart swap, a deletion): the job says it was not done, and the books are the old
 // ones, every file the very one it was (put back by renames, never copied), now and after the next
 // start's settling.
 TEST_F(InterruptedSwap, RenamesRefusedPartWayByTheRebuildOrADeletionLeaveTheOldBooks) {
@@ -544,6 +553,210 @@ TEST_F(InterruptedSwap, RenamesRefusedPartWayByARestoreLeaveTheOldBooks) {
                                             return restoreBackupArchive(restore.zip, DataPath, wholeFolder).result ==
                                                    RestoreDone;
                                           });
+    if (HasFailure()) return;
+  }
+}
+
+// A swap said done whose last steps fail (a sync of a folder after its last move, the removal of its
+// record), then work saved on the company as the operator goes on: every start after it keeps the
+// new files and the work, never undoing or refusing the swap, and the companies open.
+TEST_F(InterruptedSwap, ASwapSaidDoneKeepsTheWorkSavedAfterItWhateverItsLastStepsAnswered) {
+  AccountRecord work;
+  work.AccountName = "Conto dopo la sostituzione";
+  for (const ReplacingJob& job : replacingJobs) {
+    SCOPED_TRACE(job.what);
+    Restore restore;
+    const std::function<bool()> run = prepared(job, restore);
+    ASSERT_FALSE(HasFatalFailure());
+    // The books put back after each restore; the rebuild keeps them, the work's record included.
+    const auto putBackBooks = [&] {
+      if (!job.rebuild) putBack(restore.saved);
+    };
+    const SwapSteps steps = swapStepsOf([&] { run(); });
+    putBackBooks();
+    ASSERT_GT(steps.folderSyncsAfterMoves, 1);
+    // Each folder sync after the last move in turn, then the record's removal.
+    for (int failed = steps.folderSyncs - steps.folderSyncsAfterMoves; failed <= steps.folderSyncs; ++failed) {
+      const bool removal = failed == steps.folderSyncs;
+      SCOPED_TRACE(removal ? std::string("the record's removal") : "folder sync " + std::to_string(failed));
+      EXPECT_TRUE(doneWith([&] { removal ? failRecordRemoval() : failFolderSync(failed); },
+                           [&] {
+                             const bool done = run();
+                             putBackRefusedRecords(DataPath);
+                             return done;
+                           }));
+      if (!job.rebuild) {
+        EXPECT_EQ(books(), restore.newBooks);
+      }
+      put("2016", "AA", "pc", "00888", work.toRecord());
+      const Books worked = books();
+      for (const int start : {1, 2}) {
+        SCOPED_TRACE(start);
+        unmarkCompanyInUse();
+        EXPECT_EQ(settleLeftOverWork(DataPath), std::nullopt);
+        EXPECT_EQ(unsettledSwapRefusal(DataPath, "AA"), std::nullopt);
+        EXPECT_EQ(unsettledSwapRefusal(DataPath, "AB"), std::nullopt);
+        ASSERT_EQ(markCompanyInUse(DataPath, QStringLiteral("AA")), std::nullopt);
+      }
+      EXPECT_EQ(books(), worked);
+      EXPECT_EQ(entriesFrom(".lavoro-"), QStringList{});
+      const std::vector<std::string> chart = dump("2016", "AA", "pc");
+      EXPECT_TRUE(std::any_of(chart.begin(), chart.end(),
+                              [](const std::string& r) { return r.find("Conto dopo la sostituzione") != r.npos; }));
+      expectEveryFileReadable();
+      putBackBooks();
+      if (HasFailure()) return;
+    }
+  }
+}
+
+// A swap that fails part-way and cannot be put back at once either (a share that goes on refusing
+// renames, the moves back included; a rename refused, then a sync of the folders moved back): the
+// job says it was not done and keeps the new files' folder while the record names them; the next
+// start settles the books whole, the old ones or, where every new file is found, the new ones, and
+// the company opens. A file the backup holds unchanged, byte for byte the new one with nothing in
+// its set-aside place, counts as found both ways, also once the new files' folder is gone (as an
+// earlier version let it go).
+TEST_F(InterruptedSwap, ASwapThatCouldNotBePutBackAtOnceIsSettledWhole) {
+  for (const bool wholeFolder : {false, true}) {
+    SCOPED_TRACE(wholeFolder ? "a whole-folder restore" : "a company-year restore");
+    Restore restore;
+    ASSERT_NO_FATAL_FAILURE(prepare(restore, wholeFolder));
+    const auto run = [&] { return restoreBackupArchive(restore.zip, DataPath, wholeFolder).result == RestoreDone; };
+    const int renames = swapStepsOf([&] { run(); }).renames;
+    putBack(restore.saved);
+    ASSERT_GT(renames, 8);
+    struct Fault {
+      std::string what;
+      std::function<void()> install;
+      bool newFilesLost;  // the new files' folder removed before the start
+    };
+    std::vector<Fault> faults;
+    for (int from = 1; from < renames; from += std::max(1, renames / 12))
+      faults.push_back({"renames refused from " + std::to_string(from), [=] { failRenamesFrom(from, EACCES); }, false});
+    for (const int at : {0, renames / 2, renames - 1})
+      for (const bool lost : {false, true})
+        faults.push_back({"rename " + std::to_string(at) + " refused, then a sync" + (lost ? ", the new files gone" : ""),
+                          [=] { failRenameThenSync(at, EACCES); }, lost});
+    for (const Fault& fault : faults) {
+      SCOPED_TRACE(fault.what);
+      EXPECT_FALSE(doneWith(fault.install, run));
+      const WorkFolders left = workFolders();
+      ASSERT_FALSE(left.aside.isEmpty());
+      ASSERT_FALSE(left.staging.isEmpty());
+      EXPECT_FALSE(QDir(left.staging).entryList({"*.ISD"}, QDir::Files).isEmpty());
+      if (fault.newFilesLost) {
+        ASSERT_TRUE(QDir(left.staging).removeRecursively());
+      }
+      unmarkCompanyInUse();
+      EXPECT_EQ(settleLeftOverWork(DataPath), std::nullopt);
+      const Books after = books();
+      EXPECT_TRUE(after == restore.oldBooks || (!fault.newFilesLost && after == restore.newBooks));
+      expectEveryFileReadable();
+      EXPECT_EQ(entriesFrom(".lavoro-"), QStringList{});
+      EXPECT_EQ(unsettledSwapRefusal(DataPath, "AA"), std::nullopt);
+      ASSERT_EQ(markCompanyInUse(DataPath, QStringLiteral("AA")), std::nullopt);
+      if (after != restore.oldBooks) putBack(restore.saved);
+      if (HasFailure()) return;
+    }
+  }
+}
+
+// A restore killed half-way on one workstation is settled by another that reaches the data folder
+// by another path (a link, a second mount point, a spelling with ".." or "//"): its record names
+// the files from the data folder. A record of an earlier version, its paths whole, settles where
+// they lie inside the folder as this workstation spells it; one naming a path out of the folder is
+// unreadable, and said so.
+TEST_F(InterruptedSwap, ARecordIsSettledWhateverPathTheFolderIsReachedBy) {
+  Restore restore;
+  ASSERT_NO_FATAL_FAILURE(prepare(restore));
+  const QTemporaryDir elsewhere;
+  const QString folder = QDir::cleanPath(DataPath);
+  const QString name = QFileInfo(folder).fileName();
+  ASSERT_TRUE(QFile::link(folder, elsewhere.filePath("collegamento")));
+  std::vector<std::pair<std::string, QString>> spellings = {
+      {"a link", elsewhere.filePath("collegamento") + u'/'},
+      {"\"..\"", folder + "/../" + name + u'/'},
+      {"\"//\"", QFileInfo(folder).path() + "//" + name + "//"},
+  };
+  const QString mountPoint = elsewhere.filePath("montato");
+  ASSERT_TRUE(QDir().mkpath(mountPoint));
+  // A second mount point where the system lets this process make one.
+  const bool mounted = ::mount(QFile::encodeName(folder).constData(), QFile::encodeName(mountPoint).constData(), nullptr,
+                               MS_BIND, nullptr) == 0;
+  if (mounted) spellings.push_back({"a second mount point", mountPoint + u'/'});
+  const auto settledThrough = [&](const QString& dataPath) {
+    unmarkCompanyInUse();
+    const std::optional<QString> refusal = unsettledSwapRefusal(dataPath, "AA");
+    EXPECT_TRUE(refusal && refusal->contains("Sarà completata all'avvio")) << refusal.value_or("-").toStdString();
+    EXPECT_EQ(settleLeftOverWork(dataPath), std::nullopt);
+    const Books after = books();
+    EXPECT_TRUE(after == restore.oldBooks || after == restore.newBooks);
+    expectEveryFileReadable();
+    EXPECT_EQ(entriesFrom(".lavoro-"), QStringList{});
+    EXPECT_EQ(unsettledSwapRefusal(dataPath, "AA"), std::nullopt);
+    ASSERT_EQ(markCompanyInUse(DataPath, QStringLiteral("AA")), std::nullopt);
+    if (after != restore.oldBooks) putBack(restore.saved);
+  };
+  for (const auto& [what, dataPath] : spellings) {
+    SCOPED_TRACE(what);
+    killedAt(restore.steps / 2, restore.run);
+    settledThrough(dataPath);
+    if (HasFailure()) break;
+  }
+  if (mounted) {
+    EXPECT_EQ(::umount(QFile::encodeName(mountPoint).constData()), 0);
+  }
+  if (HasFailure()) return;
+
+  // The record rewritten as an earlier version wrote it, or as no version writes one.
+  const auto rewritten = [](const QByteArray& record, const QByteArray& header, const QByteArray& prefix) {
+    QList<QByteArray> lines = record.split('\n');
+    lines[0] = header;
+    for (QByteArray& line : lines) {
+      QList<QByteArray> fields = line.split('\t');
+      if (fields.size() < 2 || fields[0] == "aziende") continue;
+      fields[0].prepend(prefix);
+      fields[1].prepend(prefix);
+      line = fields.join('\t');
+    }
+    return lines.join('\n');
+  };
+  const QByteArray here = QFile::encodeName(DataPath);
+  const QByteArray doubled = QFile::encodeName(QFileInfo(folder).path() + "//" + name + "//");
+  const struct {
+    const char* what;
+    QByteArray header, prefix;
+    bool readable;
+  } forms[] = {
+      {"an earlier version's, spelt as here", "scambio di file 3", here, true},
+      {"an earlier version's, spelt with \"//\"", "scambio di file 3", doubled, true},
+      {"an earlier version's, out of the folder", "scambio di file 3", here + "../", false},
+      {"a path out of the folder", "scambio di file 4", "../", false},
+      {"a whole path", "scambio di file 4", here, false},
+  };
+  for (const auto& form : forms) {
+    SCOPED_TRACE(form.what);
+    killedAt(restore.steps / 2, restore.run);
+    const QString record = workFolders().aside + ".scambio";
+    QFile file(record);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray written = file.readAll();
+    ASSERT_TRUE(written.startsWith("scambio di file 4\n"));
+    file.resize(0);
+    file.write(rewritten(written, form.header, form.prefix));
+    file.close();
+    if (form.readable) {
+      settledThrough(DataPath);
+    } else {
+      unmarkCompanyInUse();
+      const std::optional<QString> refusal = settleLeftOverWork(DataPath);
+      EXPECT_TRUE(refusal && refusal->contains("(" + record + ") non è leggibile")) << refusal.value_or("-").toStdString();
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write(written);
+      file.close();
+      settledThrough(DataPath);
+    }
     if (HasFailure()) return;
   }
 }

@@ -24,6 +24,7 @@ class DataPathTest : public ::testing::Test {
 TEST_F(DataPathTest, NoRrMeansTheProgramFolder) {
   EXPECT_EQ(dataPathFor(program()), program());
   EXPECT_EQ(dataPathFor(dir.path()), program());  // given without its trailing "/"
+  EXPECT_EQ(dataPathFor(dir.path() + "//altra/.."), program());
 }
 
 TEST_F(DataPathTest, FirstValueOfRr) {
@@ -42,6 +43,9 @@ TEST_F(DataPathTest, FirstValueOfRr) {
       // Made safe to name files in: a trailing "/" is added, a relative folder is the program's.
       {"/srv/zenfo\r\n", "/srv/zenfo/"},
       {"dati/\r\n", "@dati/"},
+      // Cleaned once, so that every name built on it spells the folder one way.
+      {"/srv//zenfo/../zenfo/./\r\n", "/srv/zenfo/"},
+      {"dati//../dati\r\n", "@dati/"},
   };
   for (const auto& c : cases) {
     writeRr(c.rr);

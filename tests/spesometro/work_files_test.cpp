@@ -171,7 +171,7 @@ TEST_F(WorkFilesTest, ASaveFailingAtItsFifthFileLeavesThePreviousSetAsItWas) {
     SCOPED_TRACE(c.what);
     int refused = 0;
     const FileRename previous = setFileRename([&](const QString& from, const QString& to) {
-      if ((c.intoPlace ? to : from) == targets[4]) {
+      if ((c.intoPlace ? to : from) == targets[4] && refused == 0) {
         ++refused;
         return false;
       }
