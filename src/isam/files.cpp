@@ -51,6 +51,10 @@ void syncFolderOf(const std::string& path) {
 }
 
 int openPlainFile(const std::string& path, int flags, mode_t mode) {
+  if (const int error = injectedDiskFault((flags & O_ACCMODE) == O_RDONLY ? DiskCall::OpenToRead : DiskCall::OpenToWrite, path)) {
+    errno = error;
+    return -1;
+  }
   // Without O_NONBLOCK a FIFO's opening waits for a writer; a terminal would become the process's.
   const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
   if (fd < 0) return -1;
@@ -99,7 +103,11 @@ int16_t readMap(const std::string& ismPath, int& keyLength, std::string& templat
   bool readFailed = false;
   {
     const ReadOnlyFd map(ismPath);
-    if (map.fd < 0) return outOfDescriptors(map.error) ? TooManyFiles : DamagedMap;
+    // A map that is not there, or is no plain file, is no map; one the system would not open is
+    // a map nobody could read just now, which the rebuild would not read either.
+    if (map.fd < 0)
+      return map.error == ENOENT || map.error == kNotAPlainFile || map.error == ELOOP ? int16_t(DamagedMap)
+                                                                                       : statusFromErrno(map.error);
     lockMapGuard(map.fd, F_RDLCK);
     while (got < content.size()) {
       const ssize_t n = ::pread(map.fd, content.data() + got, content.size() - got, off_t(got));
@@ -223,18 +231,28 @@ int16_t statusFromSqlite(sqlite3* db, int rc) {
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
     case SQLITE_FORMAT: return Corrupt;
-    case SQLITE_CANTOPEN:
-      if (outOfDescriptors(err)) return TooManyFiles;
-      if (err == ENOENT) return FileMissing;
-      return IoError;
+    case SQLITE_CANTOPEN: return err == ENOENT ? int16_t(FileMissing) : statusFromErrno(err);
     default:
+      // A connection SQLite opened for reading alone, asked to write (a hot journal it cannot
+      // play back is an I/O error of its own).
+      if (rc == SQLITE_READONLY) return ReadOnly;
       // A page whose checksum fails (the VFS shim's answer) is damage, whatever errno says.
       if (rc == SQLITE_IOERR_DATA || (db && sqlite3_extended_errcode(db) == SQLITE_IOERR_DATA)) return Corrupt;
-      if (err == ENOSPC || err == EDQUOT) return DiskFull;
-      if (outOfDescriptors(err)) return TooManyFiles;
-      if (err == ENOMEM) return OutOfMemory;
-      return IoError;
+      return statusFromErrno(err);
   }
+}
+
+int16_t writeFailure(sqlite3* db, int rc, uint64_t points) {
+  return commitPointsPassed() != points ? int16_t(NotConfirmed) : statusFromSqlite(db, rc);
+}
+
+int16_t statusFromErrno(int error) {
+  if (error == ENOSPC || error == EDQUOT) return DiskFull;
+  if (outOfDescriptors(error)) return TooManyFiles;
+  if (error == ENOMEM) return OutOfMemory;
+  if (error == EACCES || error == EPERM) return NoPermission;
+  if (error == EROFS) return ReadOnly;
+  return IoError;
 }
 
 } // namespace detail

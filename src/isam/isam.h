@@ -142,7 +142,10 @@ enum Status : int16_t {
   DiskFull = 11,
   OutOfMemory = 12,
   FileMissing = 13,
-  IoError = 14,
+  IoError = 14,        // the disk or the share failed a read, a write or an opening
+  ReadOnly = 15,       // a data file that opens for reading only where writing is asked: nothing opened
+  NoPermission = 16,   // the system refused the program a file or folder (its permissions)
+  NotConfirmed = 17,   // the change is made, but the disk did not confirm it (its sync or lock after the commit)
   TooManyFiles = 18,
   Corrupt = 20,        // a record or the database cannot be read: VTRebuild repairs
   Replaced = 21,       // the handle's disk files are no longer those at its path: close, open again

@@ -132,11 +132,16 @@ int16_t beginUnit(const std::vector<int32_t>& handles) {
 int16_t commitUnit() {
   if (!current || scanInUnit()) return BadArgument;
   int16_t st = current->failed;
-  if (st == Ok) st = execStatus(current->db, "COMMIT");
+  if (st == Ok) {
+    const uint64_t points = detail::commitPointsPassed();
+    const int rc = sqlite3_exec(current->db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) st = detail::writeFailure(current->db, rc, points);
+  }
   // A commit that failed without ending the transaction (kept busy by readers) is undone here.
   if (st != Ok && !sqlite3_get_autocommit(current->db))
     sqlite3_exec(current->db, "ROLLBACK", nullptr, nullptr, nullptr);
-  endUnit(st == Ok);
+  // A unit past its commit point is committed, whatever its confirmation answered.
+  endUnit(st == Ok || st == NotConfirmed);
   return st;
 }
 
