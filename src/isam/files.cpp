@@ -1,5 +1,6 @@
 // Disk names, the map file, the schema and status mapping.
 #include "isam/internal.h"
+#include "platform/seam.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -142,6 +143,16 @@ int16_t readMap(const std::string& ismPath, int& keyLength, std::string& templat
 std::string indexColumn(int field) { return "i" + std::to_string(field); }
 std::string sqlIndexName(int field) { return "ix" + std::to_string(field); }
 
+namespace {
+zenfo::Seam<int> cacheKiB{16384};
+} // namespace
+
+void setCacheKiB(int kib) { cacheKiB.set(kib); }
+
+std::string cachePragma(const std::string& schema) {
+  return "PRAGMA " + schema + ".cache_size=-" + std::to_string(cacheKiB.get()) + ";";
+}
+
 bool pragmas(sqlite3* db) {
   // TRUNCATE keeps the journal file in place (empty when clean) instead of creating and
   // deleting it: the ".ISF" is always one of the file's three disk files. No WAL: it needs
@@ -152,12 +163,12 @@ bool pragmas(sqlite3* db) {
       "PRAGMA foreign_keys=OFF;"
       // The schema of a file runs only functions that cannot reach outside their arguments.
       "PRAGMA trusted_schema=OFF;"
-      "PRAGMA cache_size=-16384;"
       // A freed page or a deleted record leaves zeros, whatever the SQLite build's default: a
       // data file from outside is refused unless its free pages are zeros (file_check.h).
       "PRAGMA secure_delete=ON;";
   sqlite3_busy_timeout(db, 20000);
-  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK &&
+         sqlite3_exec(db, cachePragma("main").c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 bool readMeta(sqlite3* db, int& keyLength, std::string& templateText) {

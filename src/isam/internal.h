@@ -318,6 +318,21 @@ int injectedDiskFault(DiskCall call, const std::string& file);
 // disk's confirmation of it (a sync, a lock let go) failed.
 uint64_t commitPointsPassed();
 
+// The page SQLite keeps at its lock byte, 1 GiB into a file, in a file of pages of `pageSize`:
+// SQLite never writes it (a file that grows past it has zeros or a hole there), so it carries no
+// sum and holds nothing, and no check of a file's pages asks anything of it.
+uint32_t lockBytePage(uint32_t pageSize);
+// Test seam: moves SQLite's lock byte, and the engine's idea of it, to `offset` (SQLite's default
+// 1 GiB is 0x40000000), so that a small file grows past it; only while no connection is open.
+void setLockByteOffset(uint32_t offset);
+
+// Test seam: the page cache of each connection opened from now on, in KiB (16 MiB unless set). A
+// small one makes a transaction of a few records spill its cache into its file before its
+// commit, as one of many megabytes does.
+void setCacheKiB(int kib);
+// The statement giving the file `schema` of a connection the engine's page cache.
+std::string cachePragma(const std::string& schema);
+
 // Test seam for crash points: the next `operations` writes, truncations, syncs and deletions of
 // the engine's disk files happen; at the one after, the process ends at once with
 // kCrashExitCode, as if killed (run it in a child process). -1 turns it off.

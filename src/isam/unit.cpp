@@ -59,10 +59,10 @@ int16_t attach(sqlite3* db, const std::string& isd, const std::string& schema) {
     sqlite3_finalize(st);
   }
   if (rc != SQLITE_OK && rc != SQLITE_DONE) return detail::statusFromSqlite(db, rc);
-  // Each attached file keeps the engine's journal, durability and zeroed free pages, as the main
-  // one does.
+  // Each attached file keeps the engine's journal, durability, zeroed free pages and page cache,
+  // as the main one does.
   return execStatus(db, "PRAGMA " + schema + ".journal_mode=TRUNCATE;PRAGMA " + schema + ".synchronous=FULL;PRAGMA " +
-                            schema + ".secure_delete=ON;");
+                            schema + ".secure_delete=ON;" + detail::cachePragma(schema));
 }
 
 std::string schemaOf(size_t i) { return i == 0 ? "main" : "u" + std::to_string(i); }

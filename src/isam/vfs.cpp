@@ -500,6 +500,11 @@ int xWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
       std::memcmp(b + JournalHeader::kMagicAt, kJournalMagic, sizeof kJournalMagic) == 0)
     if (const int rc = sealSection(f, off, bigEndian32(b + JournalHeader::kRecordsAt)); rc != SQLITE_OK) return rc;
   if (!s->dataFile) return real(f)->pMethods->xWrite(real(f), buf, n, off);
+  // A data file grows no larger than the engine's bound, what a restore takes back.
+  if (uint64_t(off) + uint64_t(n) > kLargestDataFile && !s->watched) {
+    errno = EFBIG;
+    return SQLITE_FULL;
+  }
   if (off == 0 && n >= 100 && headerPageSize(b)) {
     // The first page decides for the pages after it: a rollback that puts back the first page
     // of the file before its conversion writes the rest the old way.
@@ -705,6 +710,32 @@ void forgetSuperJournal(const std::string& mapped) {
   superJournals.erase(std::remove(superJournals.begin(), superJournals.end(), mapped), superJournals.end());
 }
 
+// Whether the journal `isf` still holds a transaction while its end names no super-journal whole:
+// a unit's member whose commit was killed while SQLite appended the name (its cache spilled, its
+// file already written under the journal), which only a super-journal listing it lets play back
+// (unitAgrees). One that cannot be read may be such a member.
+bool nameCutShort(const std::string& isf) {
+  const ReadOnlyFd journal(isf);
+  char first = 0;
+  if (journal.fd < 0) return journal.error != ENOENT;
+  if (journal.size == 0 || !journal.reader()(&first, 1, 0)) return journal.size > 0;
+  return first != 0 && !superJournalNameAtEnd(journal.reader(), journal.size);
+}
+
+// Whether a journal the super-journal `super` lists, beside it, is a member still to be played
+// back whose name was cut short (nameCutShort). SQLite, playing the other members back, removes
+// the super-journal once no member names it whole: it is kept until that member is played back
+// too, and goes with the settling that follows (settleSuperJournal, settleOwnSuperJournals).
+bool memberStillToPlayBack(const std::string& super) {
+  int error = 0;
+  const std::vector<std::string> members = superJournalMembers(super, error);
+  if (error) return error != ENOENT && !noListOfAUnit(error);
+  return std::any_of(members.begin(), members.end(), [&](const std::string& member) {
+    const std::string mapped = mapName(member.c_str());
+    return !mapped.empty() && !isSuperJournal(mapped) && nameCutShort(folderOf(super) + fileNameOf(mapped));
+  });
+}
+
 // SQLite deletes the engine's journals, its own super-journals, and the journals of the scratch
 // databases the engine builds beside a file ("<x>.ISD-new", "<x>.ISD-rebuild"); nothing else.
 int vDelete(sqlite3_vfs*, const char* name, int syncDir) {
@@ -717,6 +748,7 @@ int vDelete(sqlite3_vfs*, const char* name, int syncDir) {
   }
   const std::string super = superJournalHere(mapped);
   if (super.empty()) return SQLITE_IOERR_DELETE;
+  if (!(syncDir & 1) && memberStillToPlayBack(super)) return SQLITE_OK;
   const int rc = realVfs->xDelete(realVfs, super.c_str(), 0);
   if (rc != SQLITE_OK) return rc;
   forgetSuperJournal(super);
@@ -866,12 +898,18 @@ void settleSuperJournal(const std::string& super) {
   for (const std::string& isf :
        filesIn(folderOf(super), [](const char* name) { return endsWith(name, std::strlen(name), ".ISF"); })) {
     const std::string isd = isf.substr(0, isf.size() - 4) + ".ISD";
-    if (journalNeedsSuper(isf, superName) && isd != owner) {
-      sqlite3* member = openQuiet(isd);
-      vfsReadSchema(member);
-      sqlite3_close_v2(member);
+    // A member whose name a kill cut short is played back through the super-journal too, which
+    // it cannot name (nameCutShort).
+    int error = 0;
+    const auto member = [&] {
+      return journalNeedsSuper(isf, superName) || (nameCutShort(isf) && listsJournal(super, isf, error));
+    };
+    if (member() && isd != owner) {
+      sqlite3* db = openQuiet(isd);
+      vfsReadSchema(db);
+      sqlite3_close_v2(db);
     }
-    needed = needed || journalNeedsSuper(isf, superName);
+    needed = needed || member();
   }
   if (!needed && std::remove(super.c_str()) == 0) syncFolderOf(super);
   if (ownerDb) sqlite3_exec(ownerDb, "ROLLBACK", nullptr, nullptr, nullptr);
