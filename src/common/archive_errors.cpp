@@ -225,6 +225,11 @@ void logArchiveError(int16_t status, int16_t operation, int16_t archive, int16_t
   AppendActivityLog();
 }
 
+bool commitMade(int16_t status, int16_t operation, int16_t archive, int16_t position) {
+  ReportArchiveError(status, operation, archive, position);
+  return status == isam::Ok || status == isam::NotConfirmed;
+}
+
 bool readFinished(int16_t status, int16_t archive, int16_t position) {
   ReportArchiveError(status, OpRead, archive, position);
   return status == 0;
