@@ -331,6 +331,7 @@ int unitAgrees(const std::string& isf, const HotJournal& j) {
 
 int xClose(sqlite3_file* f) {
   if (shim(f)->readingSuper) --supersBeingRead;
+  if (shim(f)->dataFile && shim(f)->path) dataSyncedUnderJournal.erase(shim(f)->path);
   shim(f)->path = nullptr;
   const int rc = real(f)->pMethods ? real(f)->pMethods->xClose(real(f)) : SQLITE_OK;
   sqlite3_free(shim(f)->mappedName);
