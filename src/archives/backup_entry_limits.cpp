@@ -12,7 +12,6 @@ namespace {
 
 constexpr qint64 KiB = 1024;
 constexpr qint64 MiB = 1024 * KiB;
-constexpr qint64 GiB = 1024 * MiB;
 
 // The program's other files (its logs) hold lines of text, which pack about tenfold; a hundredfold
 // is a bomb. A data file is judged otherwise (packingOf).
@@ -57,8 +56,9 @@ qint64 largestProgramFile(const QString& name) {
   const ProgramFileName file = parseProgramFileName(name);
   switch (file.kind) {
     case ProgramFileKind::KeyedFile:
-      // The map is a header of three short lines; the journal holds pages of its data file.
-      return name.endsWith(QLatin1String(".ISM"), Qt::CaseInsensitive) ? 64 * KiB : GiB;
+      // The map is a header of three short lines; the journal holds pages of its data file,
+      // which the engine grows no larger than its bound.
+      return name.endsWith(QLatin1String(".ISM"), Qt::CaseInsensitive) ? 64 * KiB : qint64(isam::kLargestDataFile);
     case ProgramFileKind::TextFile: return isBackupDateFile(file.prefix) ? 64 : 16 * MiB;
     case ProgramFileKind::None: break;
   }

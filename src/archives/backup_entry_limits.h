@@ -11,8 +11,8 @@
 namespace zenfo {
 
 // The most bytes the file of this name (one of the program's) holds as the program writes it:
-// a data file and its journal 1 GiB (far beyond a small business's year), a map 64 KiB, an
-// activity log 16 MiB, a backup-date file 64 bytes.
+// a data file and its journal as large as the engine grows them (isam::kLargestDataFile), a map
+// 64 KiB, an activity log 16 MiB, a backup-date file 64 bytes.
 qint64 largestProgramFile(const QString& name);
 
 // Whether `size` bytes packed into `packed` are packed tighter than any file of the program can

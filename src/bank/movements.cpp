@@ -203,8 +203,7 @@ Outcome postUnit(const std::vector<PostedMovement>& movements, QStringList* keys
     const Outcome closed = closeDueDates(*dues, *paid, paidRecords, written.first());
     if (!closed.done()) return closed;
   }
-  const int16_t committed = session.commit();
-  if (committed != isam::Ok) return Outcome::failure(OpWrite, BankMovementsArchive, InsertPosition, committed);
+  if (!commitMade(session.commit(), OpWrite, BankMovementsArchive, InsertPosition)) return Outcome::failure();
   if (keys) *keys = written;
   return Outcome::success(written.first());
 }
@@ -278,8 +277,7 @@ Outcome cancelMovement(const QString& key) {
     const Outcome suppliers = reopenDueDates(supplierDues, supplierKeys, key, SupplierDueArchive);
     if (!suppliers.done()) return suppliers;
   }
-  const int16_t committed = session.commit();
-  if (committed != isam::Ok) return Outcome::failure(OpDelete, BankMovementsArchive, MovementDeletePosition, committed);
+  if (!commitMade(session.commit(), OpDelete, BankMovementsArchive, MovementDeletePosition)) return Outcome::failure();
   return Outcome::success(key);
 }
 

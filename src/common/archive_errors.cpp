@@ -91,10 +91,22 @@ const char16_t* failureReason(isam::Status status) {
       return u"Il file dei dati dell'archivio (.ISD) non c'è nella cartella dei dati. Rimetterlo con \"Ripristino "
              u"archivi\" dal menu Varie, da una copia di sicurezza, o ricopiarlo nella cartella dei dati.";
     case isam::IoError:
-      return u"Il file dell'archivio non si può leggere o scrivere: i permessi del file o della sua cartella non lo "
-             u"consentono all'utente del programma, oppure il disco o la cartella di rete ha dato un errore. "
-             u"Controllare i permessi dei file nella cartella dei dati e che il disco sia raggiungibile, poi "
+      return u"Il disco o la cartella di rete ha dato un errore leggendo o scrivendo il file dell'archivio: "
+             u"l'operazione non è stata completata. Controllare che il disco o la cartella di rete sia raggiungibile, "
+             u"poi ripetere l'operazione.";
+    case isam::ReadOnly:
+      return u"Il file dell'archivio si può soltanto leggere: è in sola lettura per l'utente del programma, o il "
+             u"disco o la cartella di rete non ne consente la scrittura. Niente vi è stato scritto. Controllare i "
+             u"permessi del file nella cartella dei dati e che il disco o la cartella di rete si possa scrivere, poi "
              u"ripetere l'operazione.";
+    case isam::NoPermission:
+      return u"Il sistema non consente all'utente del programma di usare il file dell'archivio o la sua cartella: "
+             u"l'operazione non è stata completata. Controllare i permessi dei file e della cartella dei dati, poi "
+             u"ripetere l'operazione.";
+    case isam::NotConfirmed:
+      return u"Il dato è stato registrato nell'archivio, ma il disco non ha confermato di averlo scritto: non "
+             u"ripetere la registrazione, che lo scriverebbe due volte. Controllare il disco o la cartella di rete "
+             u"e, alla prossima apertura, che il dato ci sia.";
     case isam::TooManyFiles:
       return u"Sono aperti troppi file insieme: l'operazione non è stata completata. Chiudere le finestre che non "
              u"servono e ripetere l'operazione.";
@@ -211,6 +223,11 @@ void logArchiveError(int16_t status, int16_t operation, int16_t archive, int16_t
                     archiveOperationName(operation) + QStringLiteral(" Archivio: ") + archiveName(archive) +
                     QStringLiteral(" Posizione: ") + numberText(position);
   AppendActivityLog();
+}
+
+bool commitMade(int16_t status, int16_t operation, int16_t archive, int16_t position) {
+  ReportArchiveError(status, operation, archive, position);
+  return status == isam::Ok || status == isam::NotConfirmed;
 }
 
 bool readFinished(int16_t status, int16_t archive, int16_t position) {

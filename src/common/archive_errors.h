@@ -67,6 +67,12 @@ void ReportArchiveError(int16_t status, int16_t operation, int16_t archive, int1
 // a box of the operation's own.
 void logArchiveError(int16_t status, int16_t operation, int16_t archive, int16_t position);
 
+// A commit's status, reported when it is not 0: true when the change is in the files, that is
+// when it was made (0) or made without the disk's confirmation (isam::NotConfirmed, whose box says
+// so and that it is not to be made again). The caller then goes on as after a save, so that the
+// operator, told the change stands, does not save it a second time under a second number.
+[[nodiscard]] bool commitMade(int16_t status, int16_t operation, int16_t archive, int16_t position);
+
 // A read whose records a report, print or file needs whole (a scan, a walk, a find): true when it
 // finished (0); otherwise its failure is reported as a read at `position`, and the caller goes on
 // to produce nothing rather than a total of part of the file.

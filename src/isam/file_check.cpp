@@ -582,6 +582,12 @@ ArrivingDataFile::ArrivingDataFile(uint64_t size, const std::vector<FileLayout>&
 
 bool ArrivingDataFile::judgePage() {
   if (++pagesTaken_ > declared_->pages) return false;
+  // SQLite's page at the lock byte is never written: nothing of it is judged, and no tree or list
+  // may name it (it is none of theirs).
+  if (pagesTaken_ == lockBytePage(declared_->pageSize)) {
+    map_->pages.emplace_back();
+    return true;
+  }
   const auto* page = reinterpret_cast<const unsigned char*>(page_.data());
   if (!holdsAs(kindOfReserve(reserve_), page, page_.size(), pagesTaken_)) return false;
   const uint32_t usable = declared_->pageSize - reserve_;
@@ -801,6 +807,7 @@ std::optional<std::vector<uint8_t>> ArrivingDataFile::formsOfTrees() const {
   // Each page's one part, page 1 being the schema's root.
   std::vector<bool> placed(size_t(pages) + 1, false);
   placed[1] = true;
+  if (const uint32_t lockByte = lockBytePage(declared_->pageSize); lockByte <= pages) placed[lockByte] = true;
   const auto place = [&](uint32_t page) {
     if (page < 2 || page > pages || placed[page]) return false;
     placed[page] = true;

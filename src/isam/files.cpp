@@ -1,5 +1,6 @@
 // Disk names, the map file, the schema and status mapping.
 #include "isam/internal.h"
+#include "platform/seam.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -51,6 +52,10 @@ void syncFolderOf(const std::string& path) {
 }
 
 int openPlainFile(const std::string& path, int flags, mode_t mode) {
+  if (const int error = injectedDiskFault((flags & O_ACCMODE) == O_RDONLY ? DiskCall::OpenToRead : DiskCall::OpenToWrite, path)) {
+    errno = error;
+    return -1;
+  }
   // Without O_NONBLOCK a FIFO's opening waits for a writer; a terminal would become the process's.
   const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
   if (fd < 0) return -1;
@@ -99,7 +104,11 @@ int16_t readMap(const std::string& ismPath, int& keyLength, std::string& templat
   bool readFailed = false;
   {
     const ReadOnlyFd map(ismPath);
-    if (map.fd < 0) return outOfDescriptors(map.error) ? TooManyFiles : DamagedMap;
+    // A map that is not there, or is no plain file, is no map; one the system would not open is
+    // a map nobody could read just now, which the rebuild would not read either.
+    if (map.fd < 0)
+      return map.error == ENOENT || map.error == kNotAPlainFile || map.error == ELOOP ? int16_t(DamagedMap)
+                                                                                       : statusFromErrno(map.error);
     lockMapGuard(map.fd, F_RDLCK);
     while (got < content.size()) {
       const ssize_t n = ::pread(map.fd, content.data() + got, content.size() - got, off_t(got));
@@ -134,6 +143,16 @@ int16_t readMap(const std::string& ismPath, int& keyLength, std::string& templat
 std::string indexColumn(int field) { return "i" + std::to_string(field); }
 std::string sqlIndexName(int field) { return "ix" + std::to_string(field); }
 
+namespace {
+zenfo::Seam<int> cacheKiB{16384};
+} // namespace
+
+void setCacheKiB(int kib) { cacheKiB.set(kib); }
+
+std::string cachePragma(const std::string& schema) {
+  return "PRAGMA " + schema + ".cache_size=-" + std::to_string(cacheKiB.get()) + ";";
+}
+
 bool pragmas(sqlite3* db) {
   // TRUNCATE keeps the journal file in place (empty when clean) instead of creating and
   // deleting it: the ".ISF" is always one of the file's three disk files. No WAL: it needs
@@ -144,12 +163,12 @@ bool pragmas(sqlite3* db) {
       "PRAGMA foreign_keys=OFF;"
       // The schema of a file runs only functions that cannot reach outside their arguments.
       "PRAGMA trusted_schema=OFF;"
-      "PRAGMA cache_size=-16384;"
       // A freed page or a deleted record leaves zeros, whatever the SQLite build's default: a
       // data file from outside is refused unless its free pages are zeros (file_check.h).
       "PRAGMA secure_delete=ON;";
   sqlite3_busy_timeout(db, 20000);
-  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK &&
+         sqlite3_exec(db, cachePragma("main").c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 bool readMeta(sqlite3* db, int& keyLength, std::string& templateText) {
@@ -223,18 +242,28 @@ int16_t statusFromSqlite(sqlite3* db, int rc) {
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
     case SQLITE_FORMAT: return Corrupt;
-    case SQLITE_CANTOPEN:
-      if (outOfDescriptors(err)) return TooManyFiles;
-      if (err == ENOENT) return FileMissing;
-      return IoError;
+    case SQLITE_CANTOPEN: return err == ENOENT ? int16_t(FileMissing) : statusFromErrno(err);
     default:
+      // A connection SQLite opened for reading alone, asked to write (a hot journal it cannot
+      // play back is an I/O error of its own).
+      if (rc == SQLITE_READONLY) return ReadOnly;
       // A page whose checksum fails (the VFS shim's answer) is damage, whatever errno says.
       if (rc == SQLITE_IOERR_DATA || (db && sqlite3_extended_errcode(db) == SQLITE_IOERR_DATA)) return Corrupt;
-      if (err == ENOSPC || err == EDQUOT) return DiskFull;
-      if (outOfDescriptors(err)) return TooManyFiles;
-      if (err == ENOMEM) return OutOfMemory;
-      return IoError;
+      return statusFromErrno(err);
   }
+}
+
+int16_t writeFailure(sqlite3* db, int rc, uint64_t points) {
+  return commitPointsPassed() != points ? int16_t(NotConfirmed) : statusFromSqlite(db, rc);
+}
+
+int16_t statusFromErrno(int error) {
+  if (error == ENOSPC || error == EDQUOT) return DiskFull;
+  if (outOfDescriptors(error)) return TooManyFiles;
+  if (error == ENOMEM) return OutOfMemory;
+  if (error == EACCES || error == EPERM) return NoPermission;
+  if (error == EROFS) return ReadOnly;
+  return IoError;
 }
 
 } // namespace detail

@@ -302,6 +302,37 @@ bool journalsAreSealed();
 // one it replaces. (What the journal check sees before it judges: journal_check.h.)
 std::function<void(const std::string&)> setEngineLog(std::function<void(const std::string&)> log);
 
+// Test seam: the disk's answer to the engine's calls on its files, as a failing disk or a share
+// gives it. Asked before each call of these kinds on a file of the engine's, by its disk name: a
+// system error number fails the call with it and leaves the file as it was (a failed unlock keeps
+// the lock); 0 lets the call go to the system. Null, the default: the system answers every call.
+enum class DiskCall { OpenToWrite, OpenToRead, Read, Sync, Unlock };
+using DiskFault = std::function<int(DiskCall call, const std::string& file)>;
+DiskFault setDiskFault(DiskFault fault);
+// The error number the disk-fault seam fails `call` on `file` with, 0 when it lets it go.
+int injectedDiskFault(DiskCall call, const std::string& file);
+
+// How many commit points this thread's connections have passed: a single file's when its
+// journal is emptied after the data file was synced under it, a unit's when its super-journal is
+// removed. A write whose call fails after the count moved is in the file for good: only the
+// disk's confirmation of it (a sync, a lock let go) failed.
+uint64_t commitPointsPassed();
+
+// The page SQLite keeps at its lock byte, 1 GiB into a file, in a file of pages of `pageSize`:
+// SQLite never writes it (a file that grows past it has zeros or a hole there), so it carries no
+// sum and holds nothing, and no check of a file's pages asks anything of it.
+uint32_t lockBytePage(uint32_t pageSize);
+// Test seam: moves SQLite's lock byte, and the engine's idea of it, to `offset` (SQLite's default
+// 1 GiB is 0x40000000), so that a small file grows past it; only while no connection is open.
+void setLockByteOffset(uint32_t offset);
+
+// Test seam: the page cache of each connection opened from now on, in KiB (16 MiB unless set). A
+// small one makes a transaction of a few records spill its cache into its file before its
+// commit, as one of many megabytes does.
+void setCacheKiB(int kib);
+// The statement giving the file `schema` of a connection the engine's page cache.
+std::string cachePragma(const std::string& schema);
+
 // Test seam for crash points: the next `operations` writes, truncations, syncs and deletions of
 // the engine's disk files happen; at the one after, the process ends at once with
 // kCrashExitCode, as if killed (run it in a child process). -1 turns it off.
@@ -320,6 +351,13 @@ inline bool outOfDescriptors(int err) { return err == EMFILE || err == ENFILE; }
 
 // Maps an SQLite result (and the OS error behind it) to an engine status.
 [[nodiscard]] int16_t statusFromSqlite(sqlite3* db, int rc);
+// The status of a write that SQLite failed with `rc`, `points` being commitPointsPassed() before
+// it: one failed past its commit point is made, and only the disk's confirmation of it failed.
+[[nodiscard]] int16_t writeFailure(sqlite3* db, int rc, uint64_t points);
+// The status of a call on a file the system failed with `error`: a full disk, no descriptor or
+// memory left, a permission refused and a file system mounted read-only each as such, anything
+// else an I/O error.
+[[nodiscard]] int16_t statusFromErrno(int error);
 
 // Disk names of a logical file.
 struct DiskNames {

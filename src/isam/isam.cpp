@@ -424,10 +424,10 @@ int16_t VmxCreate(const std::string& path, int keyLength, int, int, int, const s
     if (rc != SQLITE_OK) st = statusFromSqlite(db, rc);
     sqlite3_close_v2(db);
   }
-  if (st == Ok && !writeMap(tmpIsm, keyLength, templateText)) st = errno == ENOSPC ? DiskFull : IoError;
+  if (st == Ok && !writeMap(tmpIsm, keyLength, templateText)) st = statusFromErrno(errno);
   if (st == Ok) {
     const int fd = ::open(tmpIsf.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) st = errno == ENOSPC ? DiskFull : IoError;
+    if (fd < 0) st = statusFromErrno(errno);
     else ::close(fd);
   }
   // The journal goes first: one left by an older file of this name must never be played into
@@ -453,6 +453,16 @@ int16_t openFile(const std::string& path, bool readOnly, int32_t& handle) {
   const bool leftByACrash = ::stat(n.isf.c_str(), &journal) == 0 && journal.st_size > 0;
   auto f = std::make_unique<OpenFile>();
   int16_t st = openDatabase(n.isd, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, &f->ownDb);
+  // SQLite opens a file it may not write for reading alone, quietly: a handle every save through
+  // which would fail until it closes, which for the files the program keeps open is its end. One
+  // refusal may be a share's passing error, and is asked again once; a file that still opens for
+  // reading alone is refused.
+  for (int tries = 1; st == Ok && !readOnly && sqlite3_db_readonly(f->ownDb, "main") == 1; ++tries) {
+    sqlite3_close_v2(f->ownDb);
+    f->ownDb = nullptr;
+    if (tries == 2) return ReadOnly;
+    st = openDatabase(n.isd, SQLITE_OPEN_READWRITE, &f->ownDb);
+  }
   if (st != Ok) return st;
   f->db = f->ownDb;
   f->isd = n.isd;
@@ -486,7 +496,7 @@ int16_t openFile(const std::string& path, bool readOnly, int32_t& handle) {
   f->indexedFields = indexedFields(f->tmpl);
 
   f->lockFd = openPlainFile(n.ism, readOnly ? O_RDONLY : O_RDWR);
-  if (f->lockFd < 0) return outOfDescriptors(errno) ? TooManyFiles : errno == kNotAPlainFile ? DamagedMap : IoError;
+  if (f->lockFd < 0) return errno == kNotAPlainFile || errno == ENOENT ? int16_t(DamagedMap) : statusFromErrno(errno);
   f->gate.fd = f->lockFd;
   f->ism = n.ism;
   struct stat opened {};
@@ -518,11 +528,12 @@ template <typename Bind> [[nodiscard]] int16_t writeThrough(int32_t handle, Open
   endHeldReads(f);
   f.batch.clear();
   bind();
+  const uint64_t points = commitPointsPassed();
   const int rc = sqlite3_step(st);
   sqlite3_reset(st);
   sqlite3_clear_bindings(st);
   if (rc == SQLITE_DONE) return Ok;
-  const int16_t failure = statusFromSqlite(f.db, rc);
+  const int16_t failure = writeFailure(f.db, rc, points);
   statementFailed(handle, f, failure);
   return failure;
 }
@@ -725,11 +736,12 @@ int16_t commitTransaction(int32_t handle) {
   if (f->failed) return rollbackTransaction(handle);
   f->batch.clear();
   const WaitMarkRelease released(f->gate);
+  const uint64_t points = commitPointsPassed();
   const int rc = sqlite3_exec(f->db, "COMMIT", nullptr, nullptr, nullptr);
   f->inTransaction = false;
   if (rc == SQLITE_OK) return Ok;
-  const int16_t st = statusFromSqlite(f->db, rc);
-  sqlite3_exec(f->db, "ROLLBACK", nullptr, nullptr, nullptr);
+  const int16_t st = writeFailure(f->db, rc, points);
+  if (!sqlite3_get_autocommit(f->db)) sqlite3_exec(f->db, "ROLLBACK", nullptr, nullptr, nullptr);
   return st;
 }
 

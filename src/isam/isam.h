@@ -92,7 +92,9 @@
 // way, and they are read so.
 //
 // Every put and delete is one durable transaction, visible to every other handle and process at
-// its next call. Keys and index values compare with one collation: strings that are all digits
+// its next call; one that fails past its commit point (the disk refusing the sync or the lock
+// that follow it) answers NotConfirmed, the change made. VmxOpen refuses with ReadOnly a data
+// file it could open only for reading. Keys and index values compare with one collation: strings that are all digits
 // after optional leading blanks compare as numbers (" 9" < " 10" < "00017"), all others
 // byte-wise; numbers sort before other strings; equal values come back in primary-key order.
 #pragma once
@@ -120,6 +122,11 @@ inline constexpr size_t kLongestRecord = size_t(4) << 20;
 // own limit on a value's length (SQLITE_MAX_LENGTH, 10^9 bytes unless a build lowers it), and
 // their files, copied and backed up since, come back whole.
 inline constexpr size_t kLongestStoredRecord = size_t(1000000000);
+// The largest data file this version grows, and with it the largest journal: 16 GiB, far beyond
+// any year of the books (a year's notes of the longest records are some gigabytes), and what a
+// restore takes as a data file's size, judging every page of it as it arrives. A write past it
+// fails as on a full disk (11).
+inline constexpr uint64_t kLargestDataFile = uint64_t(16) << 30;
 // Far beyond any layout of the books (the longest takes about a hundred characters), and what
 // bounds the map that holds a file's template: a longer text is no template (VmxCreate refuses
 // it with 3, a file holding one is damaged).
@@ -142,7 +149,10 @@ enum Status : int16_t {
   DiskFull = 11,
   OutOfMemory = 12,
   FileMissing = 13,
-  IoError = 14,
+  IoError = 14,        // the disk or the share failed a read, a write or an opening
+  ReadOnly = 15,       // a data file that opens for reading only where writing is asked: nothing opened
+  NoPermission = 16,   // the system refused the program a file or folder (its permissions)
+  NotConfirmed = 17,   // the change is made, but the disk did not confirm it (its sync or lock after the commit)
   TooManyFiles = 18,
   Corrupt = 20,        // a record or the database cannot be read: VTRebuild repairs
   Replaced = 21,       // the handle's disk files are no longer those at its path: close, open again
@@ -277,9 +287,13 @@ bool replacedOnDisk(int32_t handle);
 // through the unit's handles, the commit and the rollback return that first failure.
 // The super-journal of a commit lives beside the first file (canonical order) as
 // "<base>.ISU-<suffix>" only while the commit runs; one left by a killed process is settled by
-// SQLite when any of the unit's files is next opened, and then removed.
+// SQLite when any of the unit's files is next opened, and then removed, but not while a member
+// whose name record the kill cut short (its cache spilled into its file) still waits for it:
+// every member opens whole in any order.
 [[nodiscard]] int16_t beginUnit(const std::vector<int32_t>& handles);
-[[nodiscard]] int16_t commitUnit(); // all of it durable and visible at once, or (non-zero status) none
+// All of it durable and visible at once, or (a failure) none; NotConfirmed: all of it made, the
+// disk's confirmation having failed past the commit point.
+[[nodiscard]] int16_t commitUnit();
 [[nodiscard]] int16_t rollbackUnit();
 // The rollback of a unit's owner going out of scope uncommitted, with nobody to answer: the unit's
 // failure, if any, was answered by the call that met it. Nothing when no unit is open, or when a

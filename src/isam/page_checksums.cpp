@@ -7,6 +7,7 @@
 #include "platform/seam.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <bit>
 #include <chrono>
@@ -306,6 +307,17 @@ bool cutPagesPastCount(sqlite3* db) {
   return cut;
 }
 
+namespace {
+std::atomic<uint32_t> lockByteOffset{0x40000000};
+} // namespace
+
+uint32_t lockBytePage(uint32_t pageSize) { return pageSize ? lockByteOffset / pageSize + 1 : 0; }
+
+void setLockByteOffset(uint32_t offset) {
+  sqlite3_test_control(SQLITE_TESTCTRL_PENDING_BYTE, offset);
+  lockByteOffset = offset;
+}
+
 int16_t pagesFailingChecksum(sqlite3* db, const char* schema, std::vector<uint32_t>& failing) {
   failing.clear();
   sqlite3_file* const file = openFileOf(db, schema);
@@ -364,7 +376,8 @@ int16_t pagesFailingChecksum(sqlite3* db, const char* schema, std::vector<uint32
     // cutting the file leaves them, and the next writable opening cuts them (cutPagesPastCount).
     const uint32_t checked = declared && declared < inFile ? declared : inFile;
     for (uint32_t n = 2; n <= checked; ++n)
-      if (file->pMethods->xRead(file, page.data(), int(pageSize), sqlite3_int64(n - 1) * pageSize) != SQLITE_OK)
+      if (n != lockBytePage(pageSize) &&
+          file->pMethods->xRead(file, page.data(), int(pageSize), sqlite3_int64(n - 1) * pageSize) != SQLITE_OK)
         failing.push_back(n);
     // Pages the count names beyond the end of a file cut short; at most as many as the file
     // still holds, so that a wild count costs no more than the file's size to report.

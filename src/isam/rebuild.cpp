@@ -38,6 +38,7 @@ struct Db {
 }
 
 struct Outcome {
+  std::string failureText; // where a failure happened, for the message: the status says why
   int32_t records = 0;
   std::vector<std::string> unreadable;
   std::string lossText; // what a salvage could not read and where the damaged file was kept
@@ -177,6 +178,19 @@ std::string pageNumbersText(const std::vector<uint32_t>& pages) {
   return shortList(pages, ", ", [](uint32_t page) { return std::to_string(page); });
 }
 
+// Why a file could not be made, in the operator's words, from the status the system's refusal
+// maps to (statusFromErrno).
+std::string reasonOf(int16_t status) {
+  switch (status) {
+    case NoPermission: return "permesso negato";
+    case ReadOnly: return "il disco è in sola lettura";
+    case DiskFull: return "il disco è pieno";
+    case TooManyFiles: return "troppi file aperti";
+    case OutOfMemory: return "la memoria non basta";
+    default: return "errore di lettura o scrittura sul disco";
+  }
+}
+
 // Copies every record that can still be read into a fresh file, index values made again from
 // the records, and puts it in the damaged file's place. The damaged file set is kept beside it
 // whenever anything could not be read, so a rebuild never makes things worse.
@@ -187,6 +201,17 @@ std::string pageNumbersText(const std::vector<uint32_t>& pages) {
 
   const std::string scratch = n.isd + "-rebuild";
   std::remove(scratch.c_str());
+  // The scratch is made here before SQLite opens it: refused a file to write, SQLite tries it for
+  // reading and says it is missing, which would send the operator after the data file. Said so,
+  // the folder the copy could not be made in and why.
+  if (const int fd = openPlainFile(scratch, O_RDWR | O_CREAT | O_EXCL, 0666); fd >= 0) {
+    ::close(fd);
+  } else {
+    const int16_t st = statusFromErrno(errno);
+    out.failureText = "Impossibile creare la copia di lavoro " + fileNameOf(scratch) + " nella cartella " +
+                      folderOf(scratch) + ": " + reasonOf(st);
+    return st;
+  }
   int16_t st = Ok;
   {
     Db dst;
@@ -255,7 +280,7 @@ std::string pageNumbersText(const std::vector<uint32_t>& pages) {
     aside = fd >= 0 && ::close(fd) == 0 && std::rename(emptyJournal.c_str(), n.isf.c_str()) == 0;
   }
   if (!aside || std::rename(scratch.c_str(), n.isd.c_str()) != 0) {
-    const int16_t failure = errno == ENOSPC ? int16_t(DiskFull) : int16_t(IoError);
+    const int16_t failure = statusFromErrno(errno);
     for (const auto& p : {scratch, emptyJournal, asideIsd, asideIsf, asideIsm}) std::remove(p.c_str());
     return failure;
   }
@@ -292,7 +317,7 @@ int16_t VTMakeMap(const std::string& fileName, int32_t&, int32_t& count) {
     const int16_t schema = checkOwnSchema(db.db, keyLength, templateText);
     if (keyLength <= 0) return schema != Ok ? schema : int16_t(Corrupt);
   }
-  if (!writeMap(n.ism, keyLength, templateText)) return IoError;
+  if (!writeMap(n.ism, keyLength, templateText)) return statusFromErrno(errno);
   count = 1;
   return Ok;
 }
@@ -367,7 +392,10 @@ int16_t VTRebuild(const std::string& fileName, std::string& message, int32_t& re
   } else {
     st = salvage(n, tmpl, keyLength, templateText, roots, out);
   }
-  if (st != Ok) return st;
+  if (st != Ok) {
+    message = out.failureText;
+    return st;
+  }
   recordCount = out.records;
   findings.damagedPages = !failing.empty();
   findings.unreadableRecords = !out.unreadable.empty();

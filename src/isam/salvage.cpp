@@ -156,6 +156,7 @@ class Pages {
   // transaction's then, not the file's.
   bool fromJournal() const { return !copies_.empty(); }
   uint32_t count() const { return static_cast<uint32_t>(size_ / pageSize_); }
+  uint32_t lockByte() const { return lockBytePage(pageSize_); }
   // Pages the header says the file has (0 when it does not say); more than count() when the
   // file was cut short, but never more than twice count(): a damaged header's wild count costs
   // no more than the file's size.
@@ -342,7 +343,7 @@ class Salvager {
   void noteUnknownPages(const std::set<uint32_t>& freePages) {
     std::string page;
     for (uint32_t n = 1; n <= pages_.count(); ++n) {
-      if (freePages.count(n)) continue;
+      if (freePages.count(n) || n == pages_.lockByte()) continue;
       const bool readable = pages_.read(n, page) != 0;
       const unsigned char type = readable ? static_cast<unsigned char>(page[n == 1 ? 100 : 0]) : 0;
       if (type != 2 && type != 5 && type != 10 && type != 13) out_.lost.push_back({n, {}, {}});

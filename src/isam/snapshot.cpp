@@ -51,11 +51,13 @@ ssize_t copyWriteAt(int fd, const unsigned char* data, size_t size, off_t at) {
   sqlite3_int64 size = 0;
   if (file->pMethods->xFileSize(file, &size) != SQLITE_OK) return IoError;
   unsigned char header[100] = {};
-  if (size >= 100 && file->pMethods->xRead(file, header, sizeof header, 0) != SQLITE_OK) return Corrupt;
+  // A first page whose bytes fail is damage; one the disk would not read is the disk's failure.
+  if (const int rc = size >= 100 ? file->pMethods->xRead(file, header, sizeof header, 0) : SQLITE_OK; rc != SQLITE_OK)
+    return rc == SQLITE_IOERR_DATA ? int16_t(Corrupt) : detail::statusFromErrno(errno);
   const uint32_t pageSize = size >= 100 ? detail::headerPageSize(header) : 0;
   if (size > 0 && pageSize == 0) return Corrupt;
   const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (out < 0) return errno == ENOSPC || errno == EDQUOT ? DiskFull : IoError;
+  if (out < 0) return detail::statusFromErrno(errno);
   std::vector<unsigned char> page(pageSize ? pageSize : 1);
   int16_t status = detail::copyFileBytes(file, uint64_t(size), pageSize, pageSize, page.data(), out);
   if (::close(out) != 0 && status == Ok) status = IoError;
@@ -70,7 +72,7 @@ int16_t detail::copyFileBytes(sqlite3_file* file, uint64_t end, size_t firstChun
     const size_t length = size_t(std::min<uint64_t>(at == 0 ? firstChunk : chunk, end - at));
     const int rc = file->pMethods->xRead(file, buffer, int(length), sqlite3_int64(at));
     if (rc != SQLITE_OK) return rc == SQLITE_IOERR_DATA ? int16_t(Corrupt) : int16_t(IoError);
-    if (!detail::wholeAt(copyWriteAt, fd, buffer, length, off_t(at))) return errno == ENOSPC || errno == EDQUOT ? DiskFull : IoError;
+    if (!detail::wholeAt(copyWriteAt, fd, buffer, length, off_t(at))) return detail::statusFromErrno(errno);
     at += length;
   }
   return Ok;

@@ -59,10 +59,10 @@ const Member* memberOf(int32_t handle) {
     sqlite3_finalize(st);
   }
   if (rc != SQLITE_OK && rc != SQLITE_DONE) return detail::statusFromSqlite(db, rc);
-  // Each attached file keeps the engine's journal, durability and zeroed free pages, as the main
-  // one does.
+  // Each attached file keeps the engine's journal, durability, zeroed free pages and page cache,
+  // as the main one does.
   return execStatus(db, "PRAGMA " + schema + ".journal_mode=TRUNCATE;PRAGMA " + schema + ".synchronous=FULL;PRAGMA " +
-                            schema + ".secure_delete=ON;");
+                            schema + ".secure_delete=ON;" + detail::cachePragma(schema));
 }
 
 std::string schemaOf(size_t i) { return i == 0 ? "main" : "u" + std::to_string(i); }
@@ -132,11 +132,16 @@ int16_t beginUnit(const std::vector<int32_t>& handles) {
 int16_t commitUnit() {
   if (!current || scanInUnit()) return BadArgument;
   int16_t st = current->failed;
-  if (st == Ok) st = execStatus(current->db, "COMMIT");
+  if (st == Ok) {
+    const uint64_t points = detail::commitPointsPassed();
+    const int rc = sqlite3_exec(current->db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) st = detail::writeFailure(current->db, rc, points);
+  }
   // A commit that failed without ending the transaction (kept busy by readers) is undone here.
   if (st != Ok && !sqlite3_get_autocommit(current->db))
     sqlite3_exec(current->db, "ROLLBACK", nullptr, nullptr, nullptr);
-  endUnit(st == Ok);
+  // A unit past its commit point is committed, whatever its confirmation answered.
+  endUnit(st == Ok || st == NotConfirmed);
   return st;
 }
 

@@ -59,6 +59,7 @@
 #include <utility>
 #include <new>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 #include <dirent.h>
@@ -88,6 +89,7 @@ class AtomicSeam final : public zenfo::SeamBase {
 AtomicSeam<bool> diskFullFault{false};
 AtomicSeam<int> writesBeforeFull{-1}; // -1: no countdown
 AtomicSeam<int> operationsBeforeCrash{-1}; // -1: no countdown
+zenfo::Seam<detail::DiskFault> diskFault;
 } // namespace
 
 void setDiskFullFault(bool on) {
@@ -104,6 +106,10 @@ namespace detail {
 
 void setCrashAfterDiskOperations(int operations) { operationsBeforeCrash.set(operations); }
 
+DiskFault setDiskFault(DiskFault fault) { return diskFault.set(std::move(fault)); }
+
+int injectedDiskFault(DiskCall call, const std::string& file) { return diskFault ? diskFault.get()(call, file) : 0; }
+
 namespace {
 
 constexpr const char* kVfsName = "zenfo-isam";
@@ -117,6 +123,7 @@ struct ShimFile {
   sqlite3_file base;
   sqlite3_file* real;  // laid out right after this struct
   char* mappedName;    // kept alive while the file is open: the default VFS keeps the pointer
+  const char* path;    // the name it was opened by on disk (SQLite keeps a data file's alive); null for none
   bool dataFile;       // a main database: its pages carry sums
   bool readingSuper;   // a super-journal SQLite opened to read the journals it lists
   // What the file's first page says, as last read or written through this file: the kind of
@@ -129,6 +136,12 @@ struct ShimFile {
   bool immutable;      // opened immutable: never changes, takes no lock
   bool watched;        // a file of the journal self-check: its writes and syncs are recorded
   int lockLevel;       // the lock held, as SQLite last took or left it
+  // An unlock the system refused however often it was asked: the lock stays on the file until
+  // it comes off, which the file's next lock tries first (see xUnlock).
+  bool unlockOwed;
+  // A journal's part in telling a commit point (commitPointsPassed): the transaction whose first
+  // header it holds is being played back (its first header read), not committed.
+  bool playingBack;
   // The read-ahead window (see the top of the file): its bytes, where they start and how many
   // hold; the offset of the last page read through the handle; the file's size as read under
   // the lock (-1: not read yet).
@@ -163,6 +176,14 @@ thread_local std::string journalPlace;
 // Super-journals this thread has open to read their lists of journals.
 thread_local int supersBeingRead = 0;
 
+// Where this thread's connections stand towards a commit point (commitPointsPassed): the data
+// files synced since their journals began their transactions, and the commit points passed.
+thread_local std::set<std::string> dataSyncedUnderJournal;
+thread_local uint64_t commitPoints = 0;
+
+// The data file a journal of the engine's ("<x>.ISF") is the journal of.
+std::string dataFileOf(const std::string& journal) { return journal.substr(0, journal.size() - 4) + ".ISD"; }
+
 // Ends the process on the spot, as a kill would, when the crash countdown runs out.
 void crashPoint() {
   if (operationsBeforeCrash.get() >= 0 && operationsBeforeCrash.get()-- == 0) ::_exit(kCrashExitCode);
@@ -170,6 +191,12 @@ void crashPoint() {
 
 ShimFile* shim(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f); }
 sqlite3_file* real(sqlite3_file* f) { return shim(f)->real; }
+
+// The error the disk-fault seam fails `call` on the file with; never on the self-check's files.
+int faultOn(sqlite3_file* f, DiskCall call) {
+  const ShimFile* s = shim(f);
+  return s->watched || !s->path ? 0 : injectedDiskFault(call, s->path);
+}
 
 constexpr int kReadWindowBytes = 64 << 10;
 
@@ -304,6 +331,8 @@ int unitAgrees(const std::string& isf, const HotJournal& j) {
 
 int xClose(sqlite3_file* f) {
   if (shim(f)->readingSuper) --supersBeingRead;
+  if (shim(f)->dataFile && shim(f)->path) dataSyncedUnderJournal.erase(shim(f)->path);
+  shim(f)->path = nullptr;
   const int rc = real(f)->pMethods ? real(f)->pMethods->xClose(real(f)) : SQLITE_OK;
   sqlite3_free(shim(f)->mappedName);
   shim(f)->mappedName = nullptr;
@@ -401,6 +430,21 @@ bool fromWindow(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
   return true;
 }
 
+// A read as the disk answers it. The system's VFS says an EIO (and a few like it) as damage to the
+// file system, which SQLite passes on as the file's damage; but a share that lost its server a
+// moment, or a disk that failed one read, has damaged nothing: it is an I/O error, errno telling
+// which. Damage is what a page's bytes say (its sum, SQLite's own checks), never the read's errno.
+int readAsTheDiskAnswers(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
+  int rc;
+  if (const int error = faultOn(f, DiskCall::Read)) {
+    errno = error;
+    rc = error == EIO ? SQLITE_IOERR_CORRUPTFS : SQLITE_IOERR_READ; // as the system's VFS says them
+  } else {
+    rc = real(f)->pMethods->xRead(real(f), buf, n, off);
+  }
+  return rc == SQLITE_IOERR_CORRUPTFS ? SQLITE_IOERR_READ : rc;
+}
+
 int xRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
   ShimFile* s = shim(f);
   if (fromWindow(f, buf, n, off))
@@ -413,7 +457,8 @@ int xRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
     if (off == 0 && n == 8)
       if (const int rc = checkJournalCopies(f); rc != SQLITE_OK) return rc;
   }
-  const int rc = real(f)->pMethods->xRead(real(f), buf, n, off);
+  if (s->mainJournal && off == 0) s->playingBack = true;
+  const int rc = readAsTheDiskAnswers(f, buf, n, off);
   if (!s->dataFile || (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ)) return rc;
   const auto* b = static_cast<const unsigned char*>(buf);
   if (off == 0 && n >= 100 && rc == SQLITE_OK && headerPageSize(b)) {
@@ -442,6 +487,12 @@ int xWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
   if (writesBeforeFull.get() >= 0 && writesBeforeFull.get()-- == 0) diskFullFault.set(true);
   if (diskFullFault.get()) return SQLITE_FULL;
   ShimFile* s = shim(f);
+  // A journal's first header begins a transaction of its own: nothing synced before it is a
+  // commit's.
+  if (s->mainJournal && off == 0) {
+    s->playingBack = false;
+    dataSyncedUnderJournal.erase(dataFileOf(s->mappedName));
+  }
   const bool sealing = s->mainJournal && journalsSealed;
   // A journal's first header says this version wrote it (its buffer is SQLite's own scratch).
   if (sealing && off == 0) markJournalHeader(static_cast<unsigned char*>(const_cast<void*>(buf)), size_t(n));
@@ -450,6 +501,11 @@ int xWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
       std::memcmp(b + JournalHeader::kMagicAt, kJournalMagic, sizeof kJournalMagic) == 0)
     if (const int rc = sealSection(f, off, bigEndian32(b + JournalHeader::kRecordsAt)); rc != SQLITE_OK) return rc;
   if (!s->dataFile) return real(f)->pMethods->xWrite(real(f), buf, n, off);
+  // A data file grows no larger than the engine's bound, what a restore takes back.
+  if (uint64_t(off) + uint64_t(n) > kLargestDataFile && !s->watched) {
+    errno = EFBIG;
+    return SQLITE_FULL;
+  }
   if (off == 0 && n >= 100 && headerPageSize(b)) {
     // The first page decides for the pages after it: a rollback that puts back the first page
     // of the file before its conversion writes the rest the old way.
@@ -467,10 +523,17 @@ int xWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
   stampPageChecksum(const_cast<unsigned char*>(b), size_t(n), kind == SumKind::Place ? uint32_t(off / n + 1) : 0);
   return real(f)->pMethods->xWrite(real(f), buf, n, off);
 }
+// A journal emptied once the data file was synced under it, by a commit and not at the end of a
+// playback, is a single file's commit point: from there on the change is the file's.
 int xTruncate(sqlite3_file* f, sqlite3_int64 size) {
-  if (!shim(f)->watched) crashPoint();
-  dropWindow(shim(f));
-  return real(f)->pMethods->xTruncate(real(f), size);
+  ShimFile* s = shim(f);
+  if (!s->watched) crashPoint();
+  dropWindow(s);
+  const int rc = real(f)->pMethods->xTruncate(real(f), size);
+  if (rc == SQLITE_OK && size == 0 && s->mainJournal && !s->watched) {
+    if (dataSyncedUnderJournal.erase(dataFileOf(s->mappedName)) > 0 && !s->playingBack) ++commitPoints;
+  }
+  return rc;
 }
 int xSync(sqlite3_file* f, int flags) {
   if (shim(f)->watched) {
@@ -478,20 +541,60 @@ int xSync(sqlite3_file* f, int flags) {
     return SQLITE_OK;
   }
   crashPoint();
-  return real(f)->pMethods->xSync(real(f), flags);
+  if (const int error = faultOn(f, DiskCall::Sync)) {
+    errno = error;
+    return SQLITE_IOERR_FSYNC;
+  }
+  const int rc = real(f)->pMethods->xSync(real(f), flags);
+  if (rc == SQLITE_OK && shim(f)->dataFile && shim(f)->path) dataSyncedUnderJournal.insert(shim(f)->path);
+  return rc;
 }
 int xFileSize(sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); }
+// The system's unlock, as the disk answers it.
+int unlockAsTheDiskAnswers(sqlite3_file* f, int l) {
+  if (const int error = faultOn(f, DiskCall::Unlock)) {
+    errno = error;
+    return SQLITE_IOERR_UNLOCK;
+  }
+  const int rc = real(f)->pMethods->xUnlock(real(f), l);
+  if (rc == SQLITE_OK) shim(f)->lockLevel = std::min(shim(f)->lockLevel, l);
+  return rc;
+}
+
+// An unlock the system refuses (a network file system's lock service, ENOLCK) is asked again a
+// few times with short pauses, a few tens of milliseconds in all: SQLite drops the failure of
+// the unlock that ends a transaction, and a lock left on the file keeps every other workstation
+// out of it for as long as this one keeps the file open and idle.
+constexpr int kUnlockTries = 5;
+
+int unlockRetrying(sqlite3_file* f, int l) {
+  int rc = SQLITE_OK;
+  for (int attempt = 0; attempt < kUnlockTries; ++attempt) {
+    if (attempt > 0) ::usleep(useconds_t(1000) << (2 * attempt)); // 4, 16, 64, 256 ms
+    if ((rc = unlockAsTheDiskAnswers(f, l)) == SQLITE_OK) return rc;
+  }
+  return rc;
+}
+
+// A lock the file still owes the system an unlock of comes off first: a file that cannot let go
+// of its lock fails its next call rather than go on holding it.
 int xLock(sqlite3_file* f, int l) {
+  ShimFile* s = shim(f);
+  if (s->unlockOwed) {
+    if (unlockRetrying(f, SQLITE_LOCK_NONE) != SQLITE_OK) return SQLITE_IOERR_LOCK;
+    s->unlockOwed = false;
+  }
   const int rc = real(f)->pMethods->xLock(real(f), l);
-  if (rc == SQLITE_OK) shim(f)->lockLevel = l;
+  if (rc == SQLITE_OK) s->lockLevel = l;
   return rc;
 }
 // Whatever the level it goes down to, what was read ahead goes: under a shared lock kept after a
 // write transaction the file is what this handle wrote, which dropped it already.
 int xUnlock(sqlite3_file* f, int l) {
   dropWindow(shim(f));
-  shim(f)->lockLevel = std::min(shim(f)->lockLevel, l);
-  return real(f)->pMethods->xUnlock(real(f), l);
+  const int rc = unlockRetrying(f, l);
+  shim(f)->unlockOwed = rc != SQLITE_OK;
+  return rc;
 }
 int xCheckReservedLock(sqlite3_file* f, int* out) { return real(f)->pMethods->xCheckReservedLock(real(f), out); }
 int xFileControl(sqlite3_file* f, int op, void* arg) {
@@ -550,6 +653,7 @@ int vOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
     std::memset(s->mappedName + mapped.size(), 0, 4);
     openName = s->mappedName;
   }
+  s->path = openName;
   // The ".ISF" exists from the file's creation on and is truncated, never deleted: opening it
   // without "create" spares the directory sync SQLite makes after creating a journal, one of the
   // five syncs of every durable put. A journal that is really missing is still created (and its
@@ -607,6 +711,32 @@ void forgetSuperJournal(const std::string& mapped) {
   superJournals.erase(std::remove(superJournals.begin(), superJournals.end(), mapped), superJournals.end());
 }
 
+// Whether the journal `isf` still holds a transaction while its end names no super-journal whole:
+// a unit's member whose commit was killed while SQLite appended the name (its cache spilled, its
+// file already written under the journal), which only a super-journal listing it lets play back
+// (unitAgrees). One that cannot be read may be such a member.
+bool nameCutShort(const std::string& isf) {
+  const ReadOnlyFd journal(isf);
+  char first = 0;
+  if (journal.fd < 0) return journal.error != ENOENT;
+  if (journal.size == 0 || !journal.reader()(&first, 1, 0)) return journal.size > 0;
+  return first != 0 && !superJournalNameAtEnd(journal.reader(), journal.size);
+}
+
+// Whether a journal the super-journal `super` lists, beside it, is a member still to be played
+// back whose name was cut short (nameCutShort). SQLite, playing the other members back, removes
+// the super-journal once no member names it whole: it is kept until that member is played back
+// too, and goes with the settling that follows (settleSuperJournal, settleOwnSuperJournals).
+bool memberStillToPlayBack(const std::string& super) {
+  int error = 0;
+  const std::vector<std::string> members = superJournalMembers(super, error);
+  if (error) return error != ENOENT && !noListOfAUnit(error);
+  return std::any_of(members.begin(), members.end(), [&](const std::string& member) {
+    const std::string mapped = mapName(member.c_str());
+    return !mapped.empty() && !isSuperJournal(mapped) && nameCutShort(folderOf(super) + fileNameOf(mapped));
+  });
+}
+
 // SQLite deletes the engine's journals, its own super-journals, and the journals of the scratch
 // databases the engine builds beside a file ("<x>.ISD-new", "<x>.ISD-rebuild"); nothing else.
 int vDelete(sqlite3_vfs*, const char* name, int syncDir) {
@@ -619,9 +749,23 @@ int vDelete(sqlite3_vfs*, const char* name, int syncDir) {
   }
   const std::string super = superJournalHere(mapped);
   if (super.empty()) return SQLITE_IOERR_DELETE;
-  const int rc = realVfs->xDelete(realVfs, super.c_str(), syncDir);
-  if (rc == SQLITE_OK) forgetSuperJournal(super);
-  return rc;
+  if (!(syncDir & 1) && memberStillToPlayBack(super)) return SQLITE_OK;
+  const int rc = realVfs->xDelete(realVfs, super.c_str(), 0);
+  if (rc != SQLITE_OK) return rc;
+  forgetSuperJournal(super);
+  // A unit's commit point is its super-journal's removal, which SQLite asks with the folder's
+  // sync (a failed commit and a playback remove it without): gone, the unit is its files', even
+  // when the folder's sync after it fails.
+  if (!(syncDir & 1)) return SQLITE_OK;
+  ++commitPoints;
+  const std::string folder = folderOf(super);
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return SQLITE_OK; // as SQLite's own: a folder that cannot be opened is not synced
+  int error = injectedDiskFault(DiskCall::Sync, folder);
+  if (!error && ::fsync(fd) != 0) error = errno;
+  ::close(fd);
+  errno = error;
+  return error ? SQLITE_IOERR_DIR_FSYNC : SQLITE_OK;
 }
 
 int vAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
@@ -660,6 +804,11 @@ bool descriptorPath(const char* name) { return std::strncmp(name, kDescriptorPat
 
 sqlite3_syscall_ptr systemOpen = nullptr;
 int openFollowingDescriptorPaths(const char* name, int flags, int mode) {
+  const bool toWrite = (flags & O_ACCMODE) != O_RDONLY;
+  if (const int error = injectedDiskFault(toWrite ? DiskCall::OpenToWrite : DiskCall::OpenToRead, name)) {
+    errno = error;
+    return -1;
+  }
   if (descriptorPath(name)) flags &= ~O_NOFOLLOW;
   return reinterpret_cast<int (*)(const char*, int, int)>(systemOpen)(name, flags, mode);
 }
@@ -672,6 +821,8 @@ int vFullPathname(sqlite3_vfs*, const char* name, int n, char* out) {
 }
 
 } // namespace
+
+uint64_t commitPointsPassed() { return commitPoints; }
 
 void settleOwnSuperJournals() {
   std::lock_guard<std::mutex> lock(superJournalsMutex);
@@ -748,12 +899,18 @@ void settleSuperJournal(const std::string& super) {
   for (const std::string& isf :
        filesIn(folderOf(super), [](const char* name) { return endsWith(name, std::strlen(name), ".ISF"); })) {
     const std::string isd = isf.substr(0, isf.size() - 4) + ".ISD";
-    if (journalNeedsSuper(isf, superName) && isd != owner) {
-      sqlite3* member = openQuiet(isd);
-      vfsReadSchema(member);
-      sqlite3_close_v2(member);
+    // A member whose name a kill cut short is played back through the super-journal too, which
+    // it cannot name (nameCutShort).
+    int error = 0;
+    const auto member = [&] {
+      return journalNeedsSuper(isf, superName) || (nameCutShort(isf) && listsJournal(super, isf, error));
+    };
+    if (member() && isd != owner) {
+      sqlite3* db = openQuiet(isd);
+      vfsReadSchema(db);
+      sqlite3_close_v2(db);
     }
-    needed = needed || journalNeedsSuper(isf, superName);
+    needed = needed || member();
   }
   if (!needed && std::remove(super.c_str()) == 0) syncFolderOf(super);
   if (ownerDb) sqlite3_exec(ownerDb, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -448,10 +448,7 @@ Outcome registerInBook(const JournalProfile& profile, JournalEntry entry, Journa
     ReportArchiveError(status, OpWrite, PartyDefaultsArchive, 4339);
     if (status != isam::Ok) return Outcome::failure();
   }
-  if (const int16_t status = session.commit(); status != isam::Ok) {
-    ReportArchiveError(status, OpWrite, Book::archive, Book::lineInsert);
-    return Outcome::failure();
-  }
+  if (!commitMade(session.commit(), OpWrite, Book::archive, Book::lineInsert)) return Outcome::failure();
   done.documentNumberKey = profile.protocol ? protocolKey(entry.protocol) : documentKey;
   done.registrationNumber = registrationNumber;
   return Outcome::success(registrationNumber);

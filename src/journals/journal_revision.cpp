@@ -179,10 +179,7 @@ Outcome deleteFromBook(const LoadedRegistration& loaded) {
     return Outcome::failure();
   }
   if (!removeFromBook<Book>(loaded, journal, dues)) return Outcome::failure();
-  if (const int16_t status = session.commit(); status != isam::Ok) {
-    ReportArchiveError(status, OpDelete, Book::archive, 600);
-    return Outcome::failure();
-  }
+  if (!commitMade(session.commit(), OpDelete, Book::archive, 600)) return Outcome::failure();
   return Outcome::success(loaded.registrationNumber);
 }
 

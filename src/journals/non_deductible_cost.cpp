@@ -82,10 +82,7 @@ Outcome postNonDeductibleCost(const CostPosting& posting) {
     if (status != isam::Ok) return Outcome::failure();
     break;
   }
-  if (const int16_t status = session.commit(); status != isam::Ok) {
-    ReportArchiveError(status, OpWrite, PurchaseBook::archive, 268);
-    return Outcome::failure();
-  }
+  if (!commitMade(session.commit(), OpWrite, PurchaseBook::archive, 268)) return Outcome::failure();
   return Outcome::success(registrationNumber);
 }
 

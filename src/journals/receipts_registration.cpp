@@ -146,8 +146,7 @@ Outcome registerReceipts(const JournalEntry& typed, JournalRegistration& done, c
                         typedEntryLine(entry, i, registrationNumber)))
       return Outcome::failure();
   }
-  if (const int16_t status = session.commit(); status != isam::Ok)
-    return receiptsReportedFailure(status, OpWrite, journal.archive(), JournalInsert);
+  if (!commitMade(session.commit(), OpWrite, journal.archive(), JournalInsert)) return Outcome::failure();
   done.documentDate = entry.registrationDate;
   done.registrationNumber = registrationNumber;
   return Outcome::success(registrationNumber);
@@ -162,8 +161,7 @@ Outcome deleteReceipts(const LoadedReceipts& loaded) {
   if (std::optional<Outcome> changed = receiptsChangedSinceLoaded(loaded, journal)) return *changed;
   if (!session.begin(journal)) return receiptsReportedFailure(session.status(), OpDelete, journal.archive(), JournalDelete);
   if (!receiptsRemoveLoaded(loaded, journal)) return Outcome::failure();
-  if (const int16_t status = session.commit(); status != isam::Ok)
-    return receiptsReportedFailure(status, OpDelete, journal.archive(), JournalDelete);
+  if (!commitMade(session.commit(), OpDelete, journal.archive(), JournalDelete)) return Outcome::failure();
   return Outcome::success(loaded.registrationNumber);
 }
 

@@ -213,10 +213,7 @@ Outcome RegisterSelfAssessedPurchase(const SelfAssessedEntry& typed, SelfAssesse
       return Outcome::failure();
   }
 
-  if (const int16_t status = session.commit(); status != isam::Ok) {
-    ReportArchiveError(status, OpWrite, PurchaseBook::archive, PurchaseBook::lineInsert);
-    return Outcome::failure();
-  }
+  if (!commitMade(session.commit(), OpWrite, PurchaseBook::archive, PurchaseBook::lineInsert)) return Outcome::failure();
   CurrentProtocolNumber = protocol;
   done.protocolKey = protocolKey(purchase.protocol);
   done.purchaseRegistration = purchaseRegistration;

@@ -53,10 +53,7 @@ Outcome changeAccountName(const QString& key, const QString& chosenName, const Q
         const int16_t written = accounts.put(key, renamed, isam::Rewrite);
         ReportArchiveError(written, OpWrite, AccountsArchive, 199);
         if (written != isam::Ok) return {Outcome::failure()};
-        if (const int16_t status = session.commit(); status != isam::Ok) {
-          ReportArchiveError(status, OpWrite, AccountsArchive, 199);
-          return {Outcome::failure()};
-        }
+        if (!commitMade(session.commit(), OpWrite, AccountsArchive, 199)) return {Outcome::failure()};
         ReportArchiveError(accounts.flush(), OpWrite, AccountsArchive, 200);
         return {Outcome::success(key)};
       });

@@ -119,10 +119,7 @@ Outcome changeParty(const LoadedParty& party, const PartyEntry& entry, PartyKind
     const int16_t written = accounts.put(party.key, changed, isam::Rewrite);
     ReportArchiveError(written, OpWrite, AccountsArchive, RewritePosition);
     if (written != isam::Ok) return {Outcome::failure()};
-    if (const int16_t status = session.commit(); status != isam::Ok) {
-      ReportArchiveError(status, OpWrite, AccountsArchive, RewritePosition);
-      return {Outcome::failure()};
-    }
+    if (!commitMade(session.commit(), OpWrite, AccountsArchive, RewritePosition)) return {Outcome::failure()};
     ReportArchiveError(accounts.flush(), OpWrite, AccountsArchive, FlushPosition);
     return {Outcome::success(party.key)};
   });

@@ -264,10 +264,8 @@ Outcome saveVatCodeRows(const VatCodeRows& loaded, const VatCodeRows& typed) {
         return {Outcome::failure()};
       }
     }
-    if (const int16_t status = session.commit(); status != 0) {
-      ReportArchiveError(status, OpWrite, VatCodesArchive, int16_t(FirstWritePosition + VatCodeRowCount - 1));
+    if (!commitMade(session.commit(), OpWrite, VatCodesArchive, int16_t(FirstWritePosition + VatCodeRowCount - 1)))
       return {Outcome::failure()};
-    }
     if (const int16_t status = codes.flush(); status != 0) {
       ReportArchiveError(status, OpWrite, VatCodesArchive, int16_t(FirstWritePosition + VatCodeRowCount - 1));
       return {Outcome::failure()};

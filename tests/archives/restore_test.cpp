@@ -589,12 +589,12 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
       {"a bomb: zeros declared free after the chart's own pages, in a file whose pages carry sums",
        [&] { chartArchive(zerosDeclaredFree(12, chartPages)); }, RestoreNotDataFile, chartNotDataFile,
        qint64(48) << 20, true, true},
-      {"a bomb: a size declared beyond any data file",
+      {"a bomb: a size declared beyond any map",
        [&] {
-         makeZip(zip, {{"2016aapc.ISD", chart}});
+         makeZip(zip, {{"2016aapc.ISM", QByteArray("keylength=5")}});
          ZipBytes(zip).declareSize(0xFFFFFFF0u);
        },
-       RestoreRefusedEntry, refused("2016aapc.ISD", beyondItsKind)},
+       RestoreRefusedEntry, refused("2016aapc.ISM", beyondItsKind)},
       {"a backup larger than the free space",
        [&] {
          QFile::remove(zip);
@@ -1484,6 +1484,10 @@ TEST(BackupEntryLimits, DataFilesAreJudgedByTheirHeaderAndOtherFilesByTheirPacki
     for (int i = 0; i < 4; ++i) allFree[36 + i] = char(Pages >> (24 - 8 * i));
     EXPECT_EQ(packingOf("2016aapc.ISD", Size, Size / 10, allFree), Packing::NotADataFile);
   }
+  // A data file as large as the engine grows one is taken, past SQLite's lock byte at 1 GiB too.
+  for (const quint64 size : {(quint64(1) << 30) + 4096 * 7, quint64(isam::kLargestDataFile)})
+    EXPECT_TRUE(canBeDataFile("2016aapc.ISD", size)) << size;
+  EXPECT_FALSE(canBeDataFile("2016aapc.ISD", isam::kLargestDataFile + 4096));
   constexpr quint64 Log = quint64(4) << 20;
   EXPECT_EQ(packingOf("2016AA--.ISX", Log, Log / 100, {}), Packing::Plausible);
   EXPECT_EQ(packingOf("2016AA--.ISX", Log, Log / 101, {}), Packing::Bomb);

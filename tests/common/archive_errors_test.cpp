@@ -38,7 +38,8 @@ TEST_F(ArchiveErrors, EveryStatusSaysWhyAndWhatToDo) {
   const isam::Status failures[] = {isam::NotFound,    isam::Duplicate,   isam::BadArgument, isam::DamagedMap,
                                    isam::BadHandle,   isam::FileExists,  isam::Busy,        isam::Locked,
                                    isam::DiskFull,    isam::OutOfMemory, isam::FileMissing, isam::IoError,
-                                   isam::TooManyFiles, isam::Corrupt,    isam::Replaced};
+                                   isam::TooManyFiles, isam::Corrupt,    isam::Replaced,    isam::ReadOnly,
+                                   isam::NoPermission, isam::NotConfirmed};
   for (const isam::Status status : failures) {
     SCOPED_TRACE(status);
     EXPECT_FALSE(reasons.contains(archiveFailureReason(status))) << "a reason said for another status too";

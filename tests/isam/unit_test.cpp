@@ -674,6 +674,70 @@ TEST(Crash, AUnitKilledInItsCommitIsWholeOrAbsentWhereverItsFolderGoes) {
 // A reader process walks the files over and over while units commit: whatever it sees of a
 // unit in one file is the whole of it there, and a marker read before a walk promises units the
 // walk must find.
+// A unit whose last member (in canonical order) holds more than its page cache, so that its pages
+// reach its file before the commit: killed at each disk operation of the commit, its folder opens
+// whole in every order of opening its members (a member its name was being appended to when the
+// kill came, opened after the others, included), the unit whole or absent in each.
+TEST(Crash, ALargeUnitKilledAtEachPointOfItsCommitOpensWholeInAnyOrder) {
+  TempDir dir;
+  const std::vector<std::string> members = {"2024abua", "2024abub", "2024abuc"};
+  for (const std::string& m : members) ASSERT_EQ(VmxCreate(dir.file(m), 8, 0, 0, 0, "&,$"), 0);
+  constexpr int kSpilled = 120; // records of the last member, some 1 KB each, past a 64 KiB cache
+  const auto unitRecords = [&](const TempDir& folder) {
+    std::vector<int> counts;
+    for (const std::string& m : members) {
+      int32_t h = 0;
+      if (VmxOpen(folder.file(m), 0, 3, h, "") != 0) return std::vector<int>{-1};
+      Record r;
+      std::string k2, k3;
+      int count = 0;
+      for (int16_t st = VmxBOF(h, 0); st == 0 && (st = VmxGet(h, 0, isam::Next, {}, k2, k3, r)) == 0;) ++count;
+      EXPECT_EQ(VmxClose(h), 0);
+      counts.push_back(count);
+    }
+    return counts;
+  };
+  int kills = 0;
+  for (int operations = 0;; ++operations) {
+    SCOPED_TRACE(operations);
+    ASSERT_LT(operations, 3000);
+    TempDir run;
+    copyFolder(dir, run);
+    const int exit = waitExit(child([&] {
+      isam::detail::setCacheKiB(64);
+      std::vector<int32_t> hs(members.size());
+      for (size_t i = 0; i < members.size(); ++i)
+        if (VmxOpen(run.file(members[i]), 0, 3, hs[i], "")) _exit(1);
+      if (isam::beginUnit(hs)) _exit(1);
+      for (size_t i = 0; i < members.size(); ++i)
+        for (int k = 0; k < (i + 1 == members.size() ? kSpilled : 1); ++k)
+          if (VmxPut(hs[i], isamtest::numberedKey(k), {int32_t(k), std::string(1000, char('a' + k % 26))}, 1)) _exit(1);
+      isam::detail::setCrashAfterDiskOperations(operations);
+      _exit(isam::commitUnit() ? 2 : 0);
+    }));
+    ASSERT_TRUE(exit == 0 || exit == isam::detail::kCrashExitCode) << exit;
+    kills += exit != 0;
+    std::vector<size_t> order = {0, 1, 2};
+    do {
+      SCOPED_TRACE(testing::Message() << "opened " << order[0] << order[1] << order[2]);
+      TempDir copy;
+      copyFolder(run, copy);
+      for (size_t i : order) {
+        int32_t h = 0;
+        EXPECT_EQ(VmxOpen(copy.file(members[i]), 0, 3, h, ""), 0) << members[i];
+        if (h) {
+          EXPECT_EQ(VmxClose(h), 0);
+        }
+      }
+      const std::vector<int> counts = unitRecords(copy);
+      EXPECT_TRUE(counts == std::vector<int>({0, 0, 0}) || counts == std::vector<int>({1, 1, kSpilled}))
+          << counts.size() << " " << counts.front() << " " << counts.back();
+    } while (std::next_permutation(order.begin(), order.end()));
+    if (exit == 0) break;
+  }
+  EXPECT_GT(kills, 0);
+}
+
 TEST(Concurrency, AReaderNeverSeesAUnitInPart) {
   Books books;
   const int units = 150;

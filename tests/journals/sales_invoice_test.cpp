@@ -9,6 +9,7 @@
 #include "journals/journal_mechanics.h"
 #include "journals/journal_registration.h"
 #include "journals/ui/mcfv.h"
+#include "isam/internal.h"
 #include "vat/settlement_run.h"
 #include "vat/vat_code_snapshot.h"
 
@@ -117,6 +118,53 @@ TEST_F(SalesInvoice, ADuplicateCheckThatCannotReadRefusesTheRegistration) {
   // The same invoice with the journal read whole registers.
   JournalRegistration done;
   EXPECT_TRUE(RegisterSalesInvoice(invoice(), done).done());
+}
+
+// A registration whose n-th sync the disk fails, for every n: registered exactly when it is in the
+// books. One made past its commit point is told made and not confirmed by the disk, and goes on
+// as registered, so that the same invoice saved again is refused as registered rather than
+// written a second time under a second number.
+TEST_F(SalesInvoice, ARegistrationTheDiskDidNotConfirmIsToldMadeAndNeverMadeTwice) {
+  int notConfirmed = 0;
+  for (int syncs = 0;; ++syncs) {
+    SCOPED_TRACE(syncs);
+    ASSERT_LT(syncs, 200) << "the syncs never end";
+    processEvents(); // each registration is an action of its own
+    JournalEntry entry = invoice();
+    entry.documentNumber = QString::number(100 + syncs);
+    const std::vector<std::string> before = books();
+    messages.clear();
+    int left = syncs;
+    bool failed = false;
+    Outcome outcome;
+    {
+      const isam::detail::DiskFault previous =
+          isam::detail::setDiskFault([&](isam::detail::DiskCall call, const std::string&) {
+            if (call != isam::detail::DiskCall::Sync || failed || left-- > 0) return 0;
+            failed = true;
+            return EIO;
+          });
+      JournalRegistration done;
+      outcome = RegisterSalesInvoice(entry, done);
+      isam::detail::setDiskFault(previous);
+    }
+    const bool made = books() != before;
+    EXPECT_EQ(outcome.done(), made);
+    // A sync past the commit that SQLite itself passes over (a unit's journals emptied after it)
+    // leaves nothing to tell.
+    if (made && !messages.shown().empty()) {
+      ++notConfirmed;
+      ASSERT_EQ(messages.shown().size(), 1u);
+      EXPECT_TRUE(messages.prompts().front().contains(archiveFailureReason(isam::NotConfirmed)));
+      processEvents();
+      const std::vector<std::string> registered = books();
+      JournalRegistration again;
+      EXPECT_FALSE(RegisterSalesInvoice(entry, again).done()) << "registered twice";
+      EXPECT_EQ(books(), registered);
+    }
+    if (!failed) break;
+  }
+  EXPECT_GT(notConfirmed, 0);
 }
 
 // A VAT code table that does not open, or whose find fails, refuses the registration: a code it

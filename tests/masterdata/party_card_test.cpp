@@ -68,7 +68,9 @@ TEST_F(PartyCardTest, AChartThatCannotBeOpenedIsOneBoxSayingWhyAndWhatToDo) {
   } cases[] = {
       {"map missing", isam::DamagedMap, {}, ".ISM", nullptr, "Eseguire \"Ricostruzione indici\" dal menu Varie"},
       {"data file missing", isam::FileMissing, {}, ".ISD", "ERRORE DOS", "\"Ripristino archivi\" dal menu Varie"},
-      {"permissions", isam::IoError, opensWith(isam::IoError), nullptr, "ERRORE DISCO", "Controllare i permessi dei file"},
+      {"permissions", isam::NoPermission, opensWith(isam::NoPermission), nullptr, nullptr, "Controllare i permessi dei file"},
+      {"read-only", isam::ReadOnly, opensWith(isam::ReadOnly), nullptr, nullptr, "Controllare i permessi del file"},
+      {"disk error", isam::IoError, opensWith(isam::IoError), nullptr, "ERRORE DISCO", "Controllare che il disco"},
       {"damaged page", isam::Corrupt, opensWith(isam::Corrupt), nullptr, nullptr, "Eseguire \"Ricostruzione indici\""},
       {"busy", isam::Busy, opensWith(isam::Busy), nullptr, nullptr, "Riprovare tra qualche istante"},
       {"replaced", isam::Replaced, opensWith(isam::Replaced), nullptr, nullptr, "sostituiti su un'altra postazione"},
