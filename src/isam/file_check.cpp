@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <random>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -100,6 +101,12 @@ struct ReadTransaction {
 // a scan in an index's order), and of one of the engine's own indexes for a scan in key order,
 // whose first column is a field's stored value.
 enum RowForm : uint8_t { MetaRow = 1, MetaIndexRow = 2, RecordsRow = 4, IndexRow = 8, ScanIndexRow = 16 };
+// How the rows of an index tree are ordered, one bit each: by the collation of keys (collation.cpp)
+// in the first and last columns and byte-wise between them (the records table by its key, a
+// named index, one of the engine's own in an index's order), or byte-wise but in the last (the
+// meta table's index, one of the engine's own in key order, whose stored values have no
+// collation of their own). A table's rows are ordered by their numbers either way.
+enum RowOrder : uint8_t { KeysAtEnds = 1, KeyLast = 2 };
 // What a tree of no table or index of the engine's must hold: no row at all.
 constexpr uint8_t kNoEngineRows = 0x80;
 
@@ -113,6 +120,11 @@ struct SchemaTree {
   uint32_t root = 0;
   uint8_t form = kNoEngineRows;
   uint16_t columns = 0;
+  // How its rows are ordered (RowOrder), and of an index of the records table the field whose
+  // index value comes first (0 for one of the engine's own in key order, whose rows are matched to
+  // the records by their keys alone).
+  uint8_t order = 0;
+  uint16_t field = 0;
 };
 
 } // namespace detail
@@ -128,6 +140,12 @@ struct ArrivingDataFile::PageMap {
     // layout (8 bits from bit 8 * its place) the forms (RowForm) every one of its rows fits.
     uint16_t columns = 0;
     uint32_t forms = 0;
+    // Of a page of an index's form: the orders (RowOrder) its rows keep, each after the one before;
+    // its rows not of the records table, and the sums of their first and last values and of
+    // their last (rowHash), those that run onto overflow pages added as they arrive again.
+    uint8_t ordered = KeysAtEnds | KeyLast;
+    uint32_t indexRows = 0;
+    uint64_t pairSum = 0, keySum = 0;
   };
   std::vector<Seen> pages{Seen{}}; // by page number; [0] is none
   // Of the pages of a b-tree page's form: the children they name, and the overflow chains their
@@ -138,6 +156,32 @@ struct ArrivingDataFile::PageMap {
   std::unordered_map<uint32_t, std::vector<uint32_t>> leaves;
   // Of the pages of rows of the schema that name root pages: the trees they name.
   std::unordered_map<uint32_t, std::vector<SchemaTree>> roots;
+  // Of the pages of an index's form: the keys (orderKey) of an inner page's rows, the first and
+  // last of a leaf's, for `whole` to find each child between its parent's rows.
+  std::unordered_map<uint32_t, std::vector<std::string>> keys;
+  // The rows of the records table, and for each of their columns the sum of rowHash of their key
+  // and that column, and of their key alone: what each index must hold.
+  uint64_t records = 0;
+  std::vector<uint64_t> recordPairs;
+  uint64_t recordKeys = 0;
+  uint64_t seed = 0; // of rowHash, drawn for each file
+
+  // Keeps the order and the sums of the rows of page `number`, of this kind and these payloads,
+  // as they arrive (`arriving`) or, for the rows that run onto overflow pages, as they are put
+  // together whole again (their sums alone).
+  template <class Payloads>
+  void tally(uint32_t number, uint8_t kind, const Payloads& payloads, Seen& seen, bool arriving);
+};
+
+// What formsOfTrees finds: the form of each page's rows, and what each index of the records table
+// holds (PageMap::Seen).
+struct ArrivingDataFile::Trees {
+  std::vector<uint8_t> forms;
+  struct Index {
+    SchemaTree tree;
+    uint64_t rows = 0, pairSum = 0, keySum = 0;
+  };
+  std::vector<Index> indexes;
 };
 
 bool declaresSums(const char* header, size_t size) {
@@ -172,6 +216,8 @@ bool ArrivingDataFile::take(const char* bytes, size_t size) {
                  (header.freeTrunk == 0) != (declared_->freePages == 0);
       firstTrunk_ = header.freeTrunk;
       map_ = std::make_unique<PageMap>();
+      std::random_device draw;
+      map_->seed = uint64_t(draw()) << 32 ^ draw();
       continue;
     }
     refused_ = !judgePage();
@@ -248,7 +294,7 @@ uint64_t serialSize(uint64_t type) {
 // The number of columns of the rows of an index of the engine's own named "ax<index>_<field>...":
 // the index's value where it has an index, each field's stored value, then the key; nothing for
 // another name. Which names a layout allows, holdsLayout judges.
-[[nodiscard]] std::optional<uint16_t> ownIndexColumns(std::string_view name, bool& inIndexOrder) {
+[[nodiscard]] std::optional<uint16_t> ownIndexColumns(std::string_view name, bool& inIndexOrder, uint16_t& index) {
   if (name.substr(0, 2) != "ax") return std::nullopt;
   uint16_t numbers = 0;
   bool indexFirst = false; // an index other than 0, the key's
@@ -257,7 +303,10 @@ uint64_t serialSize(uint64_t type) {
     const size_t start = at;
     while (at < name.size() && name[at] >= '0' && name[at] <= '9') ++at;
     if (at == start || at - start > 5) return std::nullopt;
-    if (numbers++ == 0) indexFirst = name.substr(start, at - start).find_first_not_of('0') != std::string_view::npos;
+    if (numbers++ == 0) {
+      indexFirst = name.substr(start, at - start).find_first_not_of('0') != std::string_view::npos;
+      index = uint16_t(std::stoul(std::string(name.substr(start, at - start))));
+    }
     if (at == name.size()) break;
     if (name[at++] != '_') return std::nullopt;
   }
@@ -300,17 +349,27 @@ std::optional<SchemaTree> schemaRoot(const unsigned char* payload, uint64_t loca
   for (uint64_t i = 0; i < size; ++i) root = int64_t(uint64_t(root) << 8 | value[i]);
   if (root < 2 || root > int64_t(UINT32_MAX)) return std::nullopt;
   SchemaTree tree{uint32_t(root)};
+  tree.order = KeysAtEnds;
   if (kind == "table") {
     if (meta) tree.form = MetaRow;
     if (name == "records") tree.form = RecordsRow;
   } else if (table == "meta") {
     tree.form = MetaIndexRow;
+    tree.order = KeyLast;
   } else if (table == "records") {
-    // A named index holds an index value and the key.
+    // A named index ("ix<field>") holds an index value and the key.
     bool inIndexOrder = true;
-    const std::optional<uint16_t> own = ownIndexColumns(name, inIndexOrder);
+    uint16_t index = 0;
+    const std::optional<uint16_t> own = ownIndexColumns(name, inIndexOrder, index);
     tree.form = inIndexOrder ? IndexRow : ScanIndexRow;
     tree.columns = own ? *own : 2;
+    tree.order = inIndexOrder ? KeysAtEnds : KeyLast;
+    if (own) {
+      tree.field = index;
+    } else if (name.size() > 2 && name.size() <= 7 && name.substr(0, 2) == "ix" &&
+               name.find_first_not_of("0123456789", 2) == std::string_view::npos) {
+      tree.field = uint16_t(std::stoul(std::string(name.substr(2))));
+    }
   }
   return tree;
 }
@@ -458,7 +517,161 @@ std::optional<ArrivingRow> readRow(const unsigned char* at, uint64_t local, uint
   return row;
 }
 
+// A row's values as SQLite orders them, kept as bytes: each a tag (KeyValue), then an integer's
+// or a real's eight bytes, or a text's or a blob's length and bytes. A value its cell does not
+// hold whole is kept as Unknown, which leaves any comparison that reaches it undecided.
+enum KeyValue : char { KeyNull, KeyInteger, KeyReal, KeyText, KeyBlob, KeyUnknown };
+
+void appendKeyValue(std::string& key, uint64_t type, const std::optional<std::string_view>& value) {
+  const auto eight = [&](KeyValue tag, uint64_t bits) {
+    key += char(tag);
+    for (int i = 7; i >= 0; --i) key += char(bits >> (8 * i));
+  };
+  if (!value) {
+    key += char(KeyUnknown);
+  } else if (type == 0) {
+    key += char(KeyNull);
+  } else if (type == 8 || type == 9) {
+    eight(KeyInteger, type - 8);
+  } else if (type <= 7) {
+    uint64_t bits = !value->empty() && (static_cast<unsigned char>((*value)[0]) & 0x80) && type != 7 ? ~uint64_t(0) : 0;
+    for (const char c : *value) bits = bits << 8 | static_cast<unsigned char>(c);
+    eight(type == 7 ? KeyReal : KeyInteger, bits);
+  } else {
+    key += char(type % 2 == 1 ? KeyText : KeyBlob);
+    const auto size = uint32_t(value->size());
+    for (int i = 3; i >= 0; --i) key += char(size >> (8 * i));
+    key.append(*value);
+  }
+}
+
+// The key a row of an index tree is ordered by: the records table's key alone (a record's row is
+// told by its blob), every column of any other index's row.
+std::string orderKey(const ArrivingRow& row) {
+  std::string key;
+  const bool record = row.types.size() >= 2 && row.blob(1);
+  for (size_t column = 0; column < (record ? 1 : row.types.size()); ++column)
+    appendKeyValue(key, row.types[column], row.values[column]);
+  return key;
+}
+
+// One value of a key (appendKeyValue) at `at`, which moves past it.
+struct KeyPart {
+  KeyValue tag;
+  uint64_t bits = 0;
+  std::string_view bytes;
+};
+KeyPart keyPartAt(std::string_view key, size_t& at) {
+  KeyPart part{KeyValue(key[at++]), 0, {}};
+  const auto read = [&](int bytes) {
+    uint64_t value = 0;
+    for (int i = 0; i < bytes; ++i) value = value << 8 | static_cast<unsigned char>(key[at++]);
+    return value;
+  };
+  if (part.tag == KeyInteger || part.tag == KeyReal) part.bits = read(8);
+  if (part.tag == KeyText || part.tag == KeyBlob) {
+    const size_t size = size_t(read(4));
+    part.bytes = key.substr(at, size);
+    at += size;
+  }
+  return part;
+}
+
+// Two keys of one index tree compared as SQLite compares its rows for that tree's order
+// (RowOrder): -1, 0 or 1, and 2 when a value neither cell holds whole decides it.
+int compareOrderKeys(std::string_view a, std::string_view b, uint8_t order) {
+  size_t atA = 0, atB = 0;
+  for (size_t column = 0; atA < a.size() && atB < b.size(); ++column) {
+    const KeyPart x = keyPartAt(a, atA), y = keyPartAt(b, atB);
+    const bool last = atA == a.size() && atB == b.size();
+    if (x.tag == KeyUnknown || y.tag == KeyUnknown) return 2;
+    // NULL before numbers, numbers before texts, texts before blobs.
+    const auto rank = [](KeyValue tag) { return tag == KeyReal ? int(KeyInteger) : int(tag); };
+    int c = rank(x.tag) < rank(y.tag) ? -1 : rank(x.tag) > rank(y.tag) ? 1 : 0;
+    if (c == 0 && (x.tag == KeyInteger || x.tag == KeyReal)) {
+      const auto asDouble = [](const KeyPart& p) {
+        double d = 0;
+        if (p.tag == KeyReal) std::memcpy(&d, &p.bits, sizeof d);
+        return p.tag == KeyReal ? d : double(int64_t(p.bits));
+      };
+      if (x.tag == KeyInteger && y.tag == KeyInteger)
+        c = int64_t(x.bits) < int64_t(y.bits) ? -1 : int64_t(x.bits) > int64_t(y.bits) ? 1 : 0;
+      else
+        c = asDouble(x) < asDouble(y) ? -1 : asDouble(x) > asDouble(y) ? 1 : 0;
+    } else if (c == 0 && x.tag == KeyText && (last || (order == KeysAtEnds && column == 0))) {
+      c = compareKeys(x.bytes, y.bytes);
+    } else if (c == 0 && (x.tag == KeyText || x.tag == KeyBlob)) {
+      c = x.bytes.compare(y.bytes);
+    }
+    if (c != 0) return c < 0 ? -1 : 1;
+  }
+  if (atA == a.size() && atB == b.size()) return 0;
+  return atA == a.size() ? -1 : 1;
+}
+
+// The values `columns` of a row, held whole, kept as bytes and mixed with `seed` into 64 bits:
+// the rows of an index and the records they stand for are compared by the sums of these.
+uint64_t rowHash(const ArrivingRow& row, std::initializer_list<size_t> columns, uint64_t seed) {
+  std::string bytes;
+  for (const size_t column : columns) appendKeyValue(bytes, row.types[column], row.values[column]);
+  // SplitMix64's finaliser over each eight bytes, from a seed the file cannot know.
+  const auto mix = [](uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+  };
+  uint64_t h = mix(seed ^ bytes.size());
+  for (size_t at = 0; at < bytes.size(); at += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + at, std::min<size_t>(8, bytes.size() - at));
+    h = mix((h + 0x9e3779b97f4a7c15ULL) ^ word) ^ seed;
+  }
+  return mix(h);
+}
+
 } // namespace
+
+template <class Payloads>
+void ArrivingDataFile::PageMap::tally(uint32_t number, uint8_t kind, const Payloads& payloads, Seen& seen, bool arriving) {
+  if (kind != 2 && kind != 10) return;
+  std::string previous;
+  std::vector<std::string> kept;
+  for (const auto& payload : payloads) {
+    const std::optional<ArrivingRow> row = readRow(payload.at, payload.local, payload.length);
+    if (!row || row->types.empty()) continue; // no row of an index's form: judged elsewhere
+    // The last value is held whole only where the whole row is (its cell's, or put together).
+    const bool whole = row->values.back().has_value();
+    const size_t last = row->types.size() - 1;
+    if (row->types.size() >= 2 && row->blob(1)) {
+      if (arriving) ++records;
+      if (whole) {
+        if (recordPairs.size() < row->types.size()) recordPairs.resize(row->types.size(), 0);
+        for (size_t column = 2; column < row->types.size(); ++column) recordPairs[column] += rowHash(*row, {column, 0}, seed);
+        recordKeys += rowHash(*row, {0}, seed);
+      }
+    } else {
+      if (arriving) ++seen.indexRows;
+      if (whole) {
+        seen.pairSum += rowHash(*row, {0, last}, seed);
+        seen.keySum += rowHash(*row, {last}, seed);
+      }
+    }
+    if (!arriving) continue;
+    // Each row after the one before, with no two equal: a key is one record's, an index row one
+    // record's too, for it ends in the key.
+    std::string key = orderKey(*row);
+    if (!previous.empty())
+      for (const uint8_t order : {KeysAtEnds, KeyLast}) {
+        const int c = compareOrderKeys(previous, key, order);
+        if (c == 0 || c == 1) seen.ordered &= uint8_t(~order);
+      }
+    if (kind == 2 || kept.empty()) kept.push_back(key);
+    previous = std::move(key);
+  }
+  if (!arriving) return;
+  if (kind == 10 && !previous.empty()) kept.push_back(std::move(previous));
+  if (!kept.empty()) keys.emplace(number, std::move(kept));
+}
 
 // The rows the engine writes for each layout a file may have, and which of them the cells judged
 // so far leave possible.
@@ -600,6 +813,7 @@ bool ArrivingDataFile::judgePage() {
       if (!rows_->judge(seen.btree, named.payloads, rows)) return false;
       seen.columns = rows.columns;
       seen.forms = rows.forms;
+      map_->tally(pagesTaken_, seen.btree, named.payloads, seen, true);
     }
     // Page 1 and the meta table's root, a leaf holding its rows whole, are kept for holdsLayout.
     if (pagesTaken_ == 1) {
@@ -650,6 +864,7 @@ struct ArrivingDataFile::Rereading {
   struct Row {
     uint8_t kind = 0;         // of its cell's page
     uint8_t form = 0;         // of the rows of its cell's tree (RowForm)
+    uint32_t page = 0;        // its cell's
     uint32_t chain = 0;       // pages of its chain
     uint64_t missing = 0;     // pieces yet to arrive in this reading: its cell, its chain's pages
     uint64_t local = 0, length = 0; // of its payload, known once its cell arrived
@@ -673,7 +888,7 @@ bool ArrivingDataFile::rowsToReread() const {
 
 bool ArrivingDataFile::takeAgain(const char* bytes, size_t size) {
   if (!again_) {
-    const std::optional<std::vector<uint8_t>> trees = rows_ ? formsOfTrees() : std::nullopt;
+    const std::optional<Trees> trees = rows_ ? formsOfTrees() : std::nullopt;
     if (!trees || layoutsOfTrees(*trees) == 0) return false;
     again_ = std::make_unique<Rereading>();
     Rereading& again = *again_;
@@ -686,7 +901,8 @@ bool ArrivingDataFile::takeAgain(const char* bytes, size_t size) {
         const uint32_t row = uint32_t(again.rows.size());
         Rereading::Row& added = again.rows.emplace_back();
         added.kind = map_->pages[page].btree;
-        added.form = (*trees)[page];
+        added.form = trees->forms[page];
+        added.page = page;
         added.chain = uint32_t(length);
         added.missing = length + 1;
         uint32_t at = first;
@@ -751,10 +967,15 @@ bool ArrivingDataFile::judgePageAgain() {
                                         r.length};
     RowForms::PageRows alone;
     const bool fits = rows_->judge(r.kind, {payload}, alone, r.form);
+    if (fits) map_->tally(r.page, r.kind, std::vector<NamedByCells::Payload>{payload}, map_->pages[r.page], false);
     again.held -= r.bytes.size();
     std::string().swap(r.bytes);
     r.judged = true;
-    --again.unjudged;
+    // Once the last row is judged whole, the indexes' rows add up as their records' do, or not.
+    if (--again.unjudged == 0 && fits) {
+      const std::optional<Trees> trees = formsOfTrees();
+      return trees && layoutsOfTrees(*trees) != 0;
+    }
     return fits;
   };
   if (const uint32_t row = again.rowOf[again.page]; row != 0)
@@ -776,24 +997,44 @@ bool ArrivingDataFile::judgePageAgain() {
 }
 
 bool ArrivingDataFile::whole() const {
-  const std::optional<std::vector<uint8_t>> trees = formsOfTrees();
+  const std::optional<Trees> trees = formsOfTrees();
   return trees && (!rows_ || layoutsOfTrees(*trees) != 0);
 }
 
-uint32_t ArrivingDataFile::layoutsOfTrees(const std::vector<uint8_t>& trees) const {
+uint32_t ArrivingDataFile::layoutsOfTrees(const Trees& trees) const {
   uint32_t left = 0;
   for (size_t i = 0; i < rows_->forms.size(); ++i)
     if (rows_->possible[i]) left |= 1u << i;
-  for (size_t page = 1; page < trees.size() && left != 0; ++page) {
+  for (size_t page = 1; page < trees.forms.size() && left != 0; ++page) {
     const PageMap::Seen& seen = map_->pages[page];
-    if (trees[page] == 0 || seen.columns == 0) continue;
+    if (trees.forms[page] == 0 || seen.columns == 0) continue;
     for (size_t i = 0; i < rows_->forms.size(); ++i)
-      if (((seen.forms >> (8 * i)) & trees[page]) == 0) left &= ~(1u << i);
+      if (((seen.forms >> (8 * i)) & trees.forms[page]) == 0) left &= ~(1u << i);
+  }
+  if (rowsToReread()) return left;
+  // Each index holds a row for each record, and the rows' values and keys are the records' as a
+  // whole (a row dropped, changed, or naming no record changes its sum): one of the engine's own
+  // in key order by the keys alone, any other by its first value and the key, its field's column
+  // of the records table. The sums are of a hash the file cannot know beforehand.
+  for (size_t i = 0; i < rows_->forms.size(); ++i) {
+    const std::vector<int>& indexed = rows_->forms[i].indexed;
+    for (const Trees::Index& index : trees.indexes) {
+      bool agrees = index.rows == map_->records;
+      if (agrees && index.tree.form == ScanIndexRow) {
+        agrees = index.keySum == map_->recordKeys;
+      } else if (agrees) {
+        const auto field = std::find(indexed.begin(), indexed.end(), int(index.tree.field));
+        const size_t column = 2 + size_t(field - indexed.begin());
+        agrees = field != indexed.end() &&
+                 index.pairSum == (column < map_->recordPairs.size() ? map_->recordPairs[column] : 0);
+      }
+      if (!agrees) left &= ~(1u << i);
+    }
   }
   return left;
 }
 
-std::optional<std::vector<uint8_t>> ArrivingDataFile::formsOfTrees() const {
+std::optional<ArrivingDataFile::Trees> ArrivingDataFile::formsOfTrees() const {
   if (refused_ || !declared_ || !map_ || pagesTaken_ != declared_->pages || !page_.empty()) return std::nullopt;
   const PageMap& map = *map_;
   const uint32_t pages = declared_->pages;
@@ -824,8 +1065,11 @@ std::optional<std::vector<uint8_t>> ArrivingDataFile::formsOfTrees() const {
   // needs.
   const auto isTable = [](uint8_t kind) { return kind == 5 || kind == 13; };
   std::vector<SchemaTree> roots;
-  std::vector<uint8_t> forms(size_t(pages) + 1, 0);
+  Trees trees;
+  trees.forms.assign(size_t(pages) + 1, 0);
+  std::vector<uint8_t> orders(size_t(pages) + 1, 0); // of each page of an index tree
   const auto placeTree = [&](const SchemaTree& tree, bool schema) {
+    Trees::Index index{tree};
     const bool table = isTable(map.pages[tree.root].btree);
     std::vector<std::pair<uint32_t, uint32_t>> pending{{tree.root, 1}}; // a page and its depth
     while (!pending.empty()) {
@@ -836,8 +1080,14 @@ std::optional<std::vector<uint8_t>> ArrivingDataFile::formsOfTrees() const {
       // Every row of a tree is of its one form (the layout sets the columns of those of the
       // tables, the index's name those of an index), whatever the row alone could pass for.
       if (!schema) {
-        forms[page] = tree.form;
+        trees.forms[page] = tree.form;
         if (tree.columns != 0 && seen.columns != 0 && seen.columns != tree.columns) return false;
+        // Its rows each after the one before in the tree's order, and what they add up to.
+        if ((seen.ordered & tree.order) == 0) return false;
+        if (!table) orders[page] = tree.order;
+        index.rows += seen.indexRows;
+        index.pairSum += seen.pairSum;
+        index.keySum += seen.keySum;
       }
       if (const auto children = map.children.find(page); children != map.children.end())
         for (const uint32_t child : children->second) {
@@ -860,20 +1110,52 @@ std::optional<std::vector<uint8_t>> ArrivingDataFile::formsOfTrees() const {
           roots.insert(roots.end(), named->second.begin(), named->second.end());
       }
     }
+    if (!schema && !table && (tree.form == IndexRow || tree.form == ScanIndexRow)) trees.indexes.push_back(index);
     return true;
   };
   if (!isTable(map.pages[1].btree) || !placeTree(SchemaTree{1}, true)) return std::nullopt;
   for (const SchemaTree& root : roots)
     if (!place(root.root) || !placeTree(root, false)) return std::nullopt;
   if (!std::all_of(placed.begin() + 1, placed.end(), [](bool one) { return one; })) return std::nullopt;
-  return forms;
+  // Every row of an index tree holds its place in the whole tree: the rows under a child of an
+  // inner page (its first and last found down its first and last children) lie between the
+  // page's rows before and after it. With each page's own rows in order, every row is after the
+  // one before in the tree. The pages are those of trees now, each in one, none deeper than
+  // kDeepestTree.
+  const auto end = [&](uint32_t page, bool first) -> const std::string* {
+    for (uint32_t depth = 0; depth <= kDeepestTree; ++depth) {
+      if (map.pages[page].btree != 2) {
+        const auto kept = map.keys.find(page);
+        if (kept == map.keys.end() || kept->second.empty()) return nullptr;
+        return first ? &kept->second.front() : &kept->second.back();
+      }
+      const std::vector<uint32_t>& children = map.children.at(page);
+      page = first && children.size() > 1 ? children[1] : children[0];
+    }
+    return nullptr;
+  };
+  for (const auto& [page, children] : map.children) {
+    const auto kept = map.keys.find(page);
+    if (orders[page] == 0 || map.pages[page].btree != 2 || kept == map.keys.end() || kept->second.size() + 1 != children.size())
+      continue;
+    // Its children: the right one first, then each cell's, in the cells' order.
+    const std::vector<std::string>& keys = kept->second;
+    for (size_t i = 0; i < keys.size(); ++i) {
+      const std::string* before = end(children[i + 1], false);
+      const std::string* after = end(i + 2 < children.size() ? children[i + 2] : children[0], true);
+      if ((before && compareOrderKeys(*before, keys[i], orders[page]) >= 0 && compareOrderKeys(*before, keys[i], orders[page]) != 2) ||
+          (after && compareOrderKeys(keys[i], *after, orders[page]) >= 0 && compareOrderKeys(keys[i], *after, orders[page]) != 2))
+        return std::nullopt;
+    }
+  }
+  return trees;
 }
 
 bool ArrivingDataFile::holdsLayout(const std::string& templateText, int keyLength) const {
   if (!declared_ || firstPage_.empty() || metaPage_.empty()) return false;
   // Judged against layouts, the file's rows, each in its tree, must fit this one.
   if (rows_) {
-    const std::optional<std::vector<uint8_t>> trees = formsOfTrees();
+    const std::optional<Trees> trees = formsOfTrees();
     const uint32_t left = trees ? layoutsOfTrees(*trees) : 0;
     bool fits = false;
     for (size_t i = 0; i < rows_->forms.size(); ++i)

@@ -112,13 +112,18 @@ class ArrivingDataFile {
   struct PageMap;
   struct RowForms;
   struct Rereading;
+  struct Trees;
   bool judgePage();
   bool judgePageAgain();
   // The form (RowForm, file_check.cpp) of the rows each page's tree holds by the schema, 0 for
-  // the schema's own pages and those of no tree; nothing unless every page has its one part.
-  [[nodiscard]] std::optional<std::vector<uint8_t>> formsOfTrees() const;
-  // Of the layouts still possible (a bit each), those every page's rows fit in its tree's form.
-  [[nodiscard]] uint32_t layoutsOfTrees(const std::vector<uint8_t>& trees) const;
+  // the schema's own pages and those of no tree, and what the rows of each index of the records
+  // table add up to; nothing unless every page has its one part, and the rows of each index tree
+  // each after the one before, through its pages as through each page.
+  [[nodiscard]] std::optional<Trees> formsOfTrees() const;
+  // Of the layouts still possible (a bit each), those every page's rows fit in its tree's form
+  // and, once every row was judged whole, whose every index holds exactly one row for each record
+  // with the record's key and value.
+  [[nodiscard]] uint32_t layoutsOfTrees(const Trees& trees) const;
 
   uint64_t size_; // as the archive declares it
   uint64_t longestPayload_;
