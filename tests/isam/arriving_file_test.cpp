@@ -593,6 +593,123 @@ TEST(ArrivingDataFile, EveryRowOnOverflowPagesIsJudgedHoweverLittleIsHeldAtOnce)
   EXPECT_GT(refused.readings, 1) << "the record is put together past the first reading";
 }
 
+namespace {
+
+// The root page of `name`'s tree in the engine's file at `path`.
+uint32_t rootOf(const std::string& path, const std::string& name) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, isam::detail::vfsName()), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, ("SELECT rootpage FROM sqlite_schema WHERE name = '" + name + "'").c_str(), -1, &st, nullptr);
+  const uint32_t root = sqlite3_step(st) == SQLITE_ROW ? uint32_t(sqlite3_column_int(st, 0)) : 0;
+  sqlite3_finalize(st);
+  sqlite3_close_v2(db);
+  return root;
+}
+
+// Of an index b-tree page (2 inner, 10 a leaf): where its cell pointer `i` is, where the cell
+// is, and where its row's first value begins and how long it is (a text).
+size_t pointerAt(const std::string& bytes, uint32_t page, uint32_t i) {
+  const size_t base = size_t(page - 1) * kArrivingPage;
+  return base + (bytes[base] == 2 ? 12 : 8) + 2 * i;
+}
+size_t cellAt(const std::string& bytes, uint32_t page, uint32_t i) {
+  const size_t pointer = pointerAt(bytes, page, i);
+  return size_t(page - 1) * kArrivingPage + (size_t(uint8_t(bytes[pointer])) << 8 | uint8_t(bytes[pointer + 1]));
+}
+std::pair<size_t, size_t> firstValueAt(const std::string& bytes, uint32_t page, uint32_t i) {
+  size_t at = cellAt(bytes, page, i) + (bytes[size_t(page - 1) * kArrivingPage] == 2 ? 4 : 0);
+  while (uint8_t(bytes[at]) & 0x80) ++at; // the payload's length
+  const size_t row = ++at;
+  const size_t headerSize = uint8_t(bytes[row]);
+  const size_t type = uint8_t(bytes[row + 1]) & 0x80 ? (size_t(uint8_t(bytes[row + 1]) & 0x7F) << 7 | uint8_t(bytes[row + 2]))
+                                                      : uint8_t(bytes[row + 1]);
+  return {row + headerSize, (type - 13) / 2};
+}
+uint32_t childOf(const std::string& bytes, uint32_t page, uint32_t i) { return arrivingNumber(bytes, cellAt(bytes, page, i)); }
+
+} // namespace
+
+// The rows of each index tree follow one another in its order, through its pages as through each
+// page, and each index holds exactly one row for each record, of the record's key and value:
+// exchanged rows or children, a key or a divider made another row's, an index row of no record,
+// a record without its index row, an index row whose value is not its record's are refused before
+// the file is written, the structure whole and each row alone the engine's.
+TEST(ArrivingDataFile, RowsOutOfOrderAndIndexesNotTheirRecordsAreRefused) {
+  TempDir dir;
+  const std::string own = arrivingEngineFile(dir, true);
+  const std::string isd = dir.file("consegne.ISD");
+  const uint32_t records = rootOf(isd, "records"), index = rootOf(isd, "ix1");
+  ASSERT_EQ(own[size_t(records - 1) * kArrivingPage], 2) << "the records table's tree has an inner page";
+  const uint32_t leaf = childOf(own, records, 0);
+  const uint32_t indexLeaf = own[size_t(index - 1) * kArrivingPage] == 2 ? childOf(own, index, 0) : index;
+  // Bytes of `page` changed, its sum made to hold again.
+  const auto changedPage = [&](uint32_t page, const std::function<void(std::string&)>& change) {
+    std::string bytes = own;
+    change(bytes);
+    restamp(bytes, page, true);
+    return bytes;
+  };
+  const auto exchange = [](std::string& bytes, size_t a, size_t b, size_t size) {
+    const std::string first = bytes.substr(a, size);
+    bytes.replace(a, size, bytes.substr(b, size));
+    bytes.replace(b, size, first);
+  };
+  const auto keyAs = [](std::string& bytes, std::pair<size_t, size_t> key, std::pair<size_t, size_t> other) {
+    ASSERT_EQ(key.second, other.second);
+    bytes.replace(key.first, key.second, bytes.substr(other.first, other.second));
+  };
+  // ix1 left out of the schema while `sql` changes the records, so that SQLite does not keep it.
+  const auto withIndexUnkept = [&](const std::string& sql) {
+    return copyChangedBySql(dir, own,
+                            "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET tbl_name = 'meta', sql = replace(sql, "
+                            "'records(i1, k)', 'meta(name, value)') WHERE name = 'ix1'; PRAGMA writable_schema = RESET; " +
+                                sql +
+                                "; PRAGMA writable_schema = ON; UPDATE sqlite_schema SET tbl_name = 'records', sql = "
+                                "replace(sql, 'meta(name, value)', 'records(i1, k)') WHERE name = 'ix1'; PRAGMA writable_schema = RESET");
+  };
+  const std::string shortOne = "(SELECT min(k) FROM records WHERE length(d) < 300)";
+  const struct Case {
+    const char* what;
+    std::function<std::string()> make;
+  } cases[] = {
+      {"two rows of the records table exchanged in their page",
+       [&] { return changedPage(leaf, [&](std::string& b) { exchange(b, pointerAt(b, leaf, 0), pointerAt(b, leaf, 1), 2); }); }},
+      {"two rows of an index exchanged in their page",
+       [&] {
+         return changedPage(indexLeaf, [&](std::string& b) { exchange(b, pointerAt(b, indexLeaf, 0), pointerAt(b, indexLeaf, 1), 2); });
+       }},
+      {"two children of an inner page exchanged",
+       [&] {
+         return changedPage(records, [&](std::string& b) { exchange(b, cellAt(b, records, 0), size_t(records - 1) * kArrivingPage + 8, 4); });
+       }},
+      {"a key made the one before it",
+       [&] { return changedPage(leaf, [&](std::string& b) { keyAs(b, firstValueAt(b, leaf, 1), firstValueAt(b, leaf, 0)); }); }},
+      {"a divider's key made that of the first row after it",
+       [&] {
+         return changedPage(records, [&](std::string& b) {
+           const uint32_t after = arrivingNumber(b, size_t(records - 1) * kArrivingPage + 8); // the right child
+           keyAs(b, firstValueAt(b, records, 0), firstValueAt(b, after, 0));
+         });
+       }},
+      {"an index row of no record", [&] { return withIndexUnkept("DELETE FROM records WHERE k = " + shortOne); }},
+      {"a record without its index row",
+       [&] { return withIndexUnkept("INSERT INTO records SELECT '00000999', d, i1 FROM records WHERE k = " + shortOne); }},
+      {"an index row whose value is not its record's",
+       [&] {
+         return withIndexUnkept("UPDATE records SET (d, i1) = (SELECT d, i1 FROM records WHERE i1 <> (SELECT i1 FROM records WHERE k = " +
+                                shortOne + ") AND length(d) < 300) WHERE k = " + shortOne);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string changed = c.make();
+    ASSERT_NE(changed, own);
+    EXPECT_TRUE(arrivesWhole(changed)) << "the structure is whole";
+    EXPECT_FALSE(arrivesAs(changed, kArrivingLayouts));
+  }
+}
+
 // A row whose cell announces a byte more than its values take is refused at its page, as is a
 // meta row of a name the engine never writes; the layout's own meta rows pass.
 TEST(ArrivingDataFile, ARowWhoseCellAnnouncesMoreThanItsValuesIsRefusedAtItsPage) {
