@@ -8,6 +8,7 @@
 #include <cstring>
 #include <optional>
 #include <random>
+#include <zlib.h>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -170,7 +171,9 @@ struct ArrivingDataFile::PageMap {
   // as they arrive (`arriving`) or, for the rows that run onto overflow pages, as they are put
   // together whole again (their sums alone).
   template <class Payloads>
-  void tally(uint32_t number, uint8_t kind, const Payloads& payloads, Seen& seen, bool arriving);
+  void tally(uint32_t number, uint8_t kind, const Payloads& payloads, Seen& seen);
+  template <class Row>
+  void tallyRow(const Row& row, Seen& seen, bool arriving, bool whole);
 };
 
 // What formsOfTrees finds: the form of each page's rows, and what each index of the records table
@@ -631,32 +634,35 @@ uint64_t rowHash(const ArrivingRow& row, std::initializer_list<size_t> columns, 
 
 } // namespace
 
+template <class Row>
+void ArrivingDataFile::PageMap::tallyRow(const Row& row, Seen& seen, bool arriving, bool whole) {
+  const size_t last = row.types.size() - 1;
+  if (row.types.size() >= 2 && row.blob(1)) {
+    if (arriving) ++records;
+    if (whole) {
+      if (recordPairs.size() < row.types.size()) recordPairs.resize(row.types.size(), 0);
+      for (size_t column = 2; column < row.types.size(); ++column) recordPairs[column] += rowHash(row, {column, 0}, seed);
+      recordKeys += rowHash(row, {0}, seed);
+    }
+  } else {
+    if (arriving) ++seen.indexRows;
+    if (whole) {
+      seen.pairSum += rowHash(row, {0, last}, seed);
+      seen.keySum += rowHash(row, {last}, seed);
+    }
+  }
+}
+
 template <class Payloads>
-void ArrivingDataFile::PageMap::tally(uint32_t number, uint8_t kind, const Payloads& payloads, Seen& seen, bool arriving) {
+void ArrivingDataFile::PageMap::tally(uint32_t number, uint8_t kind, const Payloads& payloads, Seen& seen) {
   if (kind != 2 && kind != 10) return;
   std::string previous;
   std::vector<std::string> kept;
   for (const auto& payload : payloads) {
     const std::optional<ArrivingRow> row = readRow(payload.at, payload.local, payload.length);
     if (!row || row->types.empty()) continue; // no row of an index's form: judged elsewhere
-    // The last value is held whole only where the whole row is (its cell's, or put together).
-    const bool whole = row->values.back().has_value();
-    const size_t last = row->types.size() - 1;
-    if (row->types.size() >= 2 && row->blob(1)) {
-      if (arriving) ++records;
-      if (whole) {
-        if (recordPairs.size() < row->types.size()) recordPairs.resize(row->types.size(), 0);
-        for (size_t column = 2; column < row->types.size(); ++column) recordPairs[column] += rowHash(*row, {column, 0}, seed);
-        recordKeys += rowHash(*row, {0}, seed);
-      }
-    } else {
-      if (arriving) ++seen.indexRows;
-      if (whole) {
-        seen.pairSum += rowHash(*row, {0, last}, seed);
-        seen.keySum += rowHash(*row, {last}, seed);
-      }
-    }
-    if (!arriving) continue;
+    // The last value is held whole only where the whole row is.
+    tallyRow(*row, seen, true, row->values.back().has_value());
     // Each row after the one before, with no two equal: a key is one record's, an index row one
     // record's too, for it ends in the key.
     std::string key = orderKey(*row);
@@ -668,7 +674,6 @@ void ArrivingDataFile::PageMap::tally(uint32_t number, uint8_t kind, const Paylo
     if (kind == 2 || kept.empty()) kept.push_back(key);
     previous = std::move(key);
   }
-  if (!arriving) return;
   if (kind == 10 && !previous.empty()) kept.push_back(std::move(previous));
   if (!kept.empty()) keys.emplace(number, std::move(kept));
 }
@@ -685,12 +690,16 @@ struct ArrivingDataFile::RowForms {
   };
   std::vector<Form> forms;
   std::vector<bool> possible;
+  // The longest key or index value of any of the layouts, in UTF-8 bytes.
+  size_t longestKept = 0;
   Record record; // reused from row to row
 
   // The forms (RowForm) of the rows `form` writes that a cell of a page of this kind (13 a table's
   // leaf, 2 and 10 index pages) holds: none, or those its columns' types leave possible where
   // the cell does not hold the values whole. Which tree its page lies in, `whole` judges.
-  uint8_t formsOf(const Form& form, uint8_t kind, const ArrivingRow& row) {
+  // A row put together from its pieces comes with its record as the layout's stream read it
+  // (`decoded`, nothing where it was no record of the layout) and its record's column empty.
+  uint8_t formsOf(const Form& form, uint8_t kind, const ArrivingRow& row, const std::optional<Record>* decoded = nullptr) {
     const auto textOf = [&](size_t column) { return row.text(column) ? row.values[column] : std::nullopt; };
     if (kind == 13) {
       // A row of the meta table: its name and value as the engine writes them for this layout.
@@ -713,10 +722,12 @@ struct ArrivingDataFile::RowForms {
       if (row.types.size() != 2 + form.indexed.size() || !keyFits(0)) return 0;
       for (size_t i = 0; i < form.indexed.size(); ++i)
         if (!row.text(2 + i)) return 0;
-      if (!row.values.back()) return RecordsRow; // it runs onto overflow pages: judged whole when they arrive again
-      if (!decodeSlots(form.slots, row.values[1]->data(), row.values[1]->size(), record)) return 0;
+      if (decoded && !*decoded) return 0;
+      if (!decoded && !row.values.back()) return RecordsRow; // it runs onto overflow pages: judged whole when they arrive again
+      if (!decoded && !decodeSlots(form.slots, row.values[1]->data(), row.values[1]->size(), record)) return 0;
+      const Record& whole = decoded ? **decoded : record;
       for (size_t i = 0; i < form.indexed.size(); ++i)
-        if (*row.values[2 + i] != indexValue(form.tmpl, record, form.indexed[i])) return 0;
+        if (*row.values[2 + i] != indexValue(form.tmpl, whole, form.indexed[i])) return 0;
       return RecordsRow;
     }
     if (row.types.size() == 2 && !row.text(1)) {
@@ -743,21 +754,26 @@ struct ArrivingDataFile::RowForms {
   // Whether the cells' rows fit a layout the earlier cells fit, each in one of the forms `wanted`,
   // and all of one page's rows of one number of columns and one form, as the rows of one tree
   // are; the layouts they do not fit are no longer possible.
-  [[nodiscard]] bool judge(uint8_t kind, const std::vector<NamedByCells::Payload>& payloads, PageRows& page, uint8_t wanted = 0xFF) {
+  [[nodiscard]] bool judge(uint8_t kind, const std::vector<NamedByCells::Payload>& payloads, PageRows& page) {
     for (const NamedByCells::Payload& payload : payloads) {
       const std::optional<ArrivingRow> row = readRow(payload.at, payload.local, payload.length);
-      if (!row || row->types.size() > UINT16_MAX || (page.columns != 0 && row->types.size() != page.columns)) return false;
-      page.columns = uint16_t(row->types.size());
-      uint32_t fitting = 0;
-      for (size_t i = 0; i < forms.size(); ++i) {
-        const uint8_t fits = possible[i] ? uint8_t(formsOf(forms[i], kind, *row) & wanted) : 0;
-        possible[i] = fits != 0;
-        fitting |= uint32_t(fits) << (8 * i);
-      }
-      page.forms &= fitting;
-      if (page.forms == 0) return false;
+      if (!row || !judgeRow(kind, *row, page)) return false;
     }
     return true;
+  }
+  // One row so, in one of the forms `wanted`; `decoded` as formsOf takes it, for each layout.
+  [[nodiscard]] bool judgeRow(uint8_t kind, const ArrivingRow& row, PageRows& page, uint8_t wanted = 0xFF,
+                              const std::vector<std::optional<Record>>* decoded = nullptr) {
+    if (row.types.size() > UINT16_MAX || (page.columns != 0 && row.types.size() != page.columns)) return false;
+    page.columns = uint16_t(row.types.size());
+    uint32_t fitting = 0;
+    for (size_t i = 0; i < forms.size(); ++i) {
+      const uint8_t fits = possible[i] ? uint8_t(formsOf(forms[i], kind, row, decoded ? &(*decoded)[i] : nullptr) & wanted) : 0;
+      possible[i] = fits != 0;
+      fitting |= uint32_t(fits) << (8 * i);
+    }
+    page.forms &= fitting;
+    return page.forms != 0;
   }
 };
 
@@ -784,6 +800,7 @@ ArrivingDataFile::ArrivingDataFile(uint64_t size, const std::vector<FileLayout>&
     for (const int field : form.indexed)
       form.longestIndex = std::max(form.longestIndex, size_t(form.tmpl.fields[size_t(field - 1)].indexLength));
     form.layout = layout;
+    rows_->longestKept = std::max(rows_->longestKept, 4 * std::max(form.longestIndex, size_t(layout.keyLength)) + 4);
     rows_->forms.push_back(std::move(form));
   }
   rows_->possible.assign(rows_->forms.size(), true);
@@ -813,7 +830,7 @@ bool ArrivingDataFile::judgePage() {
       if (!rows_->judge(seen.btree, named.payloads, rows)) return false;
       seen.columns = rows.columns;
       seen.forms = rows.forms;
-      map_->tally(pagesTaken_, seen.btree, named.payloads, seen, true);
+      map_->tally(pagesTaken_, seen.btree, named.payloads, seen);
     }
     // Page 1 and the meta table's root, a leaf holding its rows whole, are kept for holdsLayout.
     if (pagesTaken_ == 1) {
@@ -869,17 +886,63 @@ struct ArrivingDataFile::Rereading {
     uint64_t missing = 0;     // pieces yet to arrive in this reading: its cell, its chain's pages
     uint64_t local = 0, length = 0; // of its payload, known once its cell arrived
     bool begun = false, leftOver = false, judged = false;
-    std::string bytes;        // `usable` bytes for its cell's part, then its chain's
+    // Its pieces as they arrived, each deflated alone (a row of one long uniform text packs as
+    // tight as the archive did), and where each lies there by its place: its cell's part, then
+    // its chain's pages.
+    std::string packed;
+    std::vector<std::pair<uint32_t, uint32_t>> pieces;
   };
+  Rereading();
+  ~Rereading();
+  // `size` bytes deflated onto the end of `packed`; false when zlib fails.
+  [[nodiscard]] bool pack(const unsigned char* bytes, size_t size, std::string& packed);
+  // The `size` bytes deflated at `packed` into `out`, which holds as many as they were.
+  [[nodiscard]] bool unpack(std::string_view packed, std::string& out);
+  z_stream deflater{}, inflater{};
+  bool zlibReady = false;
   std::vector<uint32_t> rowOf, placeOf;
   std::unordered_map<uint32_t, uint32_t> firstRowOn;
   std::vector<Row> rows{Row{}}; // [0] is none
   uint64_t unjudged = 0; // rows not yet judged whole
   uint64_t unjudgedBefore = 0; // as this reading began
-  uint64_t held = 0;     // the bytes of the rows under way
+  uint64_t held = 0;     // the bytes held for the rows under way, packed
   uint32_t page = 0;     // the pages of this reading
   std::string bytes;     // the page under way
 };
+
+ArrivingDataFile::Rereading::Rereading() {
+  // Raw deflate at its fastest, each piece packed alone: a small hash table, which every piece
+  // clears again, does for a page of one long text as well as a large one.
+  zlibReady = deflateInit2(&deflater, 1, Z_DEFLATED, -15, 4, Z_DEFAULT_STRATEGY) == Z_OK;
+  zlibReady = inflateInit2(&inflater, -15) == Z_OK && zlibReady;
+}
+
+ArrivingDataFile::Rereading::~Rereading() {
+  deflateEnd(&deflater);
+  inflateEnd(&inflater);
+}
+
+bool ArrivingDataFile::Rereading::pack(const unsigned char* bytes, size_t size, std::string& packed) {
+  if (!zlibReady || deflateReset(&deflater) != Z_OK) return false;
+  const size_t at = packed.size();
+  packed.resize(at + deflateBound(&deflater, uLong(size)));
+  deflater.next_in = const_cast<unsigned char*>(bytes);
+  deflater.avail_in = uInt(size);
+  deflater.next_out = reinterpret_cast<unsigned char*>(packed.data() + at);
+  deflater.avail_out = uInt(packed.size() - at);
+  const bool done = deflate(&deflater, Z_FINISH) == Z_STREAM_END;
+  packed.resize(packed.size() - deflater.avail_out);
+  return done;
+}
+
+bool ArrivingDataFile::Rereading::unpack(std::string_view packed, std::string& out) {
+  if (!zlibReady || inflateReset(&inflater) != Z_OK) return false;
+  inflater.next_in = reinterpret_cast<unsigned char*>(const_cast<char*>(packed.data()));
+  inflater.avail_in = uInt(packed.size());
+  inflater.next_out = reinterpret_cast<unsigned char*>(out.data());
+  inflater.avail_out = uInt(out.size());
+  return inflate(&inflater, Z_FINISH) == Z_STREAM_END && inflater.avail_out == 0;
+}
 
 bool ArrivingDataFile::rowsToReread() const {
   if (again_) return again_->unjudged > 0;
@@ -945,31 +1008,31 @@ bool ArrivingDataFile::judgePageAgain() {
   Rereading& again = *again_;
   const uint32_t usable = declared_->pageSize - reserve_;
   const auto* page = reinterpret_cast<const unsigned char*>(again.bytes.data());
-  // A piece of row `row`: `piece` bytes go to `at` of its bytes; the row is judged once whole.
-  const auto take = [&](uint32_t row, const unsigned char* piece, uint64_t size, uint64_t at) {
+  // A piece of row `row`, at `place` in it (0 its cell's part, then its chain's pages), packed as it
+  // comes; the row is judged once every piece came.
+  const auto take = [&](uint32_t row, const unsigned char* piece, uint64_t size, uint32_t place) {
     Rereading::Row& r = again.rows[row];
     if (r.judged) return true; // by an earlier reading
     if (!r.begun) {
-      // A row begun while others are held is left to a later reading when it would take the
-      // bytes held past the most at once; the first begun is always put together, however long.
+      // A row begun once the rows held have reached the most at once is left to a later
+      // reading; the first begun is always put together, however long.
       r.begun = true;
-      const uint64_t needed = usable + uint64_t(r.chain) * (usable - 4);
-      r.leftOver = again.held > 0 && again.held + needed > rowsHeldAtOnce_;
+      r.leftOver = again.held > 0 && again.held >= rowsHeldAtOnce_;
       if (!r.leftOver) {
-        r.bytes.assign(size_t(needed), '\0');
-        again.held += needed;
+        r.pieces.assign(size_t(r.chain) + 1, {0, 0});
+        again.held += r.pieces.size() * sizeof r.pieces[0];
       }
     }
     if (r.leftOver) return true;
-    std::memcpy(r.bytes.data() + at, piece, size_t(size));
+    const size_t at = r.packed.size();
+    if (!again.pack(piece, size_t(size), r.packed)) return false;
+    r.pieces[place] = {uint32_t(at), uint32_t(r.packed.size() - at)};
+    again.held += r.packed.size() - at;
     if (--r.missing > 0) return true;
-    const NamedByCells::Payload payload{reinterpret_cast<const unsigned char*>(r.bytes.data()) + usable - r.local, r.length,
-                                        r.length};
-    RowForms::PageRows alone;
-    const bool fits = rows_->judge(r.kind, {payload}, alone, r.form);
-    if (fits) map_->tally(r.page, r.kind, std::vector<NamedByCells::Payload>{payload}, map_->pages[r.page], false);
-    again.held -= r.bytes.size();
-    std::string().swap(r.bytes);
+    const bool fits = judgeRowAgain(row);
+    again.held -= r.packed.size() + r.pieces.size() * sizeof r.pieces[0];
+    std::string().swap(r.packed);
+    std::vector<std::pair<uint32_t, uint32_t>>().swap(r.pieces);
     r.judged = true;
     // Once the last row is judged whole, the indexes' rows add up as their records' do, or not.
     if (--again.unjudged == 0 && fits) {
@@ -979,7 +1042,7 @@ bool ArrivingDataFile::judgePageAgain() {
     return fits;
   };
   if (const uint32_t row = again.rowOf[again.page]; row != 0)
-    return take(row, page + 4, usable - 4, usable + uint64_t(again.placeOf[again.page]) * (usable - 4));
+    return take(row, page + 4, usable - 4, again.placeOf[again.page] + 1);
   const auto first = again.firstRowOn.find(again.page);
   if (first == again.firstRowOn.end()) return true;
   // The page's cells, read as at its first arrival: those that begin chains, in order.
@@ -991,8 +1054,71 @@ bool ArrivingDataFile::judgePageAgain() {
     Rereading::Row& r = again.rows[row];
     r.local = payload.local;
     r.length = payload.length;
-    if (!take(row++, payload.at, payload.local, usable - payload.local)) return false;
+    if (!take(row++, payload.at, payload.local, 0)) return false;
   }
+  return true;
+}
+
+bool ArrivingDataFile::judgeRowAgain(uint32_t row) {
+  Rereading& again = *again_;
+  Rereading::Row& r = again.rows[row];
+  const uint32_t usable = declared_->pageSize - reserve_;
+  // Its cell's part: the row's header, and the values it places.
+  std::string piece(size_t(r.local), '\0');
+  const auto packedAt = [&](uint32_t place) {
+    return std::string_view(r.packed).substr(r.pieces[place].first, r.pieces[place].second);
+  };
+  if (!again.unpack(packedAt(0), piece)) return false;
+  const auto* cell = reinterpret_cast<const unsigned char*>(piece.data());
+  const std::optional<ArrivingRow> header = readRow(cell, r.local, r.length);
+  if (!header) return false;
+  const size_t columns = header->types.size();
+  int length = 0;
+  std::vector<uint64_t> starts{readVarint(cell, cell + r.local, length)};
+  for (const uint64_t type : header->types) starts.push_back(starts.back() + serialSize(type));
+  // The row as a stream: each value kept as far as it can be one the engine writes (a key or an
+  // index value; one longer is kept a byte longer than that, which no such value matches), but a
+  // record, which each layout's stream reads for its index values alone.
+  const bool record = columns >= 2 && header->blob(1);
+  std::vector<std::string> kept(columns);
+  std::vector<RecordStream> streams;
+  for (const RowForms::Form& form : rows_->forms) {
+    std::vector<size_t> wanted;
+    for (const int field : form.indexed) wanted.push_back(firstSlotOf(form.tmpl, field));
+    if (record) streams.emplace_back(form.slots, std::move(wanted), 4 * form.longestIndex + 4);
+  }
+  uint64_t at = 0;
+  size_t column = 0;
+  const auto feed = [&](const unsigned char* bytes, uint64_t size) {
+    while (size > 0) {
+      while (column < columns && at >= starts[column + 1]) ++column;
+      if (column == columns) return;
+      const uint64_t step = std::min(size, at < starts[0] ? starts[0] - at : starts[column + 1] - at);
+      if (at >= starts[0] && record && column == 1) {
+        for (RecordStream& stream : streams) stream.take(bytes, size_t(step));
+      } else if (at >= starts[0] && kept[column].size() <= rows_->longestKept) {
+        kept[column].append(reinterpret_cast<const char*>(bytes), size_t(std::min<uint64_t>(step, rows_->longestKept + 1 - kept[column].size())));
+      }
+      bytes += step;
+      size -= step;
+      at += step;
+    }
+  };
+  feed(cell, r.local);
+  for (uint32_t place = 1; place <= r.chain; ++place) {
+    piece.assign(usable - 4, '\0');
+    if (!again.unpack(packedAt(place), piece)) return false;
+    feed(reinterpret_cast<const unsigned char*>(piece.data()), std::min<uint64_t>(usable - 4, r.length - at));
+  }
+  ArrivingRow condensed{header->types, {}};
+  for (size_t i = 0; i < columns; ++i)
+    condensed.values.push_back(record && i == 1 ? std::nullopt : std::optional<std::string_view>(kept[i]));
+  std::vector<std::optional<Record>> decoded(rows_->forms.size());
+  for (size_t i = 0; i < streams.size(); ++i)
+    if (Record whole; streams[i].finish(whole)) decoded[i] = std::move(whole);
+  RowForms::PageRows alone;
+  if (!rows_->judgeRow(r.kind, condensed, alone, r.form, record ? &decoded : nullptr)) return false;
+  map_->tallyRow(condensed, map_->pages[r.page], false, true);
   return true;
 }
 

@@ -65,7 +65,18 @@ bool declaresSums(const char* header, size_t size);
 // number of columns in an index's, only meta rows in the meta table's and its index's (a record
 // stored as a text has an index row's form, and is refused in the records table). A row that
 // runs onto overflow pages is judged whole, against its tree, by further readings of the bytes
-// (takeAgain), at most `rowsHeldAtOnce` bytes of such rows put together at a time.
+// (takeAgain), at most `rowsHeldAtOnce` bytes of such rows, packed, put together at a time.
+//
+// Judged against layouts, the rows of each tree are judged together as well, in bounded memory:
+// each page's rows each after the one before in SQLite's order for the tree (the engine's
+// collation of keys where the schema declares it, compareKeys), with no two equal, and, in
+// `whole`, the rows under each child of an inner page between the page's rows before and after
+// it (each page's first and last key are kept, and an inner page's); and once every row was
+// judged whole, each index of the records table holds exactly one row for each record, of the
+// record's value and key: the sums of a hash of those, seeded for each file, and the counts, are
+// compared. SQLite's integrity check, once the file is written, no longer finds what these let
+// through in a file whose keys and index values lie whole in their cells. The meta table and its
+// index, which holdsLayout reads through SQLite, are left to that check.
 //
 // At most kMostLayouts layouts.
 struct FileLayout {
@@ -91,14 +102,18 @@ class ArrivingDataFile {
   // The same bytes once more, in order, once `whole`, one whole reading after another while
   // rowsToReread: each row that runs onto overflow pages is put together from its pages as they
   // arrive again and judged as a row a page holds whole is, against its tree; false from the
-  // first that fits no layout. A reading holds at most `rowsHeldAtOnce` bytes of rows, or one
-  // row however long: a row begun while others are held that would take them past that is left
-  // to the next reading, which judges it first if no other row begins before it. Every reading
-  // so judges at least one row, and any two readings after another more than `rowsHeldAtOnce`
-  // bytes of rows (the first row one leaves over begins in the next with nothing held, and is
-  // judged there): the readings are at most the rows, and fewer than 1 + 2 * B / rowsHeldAtOnce,
-  // B being a page and its chain's pages for each such row. Memory held: at most
-  // `rowsHeldAtOnce` or one row, whichever is more.
+  // first that fits no layout. Each piece of a row (its cell's part, each page of its chain) is
+  // held deflated alone until the row's last arrives; the row is then judged as a stream of its
+  // pieces in order, keeping only its values that can be a key or an index value (and a byte
+  // more) and, of its record, read as each layout's, the values its index values come from. A
+  // reading holds the pieces of rows begun while fewer than `rowsHeldAtOnce` bytes were held, and
+  // of the first row begun however long: a row begun once that many are held is left to the next
+  // reading, which judges it first if no other row begins before it. Every reading so judges at
+  // least one row, and any two readings after another more than `rowsHeldAtOnce` bytes of
+  // pieces: the readings are at most the rows, and fewer than 1 + 2 * P / rowsHeldAtOnce, P being
+  // the rows' pieces as held. A row of one long uniform text packs a few hundred to one, so the
+  // rows an archive holds take memory of a few times its size; a row whose pages are no tighter
+  // alone than random bytes takes as much as its bytes.
   [[nodiscard]] bool takeAgain(const char* bytes, size_t size);
   // Whether its first page holds all of the engine's schema for this layout, as every file of the
   // engine's does, and its meta table, on a leaf page of its own with its rows whole there as the
@@ -115,6 +130,7 @@ class ArrivingDataFile {
   struct Trees;
   bool judgePage();
   bool judgePageAgain();
+  [[nodiscard]] bool judgeRowAgain(uint32_t row);
   // The form (RowForm, file_check.cpp) of the rows each page's tree holds by the schema, 0 for
   // the schema's own pages and those of no tree, and what the rows of each index of the records
   // table add up to; nothing unless every page has its one part, and the rows of each index tree

@@ -507,6 +507,8 @@ TEST(ArrivingDataFile, EachRowIsJudgedAsTheEngineWritesItForTheLayout) {
         {"a record that does not decode, whole in its cell", "UPDATE records SET d = CAST(d || x'00' AS BLOB) WHERE k = " + shortOne},
         {"a record that does not decode past its cell", "UPDATE records SET d = CAST(d || x'00' AS BLOB) WHERE k = " + longOne},
         {"an index value not its record's", "UPDATE records SET i1 = 'Z9' WHERE k = " + shortOne},
+        {"an index value not its record's, past its cell", "UPDATE records SET i1 = 'Z9' WHERE k = " + longOne},
+        {"an index value its record's and a character more, past its cell", "UPDATE records SET i1 = i1 || 'x' WHERE k = " + longOne},
         {"the meta rows of another file", "UPDATE meta SET value = 'x6$,#,#' WHERE name = 'template'"},
         // A row of the records table, its record a text, has an index row's form.
         {"a record stored as a text, under a key no longer than an index value",
@@ -571,15 +573,17 @@ TEST(ArrivingDataFile, EachRowIsJudgedAgainstTheTreeItLiesIn) {
 // The rows that run onto overflow pages are put together a bounded amount at a time (any one row
 // whole), in as many readings as that takes, so that none is left unjudged: the engine's file
 // passes however little is held at once, and a record that does not decode is refused in
-// whichever reading puts it together, past the first.
+// whichever reading puts it together, past the first. They are held packed: rows of long uniform
+// texts, some two megabytes of them, are put together in one reading holding 64 KiB at most.
 TEST(ArrivingDataFile, EveryRowOnOverflowPagesIsJudgedHoweverLittleIsHeldAtOnce) {
   TempDir dir;
   const std::string own = arrivingEngineFile(dir, true);
   const Arrival atOnce = arrivalAs(own, kArrivingLayouts);
   EXPECT_TRUE(atOnce.passed);
   EXPECT_EQ(atOnce.readings, 1);
-  // 64 KiB, and a single byte: no row begun while another is held.
-  for (const uint64_t heldAtOnce : {uint64_t(64) << 10, uint64_t(1)}) {
+  EXPECT_EQ(arrivalAs(own, kArrivingLayouts, uint64_t(64) << 10).readings, 1);
+  // 64 bytes, and a single byte: no row begun while another is held.
+  for (const uint64_t heldAtOnce : {uint64_t(64), uint64_t(1)}) {
     SCOPED_TRACE(heldAtOnce);
     const Arrival apart = arrivalAs(own, kArrivingLayouts, heldAtOnce);
     EXPECT_TRUE(apart.passed);
