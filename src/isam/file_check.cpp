@@ -550,12 +550,11 @@ void appendKeyValue(std::string& key, uint64_t type, const std::optional<std::st
 
 // The key a row of an index tree is ordered by: the records table's key alone (a record's row is
 // told by its blob), every column of any other index's row.
-std::string orderKey(const ArrivingRow& row) {
-  std::string key;
+void orderKey(const ArrivingRow& row, std::string& key) {
+  key.clear();
   const bool record = row.types.size() >= 2 && row.blob(1);
   for (size_t column = 0; column < (record ? 1 : row.types.size()); ++column)
     appendKeyValue(key, row.types[column], row.values[column]);
-  return key;
 }
 
 // One value of a key (appendKeyValue) at `at`, which moves past it.
@@ -615,7 +614,8 @@ int compareOrderKeys(std::string_view a, std::string_view b, uint8_t order) {
 // The values `columns` of a row, held whole, kept as bytes and mixed with `seed` into 64 bits:
 // the rows of an index and the records they stand for are compared by the sums of these.
 uint64_t rowHash(const ArrivingRow& row, std::initializer_list<size_t> columns, uint64_t seed) {
-  std::string bytes;
+  thread_local std::string bytes; // reused from row to row
+  bytes.clear();
   for (const size_t column : columns) appendKeyValue(bytes, row.types[column], row.values[column]);
   // SplitMix64's finaliser over each eight bytes, from a seed the file cannot know.
   const auto mix = [](uint64_t z) {
@@ -656,7 +656,7 @@ void ArrivingDataFile::PageMap::tallyRow(const Row& row, Seen& seen, bool arrivi
 template <class Payloads>
 void ArrivingDataFile::PageMap::tally(uint32_t number, uint8_t kind, const Payloads& payloads, Seen& seen) {
   if (kind != 2 && kind != 10) return;
-  std::string previous;
+  std::string previous, key;
   std::vector<std::string> kept;
   for (const auto& payload : payloads) {
     const std::optional<ArrivingRow> row = readRow(payload.at, payload.local, payload.length);
@@ -665,14 +665,17 @@ void ArrivingDataFile::PageMap::tally(uint32_t number, uint8_t kind, const Paylo
     tallyRow(*row, seen, true, row->values.back().has_value());
     // Each row after the one before, with no two equal: a key is one record's, an index row one
     // record's too, for it ends in the key.
-    std::string key = orderKey(*row);
-    if (!previous.empty())
-      for (const uint8_t order : {KeysAtEnds, KeyLast}) {
-        const int c = compareOrderKeys(previous, key, order);
-        if (c == 0 || c == 1) seen.ordered &= uint8_t(~order);
-      }
+    orderKey(*row, key);
+    if (!previous.empty()) {
+      // A key of one value (a record's) compares alike in both orders.
+      const int atEnds = compareOrderKeys(previous, key, KeysAtEnds);
+      const bool oneValue = row->types.size() == 1 || row->blob(1);
+      const int keyLast = oneValue ? atEnds : compareOrderKeys(previous, key, KeyLast);
+      if (atEnds == 0 || atEnds == 1) seen.ordered &= uint8_t(~KeysAtEnds);
+      if (keyLast == 0 || keyLast == 1) seen.ordered &= uint8_t(~KeyLast);
+    }
     if (kind == 2 || kept.empty()) kept.push_back(key);
-    previous = std::move(key);
+    previous.swap(key);
   }
   if (kind == 10 && !previous.empty()) kept.push_back(std::move(previous));
   if (!kept.empty()) keys.emplace(number, std::move(kept));
