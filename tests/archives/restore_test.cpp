@@ -1236,6 +1236,18 @@ TEST_F(RestoreTest, ArchivesThatUnpackToMuchAreRefusedEarly) {
                                       uint32_t(page / pageSize + 1));
     };
   };
+  // The index of account names changed on its root page by `change` (given where the page
+  // begins and where its cell pointers do), the page's sum made to hold again.
+  const auto namesRootChanged = [](const std::function<void(QByteArray&, qsizetype page, qsizetype pointers)>& change) {
+    return [change](QByteArray& bytes, qsizetype page, int pageSize, int) {
+      change(bytes, page, page + (bytes[page] == 2 ? 12 : 8));
+      isam::detail::stampPageChecksum(reinterpret_cast<unsigned char*>(bytes.data() + page), size_t(pageSize),
+                                      uint32_t(page / pageSize + 1));
+    };
+  };
+  const auto cellOf = [](const QByteArray& bytes, qsizetype page, qsizetype pointers, int i) {
+    return page + (quint8(bytes[pointers + 2 * i]) << 8 | quint8(bytes[pointers + 2 * i + 1]));
+  };
   const std::string highest = "(SELECT max(k) FROM records)", lowest = "(SELECT min(k) FROM records WHERE k >= '30000')";
   const qint64 freeSpace = setRestoreFreeSpaceForTests(qint64(8) << 30);
   struct Case {
@@ -1271,6 +1283,29 @@ TEST_F(RestoreTest, ArchivesThatUnpackToMuchAreRefusedEarly) {
       // before the file is written, however many times the archive it would take.
       {"long uniform records, two rows of the index of account names exchanged in their page",
        [&] { longUniform("", namesExchanged(0, 1)); }, RestoreNotDataFile},
+      {"long uniform records, a row of the index of account names made the one before it",
+       [&] {
+         longUniform("", namesRootChanged([&](QByteArray& bytes, qsizetype page, qsizetype pointers) {
+           // The rows' cells of one size: the second's bytes made the first's, its child kept.
+           const qsizetype skip = bytes[page] == 2 ? 4 : 0;
+           const qsizetype first = cellOf(bytes, page, pointers, 0) + skip, second = cellOf(bytes, page, pointers, 1) + skip;
+           ASSERT_EQ(bytes[first], bytes[second]) << "two payloads of one length";
+           ASSERT_GT(bytes[first], 0) << "of one byte's length";
+           bytes.replace(second, 1 + bytes[first], bytes.mid(first, 1 + bytes[first]));
+         }));
+       },
+       RestoreNotDataFile},
+      {"long uniform records, two children of the index of account names' root exchanged",
+       [&] {
+         longUniform("", namesRootChanged([&](QByteArray& bytes, qsizetype page, qsizetype pointers) {
+           ASSERT_EQ(bytes[page], 2) << "the root is an inner page";
+           const qsizetype cell = cellOf(bytes, page, pointers, 0);
+           const QByteArray left = bytes.mid(cell, 4);
+           bytes.replace(cell, 4, bytes.mid(page + 8, 4));
+           bytes.replace(page + 8, 4, left);
+         }));
+       },
+       RestoreNotDataFile},
       {"long uniform records, an index row of no record",
        [&] { longUniform(withNamesUnkept("DELETE FROM records WHERE k = " + highest)); }, RestoreNotDataFile},
       {"long uniform records, a record without its index row",
