@@ -370,7 +370,7 @@ std::string sqlIndexName(int field);           // "ix<field>"
 std::string createSchemaSql(const Template& tmpl, int keyLength, const std::string& templateText);
 // Run on a new file before its first table: whatever the SQLite build's default, a data file has
 // no auto-vacuum and none of its pointer-map pages, which a file from outside may not hold
-// (file_check.h).
+// (arriving_data_file.h).
 inline constexpr std::string_view kNoAutoVacuum = "PRAGMA auto_vacuum=NONE;";
 std::string createIndexesSql(const Template& tmpl);
 

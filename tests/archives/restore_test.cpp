@@ -19,6 +19,7 @@
 #include "journals/journal_revision.h"
 #include "vat/protocol_renumbering.h"
 #include "vat/register_state.h"
+#include "isam/arriving_data_file.h"
 #include "isam/file_check.h"
 #include "isam/internal.h"
 #include "isam/isam_test_util.h"

@@ -2,6 +2,7 @@
 // engine's own files has its one part in the file (b-tree pages, overflow chains, free-list
 // trunks and their zeroed free pages), in the format with sums and without; a page that nothing
 // in the file places, or not as its form says, is refused whatever its first bytes look like.
+#include "isam/arriving_data_file.h"
 #include "isam/file_check.h"
 #include "isam/internal.h"
 #include "isam_test_util.h"
