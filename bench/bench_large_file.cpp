@@ -5,6 +5,7 @@
 // file grows past it.
 #include "bench_support.h"
 
+#include "isam/arriving_data_file.h"
 #include "isam/file_check.h"
 #include "isam/internal.h"
 #include "isam/isam.h"

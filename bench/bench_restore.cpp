@@ -270,6 +270,104 @@ void BM_RefuseOneLongRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_RefuseOneLongRecord)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Archives of one company-list file whose rows are each the engine's but, together, not what it
+// writes, refused before anything is written (the restore judges each in its tree, and each index
+// against its records, as the pages arrive and in a further reading of the rows that run onto
+// overflow pages); beside them a control of as many bytes, refused at its first page. The time
+// is per MB of archive, and the resident memory beyond what the process held before is said per
+// MB of archive (target: at most 100).
+//   LongRow: one record of 256 MiB of one letter (4 MiB in a smoke run) whose index value is not
+//     its record's: judged as a stream in the further reading.
+//   OverlappingRows: ten records of 40 MiB (1 MiB) begun on one page, the last of which has an
+//     index value not its record's: put together in one further reading, not one for each 64 MiB.
+//   IndexRowOfNoRecord: 2,000 records of 128 KiB (2 KiB), the index keeping the row of one deleted.
+//   Control: LongRow's file with its second page's first byte changed.
+enum class Crafted { LongRow, OverlappingRows, IndexRowOfNoRecord, Control };
+
+// The engine's record for the layout "x10$,#,%,$": a short first text, two numbers, and a last
+// text of `length` times one letter.
+std::string longRecord(const std::string& first, size_t length) {
+  std::string record{char(1), char(4), char(first.size())};
+  record += first;
+  record += std::string(8 + 2, '\0');
+  for (uint64_t v = length; ; v >>= 7) {
+    record += char((v & 0x7f) | (v >= 0x80 ? 0x80 : 0));
+    if (v < 0x80) break;
+  }
+  return record + std::string(length, 'a');
+}
+
+QString craftedArchive(Crafted kind) {
+  const std::string folder = bench::scratchFolder("fuori_ordine" + std::to_string(int(kind)));
+  const std::string path = folder + "/civa";
+  if (VmxCreate(path, 2, 0, 0, 0, "x10$,#,%,$") != 0) return QString();
+  sqlite3* db = nullptr;
+  bool made = sqlite3_open_v2((path + ".ISD").c_str(), &db, SQLITE_OPEN_READWRITE, isam::detail::vfsName()) == SQLITE_OK &&
+              isam::detail::registerEngineSql(db) == SQLITE_OK &&
+              sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_stmt* insert = nullptr;
+  made = made && sqlite3_prepare_v2(db, "INSERT INTO records VALUES(?, ?, ?)", -1, &insert, nullptr) == SQLITE_OK;
+  const auto put = [&](const std::string& key, const std::string& record, const std::string& index) {
+    sqlite3_bind_text(insert, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob64(insert, 2, record.data(), record.size(), SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert, 3, index.data(), int(index.size()), SQLITE_TRANSIENT);
+    made = made && sqlite3_step(insert) == SQLITE_DONE;
+    sqlite3_reset(insert);
+  };
+  const auto key = [](int i) { return std::string{char('A' + i / 60), char('0' + i % 60)}; };
+  switch (kind) {
+    case Crafted::LongRow:
+    case Crafted::Control: put("1", longRecord("A", size_t(bench::sized(256, 4)) << 20), "Z"); break;
+    case Crafted::OverlappingRows:
+      for (int i = 0; i < 10; ++i) put(key(i), longRecord("A", size_t(bench::sized(40, 1)) << 20), i == 9 ? "Z" : "A");
+      break;
+    case Crafted::IndexRowOfNoRecord:
+      for (int i = 0; i < bench::sized(2000, 1000); ++i) put(key(i), longRecord("A", size_t(bench::sized(128 << 10, 2 << 10))), "A");
+      break;
+  }
+  sqlite3_finalize(insert);
+  made = made && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (kind == Crafted::IndexRowOfNoRecord) {
+    // The index left out of the schema while a record goes, so that SQLite keeps its row.
+    made = made && sqlite3_exec(db,
+                                "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET tbl_name = 'meta', sql = replace(sql, "
+                                "'ON records(', 'ON meta(name, value) --') WHERE type = 'index' AND tbl_name = 'records';"
+                                "PRAGMA writable_schema = RESET; DELETE FROM records WHERE k = 'A5';"
+                                "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET tbl_name = 'records', sql = replace(sql, "
+                                "'ON meta(name, value) --', 'ON records(') WHERE type = 'index' AND tbl_name = 'meta' AND "
+                                "name <> 'sqlite_autoindex_meta_1'; PRAGMA writable_schema = RESET;",
+                                nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+  sqlite3_close_v2(db);
+  if (!made) return QString();
+  if (kind == Crafted::Control) {
+    // Its second page's first byte: the page's sum fails as it arrives.
+    QFile file(QString::fromStdString(path + ".ISD"));
+    const QByteArray header = file.open(QIODevice::ReadWrite) ? file.read(100) : QByteArray();
+    const qint64 pageSize = header.size() == 100 ? (quint8(header[16]) << 8 | quint8(header[17])) : 0;
+    if (pageSize == 0 || !file.seek(pageSize) || !file.write("\xff", 1)) return QString();
+  }
+  const QString zip = QString::fromStdString(folder) + QStringLiteral("/fuori.zip");
+  if (writeBackupArchive(zip, {QString::fromStdString(path + ".ISD")}) != BackupDone) return QString();
+  return zip;
+}
+
+void BM_RefuseRowsNotTheEngines(benchmark::State& state) {
+  const QString zip = craftedArchive(Crafted(state.range(0)));
+  if (zip.isEmpty()) {
+    state.SkipWithError("the archive could not be made");
+    return;
+  }
+  measureRefusal(state, zip);
+}
+BENCHMARK(BM_RefuseRowsNotTheEngines)
+    ->Arg(int(Crafted::LongRow))
+    ->Arg(int(Crafted::OverlappingRows))
+    ->Arg(int(Crafted::IndexRowOfNoRecord))
+    ->Arg(int(Crafted::Control))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {

@@ -10,6 +10,7 @@
 #include "common/records/data_files.h"
 #include "common/records/file_table.h"
 #include "isam/isam.h"
+#include "isam/arriving_data_file.h"
 #include "isam/file_check.h"
 #include "platform/seam.h"
 

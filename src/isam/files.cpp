@@ -164,7 +164,7 @@ bool pragmas(sqlite3* db) {
       // The schema of a file runs only functions that cannot reach outside their arguments.
       "PRAGMA trusted_schema=OFF;"
       // A freed page or a deleted record leaves zeros, whatever the SQLite build's default: a
-      // data file from outside is refused unless its free pages are zeros (file_check.h).
+      // data file from outside is refused unless its free pages are zeros (arriving_data_file.h).
       "PRAGMA secure_delete=ON;";
   sqlite3_busy_timeout(db, 20000);
   return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK &&

@@ -122,6 +122,31 @@ std::string encodeRecord(const Template& tmpl, const Record& record);
 // returns false. A scan works out the list once, not once a row.
 std::vector<FieldType> slotTypes(const Template& tmpl);
 [[nodiscard]] bool decodeSlots(const std::vector<FieldType>& slots, const void* data, size_t size, Record& out);
+// A stored record read as its bytes come, in pieces, without holding it: whether they are exactly
+// a record of these slot types, and the values of the wanted slots, a text cut to its first
+// `keptBytes` bytes (enough for an index value of keptBytes / 4 characters). The other slots of
+// the record it gives are left empty.
+class RecordStream {
+ public:
+  RecordStream(std::vector<FieldType> slots, std::vector<size_t> wanted, size_t keptBytes);
+  void take(const unsigned char* bytes, size_t size);
+  // Once every byte was taken: false unless they were a whole record, `out` its wanted slots.
+  [[nodiscard]] bool finish(Record& out);
+
+ private:
+  bool step(unsigned char byte);
+  std::vector<FieldType> slots_;
+  std::vector<bool> wanted_;
+  size_t kept_;
+  Record record_;
+  enum class At { Format, Count, Length, Text, Number, End } at_ = At::Format;
+  bool failed_ = false;
+  uint64_t varint_ = 0;
+  int shift_ = 0;
+  size_t slot_ = 0;
+  uint64_t left_ = 0; // of the value under way
+  std::string bytes_; // of the value under way, as far as kept
+};
 // Puts the record in the template's types (numbers between numeric types when they fit);
 // false when a value cannot be one of its field's type or the count is wrong.
 [[nodiscard]] bool normaliseRecord(const Template& tmpl, const Record& in, Record& out);
@@ -383,7 +408,7 @@ std::string sqlIndexName(int field);           // "ix<field>"
 std::string createSchemaSql(const Template& tmpl, int keyLength, const std::string& templateText);
 // Run on a new file before its first table: whatever the SQLite build's default, a data file has
 // no auto-vacuum and none of its pointer-map pages, which a file from outside may not hold
-// (file_check.h).
+// (arriving_data_file.h).
 inline constexpr std::string_view kNoAutoVacuum = "PRAGMA auto_vacuum=NONE;";
 std::string createIndexesSql(const Template& tmpl);
 

@@ -103,6 +103,12 @@ size_t varintLength(uint64_t v) {
   return bytes;
 }
 
+template <typename T> T readRaw(const std::string& bytes) {
+  T v;
+  std::memcpy(&v, bytes.data(), sizeof(T));
+  return v;
+}
+
 template <typename T> void putRaw(std::string& out, T v) {
   char buf[sizeof(T)];
   std::memcpy(buf, &v, sizeof(T));
@@ -248,6 +254,108 @@ bool decodeSlots(const FieldType* slots, size_t slotCount, const void* data, siz
 
 bool decodeSlots(const std::vector<FieldType>& slots, const void* data, size_t size, Record& out) {
   return decodeSlots(slots.data(), slots.size(), data, size, out);
+}
+
+RecordStream::RecordStream(std::vector<FieldType> slots, std::vector<size_t> wanted, size_t keptBytes)
+    : slots_(std::move(slots)), wanted_(slots_.size(), false), kept_(keptBytes), record_(slots_.size()) {
+  for (const size_t slot : wanted)
+    if (slot < wanted_.size()) wanted_[slot] = true;
+}
+
+void RecordStream::take(const unsigned char* bytes, size_t size) {
+  while (size > 0 && !failed_) {
+    if (at_ == At::Text) {
+      // A text's bytes in one go, kept as far as wanted.
+      const size_t part = size_t(std::min<uint64_t>(left_, size));
+      if (wanted_[slot_] && bytes_.size() < kept_) bytes_.append(reinterpret_cast<const char*>(bytes), std::min(part, kept_ - bytes_.size()));
+      bytes += part;
+      size -= part;
+      left_ -= part;
+      if (left_ == 0) step(0); // the text is done: nothing consumed
+      continue;
+    }
+    if (!step(*bytes)) failed_ = true;
+    ++bytes;
+    --size;
+  }
+}
+
+// One byte of the record's framing (format, count, a text's length, a number's bytes); with
+// At::Text, the end of a text.
+bool RecordStream::step(unsigned char byte) {
+  const auto nextSlot = [&] {
+    if (++slot_ == slots_.size()) {
+      at_ = At::End;
+      return;
+    }
+    const FieldType type = slots_[slot_];
+    at_ = type == FieldType::Text ? At::Length : At::Number;
+    left_ = type == FieldType::Double ? sizeof(double) : type == FieldType::Int16 ? sizeof(int16_t) : sizeof(int32_t);
+    bytes_.clear();
+    varint_ = 0;
+    shift_ = 0;
+  };
+  // The first slot, as nextSlot begins every other.
+  const auto firstSlot = [&] {
+    slot_ = size_t(-1);
+    nextSlot();
+  };
+  const auto varint = [&](uint64_t& value) {
+    if (shift_ >= 64) return -1;
+    varint_ |= uint64_t(byte & 0x7f) << shift_;
+    shift_ += 7;
+    if (byte & 0x80) return 0;
+    value = varint_;
+    varint_ = 0;
+    shift_ = 0;
+    return 1;
+  };
+  uint64_t value = 0;
+  switch (at_) {
+    case At::Format:
+      at_ = At::Count;
+      return byte == kFormat;
+    case At::Count: {
+      const int done = varint(value);
+      if (done <= 0) return done == 0;
+      if (value != slots_.size()) return false;
+      if (slots_.empty()) at_ = At::End;
+      else firstSlot();
+      return true;
+    }
+    case At::Length: {
+      const int done = varint(value);
+      if (done <= 0) return done == 0;
+      left_ = value;
+      at_ = At::Text;
+      if (value == 0) step(0);
+      return true;
+    }
+    case At::Text:
+      if (wanted_[slot_]) record_[slot_].emplace<std::string>(std::move(bytes_));
+      nextSlot();
+      return true;
+    case At::Number:
+      bytes_ += char(byte);
+      if (--left_ > 0) return true;
+      if (wanted_[slot_]) {
+        const FieldType type = slots_[slot_];
+        if (type == FieldType::Double) record_[slot_] = readRaw<double>(bytes_);
+        else if (type == FieldType::Int16) record_[slot_] = readRaw<int16_t>(bytes_);
+        else record_[slot_] = readRaw<int32_t>(bytes_);
+      }
+      nextSlot();
+      return true;
+    case At::End:
+      return false; // a byte past the record
+  }
+  return false;
+}
+
+bool RecordStream::finish(Record& out) {
+  if (failed_ || at_ != At::End) return false;
+  out = std::move(record_);
+  return true;
 }
 
 bool storedTexts(const FieldType* slots, size_t slotCount, const void* data, size_t size,

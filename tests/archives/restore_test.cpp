@@ -19,6 +19,7 @@
 #include "journals/journal_revision.h"
 #include "vat/protocol_renumbering.h"
 #include "vat/register_state.h"
+#include "isam/arriving_data_file.h"
 #include "isam/file_check.h"
 #include "isam/internal.h"
 #include "isam/isam_test_util.h"
@@ -1245,11 +1246,47 @@ TEST_F(RestoreTest, ArchivesThatUnpackToMuchAreRefusedEarly) {
     uniform.emplace_back(QString::number(30000 + i).toStdString(), account.toRecord());
   }
   putValueRows(yearFile("2016", "AA", "pc"), uniform);
-  const auto longUniform = [&](const std::string& sql) {
-    const QByteArray changed = changedChart(sql);
+  const auto longUniform = [&](const std::string& sql,
+                               const std::function<void(QByteArray&, qsizetype page, int pageSize, int reserved)>& damage = {}) {
+    const QByteArray changed = changedChart(sql, damage);
     asChart(changed);
     EXPECT_GT(changed.size(), 40 * QFileInfo(zip).size()) << "written whole, the file would cost many times the archive";
   };
+  // `sql` run while the index of account names is left out of the schema, so that SQLite does not
+  // keep it: its rows stay those of the records before.
+  const auto withNamesUnkept = [](const std::string& sql) {
+    return "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET tbl_name = 'meta', sql = replace(sql, 'records(i1, k)', "
+           "'meta(name, value)') WHERE name = 'ix1'; PRAGMA writable_schema = RESET; " +
+           sql +
+           "; PRAGMA writable_schema = ON; UPDATE sqlite_schema SET tbl_name = 'records', sql = replace(sql, 'meta(name, "
+           "value)', 'records(i1, k)') WHERE name = 'ix1'; PRAGMA writable_schema = RESET";
+  };
+  // The cell pointers `a` and `b` of the page of the index of account names exchanged, its sum
+  // made to hold again.
+  const auto namesExchanged = [](int a, int b) {
+    return [a, b](QByteArray& bytes, qsizetype page, int pageSize, int) {
+      const qsizetype pointers = page + (bytes[page] == 2 ? 12 : 8);
+      ASSERT_GT(quint8(bytes[page + 3]) << 8 | quint8(bytes[page + 4]), std::max(a, b));
+      const QByteArray first = bytes.mid(pointers + 2 * a, 2);
+      bytes.replace(pointers + 2 * a, 2, bytes.mid(pointers + 2 * b, 2));
+      bytes.replace(pointers + 2 * b, 2, first);
+      isam::detail::stampPageChecksum(reinterpret_cast<unsigned char*>(bytes.data() + page), size_t(pageSize),
+                                      uint32_t(page / pageSize + 1));
+    };
+  };
+  // The index of account names changed on its root page by `change` (given where the page
+  // begins and where its cell pointers do), the page's sum made to hold again.
+  const auto namesRootChanged = [](const std::function<void(QByteArray&, qsizetype page, qsizetype pointers)>& change) {
+    return [change](QByteArray& bytes, qsizetype page, int pageSize, int) {
+      change(bytes, page, page + (bytes[page] == 2 ? 12 : 8));
+      isam::detail::stampPageChecksum(reinterpret_cast<unsigned char*>(bytes.data() + page), size_t(pageSize),
+                                      uint32_t(page / pageSize + 1));
+    };
+  };
+  const auto cellOf = [](const QByteArray& bytes, qsizetype page, qsizetype pointers, int i) {
+    return page + (quint8(bytes[pointers + 2 * i]) << 8 | quint8(bytes[pointers + 2 * i + 1]));
+  };
+  const std::string highest = "(SELECT max(k) FROM records)", lowest = "(SELECT min(k) FROM records WHERE k >= '30000')";
   const qint64 freeSpace = setRestoreFreeSpaceForTests(qint64(8) << 30);
   struct Case {
     const char* what;
@@ -1279,6 +1316,49 @@ TEST_F(RestoreTest, ArchivesThatUnpackToMuchAreRefusedEarly) {
        [&] { longUniform("UPDATE records SET k = k || '0' WHERE k = (SELECT max(k) FROM records)"); }, RestoreNotDataFile},
       {"long uniform records, one of which is stored as a text, its key and last index value no longer than a key",
        [&] { longUniform("UPDATE records SET k = 'Z', d = CAST(d AS TEXT), i13 = 'Z' WHERE k = (SELECT max(k) FROM records)"); },
+       RestoreNotDataFile},
+      // Rows each the engine's, in trees whole, out of order or not those of their records: refused
+      // before the file is written, however many times the archive it would take.
+      {"long uniform records, two rows of the index of account names exchanged in their page",
+       [&] { longUniform("", namesExchanged(0, 1)); }, RestoreNotDataFile},
+      {"long uniform records, a row of the index of account names made the one before it",
+       [&] {
+         longUniform("", namesRootChanged([&](QByteArray& bytes, qsizetype page, qsizetype pointers) {
+           // The rows' cells of one size: the second's bytes made the first's, its child kept.
+           const qsizetype skip = bytes[page] == 2 ? 4 : 0;
+           const qsizetype first = cellOf(bytes, page, pointers, 0) + skip, second = cellOf(bytes, page, pointers, 1) + skip;
+           ASSERT_EQ(bytes[first], bytes[second]) << "two payloads of one length";
+           ASSERT_GT(bytes[first], 0) << "of one byte's length";
+           bytes.replace(second, 1 + bytes[first], bytes.mid(first, 1 + bytes[first]));
+         }));
+       },
+       RestoreNotDataFile},
+      {"long uniform records, two children of the index of account names' root exchanged",
+       [&] {
+         longUniform("", namesRootChanged([&](QByteArray& bytes, qsizetype page, qsizetype pointers) {
+           ASSERT_EQ(bytes[page], 2) << "the root is an inner page";
+           const qsizetype cell = cellOf(bytes, page, pointers, 0);
+           const QByteArray left = bytes.mid(cell, 4);
+           bytes.replace(cell, 4, bytes.mid(page + 8, 4));
+           bytes.replace(page + 8, 4, left);
+         }));
+       },
+       RestoreNotDataFile},
+      {"long uniform records, an index row of no record",
+       [&] { longUniform(withNamesUnkept("DELETE FROM records WHERE k = " + highest)); }, RestoreNotDataFile},
+      {"long uniform records, a record without its index row",
+       [&] {
+         longUniform(withNamesUnkept("CREATE TEMP TABLE one AS SELECT * FROM records WHERE k = " + highest +
+                                     "; UPDATE one SET k = '39999'; INSERT INTO records SELECT * FROM one"));
+       },
+       RestoreNotDataFile},
+      {"long uniform records, the keys of two records of other names exchanged, their index not",
+       [&] {
+         longUniform(withNamesUnkept("CREATE TEMP TABLE two AS SELECT " + lowest + " AS a, " + highest +
+                                     " AS b; UPDATE records SET k = '39998' WHERE k = (SELECT a FROM two); UPDATE records SET k = "
+                                     "(SELECT a FROM two) WHERE k = (SELECT b FROM two); UPDATE records SET k = (SELECT b FROM two) "
+                                     "WHERE k = '39998'"));
+       },
        RestoreNotDataFile},
       {"long uniform records under the meta rows of a file of another key length",
        [&] { longUniform("UPDATE meta SET value = '6' WHERE name = 'keylength'"); }, RestoreNotDataFile},

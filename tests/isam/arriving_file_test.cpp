@@ -2,6 +2,7 @@
 // engine's own files has its one part in the file (b-tree pages, overflow chains, free-list
 // trunks and their zeroed free pages), in the format with sums and without; a page that nothing
 // in the file places, or not as its form says, is refused whatever its first bytes look like.
+#include "isam/arriving_data_file.h"
 #include "isam/file_check.h"
 #include "isam/internal.h"
 #include "isam_test_util.h"
@@ -507,6 +508,8 @@ TEST(ArrivingDataFile, EachRowIsJudgedAsTheEngineWritesItForTheLayout) {
         {"a record that does not decode, whole in its cell", "UPDATE records SET d = CAST(d || x'00' AS BLOB) WHERE k = " + shortOne},
         {"a record that does not decode past its cell", "UPDATE records SET d = CAST(d || x'00' AS BLOB) WHERE k = " + longOne},
         {"an index value not its record's", "UPDATE records SET i1 = 'Z9' WHERE k = " + shortOne},
+        {"an index value not its record's, past its cell", "UPDATE records SET i1 = 'Z9' WHERE k = " + longOne},
+        {"an index value its record's and a character more, past its cell", "UPDATE records SET i1 = i1 || 'x' WHERE k = " + longOne},
         {"the meta rows of another file", "UPDATE meta SET value = 'x6$,#,#' WHERE name = 'template'"},
         // A row of the records table, its record a text, has an index row's form.
         {"a record stored as a text, under a key no longer than an index value",
@@ -571,15 +574,17 @@ TEST(ArrivingDataFile, EachRowIsJudgedAgainstTheTreeItLiesIn) {
 // The rows that run onto overflow pages are put together a bounded amount at a time (any one row
 // whole), in as many readings as that takes, so that none is left unjudged: the engine's file
 // passes however little is held at once, and a record that does not decode is refused in
-// whichever reading puts it together, past the first.
+// whichever reading puts it together, past the first. They are held packed: rows of long uniform
+// texts, some two megabytes of them, are put together in one reading holding 64 KiB at most.
 TEST(ArrivingDataFile, EveryRowOnOverflowPagesIsJudgedHoweverLittleIsHeldAtOnce) {
   TempDir dir;
   const std::string own = arrivingEngineFile(dir, true);
   const Arrival atOnce = arrivalAs(own, kArrivingLayouts);
   EXPECT_TRUE(atOnce.passed);
   EXPECT_EQ(atOnce.readings, 1);
-  // 64 KiB, and a single byte: no row begun while another is held.
-  for (const uint64_t heldAtOnce : {uint64_t(64) << 10, uint64_t(1)}) {
+  EXPECT_EQ(arrivalAs(own, kArrivingLayouts, uint64_t(64) << 10).readings, 1);
+  // 64 bytes, and a single byte: no row begun while another is held.
+  for (const uint64_t heldAtOnce : {uint64_t(64), uint64_t(1)}) {
     SCOPED_TRACE(heldAtOnce);
     const Arrival apart = arrivalAs(own, kArrivingLayouts, heldAtOnce);
     EXPECT_TRUE(apart.passed);
@@ -591,6 +596,123 @@ TEST(ArrivingDataFile, EveryRowOnOverflowPagesIsJudgedHoweverLittleIsHeldAtOnce)
   const Arrival refused = arrivalAs(changed, kArrivingLayouts, 1);
   EXPECT_FALSE(refused.passed);
   EXPECT_GT(refused.readings, 1) << "the record is put together past the first reading";
+}
+
+namespace {
+
+// The root page of `name`'s tree in the engine's file at `path`.
+uint32_t rootOf(const std::string& path, const std::string& name) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, isam::detail::vfsName()), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, ("SELECT rootpage FROM sqlite_schema WHERE name = '" + name + "'").c_str(), -1, &st, nullptr);
+  const uint32_t root = sqlite3_step(st) == SQLITE_ROW ? uint32_t(sqlite3_column_int(st, 0)) : 0;
+  sqlite3_finalize(st);
+  sqlite3_close_v2(db);
+  return root;
+}
+
+// Of an index b-tree page (2 inner, 10 a leaf): where its cell pointer `i` is, where the cell
+// is, and where its row's first value begins and how long it is (a text).
+size_t pointerAt(const std::string& bytes, uint32_t page, uint32_t i) {
+  const size_t base = size_t(page - 1) * kArrivingPage;
+  return base + (bytes[base] == 2 ? 12 : 8) + 2 * i;
+}
+size_t cellAt(const std::string& bytes, uint32_t page, uint32_t i) {
+  const size_t pointer = pointerAt(bytes, page, i);
+  return size_t(page - 1) * kArrivingPage + (size_t(uint8_t(bytes[pointer])) << 8 | uint8_t(bytes[pointer + 1]));
+}
+std::pair<size_t, size_t> firstValueAt(const std::string& bytes, uint32_t page, uint32_t i) {
+  size_t at = cellAt(bytes, page, i) + (bytes[size_t(page - 1) * kArrivingPage] == 2 ? 4 : 0);
+  while (uint8_t(bytes[at]) & 0x80) ++at; // the payload's length
+  const size_t row = ++at;
+  const size_t headerSize = uint8_t(bytes[row]);
+  const size_t type = uint8_t(bytes[row + 1]) & 0x80 ? (size_t(uint8_t(bytes[row + 1]) & 0x7F) << 7 | uint8_t(bytes[row + 2]))
+                                                      : uint8_t(bytes[row + 1]);
+  return {row + headerSize, (type - 13) / 2};
+}
+uint32_t childOf(const std::string& bytes, uint32_t page, uint32_t i) { return arrivingNumber(bytes, cellAt(bytes, page, i)); }
+
+} // namespace
+
+// The rows of each index tree follow one another in its order, through its pages as through each
+// page, and each index holds exactly one row for each record, of the record's key and value:
+// exchanged rows or children, a key or a divider made another row's, an index row of no record,
+// a record without its index row, an index row whose value is not its record's are refused before
+// the file is written, the structure whole and each row alone the engine's.
+TEST(ArrivingDataFile, RowsOutOfOrderAndIndexesNotTheirRecordsAreRefused) {
+  TempDir dir;
+  const std::string own = arrivingEngineFile(dir, true);
+  const std::string isd = dir.file("consegne.ISD");
+  const uint32_t records = rootOf(isd, "records"), index = rootOf(isd, "ix1");
+  ASSERT_EQ(own[size_t(records - 1) * kArrivingPage], 2) << "the records table's tree has an inner page";
+  const uint32_t leaf = childOf(own, records, 0);
+  const uint32_t indexLeaf = own[size_t(index - 1) * kArrivingPage] == 2 ? childOf(own, index, 0) : index;
+  // Bytes of `page` changed, its sum made to hold again.
+  const auto changedPage = [&](uint32_t page, const std::function<void(std::string&)>& change) {
+    std::string bytes = own;
+    change(bytes);
+    restamp(bytes, page, true);
+    return bytes;
+  };
+  const auto exchange = [](std::string& bytes, size_t a, size_t b, size_t size) {
+    const std::string first = bytes.substr(a, size);
+    bytes.replace(a, size, bytes.substr(b, size));
+    bytes.replace(b, size, first);
+  };
+  const auto keyAs = [](std::string& bytes, std::pair<size_t, size_t> key, std::pair<size_t, size_t> other) {
+    ASSERT_EQ(key.second, other.second);
+    bytes.replace(key.first, key.second, bytes.substr(other.first, other.second));
+  };
+  // ix1 left out of the schema while `sql` changes the records, so that SQLite does not keep it.
+  const auto withIndexUnkept = [&](const std::string& sql) {
+    return copyChangedBySql(dir, own,
+                            "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET tbl_name = 'meta', sql = replace(sql, "
+                            "'records(i1, k)', 'meta(name, value)') WHERE name = 'ix1'; PRAGMA writable_schema = RESET; " +
+                                sql +
+                                "; PRAGMA writable_schema = ON; UPDATE sqlite_schema SET tbl_name = 'records', sql = "
+                                "replace(sql, 'meta(name, value)', 'records(i1, k)') WHERE name = 'ix1'; PRAGMA writable_schema = RESET");
+  };
+  const std::string shortOne = "(SELECT min(k) FROM records WHERE length(d) < 300)";
+  const struct Case {
+    const char* what;
+    std::function<std::string()> make;
+  } cases[] = {
+      {"two rows of the records table exchanged in their page",
+       [&] { return changedPage(leaf, [&](std::string& b) { exchange(b, pointerAt(b, leaf, 0), pointerAt(b, leaf, 1), 2); }); }},
+      {"two rows of an index exchanged in their page",
+       [&] {
+         return changedPage(indexLeaf, [&](std::string& b) { exchange(b, pointerAt(b, indexLeaf, 0), pointerAt(b, indexLeaf, 1), 2); });
+       }},
+      {"two children of an inner page exchanged",
+       [&] {
+         return changedPage(records, [&](std::string& b) { exchange(b, cellAt(b, records, 0), size_t(records - 1) * kArrivingPage + 8, 4); });
+       }},
+      {"a key made the one before it",
+       [&] { return changedPage(leaf, [&](std::string& b) { keyAs(b, firstValueAt(b, leaf, 1), firstValueAt(b, leaf, 0)); }); }},
+      {"a divider's key made that of the first row after it",
+       [&] {
+         return changedPage(records, [&](std::string& b) {
+           const uint32_t after = arrivingNumber(b, size_t(records - 1) * kArrivingPage + 8); // the right child
+           keyAs(b, firstValueAt(b, records, 0), firstValueAt(b, after, 0));
+         });
+       }},
+      {"an index row of no record", [&] { return withIndexUnkept("DELETE FROM records WHERE k = " + shortOne); }},
+      {"a record without its index row",
+       [&] { return withIndexUnkept("INSERT INTO records SELECT '00000999', d, i1 FROM records WHERE k = " + shortOne); }},
+      {"an index row whose value is not its record's",
+       [&] {
+         return withIndexUnkept("UPDATE records SET (d, i1) = (SELECT d, i1 FROM records WHERE i1 <> (SELECT i1 FROM records WHERE k = " +
+                                shortOne + ") AND length(d) < 300) WHERE k = " + shortOne);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string changed = c.make();
+    ASSERT_NE(changed, own);
+    EXPECT_TRUE(arrivesWhole(changed)) << "the structure is whole";
+    EXPECT_FALSE(arrivesAs(changed, kArrivingLayouts));
+  }
 }
 
 // A row whose cell announces a byte more than its values take is refused at its page, as is a

@@ -2,6 +2,7 @@
 // and so carries no sum, is no damage to any check. The lock byte is moved near the start of the
 // file for the test, as SQLite's own tests move it, so that a file of some hundred kilobytes grows
 // past it; a file past the real one is bench_large_file's.
+#include "isam/arriving_data_file.h"
 #include "isam/file_check.h"
 #include "isam/internal.h"
 #include "isam_test_util.h"
