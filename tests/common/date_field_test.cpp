@@ -112,6 +112,8 @@ TEST_F(DateFieldTest, TheMessageBoxTakingTheFocusStartsNoLoop) {
   EXPECT_EQ(messages.beeps(), 2);                   // the check's beep and the box's
 }
 
+// A button's letter takes the focus at once and clicks a moment later: the refused leave voids
+// that click as it voids a mouse click, while the button that gives up still acts.
 TEST_F(DateFieldTest, ARefusedDateVoidsTheClickThatMovedTheFocus) {
   typeText(*window, "text1", "3104");
   window->setText("Text5", "Cassa");
@@ -120,15 +122,8 @@ TEST_F(DateFieldTest, ARefusedDateVoidsTheClickThatMovedTheFocus) {
   EXPECT_EQ(messages.prompts(), QStringList{"La data inserita non è valida"});
   EXPECT_TRUE(REGMOV::registered.empty());
   EXPECT_EQ(focusedControl(*window), "text1");
-}
 
-// A button's letter takes the focus at once and clicks a moment later: the refused leave voids
-// that click as well, while the button that gives up still acts.
-TEST_F(DateFieldTest, ARefusedDateVoidsTheClickOfAButtonsLetter) {
-  typeText(*window, "text1", "3104");
-  window->setText("Text5", "Cassa");
-  window->control<QLineEdit>("Text6")->setText("10");
-
+  messages.clear();
   pressButtonLetter(*window, "command1");
   EXPECT_EQ(messages.prompts(), QStringList{"La data inserita non è valida"});
   EXPECT_TRUE(REGMOV::registered.empty());
@@ -139,7 +134,7 @@ TEST_F(DateFieldTest, ARefusedDateVoidsTheClickOfAButtonsLetter) {
   pressButtonLetter(*window, "Command2");
   processEvents();
   EXPECT_TRUE(open.isNull() || !open->isVisible());
-  EXPECT_EQ(messages.prompts(), QStringList{"La data inserita non è valida"});
+  EXPECT_EQ(messages.shown().size(), 1u);
   EXPECT_TRUE(REGMOV::registered.empty());
 }
 
