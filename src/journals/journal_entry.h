@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace zenfo {
 
@@ -40,8 +41,8 @@ struct JournalEntry {
   Currency total() const;
 };
 
-// An amount field's text as a value, read as every amount is (parseAmount): blank is 0. The
-// line fields are amount fields, which are never left holding a text that is no amount.
-Currency amountOfText(const QString& text);
+// An amount field's text as a value, read as every amount is (parseAmount): a blank field is 0,
+// a text that is no amount is nothing.
+[[nodiscard]] std::optional<Currency> amountOfText(const QString& text);
 
 } // namespace zenfo

@@ -16,15 +16,35 @@ constexpr int16_t LineVatCodeReadPosition = 2161;
 
 } // namespace
 
-Currency amountOfText(const QString& text) {
+std::optional<Currency> amountOfText(const QString& text) {
+  if (text.trimmed().isEmpty()) return Currency();
   Currency value;
-  if (!parseAmount(text, value)) return {};
+  if (!parseAmount(text, value)) return std::nullopt;
   return value;
 }
 
-Currency JournalLine::taxable() const { return amountOfText(taxableText); }
-Currency JournalLine::vat() const { return amountOfText(vatText); }
-Currency JournalEntry::total() const { return amountOfText(totalText); }
+// Only read once unreadableAmountCheck has let the entry through, or while the operator is still
+// typing: a text that is no amount never reaches a stored figure through these.
+Currency JournalLine::taxable() const { return amountOfText(taxableText).value_or(Currency()); }
+Currency JournalLine::vat() const { return amountOfText(vatText).value_or(Currency()); }
+Currency JournalEntry::total() const { return amountOfText(totalText).value_or(Currency()); }
+
+EntryChecks unreadableAmountChecks(int lineCount, bool withTotal) {
+  const QString message = QStringLiteral("L'importo inserito non è valido");
+  auto check = [&message](auto text, const QString& field) {
+    return EntryCheck{[text](const JournalEntry& e) { return !amountOfText(text(e)).has_value(); }, message,
+                      QStringLiteral("Errore"), field};
+  };
+  EntryChecks checks;
+  if (withTotal) checks.push_back(check([](const JournalEntry& e) { return e.totalText; }, QStringLiteral("Text6")));
+  for (int i = 0; i < lineCount && i < MaxJournalLines; ++i) {
+    checks.push_back(check([i](const JournalEntry& e) { return e.lines[i].taxableText; },
+                           QStringLiteral("imponibile(%1)").arg(i)));
+    checks.push_back(check([i](const JournalEntry& e) { return e.lines[i].vatText; },
+                           QStringLiteral("importoiva(%1)").arg(i)));
+  }
+  return checks;
+}
 
 std::optional<QString> LineVat::vatText() const {
   switch (kind) {

@@ -124,4 +124,9 @@ EntryCheck noTaxableCheck(int lineCount);
 // account or code is refused as a positive one is.
 EntryChecks lineChecks(int lineCount, bool withAccounts);
 
+// One check per amount field (the document's total when `withTotal`, then each line's taxable
+// and VAT): a text that is no amount refuses the registration in its own field, before any
+// check that reads the amounts, so such a text is never taken as 0.
+EntryChecks unreadableAmountChecks(int lineCount, bool withTotal);
+
 } // namespace zenfo

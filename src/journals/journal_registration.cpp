@@ -268,6 +268,7 @@ std::optional<Outcome> registrationRefusal(const JournalProfile& profile, const 
                       },
                       DuplicateMessage, ErrorTitle, QStringLiteral("Text2")});
   }
+  for (EntryCheck& check : unreadableAmountChecks(lines, true)) checks.push_back(std::move(check));
   if (profile.requireTotal)
     checks.push_back({[](const JournalEntry& e) { return e.total().isZero(); },
                       QStringLiteral("NON E' STATO INSERITO L'IMPORTO DELLA FATTURA"), ErrorTitle,

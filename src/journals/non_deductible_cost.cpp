@@ -51,6 +51,9 @@ Outcome postNonDeductibleCost(const CostPosting& posting) {
     return Outcome::refusal(QStringLiteral("NON E' STATO INSERITO IL CONTO"), ErrorTitle, QStringLiteral("text50"));
   if (posting.causale.isEmpty())
     return Outcome::refusal(QStringLiteral("NON E' STATA INSERITA LA CAUSALE"), ErrorTitle, QStringLiteral("text200"));
+  const std::optional<Currency> amount = amountOfText(posting.amountText);
+  if (!amount)
+    return Outcome::refusal(QStringLiteral("L'importo inserito non è valido"), ErrorTitle, QStringLiteral("text60"));
   // Gone from the chart since the field accepted it: refused as the field refuses, rather than
   // posted to no account.
   const Read<AccountRecord> account = findAccountByName(posting.account);
@@ -66,7 +69,6 @@ Outcome postNonDeductibleCost(const CostPosting& posting) {
     ReportArchiveError(session.status(), OpWrite, PurchaseBook::archive, 268);
     return Outcome::failure();
   }
-  const double amount = amountOfText(posting.amountText).toDouble();
   QString registrationNumber;
   for (;;) {
     const std::optional<int32_t> number = takeCounterNumber("iv", 244, 245);
@@ -74,8 +76,8 @@ Outcome postNonDeductibleCost(const CostPosting& posting) {
     // The key's number is the registration's: a counter behind the journal moves both on, so
     // the cost line never shares a registration number with another registration.
     registrationNumber = formatNumber(*number, u"00000000");
-    const PurchaseJournalRecord line = nonDeductibleCostLine(posting.registrationDate, posting.protocol, amount,
-                                                             account.key, posting.causale, registrationNumber);
+    const PurchaseJournalRecord line = nonDeductibleCostLine(posting.registrationDate, posting.protocol,
+                                                             amount->toDouble(), account.key, posting.causale, registrationNumber);
     const int16_t status = journal.put(counterKey("iv", *number), line, isam::InsertOnly);
     if (status == isam::Duplicate) continue;
     ReportArchiveError(status, OpWrite, PurchaseBook::archive, 268);

@@ -80,8 +80,9 @@ std::optional<Outcome> receiptsRefusal(const JournalEntry& entry) {
   EntryChecks checks{
       {[](const JournalEntry& e) { return !isValidDateText(e.registrationDate, DateYearRule::WorkYearOnly); },
        QStringLiteral("La data inserita non è valida"), ErrorTitle, QStringLiteral("text1")},
-      noTaxableCheck(lines),
   };
+  for (EntryCheck& check : unreadableAmountChecks(lines, false)) checks.push_back(std::move(check));
+  checks.push_back(noTaxableCheck(lines));
   for (EntryCheck& check : lineChecks(lines, true)) checks.push_back(std::move(check));
   return firstRefusal(checks, entry);
 }

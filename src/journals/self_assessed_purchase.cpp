@@ -103,6 +103,11 @@ std::optional<Outcome> selfAssessedRefusal(const SelfAssessedEntry& entry) {
       {[](const JournalEntry& e) { return balanceDifference(e.total(), RecalcTotals(e, lines).document).has_value(); },
        QString(), BalanceTitle, QString()},
   };
+  // An amount the fields could not read refuses before the first check that reads the amounts
+  // (the seven above read none).
+  constexpr int FirstAmountCheck = 7;
+  const EntryChecks unreadable = unreadableAmountChecks(lines, true);
+  checks.insert(checks.begin() + FirstAmountCheck, unreadable.begin(), unreadable.end());
   for (EntryCheck& check : lineChecks(lines, true)) checks.push_back(std::move(check));
   checks.push_back({[](const JournalEntry& e) { return e.lines[SelfAssessedSalesLine].vatCode.trimmed().isEmpty(); },
                     QStringLiteral("NON E' STATO INSERITO IL CODICE IVA"), ErrorTitle, QStringLiteral("codiva(5)")});

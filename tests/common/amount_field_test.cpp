@@ -8,8 +8,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QElapsedTimer>
-#include <QPushButton>
 
 namespace zenfo::test {
 namespace {
@@ -162,12 +160,7 @@ TEST_F(AmountFieldTest, NoButtonActsOnAFigureTheFieldCannotRead) {
   EXPECT_TRUE(pressed.isEmpty());
   EXPECT_EQ(focusedControl(*window), "Text6");
   // Alt+R, as a button answers its letter: it takes the focus, and its click follows later.
-  auto* registra = window->control<QPushButton>("command1");
-  registra->setFocus(Qt::ShortcutFocusReason);
-  registra->animateClick();
-  QElapsedTimer waited;
-  waited.start();
-  while (waited.elapsed() < 400) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  pressButtonLetter(*window, "command1");
   EXPECT_TRUE(pressed.isEmpty());
   EXPECT_EQ(field->text(), "1.234.56");
 

@@ -9,6 +9,7 @@
 #include "support/gui_test.h"
 
 #include <QLineEdit>
+#include <QPointer>
 
 namespace zenfo::test {
 namespace {
@@ -111,6 +112,8 @@ TEST_F(DateFieldTest, TheMessageBoxTakingTheFocusStartsNoLoop) {
   EXPECT_EQ(messages.beeps(), 2);                   // the check's beep and the box's
 }
 
+// A button's letter takes the focus at once and clicks a moment later: the refused leave voids
+// that click as it voids a mouse click, while the button that gives up still acts.
 TEST_F(DateFieldTest, ARefusedDateVoidsTheClickThatMovedTheFocus) {
   typeText(*window, "text1", "3104");
   window->setText("Text5", "Cassa");
@@ -119,6 +122,20 @@ TEST_F(DateFieldTest, ARefusedDateVoidsTheClickThatMovedTheFocus) {
   EXPECT_EQ(messages.prompts(), QStringList{"La data inserita non è valida"});
   EXPECT_TRUE(REGMOV::registered.empty());
   EXPECT_EQ(focusedControl(*window), "text1");
+
+  messages.clear();
+  pressButtonLetter(*window, "command1");
+  EXPECT_EQ(messages.prompts(), QStringList{"La data inserita non è valida"});
+  EXPECT_TRUE(REGMOV::registered.empty());
+  EXPECT_EQ(focusedControl(*window), "text1");
+  EXPECT_EQ(window->text("text1"), "31/04/2016");
+
+  const QPointer<Form> open = window;
+  pressButtonLetter(*window, "Command2");
+  processEvents();
+  EXPECT_TRUE(open.isNull() || !open->isVisible());
+  EXPECT_EQ(messages.shown().size(), 1u);
+  EXPECT_TRUE(REGMOV::registered.empty());
 }
 
 TEST_F(DateFieldTest, AnOptionalDateLeftBlankLosesItsMask) {

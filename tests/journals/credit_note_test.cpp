@@ -73,6 +73,11 @@ TEST_F(CreditNote, RefusalsComeInTheirOrderAndWriteNothing) {
       {"a total of 0", [](JournalEntry& e) { e.totalText = "0,00"; }, "NON E' STATO INSERITO L'IMPORTO DELLA FATTURA",
        "Errore", "Text6"},
       {"a total without lines", [](JournalEntry& e) { e.lines = {}; }, "177,00", "SBILANCIO", ""},
+      // A text no field could read is refused where it stands, never taken as 0.
+      {"a total that is no amount", [](JournalEntry& e) { e.totalText = "1.234.56"; },
+       "L'importo inserito non è valido", "Errore", "Text6"},
+      {"a line's VAT that is no amount", [](JournalEntry& e) { e.lines[1].vatText = "1,23.56"; },
+       "L'importo inserito non è valido", "Errore", "importoiva(1)"},
       // Negative lines would be stored positive and reopen as an invoice.
       {"a negative credit note",
        [](JournalEntry& e) {

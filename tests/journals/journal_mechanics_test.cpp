@@ -84,6 +84,56 @@ TEST(Totals, AddTheLinesAsTheirFieldsShowThem) {
   EXPECT_EQ(totals.document, amount("1212.5"));
 }
 
+TEST(AmountOfText, ABlankFieldIsZeroAndATextThatIsNoAmountIsNothing) {
+  const struct {
+    const char* text;
+    std::optional<const char*> value; // nothing: no amount
+  } cases[] = {
+      {"", "0"},          {"   ", "0"},           {"1.234,56", "1234.56"}, {"-10,25", "-10.25"},
+      {"€ 5", "5"},       {"1.234.56", {}},      {"1,23.56", {}},         {"abc", {}},
+      {"-", {}},          {"(100)", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::optional<Currency> read = amountOfText(QString::fromUtf8(c.text));
+    if (!c.value) {
+      EXPECT_FALSE(read.has_value());
+      continue;
+    }
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(*read, amount(*c.value));
+  }
+}
+
+TEST(UnreadableAmountChecks, RefuseInTheFieldThatHoldsNoAmountBeforeAnyAmountIsRead) {
+  const struct {
+    const char* what;
+    const char* total;
+    std::vector<std::pair<int, JournalLine>> lines;
+    QString focus; // empty: every amount reads
+  } cases[] = {
+      {"blank fields and amounts pass", "", {{0, {"Fitti", "1.000,00", "22", ""}}}, ""},
+      {"the total", "1.234.56", {{0, {"Fitti", "1000", "22", "220"}}}, "Text6"},
+      {"a line's taxable", "1220", {{2, {"Fitti", "1,23.56", "22", "220"}}}, "imponibile(2)"},
+      {"a line's VAT", "1220", {{3, {"Fitti", "1000", "22", "22O"}}}, "importoiva(3)"},
+      {"the earlier field wins", "x", {{1, {"", "y", "", ""}}}, "Text6"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    JournalEntry entry;
+    entry.totalText = QString::fromLatin1(c.total);
+    for (const auto& [line, typed] : c.lines) entry.lines[line] = typed;
+    const std::optional<Outcome> refusal = firstRefusal(unreadableAmountChecks(9, true), entry);
+    if (c.focus.isEmpty()) {
+      EXPECT_FALSE(refusal.has_value());
+      continue;
+    }
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(refusal->message, "L'importo inserito non è valido");
+    EXPECT_EQ(refusal->focus, c.focus);
+  }
+}
+
 TEST(DocumentNumbers, TypedToStoredAndBack) {
   const struct {
     QString typed;

@@ -226,6 +226,11 @@ TEST_F(AgendaTest, ClosingWithADayTooLongToStoreAsksBeforeTheTextIsDropped) {
   QWidget* frame = qobject_cast<QMdiSubWindow*>(w.parentWidget()) ? w.parentWidget() : &w;
   const QString asked = "Il testo del giorno 15/05/2016 è troppo lungo per essere conservato: chiudendo l'Agenda "
                         "andrà perso. Chiudere comunque?";
+  // The program's end asks the same, and "NO" holds it up.
+  messages.clear();
+  messages.answerNext(AnswerNo);
+  EXPECT_FALSE(w.agreesToProgramEnd());
+  EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{asked, 292, "Agenda"}}));
   for (const int answer : {AnswerNo, AnswerYes}) {
     messages.clear();
     messages.answerNext(answer);

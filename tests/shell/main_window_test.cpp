@@ -193,6 +193,44 @@ TEST_F(MainWindowTest, ExitWithAWindowOpenAsksWithNoPresetAndNoLeavesEverythingO
   EXPECT_EQ(hookCalls, (QStringList{"shut down", "end"}));
 }
 
+// A window whose close would lose what it holds, as the diary's does with a day too long to
+// store: its close rule asks first.
+class AsksBeforeClosing : public Form {
+ public:
+  AsksBeforeClosing() : Form(FormSpec{"DIARIO", "Diario", 3000, 1500}, {ctl::text("text1", 120, 120, 1500, 285)}) {}
+
+ protected:
+  bool queryClose() override {
+    return ShowMessage(QStringLiteral("Chiudendo andrà perso. Chiudere comunque?"), 292, QStringLiteral("Diario")) ==
+           AnswerYes;
+  }
+};
+
+TEST_F(MainWindowTest, TheExitAsksEachWindowsCloseRuleAndItsNoKeepsTheProgram) {
+  const QPointer<Form> diary = openWindow("DIARIO", [] { return new AsksBeforeClosing; }, OpenMode::Child);
+  // A window without a close box has no rule of its own to ask: it never holds the exit up.
+  FormSpec fixed{"FISSA", "Fissa", 3000, 1500};
+  fixed.closeBox = false;
+  openWindow("FISSA", [fixed] { return new Form(fixed, {}); }, OpenMode::Child);
+  processEvents();
+
+  messages.answerNext(AnswerYes);  // the program's own question; the window's gets "NO"
+  EXPECT_FALSE(ExitProgram());
+  EXPECT_EQ(messages.prompts(),
+            (QStringList{ExitQuestionText, QStringLiteral("Chiudendo andrà perso. Chiudere comunque?")}));
+  EXPECT_TRUE(hookCalls.isEmpty());
+  ASSERT_FALSE(diary.isNull());
+  EXPECT_FALSE(diary->isClosed());
+  EXPECT_TRUE(diary->isVisible());
+
+  messages.clear();
+  messages.answerNext(AnswerYes);
+  messages.answerNext(AnswerYes);
+  EXPECT_TRUE(ExitProgram());
+  EXPECT_EQ(messages.prompts().size(), 2);
+  EXPECT_EQ(hookCalls, (QStringList{"shut down", "end"}));
+}
+
 TEST(StatusBarPlaces, StandAroundTheMiddleOfTheWindow) {
   const StatusBarPlaces p = statusBarPlacesFor(12000);
   EXPECT_EQ((std::vector<double>{p.line1, p.line2, p.label2, p.line5, p.line3, p.label3, p.line6, p.line4, p.label4}),

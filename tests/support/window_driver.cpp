@@ -3,9 +3,11 @@
 #include "common/ui/forms/edit_popup.h"
 #include "common/ui/forms/windows.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -110,6 +112,16 @@ void typeText(Form& form, const QString& name, const QString& text) {
 }
 
 void pressF5(Form& form, const QString& name) { pressKey(form, name, Qt::Key_F5); }
+
+void pressButtonLetter(Form& form, const QString& name) {
+  auto* button = qobject_cast<QAbstractButton*>(controlNamed(form, name));
+  if (!button) return;
+  button->setFocus(Qt::ShortcutFocusReason);
+  button->animateClick();
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < 400) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
 
 void pressKeypadDecimal(Form& form, const QString& name) {
   pressKey(form, name, Qt::Key_Period, Qt::KeypadModifier, QStringLiteral("."));

@@ -46,6 +46,9 @@ void backTabField(Form& form, const QString& name);    // Shift+Tab
 
 // Mouse: the press, the settling of the focus it moved, then the release.
 void click(Form& form, const QString& name);
+// A button's letter (Alt+R for "&Registra"), as Qt answers it: the button takes the focus at
+// once and its click follows a moment later, once the events between have run.
+void pressButtonLetter(Form& form, const QString& name);
 void doubleClick(Form& form, const QString& name);
 void rightClick(Form& form, const QString& name);
 // A left click at a point of the window's client area, whatever lies there: the widget on top

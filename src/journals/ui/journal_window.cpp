@@ -375,8 +375,9 @@ void bindJournalLine(FieldBindings<JournalLine>& row, int i, bool account) {
 }
 
 LeaveResult leaveLineVatCode(Form& form, int line, JournalSide side, const std::function<void()>& showTotals) {
-  const LineVat vat = ComputeLineVat(form.text(lineName(LineVatCode, line)),
-                                     amountOfText(form.text(lineName(LineTaxable, line))), side);
+  const std::optional<Currency> taxable = amountOfText(form.text(lineName(LineTaxable, line)));
+  if (!taxable) return LeaveResult::Refuse;
+  const LineVat vat = ComputeLineVat(form.text(lineName(LineVatCode, line)), *taxable, side);
   if (vat.keepsFocus()) return refuseLineVat(vat);
   if (!vat.notice.isEmpty()) ShowMessage(vat.notice, 64, VatCodeTitle);
   if (const std::optional<QString> shown = vat.vatText()) form.setText(lineName(LineVatAmount, line), *shown);

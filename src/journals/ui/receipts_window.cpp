@@ -121,7 +121,12 @@ void ReceiptsWindow::showTotals() {
 LeaveResult ReceiptsWindow::leaveVatCode(int line) {
   const QString taxableField = receiptsWindowLineName(LineTaxable, line), vatField = receiptsWindowLineName(LineVatAmount, line);
   const QString code = text(receiptsWindowLineName(LineVatCode, line));
-  const Currency taxable = amountOfText(text(taxableField));
+  const std::optional<Currency> typedTaxable = amountOfText(text(taxableField));
+  const std::optional<Currency> typedVat = amountOfText(text(vatField));
+  // The amount fields are not left holding a text that is no amount; should one come here, the
+  // VAT is not worked out from a 0 read in its place.
+  if (!typedTaxable || !typedVat) return LeaveResult::Refuse;
+  const Currency taxable = *typedTaxable;
   const std::optional<LineBasis>& basis = basis_[line];
   const bool sameAmount = basis && basis->taxable == taxable;
   if (sameAmount && basis->code == code) {
@@ -129,7 +134,7 @@ LeaveResult ReceiptsWindow::leaveVatCode(int line) {
     return LeaveResult::Accept;
   }
   // A line split before and given another code splits again from its gross, never from its net.
-  const Currency gross = sameAmount ? taxable + amountOfText(text(vatField)) : taxable;
+  const Currency gross = sameAmount ? taxable + *typedVat : taxable;
   const bool grossAmounts = isChecked("Check1");
   const LineVat vat = ExtractVatFromGross(code, grossAmounts ? gross : taxable, grossAmounts);
   if (vat.keepsFocus()) return refuseLineVat(vat);
@@ -137,7 +142,7 @@ LeaveResult ReceiptsWindow::leaveVatCode(int line) {
   if (vat.taxable) setText(taxableField, formatAmount(*vat.taxable));
   else if (grossAmounts && vat.kind == LineVat::ZeroRate && gross != taxable) setText(taxableField, formatAmount(gross));
   if (const std::optional<QString> shown = vat.vatText()) setText(vatField, *shown);
-  basis_[line] = LineBasis{amountOfText(text(taxableField)), code};
+  basis_[line] = LineBasis{amountOfText(text(taxableField)).value_or(taxable), code};
   showTotals();
   return LeaveResult::Accept;
 }

@@ -211,6 +211,10 @@ bool abandonsEntry(const ControlSpec& spec) {
 
 void EventRouter::focusArrived(QWidget* control, Qt::FocusReason reason) {
   if (control == current_) return;  // back from another window: no leave, no entry
+  // A button's letter (Alt+R) moves the focus to it now and clicks a moment later: when a field's
+  // leave refuses that move meanwhile, the click is void, as a mouse click's is. Every field that
+  // refuses to be left holds its ground against a shortcut alike.
+  if (reason == Qt::ShortcutFocusReason && qobject_cast<QAbstractButton*>(control)) pressMarks_[control] = refusals_;
   // A push button keeps its own mending (releasedAfterFocusMoved); other buttons lose their press
   // with the focus, so only the controls that take what is typed are given back a click.
   const bool clicked = reason == Qt::MouseFocusReason && !qobject_cast<QAbstractButton*>(control);
@@ -352,7 +356,8 @@ void EventRouter::clicked(QWidget* control) {
     heldLeave_ = nullptr;
   } else if (specOf(control).kind == ControlKind::Button) {
     // No button acts while an amount field shows a figure it cannot read, which the window
-    // would take as 0: one its leaving refused before a shortcut's click came, say.
+    // would take as 0, even by a click that moved no focus (one made by code, say): a refused
+    // leave voids only the click that came with the move.
     for (AmountField* amount : form_->findChildren<AmountField*>())
       if (amount->isVisibleTo(form_) && amount->isEnabled() && !amount->isReadOnly() && !amount->holdsAmount()) {
         beep();

@@ -103,7 +103,8 @@ class EventRouter : public QObject {
   bool scheduled_ = false;
   bool processing_ = false;
   int refusals_ = 0;
-  QHash<QWidget*, int> pressMarks_;  // refusals_ as a mouse button went down on a control
+  // refusals_ as a mouse button went down on a control, or as a button's letter gave it the focus
+  QHash<QWidget*, int> pressMarks_;
   // The field whose leave waits while an abandoning button holds the focus: dropped when the
   // button is clicked, run when the focus goes on anywhere else.
   QPointer<QWidget> heldLeave_;

@@ -279,6 +279,11 @@ void Form::unload() {
 
 bool Form::queryClose() { return spec_.closeBox; }
 
+bool Form::agreesToProgramEnd() {
+  if (closed_ || unloading_ || isModal() || !spec_.closeBox) return true;
+  return queryClose();
+}
+
 void Form::closeEvent(QCloseEvent* event) {
   if (!unloading_ && !queryClose()) {
     event->ignore();

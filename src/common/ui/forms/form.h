@@ -107,6 +107,10 @@ class Form : public QWidget {
   void unload();
   // True once the window has closed (it goes away at the next turn of the event loop).
   bool isClosed() const { return closed_; }
+  // The program's end asks each open window as its close box would (queryClose), so a window
+  // that would lose what it holds asks first; false keeps the program running. A window shown
+  // modally or without a close box is not asked: the end hides it, which ends its wait.
+  [[nodiscard]] bool agreesToProgramEnd();
   // Puts the focus back on the control the window opened with, when the window's activation
   // handed it elsewhere (a sub-window gives it to its first focusable child: a tab strip, a
   // grid, a button) before the operator typed or clicked in the window. Once the operator has,
