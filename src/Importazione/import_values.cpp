@@ -1,5 +1,7 @@
 #include "Importazione/import_values.h"
 
+#include "common/typed_text.h"
+
 namespace zenfo {
 
 void clearImportValues() {
@@ -26,7 +28,7 @@ PartyEntry importedEntry() {
       {&PartyEntry::email, PartyEmailLength},
   }};
   PartyEntry entry;
-  for (std::size_t i = 0; i < elements.size(); ++i) entry.*elements[i].field = ImportValues[i + 1].left(elements[i].length);
+  for (std::size_t i = 0; i < elements.size(); ++i) entry.*elements[i].field = leftWhole(ImportValues[i + 1], elements[i].length);
   entry.notes = ImportValues[ImportedFieldCount];
   return entry;
 }

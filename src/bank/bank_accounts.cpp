@@ -7,6 +7,7 @@
 #include "common/globals.h"
 #include "common/own_changes.h"
 #include "common/records/file_table.h"
+#include "common/typed_text.h"
 
 namespace zenfo {
 
@@ -56,6 +57,8 @@ std::vector<BankAccountItem> listBankAccounts(CashAccountListed cash) {
                                            return true;
                                          });
   if (!readFinished(status, file.table.archive(), ListReadPosition)) return {};
+  // As a reader orders names, not as the name index keeps them.
+  sortByName(items, [](const BankAccountItem& item) { return item.name; });
   return items;
 }
 

@@ -23,7 +23,7 @@ struct BankAccountItem {
 
 enum class CashAccountListed { No, Yes };
 
-// The accounts of "cc" in name order, the cash account "99999" only when asked for; none when "cc"
+// The accounts of "cc" in the order a reader expects of names, the cash account "99999" only when asked for; none when "cc"
 // could not be read whole (reported).
 std::vector<BankAccountItem> listBankAccounts(CashAccountListed cash);
 

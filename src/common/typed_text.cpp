@@ -137,6 +137,8 @@ bool NameOrderKey::beginsWith(const NameOrderKey& typed) const {
 
 int compareNames(QStringView a, QStringView b) { return NameOrderKey(a.toString()).compare(NameOrderKey(b.toString())); }
 
+QString nameLetters(QStringView text) { return orderLetters(text, true); }
+
 bool nameBeginsWith(QStringView name, QStringView typed) {
   return NameOrderKey(name.toString()).beginsWith(NameOrderKey(typed.toString()));
 }

@@ -76,6 +76,11 @@ void sortByName(std::vector<T>& items, NameOf nameOf) {
   items = std::move(sorted);
 }
 
+// A text's letters as the name order reads them: accents and other marks dropped, letter case
+// folded, "ß" as "ss", the typographic apostrophes as the plain one, no blanks around it. Two
+// texts a reader takes for the same letters have the same; a search over names compares these.
+[[nodiscard]] QString nameLetters(QStringView text);
+
 // Whether `name` begins with `typed` as compareNames reads them (letter case, accents and the
 // kind of apostrophe ignored).
 [[nodiscard]] bool nameBeginsWith(QStringView name, QStringView typed);

@@ -1,5 +1,6 @@
 #include "duedates/due_date_entry.h"
 
+#include "common/lookups/name_index.h"
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/dates.h"
@@ -23,12 +24,11 @@ bool dateMissing(const QString& text) {
 } // namespace
 
 Lookup dueDateParty(const QString& name, bool customers, QString& key) {
-  const Table<AccountRecord> chart = workingContext().table<AccountRecord>();
-  const Read<AccountRecord> party = chart.findBy<&AccountRecord::AccountName>(name);
-  if (const Lookup found = lookUp(party, chart, DuePartyLookupPosition); found != Lookup::Found) return found;
-  const QString& type = party.record().AccountType;
-  const bool ofKind = customers ? type == QLatin1String("c") : (type == QLatin1String("f") || type == QLatin1String("ag"));
-  if (!ofKind) return Lookup::NotFound;
+  // In any letter case, as the name field takes it.
+  ChartEntry party;
+  const NameKind kind = customers ? NameKind::Customer : NameKind::SupplierOrAgent;
+  if (const Lookup found = findChartNameAnyCase(name, kind, DuePartyLookupPosition, party); found != Lookup::Found)
+    return found;
   key = party.key;
   return Lookup::Found;
 }

@@ -1,5 +1,6 @@
 #include "duedates/due_date_print_run.h"
 
+#include "common/lookups/name_index.h"
 #include "common/data_file_images.h"
 #include "common/dates.h"
 #include "common/globals.h"
@@ -46,12 +47,13 @@ std::optional<ReportLines> dueStatementReport(DueBook book, const QString& party
   if (partyName.isEmpty()) return std::nullopt;
   const Hourglass busy;
   Progress progress(DuePrintProgressTitle);
-  const Table<AccountRecord> chart = workingContext().table<AccountRecord>();
-  const Read<AccountRecord> party = chart.findBy<&AccountRecord::AccountName>(partyName);
-  // A party that could not be read is no party missing from the chart: no zero balance for it.
-  if (lookUp(party, chart, PartyReadPosition) == Lookup::Failed) return std::nullopt;
+  // In any letter case, as the name field takes it. A party that could not be read is no party
+  // missing from the chart: no zero balance for it.
+  ChartEntry party;
+  const Lookup found = findChartNameAnyCase(partyName, NameKind::ChartEntry, PartyReadPosition, party);
+  if (found == Lookup::Failed) return std::nullopt;
   std::vector<DueDateRecord> dues;
-  if (party) {
+  if (found == Lookup::Found) {
     // The party's own due dates in due-date order, on its index of party and due date.
     const int16_t status = walkDueDates(
         book, KeyRange::withPrefix(party.key, DateToKey(startDate), DateToKey(endDate)),

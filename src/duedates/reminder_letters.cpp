@@ -1,5 +1,6 @@
 #include "duedates/reminder_letters.h"
 
+#include "common/lookups/name_index.h"
 #include "common/archive_errors.h"
 #include "common/data_file_images.h"
 #include "common/dates.h"
@@ -97,15 +98,15 @@ ReportLines reminderLetter(const ReminderLetterText& text, const AccountRecord& 
 ReminderRunResult runReminderLetters(const ReminderRun& run, const LetterOut& letterOut) {
   if (!run.general && run.customerName.isEmpty()) return ReminderRunResult::NoName;
   const Table<AccountRecord> accounts = workingContext().table<AccountRecord>();
-  Read<AccountRecord> single;
+  ChartEntry single;
   if (!run.general) {
     // A letter must never carry another account's data: the name is looked up again as the run
     // starts, and a name that is no longer a customer's prints nothing.
-    single = accounts.findBy<&AccountRecord::AccountName>(run.customerName);
-    if (single.status() != isam::Ok && single.status() != isam::NotFound &&
-        !readFinished(single.status(), accounts.archive(), CustomersReadPosition))
-      return ReminderRunResult::Unread;
-    if (!single || single.record().AccountType != QLatin1String("c")) return ReminderRunResult::NotACustomer;
+    switch (findChartNameAnyCase(run.customerName, NameKind::Customer, CustomersReadPosition, single)) {
+      case Lookup::Failed: return ReminderRunResult::Unread;
+      case Lookup::NotFound: return ReminderRunResult::NotACustomer;
+      case Lookup::Found: break;
+    }
   }
   const QString cutOffKey = DateToKey(run.cutOffDate);
   bool printed = false;
@@ -116,7 +117,7 @@ ReminderRunResult runReminderLetters(const ReminderRun& run, const LetterOut& le
   if (!run.general) {
     const std::optional<ReminderDueDates> dues = gatherReminderDueDates(single.key, cutOffKey);
     if (!dues) return ReminderRunResult::Unread;
-    letterOut(reminderLetter(run.text, single.record(), *dues));
+    letterOut(reminderLetter(run.text, single.record, *dues));
     printed = true;
   } else {
     // The customers first, then their letters in the order a reader expects of names.

@@ -1,5 +1,6 @@
 #include "journals/journal_registration.h"
 
+#include "common/lookups/name_index.h"
 #include "common/archive_errors.h"
 #include "common/counters.h"
 #include "common/data_file_access.h"
@@ -101,10 +102,14 @@ NumberCheck documentNumberRegistered(const Table<SalesJournalRecord>& journal, c
 }
 
 std::optional<Outcome> resolveParty(const QString& name, const QString& kind, const QString& field, QString& key) {
-  const Read<AccountRecord> party = findAccountByName(name);
-  if (lookUp(party, AccountsArchive, NameLookupPosition) == Lookup::Failed) return Outcome::failure();
-  if (!party || party.record().AccountType != kind)
-    return staleField(unknownNameMessage(kind == CustomerKind ? NameKind::Customer : NameKind::Supplier, name), field);
+  // In any letter case, as the name field takes it.
+  const NameKind nameKind = kind == CustomerKind ? NameKind::Customer : NameKind::Supplier;
+  ChartEntry party;
+  switch (findChartNameAnyCase(name, nameKind, NameLookupPosition, party)) {
+    case Lookup::Failed: return Outcome::failure();
+    case Lookup::NotFound: return staleField(unknownNameMessage(nameKind, name), field);
+    case Lookup::Found: break;
+  }
   key = party.key;
   return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include "masterdata/account_change.h"
 
+#include "common/lookups/name_index.h"
 #include "common/archive_errors.h"
 #include "common/lookups/look_up.h"
 #include "common/globals.h"
@@ -21,8 +22,12 @@ Outcome changeAccountName(const QString& key, const QString& chosenName, const Q
   // cannot tell apart, and a name typed without the blank would never find the first.
   const QString name = storedLineText(newDescription);
   if (name.isEmpty()) return Outcome::refusal("Non è stata inserita la descrizione", ErrorTitle, AccountChangeDescriptionField);
-  // A name that could not be looked up is not known to be free.
-  switch (lookUp(findAccountByName(name), AccountsArchive, 199)) {
+  // A name that could not be looked up is not known to be free; another entry's name in other
+  // letters is taken too, while the account may change the letters of its own (its name as it
+  // stands is no change).
+  if (name == chosenName) return Outcome::refusal("Descrizione già registrata", ErrorTitle, AccountChangeDescriptionField);
+  ChartEntry same;
+  switch (findChartSameName(name, 199, same, key)) {
     case Lookup::Found: return Outcome::refusal("Descrizione già registrata", ErrorTitle, AccountChangeDescriptionField);
     case Lookup::Failed: return Outcome::failure();
     case Lookup::NotFound: break;

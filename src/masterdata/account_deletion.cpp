@@ -1,5 +1,6 @@
 #include "masterdata/account_deletion.h"
 
+#include "common/lookups/name_index.h"
 #include "common/archive_errors.h"
 #include "common/lookups/look_up.h"
 #include "common/data_file_images.h"
@@ -81,27 +82,28 @@ JournalCheck findInJournals(const QString& accountKey) {
 } // namespace
 
 Outcome checkAccountToDelete(const QString& name) {
-  const Read<AccountRecord> found = findAccountByName(name);
-  switch (lookUp(found, AccountsArchive, AccountLookupPosition)) {
+  // In any letter case, as the name field takes it.
+  ChartEntry found;
+  switch (findChartNameAnyCase(name, NameKind::ChartEntry, AccountLookupPosition, found)) {
     case Lookup::Found: break;
     case Lookup::NotFound: return Outcome::beepOnly(QStringLiteral("text1"));
     case Lookup::Failed: return Outcome::failure();
   }
   ExchangeCode = found.key;
-  ExchangeText = found.record().AccountName;
+  ExchangeText = found.record.AccountName;
   if (isPredefinedAccountKey(found.key)) return predefinedRefusal();
   return Outcome::success(found.key);
 }
 
 Outcome checkAccountDeletable(const QString& name) {
-  const Read<AccountRecord> read = findAccountByName(name);
-  switch (lookUp(read, AccountsArchive, AccountLookupPosition)) {
+  ChartEntry read;
+  switch (findChartNameAnyCase(name, NameKind::ChartEntry, AccountLookupPosition, read)) {
     case Lookup::Found: break;
     case Lookup::NotFound: return Outcome::beepOnly();
     case Lookup::Failed: return Outcome::failure();
   }
   const QString key = read.key;
-  const AccountRecord& found = read.record();
+  const AccountRecord& found = read.record;
   ExchangeCode = key;
   ExchangeText = found.AccountName;
   // Checked again here: the name field's check is passed over when the name comes from F5 and

@@ -1,5 +1,6 @@
 #include "masterdata/account_registration.h"
 
+#include "common/lookups/name_index.h"
 #include "common/archive_errors.h"
 #include "common/lookups/look_up.h"
 #include "common/counters.h"
@@ -17,8 +18,10 @@ Outcome registerAccount(const AccountRegistration& entry) {
 Outcome registerAccount(const AccountRegistration& entry, AccountRecord& written) {
   const QString name = storedLineText(entry.description);
   if (name.isEmpty()) return Outcome::refusal("Non è stata inserita nessuna descrizione", ErrorTitle);
-  // A name that could not be looked up is not known to be free.
-  switch (lookUp(findAccountByName(name), AccountsArchive, 192)) {
+  // A name that could not be looked up is not known to be free; the same name in other letters
+  // is no new account.
+  ChartEntry same;
+  switch (findChartSameName(name, 192, same)) {
     case Lookup::Found: return Outcome::refusal("Descrizione già registrata", ErrorTitle);
     case Lookup::Failed: return Outcome::failure();
     case Lookup::NotFound: break;

@@ -1,9 +1,9 @@
 #include "masterdata/chart_tree.h"
 
 #include "common/data_file_images.h"
+#include "common/typed_text.h"
 #include "masterdata/accounts_file.h"
 
-#include <algorithm>
 #include <map>
 
 namespace zenfo {
@@ -12,14 +12,9 @@ namespace {
 
 const QString NodeKeyMark = QStringLiteral("x");
 
-// Alphabetical as the operator reads it: letter case first ignored, then deciding a tie.
-bool textOrder(const ChartTreeNode& a, const ChartTreeNode& b) {
-  const int folded = QString::compare(a.text, b.text, Qt::CaseInsensitive);
-  return folded != 0 ? folded < 0 : a.text < b.text;
-}
-
+// Alphabetical as the operator reads names: letter case and accents do not scatter them.
 void sortBelow(ChartTreeNode& node) {
-  std::stable_sort(node.children.begin(), node.children.end(), textOrder);
+  sortByName(node.children, [](const ChartTreeNode& child) { return child.text; });
   for (ChartTreeNode& child : node.children) sortBelow(child);
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/data_file_images.h"
 #include "common/globals.h"
+#include "common/typed_text.h"
 #include "masterdata/accounts_file.h"
 
 namespace zenfo {
@@ -80,15 +81,16 @@ QString partySearchLine(const AccountRecord& r) {
 
 std::vector<FoundParty> searchParties(const QString& typed, PartyKind kind) {
   // A code pasted with a blank before or after it is still the code; the fields are matched
-  // without their own blanks around them too.
-  const QString pattern = typed.trimmed().toUpper();
+  // without their own blanks around them too. Pattern and fields are read as the name order
+  // reads letters, so "citta*" or "ROSSI*" find "Città Srl" and "Rossi Maria".
+  const QString pattern = nameLetters(typed);
   if (pattern.isEmpty()) return {};
   const QString code = partyKindCode(kind);
   std::vector<FoundParty> found;
   const bool whole = walkAccounts(AccountTypeIndex, code, [&](const QString&, const AccountRecord& r) {
     if (r.AccountType != code) return false;
     for (const QString* field : {&r.AccountName, &r.NameLine2, &r.Address, &r.City, &r.VatNumber, &r.FiscalCode}) {
-      const std::optional<bool> match = matchesWildcard(field->trimmed().toUpper(), pattern);
+      const std::optional<bool> match = matchesWildcard(nameLetters(*field), pattern);
       if (!match) return false;  // a malformed pattern ends the search
       if (*match) {
         found.push_back({r.AccountName, partySearchLine(r)});
@@ -97,7 +99,9 @@ std::vector<FoundParty> searchParties(const QString& typed, PartyKind kind) {
     }
     return true;
   });
-  return whole ? found : std::vector<FoundParty>();
+  if (!whole) return {};
+  sortByName(found, [](const FoundParty& party) { return party.name; });
+  return found;
 }
 
 } // namespace zenfo

@@ -24,8 +24,9 @@ struct FoundParty {
 // The result line of a party; a value wider than its column widens the line.
 QString partySearchLine(const AccountRecord& record);
 
-// Every party of the kind, in the order of the kind index, with at least one of the six fields
-// matching the pattern once both are trimmed and upper-cased. A malformed pattern, or one of
+// Every party of the kind, in the order a reader expects of names (compareNames), with at least
+// one of the six fields matching the pattern once both are read as that order reads letters
+// (nameLetters: trimmed, letter case and accents aside). A malformed pattern, or one of
 // blanks only, finds nothing.
 // None when the chart could not be read whole (reported).
 std::vector<FoundParty> searchParties(const QString& pattern, PartyKind kind);

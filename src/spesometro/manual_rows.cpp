@@ -50,19 +50,16 @@ Outcome checkReceived(const ReceivedEntry& entry, bool invoice) {
 PartyNameCheck checkPartyName(const QString& name, bool customer) {
   PartyNameCheck check;
   if (name.isEmpty()) return check;
-  const QString kind = customer ? QStringLiteral("c") : QStringLiteral("f");
-  const Read<AccountRecord> party = findChartName(name);
-  const Lookup found = lookUp(party, chartNames(), ManualPartyLookupPosition);
-  if (found == Lookup::Failed) {
-    check.result = PartyNameCheck::Unread;
-    return check;
+  // Typed in other letters or with blanks around it, the name is still the party's.
+  ChartEntry party;
+  switch (findChartNameAnyCase(name, customer ? NameKind::Customer : NameKind::Supplier, ManualPartyLookupPosition,
+                               party)) {
+    case Lookup::Failed: check.result = PartyNameCheck::Unread; return check;
+    case Lookup::NotFound: check.result = PartyNameCheck::NotOfKind; return check;
+    case Lookup::Found: break;
   }
-  if (found == Lookup::NotFound || party.record().AccountType != kind) {
-    check.result = PartyNameCheck::NotOfKind;
-    return check;
-  }
-  const QString vat = party.record().VatNumber;
-  const QString fiscalCode = party.record().FiscalCode;
+  const QString vat = party.record.VatNumber;
+  const QString fiscalCode = party.record.FiscalCode;
   const bool noVat = vat.trimmed().isEmpty();
   if (customer && noVat && fiscalCode.trimmed().isEmpty()) {
     check.result = PartyNameCheck::NoNumbers;

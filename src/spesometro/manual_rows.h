@@ -46,7 +46,7 @@ struct ReceivedEntry {
   HeldParty party;
 };
 
-// The name check of the dialogs: the exact name in the chart, of the dialog's kind, with a VAT
+// The name check of the dialogs: the name in the chart (in any letter case), of the dialog's kind, with a VAT
 // number (suppliers) or a VAT number or fiscal code (customers).
 struct PartyNameCheck {
   // Unread: the chart could not be read (reported), and the name is neither taken nor refused.

@@ -7,6 +7,7 @@
 #include "common/globals.h"
 #include "common/records/data_files.h"
 #include "common/records/table.h"
+#include "common/typed_text.h"
 #include "common/working_context.h"
 
 namespace zenfo {
@@ -35,15 +36,17 @@ bool isCurrentDataVersion(const QString& version) {
 }
 
 QStringList companyNamesInOrder() {
-  QStringList names;
+  std::vector<QString> names;
   const Table<CompanyRecord> file = companies();
   const int16_t status = file.walk(CompanyNameIndex, Direction::Forward, [&](const Read<CompanyRecord>& company) {
-    if (!company.record().CompanyName.isEmpty()) names << company.record().CompanyName;
+    if (!company.record().CompanyName.isEmpty()) names.push_back(company.record().CompanyName);
     return true;
   });
   // The walk ends past the last name (1); a list cut short would hide companies that exist.
   if (status != isam::NotFound && !readFinished(status, file.archive(), CompanyListReadPosition)) return {};
-  return names;
+  // As a reader orders names, not as the name index keeps them.
+  sortByName(names, [](const QString& name) { return name; });
+  return QStringList(names.begin(), names.end());
 }
 
 Read<CompanyRecord> readCompanyByName(const QString& name) { return companies().find(CompanyNameIndex, name); }

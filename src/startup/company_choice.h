@@ -20,7 +20,7 @@ inline const QString CurrentDataVersion = QStringLiteral("9.0.12");
 // other start, an empty text and a missing counter mean data written before version 9.
 bool isCurrentDataVersion(const QString& version);
 
-// The names of the companies in "dataz" (open), walked by the name index. Free
+// The names of the companies in "dataz" (open), in the order a reader expects of names. Free
 // slots, whose name is empty, are left out. A file that could not be read to the end is reported
 // and lists nothing: a short list would hide companies that exist.
 QStringList companyNamesInOrder();

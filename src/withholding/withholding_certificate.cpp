@@ -119,21 +119,21 @@ ReportLines composeCertificate(const AccountRecord& payee, const std::vector<Cer
 std::optional<CertificateDocuments> composePayeeCertificate(const QString& payeeName,
                                                             const CertificateSettings& settings) {
   if (payeeName.isEmpty()) return std::nullopt;
-  const Read<AccountRecord> payee = chartNames().findBy<&AccountRecord::AccountName>(payeeName);
-  // A payee that could not be read is no unknown name: reported, and nothing printed.
-  switch (lookUp(payee, chartNames(), CertificatePayeeReadPosition)) {
+  // Found in any letter case, as the name field takes it. A payee that could not be read is no
+  // unknown name: reported, and nothing printed.
+  ChartEntry payee;
+  switch (findChartNameAnyCase(payeeName, NameKind::SupplierOrAgent, CertificatePayeeReadPosition, payee)) {
     case Lookup::Failed: return CertificateDocuments{};
     case Lookup::NotFound: return std::nullopt;
     case Lookup::Found: break;
   }
-  if (!acceptsAccountType(NameKind::SupplierOrAgent, payee.record().AccountType)) return std::nullopt;
   Hourglass busy;
   const auto rows = collectCertificateRows(WorkYear);
   CertificateDocuments documents;
   if (!rows) return documents;  // "ra" could not be read whole: reported, and nothing printed
   const auto found = rows->find(payee.key);
   if (found != rows->end())
-    documents.append(composeCertificate(payee.record(), found->second, settings, CompanyReadRecord));
+    documents.append(composeCertificate(payee.record, found->second, settings, CompanyReadRecord));
   return documents;
 }
 

@@ -21,19 +21,17 @@ Outcome dateRefused() { return Outcome::refusal({}, {}, QStringLiteral("text1"))
 // Where the payee's look-up that could not be read is reported.
 constexpr int16_t PayeeLookupPosition = 2701;
 
-// The key of the supplier or agent named `name` without the blanks around it, or what refuses
+// The key of the supplier or agent named `name` (in any letter case, blanks around it aside), or what refuses
 // the registration. The field's own check normally keeps other names out; a name gone meanwhile
 // from the chart refuses with a beep, and a look-up that could not be read is a failure
 // (reported): neither lends a record the key of a read that did not find it.
 std::variant<QString, Outcome> payeeKey(const QString& name) {
-  const Read<AccountRecord> payee = findChartName(name.trimmed());
-  switch (lookUp(payee, chartNames(), PayeeLookupPosition)) {
+  ChartEntry payee;
+  switch (findChartNameAnyCase(name, NameKind::SupplierOrAgent, PayeeLookupPosition, payee)) {
     case Lookup::Failed: return Outcome::failure();
     case Lookup::NotFound: return Outcome::beepOnly(QStringLiteral("text50"));
     case Lookup::Found: break;
   }
-  if (!acceptsAccountType(NameKind::SupplierOrAgent, payee.record().AccountType))
-    return Outcome::beepOnly(QStringLiteral("text50"));
   return payee.key;
 }
 

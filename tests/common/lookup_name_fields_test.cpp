@@ -237,6 +237,7 @@ TEST_F(NameFieldsTest, LeavingANameFieldAcceptsOnlyANameOfItsKind) {
       {"Text2", "ROS", nullptr},
       {"Text2", "RUSSO", "\"RUSSO\" non è un fornitore del piano dei conti"},
       {"controp(0)", "SPESE VARIE", nullptr},
+      {"controp(0)", "spese varie", nullptr},  // an account's name in any letter case too
       {"controp(0)", "CLIENTI", "\"CLIENTI\" non è un conto del piano dei conti"},  // a group
       {"text17", "PC UFFICIO", nullptr},
       {"text17", "CAMION", "\"CAMION\" non è un bene dell'archivio dei beni ammortizzabili"},

@@ -45,6 +45,7 @@ TEST_F(AccountDeletionTest, RecordsInUseAreRefusedWithTheirMessages) {
       {"Merci c/acquisti", "Un conto predefinito non può essere annullato", "ATTENZIONE"},
       {"Spese varie", "Non può essere annullato - Risultano registrati conti associati", "Attenzione"},
       {"Fitti attivi", "Non può essere annullato - Risultano effettuate delle registrazioni", "Attenzione"},
+      {"FITTI ATTIVI ", "Non può essere annullato - Risultano effettuate delle registrazioni", "Attenzione"},
       {"Bianchi Srl", "Non può essere annullato - Risultano effettuate delle registrazioni", "Attenzione"},
       {"Verdi Spa", "Non può essere annullato - Risultano effettuate delle registrazioni", "Attenzione"},
       {"Telefono", "Non può essere annullato - Risultano effettuate delle registrazioni", "Attenzione"},

@@ -85,6 +85,7 @@ TEST_F(AccountRegistrationTest, RefusalsWriteNothingAndTakeNoNumber) {
       {{"Spese", true, false, {}}, "Descrizione già registrata"},
       {{" Spese  ", false, false, "Spese"}, "Descrizione già registrata"},
       {{"Bianchi Srl", true, false, {}}, "Descrizione già registrata"},  // a customer's name too
+      {{"SPESE", true, false, {}}, "Descrizione già registrata"},  // in other letters
       {{"Telefono", false, false, {}}, "Non è stato associato nessun mastro"},
   };
   for (const Case& c : cases) {
@@ -112,9 +113,9 @@ TEST_F(AccountRegistrationTest, ANameCheckThatCannotReadRegistersNothing) {
     std::string_view file;
     const char* archive;
     std::function<Outcome()> registration;
-    bool finds = true;  // a party's name is checked against the whole chart, read as a range
+    bool finds = true;  // a name of the chart is checked against the whole chart, read as a range
   } cases[] = {
-      {"mastro", "pc", "piano conti", [] { return registerMastro("Spese"); }},
+      {"mastro", "pc", "piano conti", [] { return registerMastro("Spese"); }, false},
       {"customer", "pc", "piano conti", [&] { return registerParty(party, PartyKind::Customer, NextYearCopy::Leave); },
        false},
       {"payment terms", "cpag", "codici pag.", [&] { return registerPaymentTerms(terms); }},

@@ -126,6 +126,7 @@ TEST_F(AccountViewTest, ChangeRefusalsWriteNothing) {
       {"00018", "   ", "Non è stata inserita la descrizione", "text1"},
       {"00018", "Merci c/acquisti", "Descrizione già registrata", "text1"},  // its own name
       {"00018", "Verdi Spa", "Descrizione già registrata", "text1"},
+      {"00018", " verdi SPA", "Descrizione già registrata", "text1"},  // another's name in other letters
       {"", "Nuovo nome", "", "text7"},       // no account chosen yet
       {"00060", "Nuovo nome", "", "text7"},  // a customer
   };

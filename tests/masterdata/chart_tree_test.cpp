@@ -29,6 +29,7 @@ QStringList outline(const ChartTreeNode& root) {
 TEST_F(ChartTreeTest, GroupsUnderTheirSideWithTheirAccountsInOrder) {
   putSmallChart();
   putAccount("00070", "alberghi", "cc", "00017", "c");    // letter case does not decide the order
+  putAccount("00074", "Èlite servizi", "cc", "00017", "c");  // nor accents
   putAccount("00071", "Zeta ricavi", "m", "00071", "r");
   putAccount("00072", "Senza lato", "m", "00072", "");  // a mastro of neither side
   putAccount("00073", "Orfano", "cc", "00099", "c");    // its mastro has no node
@@ -43,6 +44,7 @@ TEST_F(ChartTreeTest, GroupsUnderTheirSideWithTheirAccountsInOrder) {
                                            "  Costi [costi]",
                                            "    Acquisti [00017x]",
                                            "      alberghi [0001700070x]",
+                                           "      Èlite servizi [0001700074x]",
                                            "      Merci c/acquisti [0001700018x]",
                                            "    Fornitori [00002x]",
                                            "    Spese varie [00053x]",

@@ -89,6 +89,39 @@ TEST_F(PartySearchTest, PatternsFindThePartiesOfOneKindOnceEach) {
   EXPECT_FALSE(names(searchParties("*", PartyKind::Supplier)).contains("Rossini"));
 }
 
+TEST_F(PartySearchTest, ANameTypedInOtherLettersOrAccentsFindsThePartyAndTheLinesComeInNameOrder) {
+  // Behind the fixture's parties, so that no find is the chart's first customer by chance.
+  const char* chart[] = {"ROSSI MARIO SRL", "Rossi Maria", "Città Srl", "d'Angelo Nicola",
+                         "D’Amico Luca",    "Zucchi Spa",  "Èlite Srl"};
+  int key = 70;
+  for (const char* name : chart) putParty(QStringLiteral("000%1").arg(key++), QString::fromUtf8(name), "c", "", "", "");
+  auto inOrder = [](const std::vector<FoundParty>& found) {
+    QStringList list;
+    for (const FoundParty& f : found) list << f.name;
+    return list.join(u'|');
+  };
+  const struct {
+    const char* pattern;
+    const char* found;
+  } cases[] = {
+      {"rossi mari*", "Rossi Maria|Rossi Mario|ROSSI MARIO SRL"},
+      {"città*", "Città Srl"},
+      {"CITTA SRL", "Città Srl"},
+      {"d'a*", "D’Amico Luca|d'Angelo Nicola"},
+      {"D’ANGELO*", "d'Angelo Nicola"},
+      {"elite*", "Èlite Srl"},
+      {"èlite srl", "Èlite Srl"},
+      {"*srl", "Bianchi Srl|Città Srl|Èlite Srl|ROSSI MARIO SRL"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    EXPECT_EQ(inOrder(searchParties(QString::fromUtf8(c.pattern), PartyKind::Customer)), QString::fromUtf8(c.found));
+  }
+  EXPECT_EQ(inOrder(searchParties("*", PartyKind::Customer)),
+            QString::fromUtf8("Bianchi Srl|Città Srl|D’Amico Luca|d'Angelo Nicola|Èlite Srl|Ferramenta Rossi|"
+                              "Rossi Maria|Rossi Mario|ROSSI MARIO SRL|Zucchi Spa"));
+}
+
 TEST_F(PartySearchTest, TheWindowListsLinesInColumnsAndOpensTheCardOfTheLineDoubleClicked) {
   PartySearchKind = 2;
   Form* w = openByKey("h5x", "TROVA");

@@ -111,6 +111,12 @@ TEST_F(InlineEntryTest, TheDfNameFetchesTheFiscalCodeOfAnyAccount) {
   typeText(*window, "Text700", "Verdi Spa");
   leaveField(*window, "Text700");
   EXPECT_EQ(window->text("Text702"), "VRDGPP60A01F205X");  // a supplier's, too
+  // The name typed in other letters, with blanks around it, is the same party's.
+  window->setText("Text702", "PRIMA");
+  window->setText("Text700", " verdi SPA ");
+  focusControl(*window, "Text700");
+  leaveField(*window, "Text700");
+  EXPECT_EQ(window->text("Text702"), "VRDGPP60A01F205X");
   window->setText("Text700", "Nessuno");
   focusControl(*window, "Text700");
   leaveField(*window, "Text700");

@@ -1,5 +1,6 @@
 #include "masterdata/ui/RPC.h"
 
+#include "common/typed_text.h"
 #include "common/ui/forms/forms.h"
 #include "masterdata/account_registration.h"
 #include "masterdata/accounts_file.h"
@@ -51,13 +52,16 @@ RPC::RPC() : Form(rpcSpec(), rpcControls()), fields_(*this) {
 void RPC::load() {
   setChecked("Option2", true);  // conto mode by its click
   auto* list = control<QListWidget>("List1");
-  QStringList mastri;
+  std::vector<QString> mastri;
   const bool whole = walkAllAccounts(AccountNameIndex, [&mastri](const QString&, const AccountRecord& record) {
-    if (record.AccountType == MastroKind) mastri << record.AccountName;
+    if (record.AccountType == MastroKind) mastri.push_back(record.AccountName);
     return true;
   });
-  // A chart that could not be read whole (reported) lists no mastro.
-  if (whole) list->addItems(mastri);
+  // A chart that could not be read whole (reported) lists no mastro; the others come as a reader
+  // orders names, not as the name index keeps them.
+  if (!whole) return;
+  sortByName(mastri, [](const QString& name) { return name; });
+  for (const QString& mastro : mastri) list->addItem(mastro);
 }
 
 void RPC::mastroMode() {

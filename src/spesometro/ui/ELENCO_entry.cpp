@@ -112,9 +112,9 @@ void ELENCO::fiscalCodeFromChart() {
   const QString name = text("Text700").trimmed();
   if (name.isEmpty()) return;
   // A name not in the chart leaves the field as typed; a chart that could not be read is said.
-  const Read<AccountRecord> party = findChartName(name);
-  if (lookUp(party, chartNames(), ElencoFiscalCodeLookupPosition) == Lookup::Found)
-    setText("Text702", party.record().FiscalCode);
+  ChartEntry party;
+  if (findChartNameAnyCase(name, NameKind::ChartEntry, ElencoFiscalCodeLookupPosition, party) == Lookup::Found)
+    setText("Text702", party.record.FiscalCode);
 }
 
 void ELENCO::insertResidentRow() {

@@ -28,21 +28,13 @@ void showTyped(QLineEdit& field, const QString& text) {
 
 Lookup CheckNameField(const QString& text, NameKind kind, std::string* key, QString* name) {
   if (text.isEmpty()) return Lookup::Found;
-  if (kind == NameKind::Customer || kind == NameKind::Supplier) {
-    ChartEntry party;
-    const Lookup found = findChartNameAnyCase(text, kind, NameFieldLookupPosition, party);
-    if (found != Lookup::Found) return found;
-    if (key) *key = party.key.toStdString();
-    if (name) *name = party.record.AccountName;
-    return Lookup::Found;
-  }
   if (isChartKind(kind)) {
-    const Read<AccountRecord> entry = findChartName(text);
-    const Lookup found = lookUp(entry, chartNames(), NameFieldLookupPosition);
+    // A name typed in other letters, or with blanks around it, is the entry's name.
+    ChartEntry entry;
+    const Lookup found = findChartNameAnyCase(text, kind, NameFieldLookupPosition, entry);
     if (found != Lookup::Found) return found;
-    if (!acceptsAccountType(kind, entry.record().AccountType)) return Lookup::NotFound;
     if (key) *key = entry.key.toStdString();
-    if (name) *name = entry.record().AccountName;
+    if (name) *name = entry.record.AccountName;
     return Lookup::Found;
   }
 

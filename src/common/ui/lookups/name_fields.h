@@ -80,11 +80,12 @@ inline void useAssetNameField(Form& form, const QString& field, NameFieldOptions
 
 // The three conventions one by one, for a window that wires a field its own way.
 
-// Whether `text` may stay in a field of `kind`: Found when it is empty or the exact name of an
-// entry of the kind (the key of the record found goes into *key, its name as stored into *name),
-// NotFound when it names none, Failed when the look-up could not be read (reported: the name is
-// then neither taken nor said to be unknown). A customer's or a supplier's name is found in any
-// letter case, as the party windows find the card. The asset file is opened for the look-up
+// Whether `text` may stay in a field of `kind`: Found when it is empty or the name of an entry of
+// the kind (the key of the record found goes into *key, its name as stored into *name), NotFound
+// when it names none, Failed when the look-up could not be read (reported: the name is then
+// neither taken nor said to be unknown). A chart entry's name (party, account, group) is found in
+// any letter case and without the blanks around it, as the party windows find the card
+// (findChartNameAnyCase). The asset file is opened for the look-up
 // when it is not open.
 Lookup CheckNameField(const QString& text, NameKind kind, std::string* key = nullptr, QString* name = nullptr);
 
