@@ -2,6 +2,7 @@
 // makes it once only, and a failure half-way that leaves everything as it was.
 #include "duedates/due_date_carry_over.h"
 
+#include "common/archive_errors.h"
 #include "common/company_year_fixture.h"
 #include "common/records/new_company_files.h"
 #include "isam/internal.h"
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace zenfo::test {
 namespace {
@@ -132,6 +134,53 @@ TEST_F(CarryOverTest, AWriteThatFailsHalfWayLeavesBothBooksTheCountersAndTheMark
   ASSERT_TRUE(carried);
   EXPECT_EQ(dump("sd").size(), 3u);
   EXPECT_EQ(dump("sf").size(), 3u);
+}
+
+// The disk fails the n-th sync of the carry-over, for n = 0, 1, ...: until its commit point the
+// carry-over fails and changes nothing; the first failure past it leaves everything carried, and
+// the carry-over ends as done with the box that says the disk did not confirm it. Run again, it is
+// refused as done, and nothing is carried twice.
+TEST_F(CarryOverTest, ACarryOverTheDiskDidNotConfirmEndsDoneAndIsNotRepeated) {
+  makePreviousYear();
+  for (const char* key : {"00000001", "00000002"}) {
+    putPrevious("sd", key, "00050", "");
+    putPrevious("sf", key, "00060", "");
+  }
+  const std::vector<std::string> before[] = {dump("sd"), dump("sf"), dump("pr"), dump("ct")};
+  for (int syncs = 0;; ++syncs) {
+    SCOPED_TRACE(syncs);
+    ASSERT_LT(syncs, 200) << "never carried";
+    messages.clear();
+    int left = syncs;
+    bool failed = false;
+    const isam::detail::DiskFault previous =
+        isam::detail::setDiskFault([&](isam::detail::DiskCall call, const std::string&) {
+          if (call != isam::detail::DiskCall::Sync || failed || left-- > 0) return 0;
+          failed = true;
+          return EIO;
+        });
+    const Outcome outcome = copyOpenDueDatesForward();
+    isam::detail::setDiskFault(previous);
+    const bool carried = dump("sd").size() == 2 && dump("sf").size() == 2;
+    EXPECT_EQ(outcome.done(), carried);
+    if (!carried) {
+      EXPECT_EQ(dump("sd"), before[0]);
+      EXPECT_EQ(dump("sf"), before[1]);
+      EXPECT_EQ(dump("pr"), before[2]);
+      EXPECT_EQ(dump("ct"), before[3]);
+      ASSERT_TRUE(failed);
+      continue;
+    }
+    ASSERT_TRUE(failed) << "the sync past the commit point was never failed";
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_TRUE(messages.prompts().front().contains(archiveFailureReason(isam::NotConfirmed)));
+    EXPECT_NE(mark().find("|n|"), std::string::npos);
+    const Outcome again = copyOpenDueDatesForward();
+    EXPECT_EQ(again.message, "Operazione già effettuata");
+    EXPECT_EQ(dump("sd").size(), 2u);
+    EXPECT_EQ(dump("sf").size(), 2u);
+    break;
+  }
 }
 
 // A child carrying the open due dates is killed before each of its disk operations in turn (a
