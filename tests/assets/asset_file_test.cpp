@@ -9,6 +9,10 @@
 #include "support/data_seeding.h"
 #include "support/stored_record.h"
 
+#include "common/archive_errors.h"
+#include "isam/internal.h"
+
+#include <cerrno>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,6 +60,39 @@ TEST_F(AssetFileTest, NumbersFollowTheLargerOfCounterAndFile) {
   EXPECT_EQ(insert(asset("Pressa")).key, "00071");
   EXPECT_EQ(keys(), (QStringList{"00001", "00042", "00043", "00071"}));
   EXPECT_TRUE(messages.shown().empty());
+}
+
+// The disk fails the n-th sync of a registration, for every n: the asset is registered exactly
+// when it is in the file, and one registered with a failure is told once as not confirmed by the
+// disk, never as a failure the operator would answer by registering it again.
+TEST_F(AssetFileTest, AnAssetTheDiskDidNotConfirmIsRegisteredAndToldOnce) {
+  int notConfirmed = 0;
+  for (int syncs = 0;; ++syncs) {
+    SCOPED_TRACE(syncs);
+    ASSERT_LT(syncs, 200) << "the syncs never end";
+    const qsizetype before = keys().size();
+    messages.clear();
+    int left = syncs;
+    bool failed = false;
+    const isam::detail::DiskFault previous =
+        isam::detail::setDiskFault([&](isam::detail::DiskCall call, const std::string&) {
+          if (call != isam::detail::DiskCall::Sync || failed || left-- > 0) return 0;
+          failed = true;
+          return EIO;
+        });
+    const Outcome outcome = insert(asset("Tornio"));
+    isam::detail::setDiskFault(previous);
+    const bool made = keys().size() == before + 1;
+    EXPECT_EQ(outcome.done(), made);
+    if (made && !messages.shown().empty()) {
+      ++notConfirmed;
+      ASSERT_EQ(messages.shown().size(), 1u);
+      EXPECT_TRUE(messages.prompts().front().contains(archiveFailureReason(isam::NotConfirmed)));
+    }
+    if (!made) { EXPECT_EQ(keys().size(), before); }
+    if (!failed) break;
+  }
+  EXPECT_GT(notConfirmed, 0);
 }
 
 TEST_F(AssetFileTest, ANumberPastTheKeyWidthIsRefusedWritingNothing) {

@@ -12,6 +12,8 @@
 
 #include <QFile>
 
+#include <cerrno>
+
 namespace zenfo::test {
 namespace {
 
@@ -130,6 +132,39 @@ TEST_F(ProtocolRenumberingTest, ADiskFullInTheMiddleLeavesTheJournalAsItWas) {
   EXPECT_EQ(failures.back().position, 9268);
   EXPECT_EQ(dump("ia"), before);
   EXPECT_EQ(journalBytes(), bytes);
+}
+
+// The disk fails the n-th sync of a run, for every n: the run is done exactly when the lines
+// moved, and one that moved with a failure is told once as not confirmed by the disk, never as a
+// failed run the operator would start again, moving the lines a second time.
+TEST_F(ProtocolRenumberingTest, ARunTheDiskDidNotConfirmEndsDoneAndIsToldOnce) {
+  int notConfirmed = 0;
+  for (int syncs = 0;; ++syncs) {
+    SCOPED_TRACE(syncs);
+    ASSERT_LT(syncs, 200) << "the syncs never end";
+    loadTestBook("protocols.book");
+    const QStringList before = protocols();
+    failures.clear();
+    int left = syncs;
+    bool failed = false;
+    const isam::detail::DiskFault previous =
+        isam::detail::setDiskFault([&](isam::detail::DiskCall call, const std::string&) {
+          if (call != isam::detail::DiskCall::Sync || failed || left-- > 0) return 0;
+          failed = true;
+          return EIO;
+        });
+    const Outcome outcome = FreeProtocolNumber("3");
+    isam::detail::setDiskFault(previous);
+    const bool moved = protocols() != before;
+    EXPECT_EQ(outcome.done(), moved);
+    if (moved && !failures.empty()) {
+      ++notConfirmed;
+      EXPECT_EQ(failures, (std::vector<ReportedFailure>{{isam::NotConfirmed, 4, 6, 9268}}));
+    }
+    if (!moved) { EXPECT_FALSE(failures.empty()); }
+    if (!failed) break;
+  }
+  EXPECT_GT(notConfirmed, 0);
 }
 
 // A line of the range that cannot be read: nothing moves, rather than every line but that one.
