@@ -5,9 +5,8 @@
 #include "archives/ui/APANNO.h"
 #include "archives/ui/COPIAPC.h"
 #include "common/archive_errors.h"
-#include "isam/internal.h"
+#include "support/failed_sync.h"
 
-#include <cerrno>
 #include <functional>
 
 namespace zenfo::test {
@@ -97,18 +96,12 @@ TEST_F(UnconfirmedJobTest, AJobTheDiskDidNotConfirmEndsDoneAndAddsNothingWhenRun
       ASSERT_LT(syncs, 400) << "the syncs never end";
       processEvents();
       messages.clear();
-      int left = syncs;
       bool failed = false;
       bool done = false;
       {
-        const isam::detail::DiskFault previous =
-            isam::detail::setDiskFault([&](isam::detail::DiskCall call, const std::string&) {
-              if (call != isam::detail::DiskCall::Sync || failed || left-- > 0) return 0;
-              failed = true;
-              return EIO;
-            });
+        const FailedSync sync(syncs);
         done = job.run();
-        isam::detail::setDiskFault(previous);
+        failed = sync.failed();
       }
       const bool made = job.made();
       EXPECT_EQ(done, made) << shownPrompts().join('|').toStdString();

@@ -1,18 +1,16 @@
 // The asset file: numbering new assets from counter "ba" and the file, the record as stored,
 // and two workstations registering at once.
 #include "assets/asset_file.h"
+#include "common/archive_errors.h"
 #include "common/work_session.h"
 #include "assets/depreciation_plan.h"
 
 #include "common/company_year_fixture.h"
 #include "common/data_file_access.h"
 #include "support/data_seeding.h"
+#include "support/failed_sync.h"
 #include "support/stored_record.h"
 
-#include "common/archive_errors.h"
-#include "isam/internal.h"
-
-#include <cerrno>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,16 +70,13 @@ TEST_F(AssetFileTest, AnAssetTheDiskDidNotConfirmIsRegisteredAndToldOnce) {
     ASSERT_LT(syncs, 200) << "the syncs never end";
     const qsizetype before = keys().size();
     messages.clear();
-    int left = syncs;
     bool failed = false;
-    const isam::detail::DiskFault previous =
-        isam::detail::setDiskFault([&](isam::detail::DiskCall call, const std::string&) {
-          if (call != isam::detail::DiskCall::Sync || failed || left-- > 0) return 0;
-          failed = true;
-          return EIO;
-        });
-    const Outcome outcome = insert(asset("Tornio"));
-    isam::detail::setDiskFault(previous);
+    const Outcome outcome = [&] {
+      const FailedSync sync(syncs);
+      const Outcome run = insert(asset("Tornio"));
+      failed = sync.failed();
+      return run;
+    }();
     const bool made = keys().size() == before + 1;
     EXPECT_EQ(outcome.done(), made);
     if (made && !messages.shown().empty()) {

@@ -6,6 +6,7 @@
 #include "common/company_year_fixture.h"
 #include "common/records/new_company_files.h"
 #include "isam/internal.h"
+#include "support/failed_sync.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -14,7 +15,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 
 namespace zenfo::test {
 namespace {
@@ -151,16 +151,13 @@ TEST_F(CarryOverTest, ACarryOverTheDiskDidNotConfirmEndsDoneAndIsNotRepeated) {
     SCOPED_TRACE(syncs);
     ASSERT_LT(syncs, 200) << "never carried";
     messages.clear();
-    int left = syncs;
     bool failed = false;
-    const isam::detail::DiskFault previous =
-        isam::detail::setDiskFault([&](isam::detail::DiskCall call, const std::string&) {
-          if (call != isam::detail::DiskCall::Sync || failed || left-- > 0) return 0;
-          failed = true;
-          return EIO;
-        });
-    const Outcome outcome = copyOpenDueDatesForward();
-    isam::detail::setDiskFault(previous);
+    const Outcome outcome = [&] {
+      const FailedSync sync(syncs);
+      const Outcome run = copyOpenDueDatesForward();
+      failed = sync.failed();
+      return run;
+    }();
     const bool carried = dump("sd").size() == 2 && dump("sf").size() == 2;
     EXPECT_EQ(outcome.done(), carried);
     if (!carried) {

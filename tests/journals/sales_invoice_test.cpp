@@ -1,6 +1,7 @@
 #include "journals/journal_fixture.h"
 #include "common/archive_errors.h"
 #include "support/window_driver.h"
+#include "support/failed_sync.h"
 #include "support/scoped_handler.h"
 
 #include "common/ui/document_image.h"
@@ -134,19 +135,13 @@ TEST_F(SalesInvoice, ARegistrationTheDiskDidNotConfirmIsToldMadeAndNeverMadeTwic
     entry.documentNumber = QString::number(100 + syncs);
     const std::vector<std::string> before = books();
     messages.clear();
-    int left = syncs;
     bool failed = false;
     Outcome outcome;
     {
-      const isam::detail::DiskFault previous =
-          isam::detail::setDiskFault([&](isam::detail::DiskCall call, const std::string&) {
-            if (call != isam::detail::DiskCall::Sync || failed || left-- > 0) return 0;
-            failed = true;
-            return EIO;
-          });
+      const FailedSync sync(syncs);
       JournalRegistration done;
       outcome = RegisterSalesInvoice(entry, done);
-      isam::detail::setDiskFault(previous);
+      failed = sync.failed();
     }
     const bool made = books() != before;
     EXPECT_EQ(outcome.done(), made);

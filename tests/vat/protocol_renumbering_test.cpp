@@ -6,13 +6,12 @@
 #include "common/records/table.h"
 #include "isam/isam_test_util.h"
 #include "vat/protocol_renumbering.h"
+#include "support/failed_sync.h"
 #include "support/progress_script.h"
 #include "vat/ui/VARPROT.h"
 #include "support/data_seeding.h"
 
 #include <QFile>
-
-#include <cerrno>
 
 namespace zenfo::test {
 namespace {
@@ -145,16 +144,13 @@ TEST_F(ProtocolRenumberingTest, ARunTheDiskDidNotConfirmEndsDoneAndIsToldOnce) {
     loadTestBook("protocols.book");
     const QStringList before = protocols();
     failures.clear();
-    int left = syncs;
     bool failed = false;
-    const isam::detail::DiskFault previous =
-        isam::detail::setDiskFault([&](isam::detail::DiskCall call, const std::string&) {
-          if (call != isam::detail::DiskCall::Sync || failed || left-- > 0) return 0;
-          failed = true;
-          return EIO;
-        });
-    const Outcome outcome = FreeProtocolNumber("3");
-    isam::detail::setDiskFault(previous);
+    const Outcome outcome = [&] {
+      const FailedSync sync(syncs);
+      const Outcome run = FreeProtocolNumber("3");
+      failed = sync.failed();
+      return run;
+    }();
     const bool moved = protocols() != before;
     EXPECT_EQ(outcome.done(), moved);
     if (moved && !failures.empty()) {
