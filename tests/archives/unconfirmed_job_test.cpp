@@ -91,33 +91,27 @@ TEST_F(UnconfirmedJobTest, AJobTheDiskDidNotConfirmEndsDoneAndAddsNothingWhenRun
   for (const Job& job : jobs) {
     SCOPED_TRACE(job.name);
     int notConfirmed = 0;
-    for (int syncs = 0;; ++syncs) {
-      SCOPED_TRACE(syncs);
-      ASSERT_LT(syncs, 400) << "the syncs never end";
-      processEvents();
-      messages.clear();
-      bool failed = false;
-      bool done = false;
-      {
-        const FailedSync sync(syncs);
-        done = job.run();
-        failed = sync.failed();
-      }
-      const bool made = job.made();
-      EXPECT_EQ(done, made) << shownPrompts().join('|').toStdString();
-      if (made && !messages.shown().empty()) {
-        ++notConfirmed;
-        ASSERT_EQ(messages.shown().size(), 1u) << shownPrompts().join('|').toStdString();
-        EXPECT_TRUE(messages.prompts().front().contains(archiveFailureReason(isam::NotConfirmed)));
-        processEvents();
-        const std::vector<std::string> before = job.books();
-        messages.clear();
-        job.run();
-        EXPECT_EQ(job.books(), before) << "run twice";
-      }
-      if (made) job.undo();
-      if (!failed) break;
-    }
+    failEachSyncInTurn(
+        [&] {
+          processEvents();
+          messages.clear();
+          return job.run();
+        },
+        [&](bool done) {
+          const bool made = job.made();
+          EXPECT_EQ(done, made) << shownPrompts().join('|').toStdString();
+          if (made && !messages.shown().empty()) {
+            ++notConfirmed;
+            ASSERT_EQ(messages.shown().size(), 1u) << shownPrompts().join('|').toStdString();
+            EXPECT_TRUE(messages.prompts().front().contains(archiveFailureReason(isam::NotConfirmed)));
+            processEvents();
+            const std::vector<std::string> before = job.books();
+            messages.clear();
+            job.run();
+            EXPECT_EQ(job.books(), before) << "run twice";
+          }
+          if (made) job.undo();
+        });
     EXPECT_GT(notConfirmed, 0);
   }
 }

@@ -65,28 +65,21 @@ TEST_F(AssetFileTest, NumbersFollowTheLargerOfCounterAndFile) {
 // disk, never as a failure the operator would answer by registering it again.
 TEST_F(AssetFileTest, AnAssetTheDiskDidNotConfirmIsRegisteredAndToldOnce) {
   int notConfirmed = 0;
-  for (int syncs = 0;; ++syncs) {
-    SCOPED_TRACE(syncs);
-    ASSERT_LT(syncs, 200) << "the syncs never end";
-    const qsizetype before = keys().size();
-    messages.clear();
-    bool failed = false;
-    const Outcome outcome = [&] {
-      const FailedSync sync(syncs);
-      const Outcome run = insert(asset("Tornio"));
-      failed = sync.failed();
-      return run;
-    }();
-    const bool made = keys().size() == before + 1;
-    EXPECT_EQ(outcome.done(), made);
-    if (made && !messages.shown().empty()) {
-      ++notConfirmed;
-      ASSERT_EQ(messages.shown().size(), 1u);
-      EXPECT_TRUE(messages.prompts().front().contains(archiveFailureReason(isam::NotConfirmed)));
-    }
-    if (!made) { EXPECT_EQ(keys().size(), before); }
-    if (!failed) break;
-  }
+  qsizetype before = 0;
+  failEachSyncInTurn(
+      [&] {
+        before = keys().size();
+        messages.clear();
+        return insert(asset("Tornio"));
+      },
+      [&](const Outcome& outcome) {
+        EXPECT_EQ(keys().size(), outcome.done() ? before + 1 : before);
+        if (outcome.done() && !messages.shown().empty()) {
+          ++notConfirmed;
+          ASSERT_EQ(messages.shown().size(), 1u);
+          EXPECT_TRUE(messages.prompts().front().contains(archiveFailureReason(isam::NotConfirmed)));
+        }
+      });
   EXPECT_GT(notConfirmed, 0);
 }
 

@@ -140,28 +140,22 @@ TEST_F(DueDateGeneration, ACounterBehindTheBookStepsOnToTheNextFreeKeys) {
 // confirmed by the disk, never as a failure that would have the registration write them again.
 TEST_F(DueDateGeneration, DueDatesTheDiskDidNotConfirmAreWrittenAndToldOnce) {
   int notConfirmed = 0;
-  for (int syncs = 0;; ++syncs) {
-    SCOPED_TRACE(syncs);
-    ASSERT_LT(syncs, 200) << "the syncs never end";
-    const size_t before = dump("sd").size();
-    messages.clear();
-    bool failed = false;
-    const bool generated = [&] {
-      const FailedSync sync(syncs);
-      const bool run = GenerateDueDates("ROSSI MARIO", euros("1000,00"), QString::number(syncs + 1), "20160115");
-      failed = sync.failed();
-      return run;
-    }();
-    const size_t after = dump("sd").size();
-    EXPECT_EQ(generated, after == before + 3);
-    if (generated && !messages.shown().empty()) {
-      ++notConfirmed;
-      ASSERT_EQ(messages.shown().size(), 1u);
-      EXPECT_TRUE(messages.prompts().front().contains(archiveFailureReason(isam::NotConfirmed)));
-    }
-    if (!generated) { EXPECT_EQ(after, before); }
-    if (!failed) break;
-  }
+  int document = 0;
+  size_t before = 0;
+  failEachSyncInTurn(
+      [&] {
+        before = dump("sd").size();
+        messages.clear();
+        return GenerateDueDates("ROSSI MARIO", euros("1000,00"), QString::number(++document), "20160115");
+      },
+      [&](bool generated) {
+        EXPECT_EQ(dump("sd").size(), generated ? before + 3 : before);
+        if (generated && !messages.shown().empty()) {
+          ++notConfirmed;
+          ASSERT_EQ(messages.shown().size(), 1u);
+          EXPECT_TRUE(messages.prompts().front().contains(archiveFailureReason(isam::NotConfirmed)));
+        }
+      });
   EXPECT_GT(notConfirmed, 0);
 }
 

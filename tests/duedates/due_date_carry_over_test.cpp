@@ -138,8 +138,8 @@ TEST_F(CarryOverTest, AWriteThatFailsHalfWayLeavesBothBooksTheCountersAndTheMark
 
 // The disk fails the n-th sync of the carry-over, for n = 0, 1, ...: until its commit point the
 // carry-over fails and changes nothing; the first failure past it leaves everything carried, and
-// the carry-over ends as done with the box that says the disk did not confirm it. Run again, it is
-// refused as done, and nothing is carried twice.
+// the carry-over ends as done with the box that says the disk did not confirm it. Every run after
+// it is refused as done, and nothing is carried twice.
 TEST_F(CarryOverTest, ACarryOverTheDiskDidNotConfirmEndsDoneAndIsNotRepeated) {
   makePreviousYear();
   for (const char* key : {"00000001", "00000002"}) {
@@ -147,37 +147,33 @@ TEST_F(CarryOverTest, ACarryOverTheDiskDidNotConfirmEndsDoneAndIsNotRepeated) {
     putPrevious("sf", key, "00060", "");
   }
   const std::vector<std::string> before[] = {dump("sd"), dump("sf"), dump("pr"), dump("ct")};
-  for (int syncs = 0;; ++syncs) {
-    SCOPED_TRACE(syncs);
-    ASSERT_LT(syncs, 200) << "never carried";
-    messages.clear();
-    bool failed = false;
-    const Outcome outcome = [&] {
-      const FailedSync sync(syncs);
-      const Outcome run = copyOpenDueDatesForward();
-      failed = sync.failed();
-      return run;
-    }();
-    const bool carried = dump("sd").size() == 2 && dump("sf").size() == 2;
-    EXPECT_EQ(outcome.done(), carried);
-    if (!carried) {
-      EXPECT_EQ(dump("sd"), before[0]);
-      EXPECT_EQ(dump("sf"), before[1]);
-      EXPECT_EQ(dump("pr"), before[2]);
-      EXPECT_EQ(dump("ct"), before[3]);
-      ASSERT_TRUE(failed);
-      continue;
-    }
-    ASSERT_TRUE(failed) << "the sync past the commit point was never failed";
-    ASSERT_EQ(messages.shown().size(), 1u);
-    EXPECT_TRUE(messages.prompts().front().contains(archiveFailureReason(isam::NotConfirmed)));
-    EXPECT_NE(mark().find("|n|"), std::string::npos);
-    const Outcome again = copyOpenDueDatesForward();
-    EXPECT_EQ(again.message, "Operazione già effettuata");
-    EXPECT_EQ(dump("sd").size(), 2u);
-    EXPECT_EQ(dump("sf").size(), 2u);
-    break;
-  }
+  bool carriedBefore = false;
+  failEachSyncInTurn(
+      [&] {
+        messages.clear();
+        return copyOpenDueDatesForward();
+      },
+      [&](const Outcome& outcome) {
+        const bool carried = dump("sd").size() == 2 && dump("sf").size() == 2;
+        if (carriedBefore) {
+          EXPECT_EQ(outcome.message, "Operazione già effettuata");
+          EXPECT_TRUE(carried) << "carried twice";
+          return;
+        }
+        EXPECT_EQ(outcome.done(), carried);
+        if (!carried) {
+          EXPECT_EQ(dump("sd"), before[0]);
+          EXPECT_EQ(dump("sf"), before[1]);
+          EXPECT_EQ(dump("pr"), before[2]);
+          EXPECT_EQ(dump("ct"), before[3]);
+          return;
+        }
+        carriedBefore = true;
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_TRUE(messages.prompts().front().contains(archiveFailureReason(isam::NotConfirmed)));
+        EXPECT_NE(mark().find("|n|"), std::string::npos);
+      });
+  EXPECT_TRUE(carriedBefore);
 }
 
 // A child carrying the open due dates is killed before each of its disk operations in turn (a

@@ -175,29 +175,23 @@ int exitCode(pid_t pid) {
 // the disk, never as a failure the operator would answer by registering it under a second number.
 TEST_F(OutOfVat, AnAmountTheDiskDidNotConfirmIsRegisteredAndToldOnce) {
   int notConfirmed = 0;
-  for (int syncs = 0;; ++syncs) {
-    SCOPED_TRACE(syncs);
-    ASSERT_LT(syncs, 200) << "the syncs never end";
-    processEvents();  // each registration is an action of its own
-    const size_t before = dumpDataFile(dataFileName("ia")).size();
-    messages.clear();
-    bool failed = false;
-    const Outcome outcome = [&] {
-      const FailedSync sync(syncs);
-      const Outcome run = RegisterOutOfVatAmount(amount());
-      failed = sync.failed();
-      return run;
-    }();
-    const size_t after = dumpDataFile(dataFileName("ia")).size();
-    EXPECT_EQ(outcome.done(), after == before + 1);
-    if (outcome.done() && !messages.shown().empty()) {
-      ++notConfirmed;
-      ASSERT_EQ(messages.shown().size(), 1u);
-      EXPECT_TRUE(messages.prompts().front().contains(archiveFailureReason(isam::NotConfirmed)));
-    }
-    if (!outcome.done()) { EXPECT_EQ(after, before); }
-    if (!failed) break;
-  }
+  size_t before = 0;
+  failEachSyncInTurn(
+      [&] {
+        processEvents();  // each registration is an action of its own
+        before = dumpDataFile(dataFileName("ia")).size();
+        messages.clear();
+        return RegisterOutOfVatAmount(amount());
+      },
+      [&](const Outcome& outcome) {
+        const size_t after = dumpDataFile(dataFileName("ia")).size();
+        EXPECT_EQ(after, outcome.done() ? before + 1 : before);
+        if (outcome.done() && !messages.shown().empty()) {
+          ++notConfirmed;
+          ASSERT_EQ(messages.shown().size(), 1u);
+          EXPECT_TRUE(messages.prompts().front().contains(archiveFailureReason(isam::NotConfirmed)));
+        }
+      });
   EXPECT_GT(notConfirmed, 0);
 }
 

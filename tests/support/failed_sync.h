@@ -5,6 +5,8 @@
 
 #include "isam/internal.h"
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <string>
 
@@ -31,5 +33,25 @@ class FailedSync {
   bool failed_ = false;
   isam::detail::DiskFault previous_;
 };
+
+// Runs `run` with its n-th sync failed, for n = 0, 1, ... until a run makes no n-th sync, and hands
+// each run's answer to `check` once the disk is sound again, so that what `check` reads or runs
+// meets no failure.
+template <class Run, class Check>
+void failEachSyncInTurn(Run run, Check check) {
+  for (int syncs = 0;; ++syncs) {
+    SCOPED_TRACE(syncs);
+    ASSERT_LT(syncs, 400) << "the syncs never end";
+    bool failed = false;
+    auto answer = [&] {
+      const FailedSync sync(syncs);
+      auto ran = run();
+      failed = sync.failed();
+      return ran;
+    }();
+    check(answer);
+    if (!failed) return;
+  }
+}
 
 } // namespace zenfo::test

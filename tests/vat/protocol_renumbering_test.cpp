@@ -138,28 +138,23 @@ TEST_F(ProtocolRenumberingTest, ADiskFullInTheMiddleLeavesTheJournalAsItWas) {
 // failed run the operator would start again, moving the lines a second time.
 TEST_F(ProtocolRenumberingTest, ARunTheDiskDidNotConfirmEndsDoneAndIsToldOnce) {
   int notConfirmed = 0;
-  for (int syncs = 0;; ++syncs) {
-    SCOPED_TRACE(syncs);
-    ASSERT_LT(syncs, 200) << "the syncs never end";
-    loadTestBook("protocols.book");
-    const QStringList before = protocols();
-    failures.clear();
-    bool failed = false;
-    const Outcome outcome = [&] {
-      const FailedSync sync(syncs);
-      const Outcome run = FreeProtocolNumber("3");
-      failed = sync.failed();
-      return run;
-    }();
-    const bool moved = protocols() != before;
-    EXPECT_EQ(outcome.done(), moved);
-    if (moved && !failures.empty()) {
-      ++notConfirmed;
-      EXPECT_EQ(failures, (std::vector<ReportedFailure>{{isam::NotConfirmed, 4, 6, 9268}}));
-    }
-    if (!moved) { EXPECT_FALSE(failures.empty()); }
-    if (!failed) break;
-  }
+  QStringList before;
+  failEachSyncInTurn(
+      [&] {
+        before = protocols();
+        failures.clear();
+        return FreeProtocolNumber("3");
+      },
+      [&](const Outcome& outcome) {
+        const bool moved = protocols() != before;
+        EXPECT_EQ(outcome.done(), moved);
+        if (moved && !failures.empty()) {
+          ++notConfirmed;
+          EXPECT_EQ(failures, (std::vector<ReportedFailure>{{isam::NotConfirmed, 4, 6, 9268}}));
+        }
+        if (!moved) { EXPECT_FALSE(failures.empty()); }
+        loadTestBook("protocols.book");
+      });
   EXPECT_GT(notConfirmed, 0);
 }
 
