@@ -84,7 +84,7 @@ bool copyWithCounter(const ChartCopyInput& input, const Table<AccountRecord>& ch
   CounterRecord carried = *targetConto;
   carried.CounterValue = conto->CounterValue;
   return reported(counters.put("conto", carried, isam::Rewrite), OpWrite, kCounters, 966) &&
-         reported(session.commit(), OpWrite, kCharts, 962);
+         commitMade(session.commit(), OpWrite, kCharts, 962);
 }
 
 // The copy itself, with the target's "pr" open in `counters`.

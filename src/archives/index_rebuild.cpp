@@ -98,9 +98,9 @@ const QString scratchBaseName = QStringLiteral("temppc");
     ReportArchiveError(failure, OpRead, 1, 953);
     return failure;
   }
+  // A copy the disk did not confirm is in the scratch all the same, and takes the chart's place.
   const int16_t committed = session.commit();
-  ReportArchiveError(committed, OpWrite, 1, 952);
-  return committed;
+  return commitMade(committed, OpWrite, 1, 952) ? int16_t(isam::Ok) : committed;
 }
 
 // Mended losing records: the message names them and the damaged original kept beside the file.

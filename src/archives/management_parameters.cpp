@@ -144,9 +144,7 @@ ManagementParametersSave saveManagementParameters(const ParamRecord& loaded, con
         const int16_t written = params.put(SingleRecordKey, withOwnRecordChanges(loaded, typed, now), isam::InsertOrReplace);
         ReportArchiveError(written, OpWrite, params.archive(), ParamWritePosition);
         if (written != isam::Ok) return {Outcome::failure()};
-        const int16_t committed = session.commit();
-        ReportArchiveError(committed, OpWrite, params.archive(), ParamWritePosition);
-        if (committed != isam::Ok) return {Outcome::failure()};
+        if (!commitMade(session.commit(), OpWrite, params.archive(), ParamWritePosition)) return {Outcome::failure()};
         return {Outcome::success()};
       });
   // The image holds what the file holds, whatever became of the write.

@@ -112,7 +112,8 @@ bool beginBulk(WorkSession& session, const Table<R>& file) {
 }
 template <typename R>
 bool commitBulk(WorkSession& session, const Table<R>& file) {
-  return checked(session.commit(), OpWrite, file, at(file.file().prefix).write);
+  const DataFileInfo* info = findDataFile(file.file().prefix);
+  return commitMade(session.commit(), OpWrite, int16_t(info ? info->archiveCode : 0), at(file.file().prefix).write);
 }
 // A failed close is reported as a failure of the year being made, with a box.
 template <typename R>

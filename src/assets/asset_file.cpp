@@ -113,9 +113,9 @@ Outcome insertNewAsset(const AssetRecord& record) {
     key = assetKeyFor(*number);
     status = assets.put(key, record, isam::InsertOnly);
   } while (status == isam::Duplicate);
-  if (status == isam::Ok) status = session.commit();
   ReportArchiveError(status, OpWrite, AssetsArchive, AssetInsertSite);
-  if (status != isam::Ok) return Outcome::failure();
+  if (status != isam::Ok || !commitMade(session.commit(), OpWrite, AssetsArchive, AssetInsertSite))
+    return Outcome::failure();
   return Outcome::success(key);
 }
 

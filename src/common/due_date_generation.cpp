@@ -180,15 +180,13 @@ bool rewriteDocument(const std::optional<Deletion>& deletion, const std::optiona
     if (files.opened()) {
       const Table<CounterRecord> counters = workingContext().table<CounterRecord>();
       auto work = [&](TableUnit& unit, int16_t archive, int16_t position) {
-        int16_t status = unit.status();
-        if (unit.ok()) {
-          const bool done = (!deletion || deleteOpen(dueBookTable(deletion->book), *deletion)) &&
-                            (!generation || insertPlanned(*generation));
-          if (!done) return false;
-          status = unit.commit();
+        if (!unit.ok()) {
+          ReportArchiveError(unit.status(), OpWrite, archive, position);
+          return false;
         }
-        ReportArchiveError(status, OpWrite, archive, position);
-        return status == isam::Ok;
+        const bool done = (!deletion || deleteOpen(dueBookTable(deletion->book), *deletion)) &&
+                          (!generation || insertPlanned(*generation));
+        return done && commitMade(unit.commit(), OpWrite, archive, position);
       };
       const DueBook reported = generation ? generation->book : deletion->book;
       const int16_t archive = dueBookTable(reported).archive();

@@ -16,7 +16,7 @@
 //     return failure(locked.status);
 //   if (!session.begin(movements.table, dues)) return failure(session.status());
 //   ...                               // an early return or a throw rolls everything back
-//   return session.commit() == isam::Ok ? done : failed;
+//   return commitMade(session.commit(), OpWrite, archive, position) ? done : failed;
 //
 // A file of another year's folder opens the same way by its name (openFile(prefix, fileName)),
 // and a file whose close the operation must check before it ends is closed through close().

@@ -95,10 +95,14 @@ Outcome copyOpenDueDatesForward() {
       return Outcome::failure().closing();
   YearStatusRecord marked = year.record();
   marked.DueDatesCarried = QStringLiteral("n");
-  int16_t status = years.put(YearStatusKey, marked, isam::Rewrite);
-  if (status == isam::Ok) status = session.commit();
+  const int16_t status = years.put(YearStatusKey, marked, isam::Rewrite);
   ReportArchiveError(status, OpWrite, years.archive(), YearMarkPosition);
-  return (status == isam::Ok ? Outcome::success() : Outcome::failure()).closing();
+  if (status != isam::Ok) return Outcome::failure().closing();
+  // Carried without the disk's confirmation is carried: the year is marked with the due dates,
+  // so a second run is refused rather than carrying them twice.
+  return (commitMade(session.commit(), OpWrite, years.archive(), YearMarkPosition) ? Outcome::success()
+                                                                                   : Outcome::failure())
+      .closing();
 }
 
 } // namespace zenfo

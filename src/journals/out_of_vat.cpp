@@ -286,8 +286,7 @@ Outcome RegisterOutOfVatAmount(const OutOfVatEntry& entry, const LoadedOutOfVatA
     const int16_t status = journal.put(counterKey("iv", number), std::get<R>(outOfVatRecord(entry, accountKey, number)),
                                        isam::InsertOnly);
     if (status != isam::Ok) return reportedFailure(status, OpWrite, journal.archive(), book.insert);
-    if (const int16_t committed = unit->commit(); committed != isam::Ok)
-      return reportedFailure(committed, OpWrite, journal.archive(), book.insert);
+    if (!commitMade(unit->commit(), OpWrite, journal.archive(), book.insert)) return Outcome::failure();
     return Outcome::success(formatNumber(number, u"00000000"));
   });
 }

@@ -129,7 +129,9 @@ ChartUpgradeOutcome convert() {
       return fail(QStringLiteral("Errore %1 durante la lettura del piano dei conti.").arg(status));
   }
   if (inUnit) {
+    // A copy the disk did not confirm is in the scratch all the same, and takes the chart's place.
     status = session.commit();
+    if (status == isam::NotConfirmed) status = commitMade(status, OpWrite, chartArchive(), Position) ? 0 : status;
     if (status != 0)
       return fail(QStringLiteral("Errore %1 durante la scrittura del piano dei conti convertito.").arg(status));
   }

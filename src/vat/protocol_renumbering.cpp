@@ -89,19 +89,22 @@ Outcome FreeProtocolNumber(const QString& typed, const std::function<bool()>& st
     }
     status = journal.put(moved[i].key, moved[i].line, isam::Rewrite);
   }
-  if (status == isam::Ok) status = session.commit();
-  if (status != isam::Ok) {
-    IsamStatus = status;
+  // Renumbered without the disk's confirmation is renumbered: going on as done keeps the
+  // operator from moving the same lines a second time.
+  if (status == isam::Ok) {
+    status = session.commit();
+    if (commitMade(status, OpWrite, PurchaseJournalArchive, RewritePosition)) return Outcome::success();
+  } else {
     ReportArchiveError(status, OpWrite, PurchaseJournalArchive, RewritePosition);
-    Outcome failed;
-    failed.kind = Outcome::Failed;
-    failed.operation = OpWrite;
-    failed.archive = PurchaseJournalArchive;
-    failed.position = RewritePosition;
-    failed.status = status;
-    return failed;
   }
-  return Outcome::success();
+  IsamStatus = status;
+  Outcome failed;
+  failed.kind = Outcome::Failed;
+  failed.operation = OpWrite;
+  failed.archive = PurchaseJournalArchive;
+  failed.position = RewritePosition;
+  failed.status = status;
+  return failed;
 }
 
 } // namespace zenfo

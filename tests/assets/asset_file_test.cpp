@@ -1,12 +1,14 @@
 // The asset file: numbering new assets from counter "ba" and the file, the record as stored,
 // and two workstations registering at once.
 #include "assets/asset_file.h"
+#include "common/archive_errors.h"
 #include "common/work_session.h"
 #include "assets/depreciation_plan.h"
 
 #include "common/company_year_fixture.h"
 #include "common/data_file_access.h"
 #include "support/data_seeding.h"
+#include "support/failed_sync.h"
 #include "support/stored_record.h"
 
 #include <sys/wait.h>
@@ -56,6 +58,29 @@ TEST_F(AssetFileTest, NumbersFollowTheLargerOfCounterAndFile) {
   EXPECT_EQ(insert(asset("Pressa")).key, "00071");
   EXPECT_EQ(keys(), (QStringList{"00001", "00042", "00043", "00071"}));
   EXPECT_TRUE(messages.shown().empty());
+}
+
+// The disk fails the n-th sync of a registration, for every n: the asset is registered exactly
+// when it is in the file, and one registered with a failure is told once as not confirmed by the
+// disk, never as a failure the operator would answer by registering it again.
+TEST_F(AssetFileTest, AnAssetTheDiskDidNotConfirmIsRegisteredAndToldOnce) {
+  int notConfirmed = 0;
+  qsizetype before = 0;
+  failEachSyncInTurn(
+      [&] {
+        before = keys().size();
+        messages.clear();
+        return insert(asset("Tornio"));
+      },
+      [&](const Outcome& outcome) {
+        EXPECT_EQ(keys().size(), outcome.done() ? before + 1 : before);
+        if (outcome.done() && !messages.shown().empty()) {
+          ++notConfirmed;
+          ASSERT_EQ(messages.shown().size(), 1u);
+          EXPECT_TRUE(messages.prompts().front().contains(archiveFailureReason(isam::NotConfirmed)));
+        }
+      });
+  EXPECT_GT(notConfirmed, 0);
 }
 
 TEST_F(AssetFileTest, ANumberPastTheKeyWidthIsRefusedWritingNothing) {

@@ -3,11 +3,13 @@
 // that write nothing, two workstations at once and a write that fails half-way.
 #include "common/due_date_generation.h"
 
+#include "common/archive_errors.h"
 #include "common/data_file_access.h"
 #include "common/records/data_files.h"
 #include "company_year_fixture.h"
 #include "support/expected_text.h"
 #include "support/data_seeding.h"
+#include "support/failed_sync.h"
 
 #include <QFileInfo>
 
@@ -131,6 +133,30 @@ TEST_F(DueDateGeneration, ACounterBehindTheBookStepsOnToTheNextFreeKeys) {
   EXPECT_EQ(documentDueDates("ROSSI MARIO", "00017", "20160115").dueDates.size(), 3u);
   EXPECT_EQ(counterValue("scaclird"), 6);
   EXPECT_TRUE(messages.shown().empty());
+}
+
+// The disk fails the n-th sync of a generation, for every n: it answers true exactly when the
+// document's due dates are in the book, and one written with a failure is told once as not
+// confirmed by the disk, never as a failure that would have the registration write them again.
+TEST_F(DueDateGeneration, DueDatesTheDiskDidNotConfirmAreWrittenAndToldOnce) {
+  int notConfirmed = 0;
+  int document = 0;
+  size_t before = 0;
+  failEachSyncInTurn(
+      [&] {
+        before = dump("sd").size();
+        messages.clear();
+        return GenerateDueDates("ROSSI MARIO", euros("1000,00"), QString::number(++document), "20160115");
+      },
+      [&](bool generated) {
+        EXPECT_EQ(dump("sd").size(), generated ? before + 3 : before);
+        if (generated && !messages.shown().empty()) {
+          ++notConfirmed;
+          ASSERT_EQ(messages.shown().size(), 1u);
+          EXPECT_TRUE(messages.prompts().front().contains(archiveFailureReason(isam::NotConfirmed)));
+        }
+      });
+  EXPECT_GT(notConfirmed, 0);
 }
 
 TEST_F(DueDateGeneration, TwoProcessesAtOnceEachGetKeysOfTheirOwn) {

@@ -2,9 +2,11 @@
 // makes it once only, and a failure half-way that leaves everything as it was.
 #include "duedates/due_date_carry_over.h"
 
+#include "common/archive_errors.h"
 #include "common/company_year_fixture.h"
 #include "common/records/new_company_files.h"
 #include "isam/internal.h"
+#include "support/failed_sync.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -132,6 +134,46 @@ TEST_F(CarryOverTest, AWriteThatFailsHalfWayLeavesBothBooksTheCountersAndTheMark
   ASSERT_TRUE(carried);
   EXPECT_EQ(dump("sd").size(), 3u);
   EXPECT_EQ(dump("sf").size(), 3u);
+}
+
+// The disk fails the n-th sync of the carry-over, for n = 0, 1, ...: until its commit point the
+// carry-over fails and changes nothing; the first failure past it leaves everything carried, and
+// the carry-over ends as done with the box that says the disk did not confirm it. Every run after
+// it is refused as done, and nothing is carried twice.
+TEST_F(CarryOverTest, ACarryOverTheDiskDidNotConfirmEndsDoneAndIsNotRepeated) {
+  makePreviousYear();
+  for (const char* key : {"00000001", "00000002"}) {
+    putPrevious("sd", key, "00050", "");
+    putPrevious("sf", key, "00060", "");
+  }
+  const std::vector<std::string> before[] = {dump("sd"), dump("sf"), dump("pr"), dump("ct")};
+  bool carriedBefore = false;
+  failEachSyncInTurn(
+      [&] {
+        messages.clear();
+        return copyOpenDueDatesForward();
+      },
+      [&](const Outcome& outcome) {
+        const bool carried = dump("sd").size() == 2 && dump("sf").size() == 2;
+        if (carriedBefore) {
+          EXPECT_EQ(outcome.message, "Operazione già effettuata");
+          EXPECT_TRUE(carried) << "carried twice";
+          return;
+        }
+        EXPECT_EQ(outcome.done(), carried);
+        if (!carried) {
+          EXPECT_EQ(dump("sd"), before[0]);
+          EXPECT_EQ(dump("sf"), before[1]);
+          EXPECT_EQ(dump("pr"), before[2]);
+          EXPECT_EQ(dump("ct"), before[3]);
+          return;
+        }
+        carriedBefore = true;
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_TRUE(messages.prompts().front().contains(archiveFailureReason(isam::NotConfirmed)));
+        EXPECT_NE(mark().find("|n|"), std::string::npos);
+      });
+  EXPECT_TRUE(carriedBefore);
 }
 
 // A child carrying the open due dates is killed before each of its disk operations in turn (a

@@ -2,6 +2,7 @@
 // other registrations, failures, and the windows mcyy and mcyy2.
 #include "journals/journal_fixture.h"
 
+#include "common/archive_errors.h"
 #include "common/data_file_dump.h"
 #include "common/globals.h"
 #include "journals/out_of_vat.h"
@@ -9,6 +10,7 @@
 #include "journals/ui/mcyy2.h"
 #include "support/window_driver.h"
 #include "support/data_seeding.h"
+#include "support/failed_sync.h"
 
 #include <functional>
 #include <set>
@@ -166,6 +168,31 @@ int exitCode(pid_t pid) {
   int status = 0;
   if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
+}
+
+// The disk fails the n-th sync of a registration, for every n: the amount is registered exactly
+// when it is in the journal, and one registered with a failure is told once as not confirmed by
+// the disk, never as a failure the operator would answer by registering it under a second number.
+TEST_F(OutOfVat, AnAmountTheDiskDidNotConfirmIsRegisteredAndToldOnce) {
+  int notConfirmed = 0;
+  size_t before = 0;
+  failEachSyncInTurn(
+      [&] {
+        processEvents();  // each registration is an action of its own
+        before = dumpDataFile(dataFileName("ia")).size();
+        messages.clear();
+        return RegisterOutOfVatAmount(amount());
+      },
+      [&](const Outcome& outcome) {
+        const size_t after = dumpDataFile(dataFileName("ia")).size();
+        EXPECT_EQ(after, outcome.done() ? before + 1 : before);
+        if (outcome.done() && !messages.shown().empty()) {
+          ++notConfirmed;
+          ASSERT_EQ(messages.shown().size(), 1u);
+          EXPECT_TRUE(messages.prompts().front().contains(archiveFailureReason(isam::NotConfirmed)));
+        }
+      });
+  EXPECT_GT(notConfirmed, 0);
 }
 
 TEST_F(OutOfVat, RegistrationsOfThreeWorkstationsNeverShareANumber) {

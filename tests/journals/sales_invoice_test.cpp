@@ -1,6 +1,7 @@
 #include "journals/journal_fixture.h"
 #include "common/archive_errors.h"
 #include "support/window_driver.h"
+#include "support/failed_sync.h"
 #include "support/scoped_handler.h"
 
 #include "common/ui/document_image.h"
@@ -126,44 +127,35 @@ TEST_F(SalesInvoice, ADuplicateCheckThatCannotReadRefusesTheRegistration) {
 // written a second time under a second number.
 TEST_F(SalesInvoice, ARegistrationTheDiskDidNotConfirmIsToldMadeAndNeverMadeTwice) {
   int notConfirmed = 0;
-  for (int syncs = 0;; ++syncs) {
-    SCOPED_TRACE(syncs);
-    ASSERT_LT(syncs, 200) << "the syncs never end";
-    processEvents(); // each registration is an action of its own
-    JournalEntry entry = invoice();
-    entry.documentNumber = QString::number(100 + syncs);
-    const std::vector<std::string> before = books();
-    messages.clear();
-    int left = syncs;
-    bool failed = false;
-    Outcome outcome;
-    {
-      const isam::detail::DiskFault previous =
-          isam::detail::setDiskFault([&](isam::detail::DiskCall call, const std::string&) {
-            if (call != isam::detail::DiskCall::Sync || failed || left-- > 0) return 0;
-            failed = true;
-            return EIO;
-          });
-      JournalRegistration done;
-      outcome = RegisterSalesInvoice(entry, done);
-      isam::detail::setDiskFault(previous);
-    }
-    const bool made = books() != before;
-    EXPECT_EQ(outcome.done(), made);
-    // A sync past the commit that SQLite itself passes over (a unit's journals emptied after it)
-    // leaves nothing to tell.
-    if (made && !messages.shown().empty()) {
-      ++notConfirmed;
-      ASSERT_EQ(messages.shown().size(), 1u);
-      EXPECT_TRUE(messages.prompts().front().contains(archiveFailureReason(isam::NotConfirmed)));
-      processEvents();
-      const std::vector<std::string> registered = books();
-      JournalRegistration again;
-      EXPECT_FALSE(RegisterSalesInvoice(entry, again).done()) << "registered twice";
-      EXPECT_EQ(books(), registered);
-    }
-    if (!failed) break;
-  }
+  int number = 100;
+  JournalEntry entry;
+  std::vector<std::string> before;
+  failEachSyncInTurn(
+      [&] {
+        processEvents();  // each registration is an action of its own
+        entry = invoice();
+        entry.documentNumber = QString::number(number++);
+        before = books();
+        messages.clear();
+        JournalRegistration done;
+        return RegisterSalesInvoice(entry, done);
+      },
+      [&](const Outcome& outcome) {
+        const bool made = books() != before;
+        EXPECT_EQ(outcome.done(), made);
+        // A sync past the commit that SQLite itself passes over (a unit's journals emptied after
+        // it) leaves nothing to tell.
+        if (made && !messages.shown().empty()) {
+          ++notConfirmed;
+          ASSERT_EQ(messages.shown().size(), 1u);
+          EXPECT_TRUE(messages.prompts().front().contains(archiveFailureReason(isam::NotConfirmed)));
+          processEvents();
+          const std::vector<std::string> registered = books();
+          JournalRegistration again;
+          EXPECT_FALSE(RegisterSalesInvoice(entry, again).done()) << "registered twice";
+          EXPECT_EQ(books(), registered);
+        }
+      });
   EXPECT_GT(notConfirmed, 0);
 }
 

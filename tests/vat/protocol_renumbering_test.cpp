@@ -6,6 +6,7 @@
 #include "common/records/table.h"
 #include "isam/isam_test_util.h"
 #include "vat/protocol_renumbering.h"
+#include "support/failed_sync.h"
 #include "support/progress_script.h"
 #include "vat/ui/VARPROT.h"
 #include "support/data_seeding.h"
@@ -130,6 +131,31 @@ TEST_F(ProtocolRenumberingTest, ADiskFullInTheMiddleLeavesTheJournalAsItWas) {
   EXPECT_EQ(failures.back().position, 9268);
   EXPECT_EQ(dump("ia"), before);
   EXPECT_EQ(journalBytes(), bytes);
+}
+
+// The disk fails the n-th sync of a run, for every n: the run is done exactly when the lines
+// moved, and one that moved with a failure is told once as not confirmed by the disk, never as a
+// failed run the operator would start again, moving the lines a second time.
+TEST_F(ProtocolRenumberingTest, ARunTheDiskDidNotConfirmEndsDoneAndIsToldOnce) {
+  int notConfirmed = 0;
+  QStringList before;
+  failEachSyncInTurn(
+      [&] {
+        before = protocols();
+        failures.clear();
+        return FreeProtocolNumber("3");
+      },
+      [&](const Outcome& outcome) {
+        const bool moved = protocols() != before;
+        EXPECT_EQ(outcome.done(), moved);
+        if (moved && !failures.empty()) {
+          ++notConfirmed;
+          EXPECT_EQ(failures, (std::vector<ReportedFailure>{{isam::NotConfirmed, 4, 6, 9268}}));
+        }
+        if (!moved) { EXPECT_FALSE(failures.empty()); }
+        loadTestBook("protocols.book");
+      });
+  EXPECT_GT(notConfirmed, 0);
 }
 
 // A line of the range that cannot be read: nothing moves, rather than every line but that one.
