@@ -24,6 +24,16 @@ int ansiCode(QChar c) {
 
 bool isAnsiChar(QChar c) { return ansiCode(c) >= 0; }
 
+std::optional<char32_t> firstCharacterOutsideAnsi(QStringView text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (isAnsiChar(text[i])) continue;
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+      return QChar::surrogateToUcs4(text[i], text[i + 1]);
+    return text[i].unicode();
+  }
+  return std::nullopt;
+}
+
 char ansiByte(QChar c) {
   const int code = ansiCode(c);
   return code < 0 ? '?' : char(code);

@@ -7,11 +7,17 @@
 #include <QByteArrayView>
 #include <QChar>
 #include <QString>
+#include <QStringView>
+
+#include <optional>
 
 namespace zenfo {
 
 // True when the character has a place in Windows-1252.
 bool isAnsiChar(QChar c);
+
+// The first character of `text` that Windows-1252 cannot hold, a pair of surrogates as one.
+[[nodiscard]] std::optional<char32_t> firstCharacterOutsideAnsi(QStringView text);
 
 // The text in Windows-1252; a character without a place there becomes "?".
 QByteArray toAnsi(const QString& text);

@@ -140,13 +140,9 @@ QString FixedRecord::line() && {
 
 std::optional<char32_t> firstUnfitCharacter(QStringView typed) {
   const QString text = telematicText(typed);
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (isAnsiChar(c) && c.category() != QChar::Other_Control) continue;
-    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-      return QChar::surrogateToUcs4(c, text[i + 1]);
-    return c.unicode();
-  }
+  const auto control = std::find_if(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+  if (const std::optional<char32_t> outside = firstCharacterOutsideAnsi(QStringView(text.begin(), control))) return outside;
+  if (control != text.end()) return control->unicode();
   return std::nullopt;
 }
 

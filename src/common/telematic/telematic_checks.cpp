@@ -1,6 +1,5 @@
 #include "common/telematic/telematic_checks.h"
 
-#include "common/ansi_text.h"
 #include "common/dates.h"
 #include "common/fiscal_checks.h"
 #include "common/numbers.h"
@@ -63,16 +62,6 @@ QString shownCharacter(char32_t c) {
                          (category == QChar::Separator_Space && c != U' ') || category == QChar::Separator_Line ||
                          category == QChar::Separator_Paragraph || c > 0xFFFF;
   return invisible ? QStringLiteral("U+%1").arg(uint(c), 4, 16, QChar(u'0')).toUpper() : QString::fromUcs4(&c, 1);
-}
-
-std::optional<char32_t> firstCharacterOutsideAnsi(const QString& text) {
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (isAnsiChar(text[i])) continue;
-    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-      return QChar::surrogateToUcs4(text[i], text[i + 1]);
-    return text[i].unicode();
-  }
-  return std::nullopt;
 }
 
 QString telematicTextMotivo(const QString& text) {

@@ -33,9 +33,6 @@ QString telematicTextMotivo(const QString& text);
 // one outside the basic plane.
 QString shownCharacter(char32_t c);
 
-// The first character of `text` that Windows-1252 cannot hold, a pair of surrogates as one.
-[[nodiscard]] std::optional<char32_t> firstCharacterOutsideAnsi(const QString& text);
-
 // The refusal of a cover field: Il campo "<label>" non è valido (<motivo>). Il file non viene
 // generato.
 QString telematicFieldRefusal(const QString& label, const QString& motivo);
