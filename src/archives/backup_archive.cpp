@@ -29,12 +29,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <functional>
 #include <cstdio>
 #include <cstring>
 #include <deque>
 #include <future>
 #include <iterator>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <optional>
 #include <tuple>
@@ -533,41 +537,165 @@ std::vector<const DataFileInfo*> layoutsOf(const QString& name) {
   return {info};
 }
 
-// Writes the entry into `folder`: Done only when it was read through whole (readThrough). A data
-// file is first read through without writing anything, its pages judged one by one and then
-// together (isam::ArrivingDataFile), each row judged as its page arrives against the rows the
-// engine writes for the layouts its name stands for and the tree it lies in (a row that runs onto
-// overflow pages as they arrive again, in further readings), and its schema and layout (its meta
-// table's template and key length) against those: one whose pages are not those of a whole file, whose
-// rows are not the engine's, of another schema, or of another file of the same schema, is refused
-// (NotDataFile) with nothing of it written, however much it unpacks to.
-Extraction extract(zip_t* archive, const Entry& entry, const QString& folder, const BackupProgress& progress) {
-  if (entry.diskName.endsWith(QLatin1String(".ISD"))) {
-    const std::vector<const DataFileInfo*> layouts = layoutsOf(entry.name);
-    std::vector<isam::FileLayout> forms;
-    for (const DataFileInfo* layout : layouts) forms.push_back({std::string(layout->templateText), layout->keyLength});
-    isam::ArrivingDataFile judged(entry.size, forms);
-    const Extraction judging = readThrough(archive, entry, [&](const char* bytes, zip_int64_t size, zip_uint64_t) {
-      return judged.take(bytes, size_t(size));
+// Judges a data file's entry before anything of it is written: read through without writing, its
+// pages judged one by one and then together (isam::ArrivingDataFile), each row judged as its page
+// arrives against the rows the engine writes for the layouts its name stands for and the tree it
+// lies in (a row that runs onto overflow pages as they arrive again, in further readings), and its
+// schema and layout (its meta table's template and key length) against those. Done for a whole
+// file of the engine's, of the schema and layout its name stands for; NotDataFile for one whose
+// pages are not those of a whole file, whose rows are not the engine's, of another schema, or of
+// another file of the same schema, however much it unpacks to. `stop` set ends the judging early
+// (NotDataFile): its answer is then no longer wanted.
+Extraction judgeDataFile(zip_t* archive, const Entry& entry, const std::atomic<bool>& stop) {
+  const std::vector<const DataFileInfo*> layouts = layoutsOf(entry.name);
+  std::vector<isam::FileLayout> forms;
+  for (const DataFileInfo* layout : layouts) forms.push_back({std::string(layout->templateText), layout->keyLength});
+  isam::ArrivingDataFile judged(entry.size, forms);
+  const Extraction judging = readThrough(archive, entry, [&](const char* bytes, zip_int64_t size, zip_uint64_t) {
+    return !stop && judged.take(bytes, size_t(size));
+  });
+  if (judging != Extraction::Done) return judging;
+  const auto ownLayout = [&] {
+    return std::any_of(layouts.begin(), layouts.end(), [&](const DataFileInfo* layout) {
+      return judged.holdsLayout(std::string(layout->templateText), layout->keyLength);
     });
-    if (judging != Extraction::Done) return judging;
-    const auto ownLayout = [&] {
-      return std::any_of(layouts.begin(), layouts.end(), [&](const DataFileInfo* layout) {
-        return judged.holdsLayout(std::string(layout->templateText), layout->keyLength);
-      });
-    };
-    if (!judged.whole() || !ownLayout()) return Extraction::NotDataFile;
-    // Rows that run onto overflow pages are judged whole as their pages arrive once more, in as
-    // many readings as holding them a bounded amount at a time takes; each only inflates.
-    while (judged.rowsToReread()) {
-      const Extraction rejudging = readThrough(archive, entry, [&](const char* bytes, zip_int64_t size, zip_uint64_t) {
-        return judged.takeAgain(bytes, size_t(size));
-      });
-      if (rejudging != Extraction::Done) return rejudging;
-    }
-    // Those rows may fit only another of the layouts than the file's meta rows name.
-    if (!ownLayout()) return Extraction::NotDataFile;
+  };
+  if (!judged.whole() || !ownLayout()) return Extraction::NotDataFile;
+  // Rows that run onto overflow pages are judged whole as their pages arrive once more, in as
+  // many readings as holding them a bounded amount at a time takes; each only inflates.
+  while (judged.rowsToReread()) {
+    const Extraction rejudging = readThrough(archive, entry, [&](const char* bytes, zip_int64_t size, zip_uint64_t) {
+      return !stop && judged.takeAgain(bytes, size_t(size));
+    });
+    if (rejudging != Extraction::Done) return rejudging;
   }
+  // Those rows may fit only another of the layouts than the file's meta rows name.
+  return ownLayout() ? Extraction::Done : Extraction::NotDataFile;
+}
+
+bool isDataFileEntry(const Entry& entry) { return entry.diskName.endsWith(QLatin1String(".ISD")); }
+
+// The archive file a restore reads, open once: every reader of its entries reads this file, even
+// should another file take its name meanwhile.
+struct ArchiveFile {
+  ArchiveFile() = default;
+  ArchiveFile(const ArchiveFile&) = delete;
+  ArchiveFile& operator=(const ArchiveFile&) = delete;
+  ~ArchiveFile() {
+    if (fd >= 0) ::close(fd);
+  }
+  int fd = -1;
+};
+
+struct ZipDiscard {
+  void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using OpenArchive = std::unique_ptr<zip_t, ZipDiscard>;
+
+// Another reader of the same archive file, with a position of its own (a reader of the zip library
+// is for one thread at a time); nullptr when none can be had.
+OpenArchive anotherReader(const ArchiveFile& file) {
+  const int fd = ::open(("/proc/self/fd/" + std::to_string(file.fd)).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  int error = 0;
+  zip_t* archive = zip_fdopen(fd, ZIP_CHECKCONS, &error);
+  if (!archive) ::close(fd);
+  return OpenArchive(archive);
+}
+
+// Judging the data files (judgeDataFile) is most of what a restore costs beside inflating: it
+// runs ahead of the writing, on as many threads as the machine has cores (at most eight, each
+// holding what one judging holds), each with a reader of its own of the same archive file. The
+// restore's own thread takes the answers in its order and writes each judged file as before, so
+// that what is refused, and in which order, does not change: an entry is judged only once the
+// restore allows it (the files of companies only once the companies file was read), and nothing of
+// an entry is written before its own judging said Done. Without a reader for a thread, the
+// restore's own thread judges each file as it comes to it.
+class JudgingAhead {
+ public:
+  JudgingAhead(const ArchiveFile& file, const std::vector<Entry>& entries) : entries_(entries), answers_(entries.size()) {
+    const size_t dataFiles = size_t(std::count_if(entries.begin(), entries.end(), isDataFileEntry));
+    const size_t threads =
+        std::min<size_t>({dataFiles, kMostThreads, size_t(std::max(1u, std::thread::hardware_concurrency()))});
+    for (size_t i = 0; i < threads; ++i) {
+      OpenArchive reader = anotherReader(file);
+      if (!reader) break;
+      workers_.emplace_back([this, reader = std::move(reader)] { judgeInTurn(reader.get()); });
+    }
+  }
+  JudgingAhead(const JudgingAhead&) = delete;
+  JudgingAhead& operator=(const JudgingAhead&) = delete;
+  // A restore that ends early wants no further answer: the judgings under way stop at their next
+  // bytes.
+  ~JudgingAhead() {
+    {
+      const std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& worker : workers_) worker.join();
+  }
+
+  // The entries before `end` may be judged.
+  void allow(size_t end) {
+    {
+      const std::lock_guard lock(mutex_);
+      allowed_ = std::max(allowed_, std::min(end, entries_.size()));
+    }
+    changed_.notify_all();
+  }
+
+  // The judging of data file entry `i`, once allowed.
+  [[nodiscard]] Extraction judgementOf(zip_t* archive, size_t i) {
+    if (workers_.empty()) return judgeDataFile(archive, entries_[i], stop_);
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return answers_[i].has_value(); });
+    return *answers_[i];
+  }
+
+ private:
+  void judgeInTurn(zip_t* archive) {
+    for (;;) {
+      size_t i = 0;
+      {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] {
+          while (next_ < allowed_ && !isDataFileEntry(entries_[next_])) ++next_;
+          return stop_ || next_ < allowed_ || next_ == entries_.size();
+        });
+        if (stop_ || next_ == entries_.size()) return;
+        i = next_++;
+      }
+      // Nothing thrown may leave the thread: a judging that throws refuses its file.
+      Extraction answer = Extraction::Failed;
+      try {
+        answer = judgeDataFile(archive, entries_[i], stop_);
+      } catch (...) {
+      }
+      {
+        const std::lock_guard lock(mutex_);
+        answers_[i] = answer;
+      }
+      changed_.notify_all();
+    }
+  }
+
+  static constexpr size_t kMostThreads = 8;
+  const std::vector<Entry>& entries_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<std::optional<Extraction>> answers_;
+  size_t allowed_ = 0, next_ = 0;
+  std::atomic<bool> stop_{false};
+  std::vector<std::thread> workers_;
+};
+
+// Writes the entry into `folder`: Done only when it was read through whole (readThrough) and, a
+// data file, `judged` said Done (judgeDataFile) before any of it was written.
+Extraction extract(zip_t* archive, const Entry& entry, const QString& folder, const BackupProgress& progress,
+                   const std::function<Extraction()>& judged) {
+  if (isDataFileEntry(entry))
+    if (const Extraction judging = judged(); judging != Extraction::Done) return judging;
   QFile out(folder + entry.diskName);
   if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return Extraction::Failed;
   bool written = true;
@@ -653,9 +781,9 @@ QString nameWithControlCharacter(const QString& zipPath) {
   return controlled == entries->end() ? QString() : controlled->name;
 }
 
-// The archive open with its entries checked, those it passes over left out; nullptr, with
-// `outcome` saying why, otherwise.
-zip_t* openChecked(const QString& zipPath, const QString& dataPath, std::vector<Entry>& entries,
+// The archive open with its entries checked, those it passes over left out, read from `file`
+// (opened here); nullptr, with `outcome` saying why, otherwise.
+zip_t* openChecked(const QString& zipPath, const QString& dataPath, ArchiveFile& file, std::vector<Entry>& entries,
                    RestoreOutcome& outcome) {
   // The zip library takes most of a second to open an archive of 100,000 entries and check them
   // against their local headers: one of more entries than the installation can hold is turned
@@ -668,8 +796,12 @@ zip_t* openChecked(const QString& zipPath, const QString& dataPath, std::vector<
       return nullptr;
     }
   }
-  int error = 0;
-  zip_t* archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+  int error = ZIP_ER_OPEN;
+  file.fd = ::open(QFile::encodeName(zipPath).constData(), O_RDONLY | O_CLOEXEC);
+  // The zip library owns the descriptor it is given; `file` keeps one of its own for other readers.
+  const int reading = file.fd >= 0 ? ::fcntl(file.fd, F_DUPFD_CLOEXEC, 0) : -1;
+  zip_t* archive = reading >= 0 ? zip_fdopen(reading, ZIP_CHECKCONS, &error) : nullptr;
+  if (!archive && reading >= 0) ::close(reading);
   if (!archive) {
     const QString controlled = nameWithControlCharacter(zipPath);
     outcome = controlled.isEmpty() ? archiveNotOpened(zipPath, error)
@@ -805,11 +937,6 @@ std::optional<SetDisagreement> setDisagreementOf(const std::vector<Entry>& extra
   return firstSetDisagreement(diskNames, folder, dataPath);
 }
 
-struct ZipDiscard {
-  void operator()(zip_t* archive) const { zip_discard(archive); }
-};
-using OpenArchive = std::unique_ptr<zip_t, ZipDiscard>;
-
 // The disk name without its extension: the entries of one logical file share it.
 QString baseOf(const Entry& entry) { return entry.diskName.left(entry.diskName.lastIndexOf(u'.')); }
 
@@ -869,7 +996,8 @@ RestoreOutcome extractChecked(const QString& zipPath, const QString& dataPath, b
                               std::vector<FileMove>& moves) {
   RestoreOutcome outcome;
   std::vector<Entry> entries;
-  const OpenArchive archive(openChecked(zipPath, dataPath, entries, outcome));
+  ArchiveFile file;
+  const OpenArchive archive(openChecked(zipPath, dataPath, file, entries, outcome));
   if (!archive) return outcome;
   staging.emplace(dataPath);
   if (!staging->isValid()) return {RestoreCannotExtract, {}};
@@ -883,6 +1011,9 @@ RestoreOutcome extractChecked(const QString& zipPath, const QString& dataPath, b
   bool listingChecked = false;
   std::vector<Entry> extracted;
   DataFileChecks checks;
+  JudgingAhead judging(file, entries);
+  judging.allow(size_t(std::find_if(entries.begin(), entries.end(), [](const Entry& entry) { return !isCommonFile(entry.name); }) -
+                       entries.begin()));
   for (size_t i = 0; i < entries.size(); ++i) {
     const Entry& entry = entries[i];
     if (!listingChecked && !isCommonFile(entry.name)) {
@@ -894,8 +1025,10 @@ RestoreOutcome extractChecked(const QString& zipPath, const QString& dataPath, b
         return unread;
       if (const Entry* unlisted = listed ? firstOfUnlistedCompany(inArchiveOrder, *listed, sets) : nullptr)
         return {RestoreUnknownCompany, unlisted->name};
+      judging.allow(entries.size());
     }
-    if (const Extraction extraction = extract(archive.get(), entry, folder, progress); extraction != Extraction::Done) {
+    const auto judged = [&] { return judging.judgementOf(archive.get(), i); };
+    if (const Extraction extraction = extract(archive.get(), entry, folder, progress, judged); extraction != Extraction::Done) {
       // A file extracted before it that is not whole is said first, as its check came first.
       if (const QString refused = checks.finish(); !refused.isEmpty()) return {RestoreNotDataFile, refused};
       return {extraction == Extraction::NotDataFile ? RestoreNotDataFile : RestoreCannotExtract, entry.name};
@@ -930,7 +1063,8 @@ RestoreOutcome checkBackupArchive(const QString& zipPath, const QString& dataPat
   RestoreOutcome outcome;
   std::vector<Entry> entries;
   try {
-    const OpenArchive archive(openChecked(zipPath, dataPath, entries, outcome));
+    ArchiveFile file;
+    const OpenArchive archive(openChecked(zipPath, dataPath, file, entries, outcome));
   } catch (...) {
     outcome = {RestoreInterrupted, {}};
     return outcome;
