@@ -7,7 +7,6 @@
 #include "common/work_folder_name.h"
 #include "platform/seam.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -19,9 +18,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
+#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -95,14 +97,27 @@ bool isThere(const QString& path) {
   return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
 }
 
-// The file's bytes as a digest, so that a settling tells a new file from the one it replaces
-// whatever name either has by then; empty when the file cannot be read.
+// The file's bytes as a digest (SHA-256, in hexadecimal, as every record holds it), so that a
+// settling tells a new file from the one it replaces whatever name either has by then; empty when
+// the file cannot be read. A restore hashes every file it brings: the hashing is OpenSSL's, which
+// uses the processor's SHA instructions where it has them, several times as fast as Qt's own.
 QByteArray digestOf(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  QCryptographicHash hash(QCryptographicHash::Sha256);
-  if (!hash.addData(&file)) return {};
-  return hash.result().toHex();
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> hash(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+  bool read = hash && EVP_DigestInit_ex(hash.get(), EVP_sha256(), nullptr) == 1;
+  std::vector<char> buffer(size_t(256) << 10);
+  while (read) {
+    const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+    if (got == 0) break;
+    if (got < 0 && errno == EINTR) continue;
+    read = got > 0 && EVP_DigestUpdate(hash.get(), buffer.data(), size_t(got)) == 1;
+  }
+  ::close(fd);
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (!read || EVP_DigestFinal_ex(hash.get(), digest, &length) != 1) return {};
+  return QByteArray(reinterpret_cast<const char*>(digest), int(length)).toHex();
 }
 
 // The digest of each move's `from`, read on as many threads as the machine has cores: a restore

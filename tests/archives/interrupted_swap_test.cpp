@@ -18,6 +18,8 @@
 #include "support/power_cut.h"
 #include "support/swap_faults.h"
 
+#include <QCryptographicHash>
+
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -759,6 +761,28 @@ TEST_F(InterruptedSwap, ARecordIsSettledWhateverPathTheFolderIsReachedBy) {
     }
     if (HasFailure()) return;
   }
+}
+
+// A record names each new file by its SHA-256 in hexadecimal, as every earlier version wrote and
+// reads it: the digest of the new file, wherever the kill left it, whoever computes it.
+TEST_F(InterruptedSwap, ARecordNamesEachNewFileByItsSha256) {
+  Restore restore;
+  ASSERT_NO_FATAL_FAILURE(prepare(restore));
+  killedAt(restore.steps / 2, restore.run);
+  QFile record(workFolders().aside + ".scambio");
+  ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+  int named = 0;
+  for (const QByteArray& line : record.readAll().split('\n')) {
+    const QList<QByteArray> fields = line.split('\t');
+    if (fields.size() != 3 || fields[0] == "aziende") continue;
+    const QString from = DataPath + QFile::decodeName(fields[0]), to = DataPath + QFile::decodeName(fields[1]);
+    QFile file(QFileInfo::exists(from) ? from : to);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    EXPECT_EQ(fields[2], QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex()) << line.toStdString();
+    ++named;
+  }
+  EXPECT_GT(named, 0);
+  settlesWhole(restore);
 }
 
 // A file system that keeps one folder's half of a rename (an unjournalled disk, a share) may leave
