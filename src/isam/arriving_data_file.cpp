@@ -415,29 +415,29 @@ struct ArrivingRow {
   bool blob(size_t column) const { return types[column] >= 12 && types[column] % 2 == 0; }
 };
 
-// The row a payload of `length` bytes holds, `local` of them at `at`: nothing when its header does
-// not lie whole there, names a type SQLite never writes (10, 11), or its values do not add up to
-// exactly the payload.
-std::optional<ArrivingRow> readRow(const unsigned char* at, uint64_t local, uint64_t length) {
+// The row a payload of `length` bytes holds, `local` of them at `at`, into `row` (whose room is
+// reused: a file has millions of rows); false when its header does not lie whole there, names a
+// type SQLite never writes (10, 11), or its values do not add up to exactly the payload.
+[[nodiscard]] bool readRow(const unsigned char* at, uint64_t local, uint64_t length, ArrivingRow& row) {
+  row.types.clear();
+  row.values.clear();
   const unsigned char* end = at + local;
   int size = 0;
   const uint64_t headerSize = readVarint(at, end, size);
-  if (size == 0 || headerSize < uint64_t(size) || headerSize > local) return std::nullopt;
-  ArrivingRow row;
+  if (size == 0 || headerSize < uint64_t(size) || headerSize > local) return false;
   uint64_t offset = headerSize;
   for (const unsigned char* p = at + size; p < at + headerSize; p += size) {
     const uint64_t type = readVarint(p, at + headerSize, size);
-    if (size == 0 || type == 10 || type == 11) return std::nullopt;
+    if (size == 0 || type == 10 || type == 11) return false;
     const uint64_t bytes = serialSize(type);
-    if (bytes > length - std::min(offset, length)) return std::nullopt;
+    if (bytes > length - std::min(offset, length)) return false;
     row.types.push_back(type);
     row.values.push_back(offset + bytes <= local
                              ? std::optional(std::string_view(reinterpret_cast<const char*>(at + offset), bytes))
                              : std::nullopt);
     offset += bytes;
   }
-  if (offset != length) return std::nullopt;
-  return row;
+  return offset == length;
 }
 
 // A row's values as SQLite orders them, kept as bytes: each a tag (KeyValue), then an integer's
@@ -578,18 +578,19 @@ void ArrivingDataFile::PageMap::tally(uint32_t number, uint8_t kind, const Paylo
   if (kind != 2 && kind != 10) return;
   std::string previous, key;
   std::vector<std::string> kept;
+  ArrivingRow row;
   for (const auto& payload : payloads) {
-    const std::optional<ArrivingRow> row = readRow(payload.at, payload.local, payload.length);
-    if (!row || row->types.empty()) continue; // no row of an index's form: judged elsewhere
+    if (!readRow(payload.at, payload.local, payload.length, row) || row.types.empty())
+      continue; // no row of an index's form: judged elsewhere
     // The last value is held whole only where the whole row is.
-    tallyRow(*row, seen, true, row->values.back().has_value());
+    tallyRow(row, seen, true, row.values.back().has_value());
     // Each row after the one before, with no two equal: a key is one record's, an index row one
     // record's too, for it ends in the key.
-    orderKey(*row, key);
+    orderKey(row, key);
     if (!previous.empty()) {
       // A key of one value (a record's) compares alike in both orders.
       const int atEnds = compareOrderKeys(previous, key, KeysAtEnds);
-      const bool oneValue = row->types.size() == 1 || row->blob(1);
+      const bool oneValue = row.types.size() == 1 || row.blob(1);
       const int keyLast = oneValue ? atEnds : compareOrderKeys(previous, key, KeyLast);
       if (atEnds == 0 || atEnds == 1) seen.ordered &= uint8_t(~KeysAtEnds);
       if (keyLast == 0 || keyLast == 1) seen.ordered &= uint8_t(~KeyLast);
@@ -678,10 +679,9 @@ struct ArrivingDataFile::RowForms {
   // and all of one page's rows of one number of columns and one form, as the rows of one tree
   // are; the layouts they do not fit are no longer possible.
   [[nodiscard]] bool judge(uint8_t kind, const std::vector<NamedByCells::Payload>& payloads, PageRows& page) {
-    for (const NamedByCells::Payload& payload : payloads) {
-      const std::optional<ArrivingRow> row = readRow(payload.at, payload.local, payload.length);
-      if (!row || !judgeRow(kind, *row, page)) return false;
-    }
+    ArrivingRow row;
+    for (const NamedByCells::Payload& payload : payloads)
+      if (!readRow(payload.at, payload.local, payload.length, row) || !judgeRow(kind, row, page)) return false;
     return true;
   }
   // One row so, in one of the forms `wanted`; `decoded` as formsOf takes it, for each layout.
@@ -999,16 +999,16 @@ bool ArrivingDataFile::judgeRowAgain(uint32_t row) {
   };
   if (!again.unpack(packedAt(0), piece)) return false;
   const auto* cell = reinterpret_cast<const unsigned char*>(piece.data());
-  const std::optional<ArrivingRow> header = readRow(cell, r.local, r.length);
-  if (!header) return false;
-  const size_t columns = header->types.size();
+  ArrivingRow header;
+  if (!readRow(cell, r.local, r.length, header)) return false;
+  const size_t columns = header.types.size();
   int length = 0;
   std::vector<uint64_t> starts{readVarint(cell, cell + r.local, length)};
-  for (const uint64_t type : header->types) starts.push_back(starts.back() + serialSize(type));
+  for (const uint64_t type : header.types) starts.push_back(starts.back() + serialSize(type));
   // The row as a stream: each value kept as far as it can be one the engine writes (a key or an
   // index value; one longer is kept a byte longer than that, which no such value matches), but a
   // record, which each layout's stream reads for its index values alone.
-  const bool record = columns >= 2 && header->blob(1);
+  const bool record = columns >= 2 && header.blob(1);
   std::vector<std::string> kept(columns);
   std::vector<RecordStream> streams;
   for (const RowForms::Form& form : rows_->forms) {
@@ -1039,7 +1039,7 @@ bool ArrivingDataFile::judgeRowAgain(uint32_t row) {
     if (!again.unpack(packedAt(place), piece)) return false;
     feed(reinterpret_cast<const unsigned char*>(piece.data()), std::min<uint64_t>(usable - 4, r.length - at));
   }
-  ArrivingRow condensed{header->types, {}};
+  ArrivingRow condensed{header.types, {}};
   for (size_t i = 0; i < columns; ++i)
     condensed.values.push_back(record && i == 1 ? std::nullopt : std::optional<std::string_view>(kept[i]));
   std::vector<std::optional<Record>> decoded(rows_->forms.size());
