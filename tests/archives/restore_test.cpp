@@ -545,6 +545,14 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
        RestoreNotDataFile, chartNotDataFile},
       {"a data file with a view", [&] { chartArchive(changedChart("CREATE VIEW conti AS SELECT k FROM records")); },
        RestoreNotDataFile, chartNotDataFile},
+      // Data files are judged on several threads at once: the one named is still the first in the
+      // restore's order, whichever was found out first.
+      {"two data files not what their names say",
+       [&] {
+         chartArchive(changedChart("CREATE VIEW conti AS SELECT k FROM records"),
+                      {{"2016aatt.ISD", chart}, {"2016aatt.ISM", chartMap}});
+       },
+       RestoreNotDataFile, chartNotDataFile},
       {"a data file with a table of its own",
        [&] { chartArchive(changedChart("CREATE TABLE payload(x BLOB); INSERT INTO payload VALUES(zeroblob(100000))")); },
        RestoreNotDataFile, chartNotDataFile},
