@@ -34,6 +34,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <future>
 #include <iterator>
 #include <memory>
@@ -650,7 +651,8 @@ class JudgingAhead {
     if (workers_.empty()) return judgeDataFile(archive, entries_[i], stop_);
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return answers_[i].has_value(); });
-    return *answers_[i];
+    if (answers_[i]->thrown) std::rethrow_exception(answers_[i]->thrown);
+    return answers_[i]->judging;
   }
 
  private:
@@ -666,25 +668,31 @@ class JudgingAhead {
         if (stop_ || next_ == entries_.size()) return;
         i = next_++;
       }
-      // Nothing thrown may leave the thread: a judging that throws refuses its file.
-      Extraction answer = Extraction::Failed;
+      // What a judging throws is thrown again on the restore's own thread, when it takes the
+      // answer, as it would have been had that thread judged the file.
+      Answer answer;
       try {
-        answer = judgeDataFile(archive, entries_[i], stop_);
+        answer.judging = judgeDataFile(archive, entries_[i], stop_);
       } catch (...) {
+        answer.thrown = std::current_exception();
       }
       {
         const std::lock_guard lock(mutex_);
-        answers_[i] = answer;
+        answers_[i] = std::move(answer);
       }
       changed_.notify_all();
     }
   }
 
+  struct Answer {
+    Extraction judging = Extraction::Failed;
+    std::exception_ptr thrown;
+  };
   static constexpr size_t kMostThreads = 8;
   const std::vector<Entry>& entries_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::vector<std::optional<Extraction>> answers_;
+  std::vector<std::optional<Answer>> answers_;
   size_t allowed_ = 0, next_ = 0;
   std::atomic<bool> stop_{false};
   std::vector<std::thread> workers_;
