@@ -857,7 +857,8 @@ class DataFileChecks {
   // handle or the folder it reads.
   ~DataFileChecks() {
     for (Running& running : running_) {
-      running.sound.wait();
+      if (!running.worker.joinable()) continue;
+      running.worker.join();
       datafiles::closeWhenFree(running.handle);
     }
   }
@@ -885,9 +886,40 @@ class DataFileChecks {
         datafiles::closeWhenFree(handle);  // refused as not the file its name stands for, whatever the close says
         return firstFault(entryAtFault(file, diskBase, isam::Corrupt));
       }
-      running_.push_back({file, diskBase, handle, std::async(std::launch::async, isam::soundCheckOf(handle))});
-      if (running_.size() >= kAtOnce)
-        if (QString fault = oldestChecked(); !fault.isEmpty()) return firstFault(fault);
+      auto over = std::make_shared<Over>();
+      std::thread worker([this, over, check = isam::soundCheckOf(handle)] {
+        bool sound = false;
+        std::exception_ptr thrown;
+        try {
+          sound = check();
+        } catch (...) {
+          thrown = std::current_exception();
+        }
+        {
+          const std::lock_guard lock(mutex_);
+          over->sound = sound;
+          over->thrown = thrown;
+          over->done = true;
+        }
+        ended_.notify_all();
+      });
+      running_.push_back({file, diskBase, handle, std::move(over), std::move(worker), std::nullopt});
+      // At most one check a core at a time; a long one (a year's journal) holds back none of the
+      // others, each ended as soon as it is over, its handle closed.
+      for (;;) {
+        size_t under = 0;
+        bool overNotEnded = false;
+        {
+          std::unique_lock lock(mutex_);
+          ended_.wait(lock, [&] {
+            under = size_t(std::count_if(running_.begin(), running_.end(), [](const Running& r) { return !r.over->done; }));
+            overNotEnded = std::any_of(running_.begin(), running_.end(), [](const Running& r) { return r.over->done && !r.fault; });
+            return under < kAtOnce || overNotEnded;
+          });
+        }
+        if (overNotEnded && endThoseOver()) return firstFault(QString());
+        if (under < kAtOnce) break;
+      }
     }
     return QString();
   }
@@ -896,31 +928,61 @@ class DataFileChecks {
   [[nodiscard]] QString finish() { return firstFault(QString()); }
 
  private:
+  struct Over {
+    bool done = false;
+    bool sound = false;
+    std::exception_ptr thrown;
+  };
   struct Running {
     std::vector<Entry> file;
     QString diskBase;
     int32_t handle = 0;
-    std::future<bool> sound;
+    std::shared_ptr<Over> over;
+    std::thread worker;
+    std::optional<QString> fault; // once ended: the entry at fault, empty when it held
   };
-  // The oldest check's end, its handle closed: the entry at fault when it failed.
-  [[nodiscard]] QString oldestChecked() {
-    Running oldest = std::move(running_.front());
-    running_.pop_front();
-    const bool intact = oldest.sound.get();
-    const int16_t closed = datafiles::close(oldest.handle);
-    if (!intact) return entryAtFault(oldest.file, oldest.diskBase, isam::Corrupt);
-    if (closed != isam::Ok) return entryAtFault(oldest.file, oldest.diskBase, closed);
-    return QString();
+  // The check of `running`, over, ended: its thread joined, its handle closed, its fault kept.
+  static void end(Running& running) {
+    running.worker.join();
+    const int16_t closed = datafiles::close(running.handle);
+    running.fault = running.over->thrown ? QString() // thrown again by firstFault unless an earlier file failed
+                    : !running.over->sound ? entryAtFault(running.file, running.diskBase, isam::Corrupt)
+                    : closed != isam::Ok ? entryAtFault(running.file, running.diskBase, closed)
+                                         : QString();
   }
-  // Every check started waited for: the first that failed, or else `later`.
+  // Ends every check that is over, and forgets those at the front that held: whether one failed.
+  [[nodiscard]] bool endThoseOver() {
+    bool failed = false;
+    for (Running& running : running_) {
+      bool done = false;
+      {
+        const std::lock_guard lock(mutex_);
+        done = running.over->done;
+      }
+      if (done && !running.fault) end(running);
+      failed = failed || (running.fault && !running.fault->isEmpty()) || running.over->thrown;
+    }
+    while (!running_.empty() && running_.front().fault && running_.front().fault->isEmpty() && !running_.front().over->thrown)
+      running_.pop_front();
+    return failed;
+  }
+  // Every check started waited for and ended: the first in order that failed, or else `later`.
+  // What a check threw is thrown again here, unless an earlier file failed.
   [[nodiscard]] QString firstFault(const QString& later) {
-    QString first;
-    while (!running_.empty())
-      if (QString fault = oldestChecked(); first.isEmpty()) first = fault;
-    return first.isEmpty() ? later : first;
+    for (Running& running : running_)
+      if (!running.fault) end(running);
+    std::deque<Running> ended = std::move(running_);
+    running_.clear();
+    for (const Running& running : ended) {
+      if (running.over->thrown) std::rethrow_exception(running.over->thrown);
+      if (!running.fault->isEmpty()) return *running.fault;
+    }
+    return later;
   }
 
   static inline const size_t kAtOnce = std::max(2u, std::thread::hardware_concurrency());
+  std::mutex mutex_;
+  std::condition_variable ended_;
   std::deque<Running> running_;
 };
 
