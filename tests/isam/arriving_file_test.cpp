@@ -844,11 +844,42 @@ std::string changedInByteOrder(const std::string& path, const std::string& sql) 
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// What SQLite plans for `sql` on the engine's file at `path` ("<name>.ISD"): each step's detail.
+std::string queryPlan(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, isam::detail::vfsName()), SQLITE_OK);
+  isam::detail::registerEngineSql(db);
+  sqlite3_stmt* st = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &st, nullptr), SQLITE_OK) << sql;
+  std::string plan;
+  while (sqlite3_step(st) == SQLITE_ROW) plan += (plan.empty() ? "" : "; ") + std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+  sqlite3_finalize(st);
+  sqlite3_close_v2(db);
+  return plan;
+}
+
 } // namespace
 
+// The whole check's walks each read one tree in the order it stores its rows, with no sort, an
+// index's from its own tree alone: what they find out of order is so in the file.
+TEST(FileSound, EachWalkReadsOneTreeInTheOrderItIsStored) {
+  TempDir dir;
+  const std::string path = dir.file("piani");
+  ASSERT_EQ(VmxCreate(path, 8, 0, 0, 0, "x6$,$,#"), 0);
+  isam::Template tmpl;
+  ASSERT_TRUE(isam::Template::parse("x6$,$,#", tmpl));
+  EXPECT_EQ(queryPlan(path + ".ISD", isam::detail::recordsWalkSql(tmpl)), "SCAN records");
+  const std::vector<int> indexed = isam::detail::indexedFields(tmpl);
+  ASSERT_FALSE(indexed.empty());
+  for (const int field : indexed)
+    EXPECT_EQ(queryPlan(path + ".ISD", isam::detail::indexWalkSql(field)),
+              "SCAN records USING COVERING INDEX " + isam::detail::sqlIndexName(field));
+}
+
 // Keys and index values are in the engine's order, numbers by their value: an index, or the
-// records table alone, in byte order ("10" before "9"), and a row of the meta table's index that
-// is not its table's, are refused by the whole check of a file whose pages are otherwise whole.
+// records table alone, in byte order ("10" before "9"), a row of the meta table's index that is
+// not its table's, and in a file holding the engine's own index of a scan, that index in byte
+// order, are refused by the whole check of a file whose pages are otherwise whole.
 TEST(FileSound, TreesInAnotherOrderThanTheEnginesAndAMetaIndexNotItsTableAreRefused) {
   TempDir dir;
   const std::string path = dir.file("numeri");
@@ -864,11 +895,22 @@ TEST(FileSound, TreesInAnotherOrderThanTheEnginesAndAMetaIndexNotItsTableAreRefu
     std::ifstream in(path + ".ISD", std::ios::binary);
     own = std::string(std::istreambuf_iterator<char>(in), {});
   }
-  const auto inByteOrder = [&](const std::string& sql) {
+  const auto inByteOrder = [&](const std::string& sql, const std::string& from) {
     const std::string copy = dir.file("copia.ISD");
-    std::ofstream(copy, std::ios::binary | std::ios::trunc) << own;
+    std::ofstream(copy, std::ios::binary | std::ios::trunc) << from;
     return changedInByteOrder(copy, sql);
   };
+  // The file with the engine's own index of a scan of its keys matching field 2 (ax0_2).
+  ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
+  EXPECT_EQ(isam::scan(h, isam::ScanRange{}, {{2, "xxx"}}, [](const std::string&, const isam::Record&) { return true; }), 0);
+  EXPECT_TRUE(isam::fileSound(h));
+  ASSERT_EQ(VmxClose(h), 0);
+  std::string withOwnIndex;
+  {
+    std::ifstream in(path + ".ISD", std::ios::binary);
+    withOwnIndex = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_NE(withOwnIndex.find("CREATE INDEX ax0_2"), std::string::npos);
   const uint32_t metaIndex = rootOf(path + ".ISD", "sqlite_autoindex_meta_1");
   const auto metaIndexChanged = [&](const std::string& from, const std::string& to) {
     std::string bytes = own;
@@ -883,16 +925,19 @@ TEST(FileSound, TreesInAnotherOrderThanTheEnginesAndAMetaIndexNotItsTableAreRefu
     const char* what;
     std::string bytes;
   } cases[] = {
-      {"an index in byte order", inByteOrder("REINDEX ix1")},
+      {"an index in byte order", inByteOrder("REINDEX ix1", own)},
       {"the records table in byte order, its index in the engine's",
        [&] {
          inByteOrder("CREATE TEMP TABLE apart AS SELECT * FROM records; DELETE FROM records; "
-                     "INSERT INTO records SELECT * FROM apart");
+                     "INSERT INTO records SELECT * FROM apart",
+                     own);
          return changedBySql(dir.file("copia.ISD"), "REINDEX ix1");
        }()},
       {"the meta table's index naming a row by another name", metaIndexChanged("keylength", "keylengtx")},
+      {"the engine's own index in byte order", inByteOrder("REINDEX ax0_2", withOwnIndex)},
   };
   EXPECT_TRUE(soundOnceWritten(dir, own));
+  EXPECT_TRUE(soundOnceWritten(dir, withOwnIndex));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_NE(c.bytes, own);
