@@ -1,5 +1,6 @@
-// The whole check of a data file from outside: every page read and its checksum, the schema, the
-// records. Its pages judged as they arrive, before it is written, are arriving_data_file.cpp's.
+// The whole check of a data file from outside: every page read and its checksum, the schema, each
+// tree walked once in its order, the records, each index against them. Its pages judged as they
+// arrive, before it is written, are arriving_data_file.cpp's.
 #include "isam/file_check.h"
 
 #include "isam/internal.h"
