@@ -445,11 +445,20 @@ bool arrivesAs(const std::string& bytes, const std::vector<isam::FileLayout>& la
   return arrival.passed;
 }
 
-// The engine's file at `path` ("<name>.ISD") changed by `sql`, its bytes.
-std::string changedBySql(const std::string& path, const std::string& sql) {
+int byteOrder(void*, int na, const void* a, int nb, const void* b) {
+  const int c = std::memcmp(a, b, size_t(std::min(na, nb)));
+  return c != 0 ? c : na - nb;
+}
+
+// The engine's file at `path` ("<name>.ISD") changed by `sql`, its bytes; `inByteOrder`, on a
+// connection whose ZK orders texts byte by byte ("10" before "9").
+std::string changedBySql(const std::string& path, const std::string& sql, bool inByteOrder = false) {
   sqlite3* db = nullptr;
   EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, isam::detail::vfsName()), SQLITE_OK);
   isam::detail::registerEngineSql(db);
+  if (inByteOrder) {
+    EXPECT_EQ(sqlite3_create_collation_v2(db, "ZK", SQLITE_UTF8, nullptr, byteOrder, nullptr), SQLITE_OK);
+  }
   EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
   sqlite3_close_v2(db);
   std::ifstream in(path, std::ios::binary);
@@ -766,15 +775,30 @@ TEST(ArrivingDataFile, ARowWhoseCellAnnouncesMoreThanItsValuesIsRefusedAtItsPage
   EXPECT_EQ(refusedAt(craftedFile({treePage(13, {metaCell(1, "keylength", "9")})})), 2u);
 }
 
+namespace {
+
+// A new engine file of kArrivingLayouts' layout at `path`, open through `h`.
+void createdAndOpen(const std::string& path, int32_t& h) {
+  ASSERT_EQ(VmxCreate(path, kArrivingLayouts[0].keyLength, 0, 0, 0, kArrivingLayouts[0].templateText), 0);
+  ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
+}
+
+// The bytes of the file at `path`.
+std::string bytesOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
 // Records longer than this version writes, as earlier versions stored them, are read back: a file
 // holding them is sound once written and passes as it arrives. A key or an index column stored
 // as another type, or a key longer than the file's, leaves SQLite's check whole and is not.
 TEST(ArrivingDataFile, RecordsEarlierVersionsStoredLongerAreSoundAndOtherTypesAreNot) {
   TempDir dir;
   const std::string path = dir.file("lungo");
-  ASSERT_EQ(VmxCreate(path, 8, 0, 0, 0, "x6$,$,#"), 0);
   int32_t h = 0;
-  ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
+  ASSERT_NO_FATAL_FAILURE(createdAndOpen(path, h));
   ASSERT_EQ(VmxPut(h, "1", {std::string("C1"), std::string("breve"), 1.0}, 1), 0);
   ASSERT_EQ(VmxPut(h, "2", {std::string("C2"), std::string("breve"), 2.0}, 1), 0);
   EXPECT_TRUE(isam::fileSound(h));
@@ -794,10 +818,6 @@ TEST(ArrivingDataFile, RecordsEarlierVersionsStoredLongerAreSoundAndOtherTypesAr
     sqlite3_close_v2(db);
     ASSERT_GT(longer.size(), isam::kLongestRecord);
   };
-  const auto fileBytes = [&] {
-    std::ifstream in(path + ".ISD", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  };
   for (const size_t length : {isam::kLongestRecord + 1, size_t(5) << 20}) {
     SCOPED_TRACE(length);
     storeLong(length);
@@ -809,7 +829,7 @@ TEST(ArrivingDataFile, RecordsEarlierVersionsStoredLongerAreSoundAndOtherTypesAr
     ASSERT_EQ(record.size(), 3u);
     EXPECT_EQ(std::get<std::string>(record[1]).size(), length);
     EXPECT_EQ(VmxClose(h), 0);
-    EXPECT_TRUE(arrivesAs(fileBytes(), kArrivingLayouts));
+    EXPECT_TRUE(arrivesAs(bytesOf(path + ".ISD"), kArrivingLayouts));
   }
   for (const char* sql : {"UPDATE records SET i1 = CAST(i1 AS BLOB) WHERE k = '2'", "UPDATE records SET k = CAST(k AS BLOB) WHERE k = '2'",
                           "UPDATE records SET k = '123456789' WHERE k = '2'"}) {
@@ -825,24 +845,6 @@ TEST(ArrivingDataFile, RecordsEarlierVersionsStoredLongerAreSoundAndOtherTypesAr
 }
 
 namespace {
-
-int byteOrder(void*, int na, const void* a, int nb, const void* b) {
-  const int c = std::memcmp(a, b, size_t(std::min(na, nb)));
-  return c != 0 ? c : na - nb;
-}
-
-// The engine's file at `path` ("<name>.ISD") changed by `sql` on a connection whose ZK orders
-// texts byte by byte ("10" before "9"), its bytes.
-std::string changedInByteOrder(const std::string& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, isam::detail::vfsName()), SQLITE_OK);
-  isam::detail::registerEngineSql(db);
-  EXPECT_EQ(sqlite3_create_collation_v2(db, "ZK", SQLITE_UTF8, nullptr, byteOrder, nullptr), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
-  sqlite3_close_v2(db);
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // What SQLite plans for `sql` on the engine's file at `path` ("<name>.ISD"): each step's detail.
 std::string queryPlan(const std::string& path, const std::string& sql) {
@@ -883,33 +885,24 @@ TEST(FileSound, EachWalkReadsOneTreeInTheOrderItIsStored) {
 TEST(FileSound, TreesInAnotherOrderThanTheEnginesAndAMetaIndexNotItsTableAreRefused) {
   TempDir dir;
   const std::string path = dir.file("numeri");
-  ASSERT_EQ(VmxCreate(path, 8, 0, 0, 0, "x6$,$,#"), 0);
   int32_t h = 0;
-  ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
+  ASSERT_NO_FATAL_FAILURE(createdAndOpen(path, h));
   for (int i = 1; i <= 300; ++i)
     ASSERT_EQ(VmxPut(h, std::to_string(i), {std::to_string(i % 40), std::string(size_t(i % 50), 'x'), double(i)}, 1), 0);
   EXPECT_TRUE(isam::fileSound(h));
   ASSERT_EQ(VmxClose(h), 0);
-  std::string own;
-  {
-    std::ifstream in(path + ".ISD", std::ios::binary);
-    own = std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  const std::string own = bytesOf(path + ".ISD");
   const auto inByteOrder = [&](const std::string& sql, const std::string& from) {
     const std::string copy = dir.file("copia.ISD");
     std::ofstream(copy, std::ios::binary | std::ios::trunc) << from;
-    return changedInByteOrder(copy, sql);
+    return changedBySql(copy, sql, true);
   };
   // The file with the engine's own index of a scan of its keys matching field 2 (ax0_2).
   ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
   EXPECT_EQ(isam::scan(h, isam::ScanRange{}, {{2, "xxx"}}, [](const std::string&, const isam::Record&) { return true; }), 0);
   EXPECT_TRUE(isam::fileSound(h));
   ASSERT_EQ(VmxClose(h), 0);
-  std::string withOwnIndex;
-  {
-    std::ifstream in(path + ".ISD", std::ios::binary);
-    withOwnIndex = std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  const std::string withOwnIndex = bytesOf(path + ".ISD");
   ASSERT_NE(withOwnIndex.find("CREATE INDEX ax0_2"), std::string::npos);
   const uint32_t metaIndex = rootOf(path + ".ISD", "sqlite_autoindex_meta_1");
   const auto metaIndexChanged = [&](const std::string& from, const std::string& to) {
