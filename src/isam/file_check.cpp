@@ -95,7 +95,7 @@ uint64_t indexRowHash(const KeyedHash& hash, std::string_view value, std::string
 }
 
 // A column's text as a statement's row holds it; nothing when it holds anything but a text.
-std::optional<std::string_view> textAt(sqlite3_stmt* st, int column) {
+[[nodiscard]] std::optional<std::string_view> textAt(sqlite3_stmt* st, int column) {
   if (sqlite3_column_type(st, column) != SQLITE_TEXT) return std::nullopt;
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
   return std::string_view(text ? text : "", size_t(sqlite3_column_bytes(st, column)));

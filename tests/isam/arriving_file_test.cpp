@@ -6,6 +6,7 @@
 #include "isam/file_check.h"
 #include "isam/internal.h"
 #include "isam_test_util.h"
+#include "support/planted_journal.h"
 
 #include <gtest/gtest.h>
 
@@ -783,12 +784,6 @@ void createdAndOpen(const std::string& path, int32_t& h) {
   ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
 }
 
-// The bytes of the file at `path`.
-std::string bytesOf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 } // namespace
 
 // Records longer than this version writes, as earlier versions stored them, are read back: a file
@@ -829,7 +824,7 @@ TEST(ArrivingDataFile, RecordsEarlierVersionsStoredLongerAreSoundAndOtherTypesAr
     ASSERT_EQ(record.size(), 3u);
     EXPECT_EQ(std::get<std::string>(record[1]).size(), length);
     EXPECT_EQ(VmxClose(h), 0);
-    EXPECT_TRUE(arrivesAs(bytesOf(path + ".ISD"), kArrivingLayouts));
+    EXPECT_TRUE(arrivesAs(plantedjournal::bytesOf(path + ".ISD"), kArrivingLayouts));
   }
   for (const char* sql : {"UPDATE records SET i1 = CAST(i1 AS BLOB) WHERE k = '2'", "UPDATE records SET k = CAST(k AS BLOB) WHERE k = '2'",
                           "UPDATE records SET k = '123456789' WHERE k = '2'"}) {
@@ -891,7 +886,7 @@ TEST(FileSound, TreesInAnotherOrderThanTheEnginesAndAMetaIndexNotItsTableAreRefu
     ASSERT_EQ(VmxPut(h, std::to_string(i), {std::to_string(i % 40), std::string(size_t(i % 50), 'x'), double(i)}, 1), 0);
   EXPECT_TRUE(isam::fileSound(h));
   ASSERT_EQ(VmxClose(h), 0);
-  const std::string own = bytesOf(path + ".ISD");
+  const std::string own = plantedjournal::bytesOf(path + ".ISD");
   const auto inByteOrder = [&](const std::string& sql, const std::string& from) {
     const std::string copy = dir.file("copia.ISD");
     std::ofstream(copy, std::ios::binary | std::ios::trunc) << from;
@@ -902,7 +897,7 @@ TEST(FileSound, TreesInAnotherOrderThanTheEnginesAndAMetaIndexNotItsTableAreRefu
   EXPECT_EQ(isam::scan(h, isam::ScanRange{}, {{2, "xxx"}}, [](const std::string&, const isam::Record&) { return true; }), 0);
   EXPECT_TRUE(isam::fileSound(h));
   ASSERT_EQ(VmxClose(h), 0);
-  const std::string withOwnIndex = bytesOf(path + ".ISD");
+  const std::string withOwnIndex = plantedjournal::bytesOf(path + ".ISD");
   ASSERT_NE(withOwnIndex.find("CREATE INDEX ax0_2"), std::string::npos);
   const uint32_t metaIndex = rootOf(path + ".ISD", "sqlite_autoindex_meta_1");
   const auto metaIndexChanged = [&](const std::string& from, const std::string& to) {
