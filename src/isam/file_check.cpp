@@ -138,11 +138,13 @@ bool recordsInOrderDecodeAndIndexColumnsAgree(sqlite3* db, const Template& tmpl,
   const std::vector<FieldType> slots = slotTypes(tmpl);
   Record record;
   std::string previous, bytes;
-  bool agree = true, first = true;
+  bool agree = true;
   int rc = SQLITE_ROW;
   while (agree && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+    // `previous` is empty before the first row alone: no key is empty.
     const std::optional<std::string_view> key = textAt(st, 0);
-    agree = key && !key->empty() && utf8Length(*key) <= size_t(keyLength) && (first || compareKeys(previous, *key) < 0) &&
+    agree = key && !key->empty() && utf8Length(*key) <= size_t(keyLength) &&
+            (previous.empty() || compareKeys(previous, *key) < 0) &&
             decodeSlots(slots, sqlite3_column_blob(st, 1), size_t(sqlite3_column_bytes(st, 1)), record);
     for (size_t i = 0; agree && i < indexed.size(); ++i) {
       const std::optional<std::string_view> stored = textAt(st, int(i + 2));
@@ -153,7 +155,6 @@ bool recordsInOrderDecodeAndIndexColumnsAgree(sqlite3* db, const Template& tmpl,
       }
     }
     if (agree) previous.assign(*key);
-    first = false;
   }
   sqlite3_finalize(st);
   return agree && rc == SQLITE_DONE;
@@ -177,7 +178,8 @@ bool indexInOrderAndTheRecords(sqlite3* db, int field, const KeyedHash& hash, co
     const std::optional<std::string_view> value = textAt(st, 0), key = textAt(st, 1);
     agree = value && key;
     if (agree && held.rows > 0) {
-      const int byValue = compareKeys(previousValue, *value);
+      // Many rows share a value, and only equal texts compare equal (compareKeys).
+      const int byValue = previousValue == *value ? 0 : compareKeys(previousValue, *value);
       agree = byValue < 0 || (byValue == 0 && compareKeys(previousKey, *key) < 0);
     }
     if (!agree) break;
