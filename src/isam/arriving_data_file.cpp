@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
-#include <random>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -90,7 +89,7 @@ struct ArrivingDataFile::PageMap {
   uint64_t records = 0;
   std::vector<uint64_t> recordPairs;
   uint64_t recordKeys = 0;
-  uint64_t seed = 0; // of rowHash, drawn for each file
+  KeyedHash hash; // of rowHash, its key drawn for each file
 
   // Keeps the order and the sums of the rows of page `number`, of this kind and these payloads,
   // as they arrive (`arriving`) or, for the rows that run onto overflow pages, as they are put
@@ -139,8 +138,7 @@ bool ArrivingDataFile::take(const char* bytes, size_t size) {
                  (header.freeTrunk == 0) != (declared_->freePages == 0);
       firstTrunk_ = header.freeTrunk;
       map_ = std::make_unique<PageMap>();
-      std::random_device draw;
-      map_->seed = uint64_t(draw()) << 32 ^ draw();
+      refused_ = refused_ || !map_->hash.keyed();
       continue;
     }
     refused_ = !judgePage();
@@ -531,25 +529,13 @@ int compareOrderKeys(std::string_view a, std::string_view b, uint8_t order) {
   return atA == a.size() ? -1 : 1;
 }
 
-// The values `columns` of a row, held whole, kept as bytes and mixed with `seed` into 64 bits:
-// the rows of an index and the records they stand for are compared by the sums of these.
-uint64_t rowHash(const ArrivingRow& row, std::initializer_list<size_t> columns, uint64_t seed) {
+// The values `columns` of a row, held whole, kept as bytes and hashed under the file's key: the
+// rows of an index and the records they stand for are compared by the sums of these.
+uint64_t rowHash(const ArrivingRow& row, std::initializer_list<size_t> columns, const KeyedHash& hash) {
   thread_local std::string bytes; // reused from row to row
   bytes.clear();
   for (const size_t column : columns) appendKeyValue(bytes, row.types[column], row.values[column]);
-  // SplitMix64's finaliser over each eight bytes, from a seed the file cannot know.
-  const auto mix = [](uint64_t z) {
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
-  };
-  uint64_t h = mix(seed ^ bytes.size());
-  for (size_t at = 0; at < bytes.size(); at += 8) {
-    uint64_t word = 0;
-    std::memcpy(&word, bytes.data() + at, std::min<size_t>(8, bytes.size() - at));
-    h = mix((h + 0x9e3779b97f4a7c15ULL) ^ word) ^ seed;
-  }
-  return mix(h);
+  return hash(bytes);
 }
 
 } // namespace
@@ -561,14 +547,14 @@ void ArrivingDataFile::PageMap::tallyRow(const Row& row, Seen& seen, bool arrivi
     if (arriving) ++records;
     if (whole) {
       if (recordPairs.size() < row.types.size()) recordPairs.resize(row.types.size(), 0);
-      for (size_t column = 2; column < row.types.size(); ++column) recordPairs[column] += rowHash(row, {column, 0}, seed);
-      recordKeys += rowHash(row, {0}, seed);
+      for (size_t column = 2; column < row.types.size(); ++column) recordPairs[column] += rowHash(row, {column, 0}, hash);
+      recordKeys += rowHash(row, {0}, hash);
     }
   } else {
     if (arriving) ++seen.indexRows;
     if (whole) {
-      seen.pairSum += rowHash(row, {0, last}, seed);
-      seen.keySum += rowHash(row, {last}, seed);
+      seen.pairSum += rowHash(row, {0, last}, hash);
+      seen.keySum += rowHash(row, {last}, hash);
     }
   }
 }

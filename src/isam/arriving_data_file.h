@@ -65,10 +65,11 @@ namespace isam {
 // `whole`, the rows under each child of an inner page between the page's rows before and after
 // it (each page's first and last key are kept, and an inner page's); and once every row was
 // judged whole, each index of the records table holds exactly one row for each record, of the
-// record's value and key: the sums of a hash of those, seeded for each file, and the counts, are
-// compared. SQLite's integrity check, once the file is written, no longer finds what these let
-// through in a file whose keys and index values lie whole in their cells. The meta table and its
-// index, which holdsLayout reads through SQLite, are left to that check.
+// record's value and key: the sums of a hash of those, keyed at random for each file, and the
+// counts, are compared. The whole check of the file written (fileSound: SQLite's checks and its
+// own walks of each tree) no longer finds what these let through in a file whose keys and index
+// values lie whole in their cells. The meta table and its index, which holdsLayout reads through
+// SQLite, are left to that check.
 //
 // At most kMostLayouts layouts.
 struct FileLayout {

@@ -34,11 +34,18 @@ bool declaresSums(const char* header, size_t size);
 
 // Whether the open file (a handle outside any unit and transaction) is whole: its size is the
 // pages its header declares and its free pages are among them; its schema is exactly the
-// engine's for its template; SQLite's integrity check passes over every table and index; every
-// page's checksum holds (free pages too); every record decodes to the template, none longer than
+// engine's for its template; every page of every tree, each tree's structure and the free list
+// pass SQLite's quick check; the meta table and its index pass SQLite's whole check; every page's
+// checksum holds (free pages too); the records table's keys follow one another in the engine's
+// order (compareKeys), no two equal; every record decodes to the template, none longer than
 // kLongestStoredRecord (told by its length, before it is read); every key is a text of one to key
-// length characters; and every index column holds, as a text, what the engine writes there for
-// its record's field. It reads the whole file, a record at a time.
+// length characters; every index column holds, as a text, what the engine writes there for its
+// record's field; and each named index's rows (value, key: texts) follow one another in SQLite's
+// order for it, no two equal, and are exactly those its records give, as many and with the same
+// sum of a hash keyed at random for each check. That is all SQLite's whole check finds, in one
+// pass over each tree instead of a search of each index for each record; a file that holds the
+// engine's own indexes of scans, whose values SQLite reads only through their records, passes
+// SQLite's whole check too. It reads the whole file, a record at a time.
 bool fileSound(int32_t handle);
 
 // fileSound in two steps, so that the check may run on a thread of its own: soundCheckOf reads

@@ -433,6 +433,27 @@ OwnIndex ownIndexOf(const Template& tmpl, int index, const std::vector<int>& fie
 [[nodiscard]] int16_t checkOwnSchema(sqlite3* db, int& keyLength, std::string& templateText, bool layoutGiven = false);
 // SQLite's integrity check of the main database of `db` says "ok" (file_check.cpp).
 bool integrityOk(sqlite3* db);
+// The walks of fileSound's check (file_check.cpp), each reading one tree in the order it stores
+// its rows, with no sort: the records table (its key, its record, its index columns), and the
+// named index of `field` (its value and key) from that index's tree alone.
+std::string recordsWalkSql(const Template& tmpl);
+std::string indexWalkSql(int field);
+
+// A hash of bytes under a key drawn at random for each one made (SipHash-2-4, libsodium's
+// crypto_shorthash): two multisets of rows whose sums of it are equal are the same, but for a
+// chance of about one in 2^64 whatever the rows, for what a file holds cannot be chosen knowing
+// the key. Whole checks compare an index with its table so, in one pass over each.
+class KeyedHash {
+ public:
+  KeyedHash();
+  // False when no key could be drawn: nothing may then be judged by it.
+  [[nodiscard]] bool keyed() const { return keyed_; }
+  uint64_t operator()(std::string_view bytes) const;
+
+ private:
+  unsigned char key_[16] = {};
+  bool keyed_ = false;
+};
 
 bool fileExists(const std::string& path);
 // The folder of a path, with its "/" (empty for a bare name), and the name after it.

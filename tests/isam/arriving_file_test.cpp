@@ -6,9 +6,12 @@
 #include "isam/file_check.h"
 #include "isam/internal.h"
 #include "isam_test_util.h"
+#include "support/planted_journal.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -443,11 +446,20 @@ bool arrivesAs(const std::string& bytes, const std::vector<isam::FileLayout>& la
   return arrival.passed;
 }
 
-// The engine's file at `path` ("<name>.ISD") changed by `sql`, its bytes.
-std::string changedBySql(const std::string& path, const std::string& sql) {
+int byteOrder(void*, int na, const void* a, int nb, const void* b) {
+  const int c = std::memcmp(a, b, size_t(std::min(na, nb)));
+  return c != 0 ? c : na - nb;
+}
+
+// The engine's file at `path` ("<name>.ISD") changed by `sql`, its bytes; `inByteOrder`, on a
+// connection whose ZK orders texts byte by byte ("10" before "9").
+std::string changedBySql(const std::string& path, const std::string& sql, bool inByteOrder = false) {
   sqlite3* db = nullptr;
   EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, isam::detail::vfsName()), SQLITE_OK);
   isam::detail::registerEngineSql(db);
+  if (inByteOrder) {
+    EXPECT_EQ(sqlite3_create_collation_v2(db, "ZK", SQLITE_UTF8, nullptr, byteOrder, nullptr), SQLITE_OK);
+  }
   EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
   sqlite3_close_v2(db);
   std::ifstream in(path, std::ios::binary);
@@ -633,13 +645,29 @@ std::pair<size_t, size_t> firstValueAt(const std::string& bytes, uint32_t page, 
 }
 uint32_t childOf(const std::string& bytes, uint32_t page, uint32_t i) { return arrivingNumber(bytes, cellAt(bytes, page, i)); }
 
+// The bytes written as a data file of kArrivingLayouts' layout: whether they open, as a file
+// whose only fault its whole check alone finds does, and pass fileSound.
+bool soundOnceWritten(const TempDir& dir, const std::string& bytes) {
+  const std::string path = dir.file("scritto");
+  std::ofstream(path + ".ISD", std::ios::binary | std::ios::trunc) << bytes;
+  EXPECT_TRUE(isam::detail::writeMap(path + ".ISM", kArrivingLayouts[0].keyLength, kArrivingLayouts[0].templateText));
+  int32_t h = 0;
+  const int16_t opened = VmxOpen(path, 0, 3, h, "");
+  EXPECT_EQ(opened, 0) << "the file opens";
+  if (opened != 0) return false;
+  const bool sound = isam::fileSound(h);
+  EXPECT_EQ(VmxClose(h), 0);
+  return sound;
+}
+
 } // namespace
 
 // The rows of each index tree follow one another in its order, through its pages as through each
 // page, and each index holds exactly one row for each record, of the record's key and value:
-// exchanged rows or children, a key or a divider made another row's, an index row of no record,
-// a record without its index row, an index row whose value is not its record's are refused before
-// the file is written, the structure whole and each row alone the engine's.
+// exchanged rows or children, a key or a divider made another row's, an index row's key made
+// another record's or one of no record, an index row of no record, a record without its index
+// row, an index row whose value is not its record's are refused before the file is written, the
+// structure whole and each row alone the engine's, and by the whole check of the file written.
 TEST(ArrivingDataFile, RowsOutOfOrderAndIndexesNotTheirRecordsAreRefused) {
   TempDir dir;
   const std::string own = arrivingEngineFile(dir, true);
@@ -674,6 +702,19 @@ TEST(ArrivingDataFile, RowsOutOfOrderAndIndexesNotTheirRecordsAreRefused) {
                                 "replace(sql, 'meta(name, value)', 'records(i1, k)') WHERE name = 'ix1'; PRAGMA writable_schema = RESET");
   };
   const std::string shortOne = "(SELECT min(k) FROM records WHERE length(d) < 300)";
+  // The key of the index's last row (its rightmost leaf's last cell) made `key`, a greater one of
+  // its length: the rows stay in order.
+  const auto lastIndexKeyAs = [&](const std::string& key) {
+    uint32_t page = index;
+    while (own[size_t(page - 1) * kArrivingPage] == 2) page = arrivingNumber(own, size_t(page - 1) * kArrivingPage + 8);
+    const uint32_t last = uint32_t(arrivingNumber(own, size_t(page - 1) * kArrivingPage + 1) & 0xFFFF) - 1;
+    return changedPage(page, [&](std::string& b) {
+      const auto [value, length] = firstValueAt(b, page, last);
+      const size_t at = value + length;
+      ASSERT_LT(b.substr(at, key.size()), key);
+      b.replace(at, key.size(), key);
+    });
+  };
   const struct Case {
     const char* what;
     std::function<std::string()> make;
@@ -697,6 +738,8 @@ TEST(ArrivingDataFile, RowsOutOfOrderAndIndexesNotTheirRecordsAreRefused) {
            keyAs(b, firstValueAt(b, records, 0), firstValueAt(b, after, 0));
          });
        }},
+      {"an index row's key made another record's", [&] { return lastIndexKeyAs(isamtest::numberedKey(600)); }},
+      {"an index row's key made one of no record", [&] { return lastIndexKeyAs(isamtest::numberedKey(999)); }},
       {"an index row of no record", [&] { return withIndexUnkept("DELETE FROM records WHERE k = " + shortOne); }},
       {"a record without its index row",
        [&] { return withIndexUnkept("INSERT INTO records SELECT '00000999', d, i1 FROM records WHERE k = " + shortOne); }},
@@ -712,7 +755,9 @@ TEST(ArrivingDataFile, RowsOutOfOrderAndIndexesNotTheirRecordsAreRefused) {
     ASSERT_NE(changed, own);
     EXPECT_TRUE(arrivesWhole(changed)) << "the structure is whole";
     EXPECT_FALSE(arrivesAs(changed, kArrivingLayouts));
+    EXPECT_FALSE(soundOnceWritten(dir, changed));
   }
+  EXPECT_TRUE(soundOnceWritten(dir, own));
 }
 
 // A row whose cell announces a byte more than its values take is refused at its page, as is a
@@ -731,15 +776,24 @@ TEST(ArrivingDataFile, ARowWhoseCellAnnouncesMoreThanItsValuesIsRefusedAtItsPage
   EXPECT_EQ(refusedAt(craftedFile({treePage(13, {metaCell(1, "keylength", "9")})})), 2u);
 }
 
+namespace {
+
+// A new engine file of kArrivingLayouts' layout at `path`, open through `h`.
+void createdAndOpen(const std::string& path, int32_t& h) {
+  ASSERT_EQ(VmxCreate(path, kArrivingLayouts[0].keyLength, 0, 0, 0, kArrivingLayouts[0].templateText), 0);
+  ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
+}
+
+} // namespace
+
 // Records longer than this version writes, as earlier versions stored them, are read back: a file
 // holding them is sound once written and passes as it arrives. A key or an index column stored
 // as another type, or a key longer than the file's, leaves SQLite's check whole and is not.
 TEST(ArrivingDataFile, RecordsEarlierVersionsStoredLongerAreSoundAndOtherTypesAreNot) {
   TempDir dir;
   const std::string path = dir.file("lungo");
-  ASSERT_EQ(VmxCreate(path, 8, 0, 0, 0, "x6$,$,#"), 0);
   int32_t h = 0;
-  ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
+  ASSERT_NO_FATAL_FAILURE(createdAndOpen(path, h));
   ASSERT_EQ(VmxPut(h, "1", {std::string("C1"), std::string("breve"), 1.0}, 1), 0);
   ASSERT_EQ(VmxPut(h, "2", {std::string("C2"), std::string("breve"), 2.0}, 1), 0);
   EXPECT_TRUE(isam::fileSound(h));
@@ -759,10 +813,6 @@ TEST(ArrivingDataFile, RecordsEarlierVersionsStoredLongerAreSoundAndOtherTypesAr
     sqlite3_close_v2(db);
     ASSERT_GT(longer.size(), isam::kLongestRecord);
   };
-  const auto fileBytes = [&] {
-    std::ifstream in(path + ".ISD", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  };
   for (const size_t length : {isam::kLongestRecord + 1, size_t(5) << 20}) {
     SCOPED_TRACE(length);
     storeLong(length);
@@ -774,7 +824,7 @@ TEST(ArrivingDataFile, RecordsEarlierVersionsStoredLongerAreSoundAndOtherTypesAr
     ASSERT_EQ(record.size(), 3u);
     EXPECT_EQ(std::get<std::string>(record[1]).size(), length);
     EXPECT_EQ(VmxClose(h), 0);
-    EXPECT_TRUE(arrivesAs(fileBytes(), kArrivingLayouts));
+    EXPECT_TRUE(arrivesAs(plantedjournal::bytesOf(path + ".ISD"), kArrivingLayouts));
   }
   for (const char* sql : {"UPDATE records SET i1 = CAST(i1 AS BLOB) WHERE k = '2'", "UPDATE records SET k = CAST(k AS BLOB) WHERE k = '2'",
                           "UPDATE records SET k = '123456789' WHERE k = '2'"}) {
@@ -786,5 +836,99 @@ TEST(ArrivingDataFile, RecordsEarlierVersionsStoredLongerAreSoundAndOtherTypesAr
     ASSERT_EQ(VmxOpen(copy, 0, 3, h, ""), 0);
     EXPECT_FALSE(isam::fileSound(h));
     EXPECT_EQ(VmxClose(h), 0);
+  }
+}
+
+namespace {
+
+// What SQLite plans for `sql` on the engine's file at `path` ("<name>.ISD"): each step's detail.
+std::string queryPlan(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, isam::detail::vfsName()), SQLITE_OK);
+  isam::detail::registerEngineSql(db);
+  sqlite3_stmt* st = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &st, nullptr), SQLITE_OK) << sql;
+  std::string plan;
+  while (sqlite3_step(st) == SQLITE_ROW) plan += (plan.empty() ? "" : "; ") + std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+  sqlite3_finalize(st);
+  sqlite3_close_v2(db);
+  return plan;
+}
+
+} // namespace
+
+// The whole check's walks each read one tree in the order it stores its rows, with no sort, an
+// index's from its own tree alone: what they find out of order is so in the file.
+TEST(FileSound, EachWalkReadsOneTreeInTheOrderItIsStored) {
+  TempDir dir;
+  const std::string path = dir.file("piani");
+  ASSERT_EQ(VmxCreate(path, 8, 0, 0, 0, "x6$,$,#"), 0);
+  isam::Template tmpl;
+  ASSERT_TRUE(isam::Template::parse("x6$,$,#", tmpl));
+  EXPECT_EQ(queryPlan(path + ".ISD", isam::detail::recordsWalkSql(tmpl)), "SCAN records");
+  const std::vector<int> indexed = isam::detail::indexedFields(tmpl);
+  ASSERT_FALSE(indexed.empty());
+  for (const int field : indexed)
+    EXPECT_EQ(queryPlan(path + ".ISD", isam::detail::indexWalkSql(field)),
+              "SCAN records USING COVERING INDEX " + isam::detail::sqlIndexName(field));
+}
+
+// Keys and index values are in the engine's order, numbers by their value: an index, or the
+// records table alone, in byte order ("10" before "9"), a row of the meta table's index that is
+// not its table's, and in a file holding the engine's own index of a scan, that index in byte
+// order, are refused by the whole check of a file whose pages are otherwise whole.
+TEST(FileSound, TreesInAnotherOrderThanTheEnginesAndAMetaIndexNotItsTableAreRefused) {
+  TempDir dir;
+  const std::string path = dir.file("numeri");
+  int32_t h = 0;
+  ASSERT_NO_FATAL_FAILURE(createdAndOpen(path, h));
+  for (int i = 1; i <= 300; ++i)
+    ASSERT_EQ(VmxPut(h, std::to_string(i), {std::to_string(i % 40), std::string(size_t(i % 50), 'x'), double(i)}, 1), 0);
+  EXPECT_TRUE(isam::fileSound(h));
+  ASSERT_EQ(VmxClose(h), 0);
+  const std::string own = plantedjournal::bytesOf(path + ".ISD");
+  const auto inByteOrder = [&](const std::string& sql, const std::string& from) {
+    const std::string copy = dir.file("copia.ISD");
+    std::ofstream(copy, std::ios::binary | std::ios::trunc) << from;
+    return changedBySql(copy, sql, true);
+  };
+  // The file with the engine's own index of a scan of its keys matching field 2 (ax0_2).
+  ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
+  EXPECT_EQ(isam::scan(h, isam::ScanRange{}, {{2, "xxx"}}, [](const std::string&, const isam::Record&) { return true; }), 0);
+  EXPECT_TRUE(isam::fileSound(h));
+  ASSERT_EQ(VmxClose(h), 0);
+  const std::string withOwnIndex = plantedjournal::bytesOf(path + ".ISD");
+  ASSERT_NE(withOwnIndex.find("CREATE INDEX ax0_2"), std::string::npos);
+  const uint32_t metaIndex = rootOf(path + ".ISD", "sqlite_autoindex_meta_1");
+  const auto metaIndexChanged = [&](const std::string& from, const std::string& to) {
+    std::string bytes = own;
+    const size_t page = size_t(metaIndex - 1) * kArrivingPage;
+    const size_t at = bytes.find(from, page);
+    EXPECT_LT(at, page + kArrivingPage);
+    bytes.replace(at, to.size(), to);
+    restamp(bytes, metaIndex, true);
+    return bytes;
+  };
+  const struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"an index in byte order", inByteOrder("REINDEX ix1", own)},
+      {"the records table in byte order, its index in the engine's",
+       [&] {
+         inByteOrder("CREATE TEMP TABLE apart AS SELECT * FROM records; DELETE FROM records; "
+                     "INSERT INTO records SELECT * FROM apart",
+                     own);
+         return changedBySql(dir.file("copia.ISD"), "REINDEX ix1");
+       }()},
+      {"the meta table's index naming a row by another name", metaIndexChanged("keylength", "keylengtx")},
+      {"the engine's own index in byte order", inByteOrder("REINDEX ax0_2", withOwnIndex)},
+  };
+  EXPECT_TRUE(soundOnceWritten(dir, own));
+  EXPECT_TRUE(soundOnceWritten(dir, withOwnIndex));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(c.bytes, own);
+    EXPECT_FALSE(soundOnceWritten(dir, c.bytes));
   }
 }
