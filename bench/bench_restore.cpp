@@ -23,6 +23,8 @@
 #include <cstring>
 #include <vector>
 
+#include <map>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -261,7 +263,11 @@ QString longRecordArchive(bool cellLast) {
 }
 
 void BM_RefuseOneLongRecord(benchmark::State& state) {
-  const QString zip = longRecordArchive(state.range(0) != 0);
+  // The benchmark library calls this more than once for one argument: the archive is made once.
+  static std::map<int64_t, QString> made;
+  auto [archive, first] = made.try_emplace(state.range(0));
+  if (first) archive->second = longRecordArchive(state.range(0) != 0);
+  const QString& zip = archive->second;
   if (zip.isEmpty()) {
     state.SkipWithError("the archive could not be made");
     return;
@@ -353,7 +359,10 @@ QString craftedArchive(Crafted kind) {
 }
 
 void BM_RefuseRowsNotTheEngines(benchmark::State& state) {
-  const QString zip = craftedArchive(Crafted(state.range(0)));
+  static std::map<int64_t, QString> made; // made once, as above
+  auto [archive, first] = made.try_emplace(state.range(0));
+  if (first) archive->second = craftedArchive(Crafted(state.range(0)));
+  const QString& zip = archive->second;
   if (zip.isEmpty()) {
     state.SkipWithError("the archive could not be made");
     return;
