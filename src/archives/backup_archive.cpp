@@ -545,10 +545,12 @@ std::vector<const DataFileInfo*> layoutsOf(const QString& name) {
 // schema and layout (its meta table's template and key length) against those. Done for a whole
 // file of the engine's, of the schema and layout its name stands for; NotDataFile for one whose
 // pages are not those of a whole file, whose rows are not the engine's, of another schema, or of
-// another file of the same schema, however much it unpacks to. `stop` set ends the judging early
-// (NotDataFile): its answer is then no longer wanted.
-Extraction judgeDataFile(zip_t* archive, const Entry& entry, const std::atomic<bool>& stop) {
-  const std::vector<const DataFileInfo*> layouts = layoutsOf(entry.name);
+// another file of the same schema, however much it unpacks to. `layouts` are layoutsOf its name,
+// found on the restore's own thread (a name is read through Qt's regular expressions, which are
+// not for several threads at once). `stop` set ends the judging early (NotDataFile): its answer is
+// then no longer wanted.
+Extraction judgeDataFile(zip_t* archive, const Entry& entry, const std::vector<const DataFileInfo*>& layouts,
+                         const std::atomic<bool>& stop) {
   std::vector<isam::FileLayout> forms;
   for (const DataFileInfo* layout : layouts) forms.push_back({std::string(layout->templateText), layout->keyLength});
   isam::ArrivingDataFile judged(entry.size, forms);
@@ -614,7 +616,10 @@ OpenArchive anotherReader(const ArchiveFile& file) {
 // restore's own thread judges each file as it comes to it.
 class JudgingAhead {
  public:
-  JudgingAhead(const ArchiveFile& file, const std::vector<Entry>& entries) : entries_(entries), answers_(entries.size()) {
+  JudgingAhead(const ArchiveFile& file, const std::vector<Entry>& entries)
+      : entries_(entries), layouts_(entries.size()), answers_(entries.size()) {
+    for (size_t i = 0; i < entries.size(); ++i)
+      if (isDataFileEntry(entries[i])) layouts_[i] = layoutsOf(entries[i].name);
     const size_t dataFiles = size_t(std::count_if(entries.begin(), entries.end(), isDataFileEntry));
     const size_t threads =
         std::min<size_t>({dataFiles, kMostThreads, size_t(std::max(1u, std::thread::hardware_concurrency()))});
@@ -648,7 +653,7 @@ class JudgingAhead {
 
   // The judging of data file entry `i`, once allowed.
   [[nodiscard]] Extraction judgementOf(zip_t* archive, size_t i) {
-    if (workers_.empty()) return judgeDataFile(archive, entries_[i], stop_);
+    if (workers_.empty()) return judgeDataFile(archive, entries_[i], layouts_[i], stop_);
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return answers_[i].has_value(); });
     if (answers_[i]->thrown) std::rethrow_exception(answers_[i]->thrown);
@@ -672,7 +677,7 @@ class JudgingAhead {
       // answer, as it would have been had that thread judged the file.
       Answer answer;
       try {
-        answer.judging = judgeDataFile(archive, entries_[i], stop_);
+        answer.judging = judgeDataFile(archive, entries_[i], layouts_[i], stop_);
       } catch (...) {
         answer.thrown = std::current_exception();
       }
@@ -690,6 +695,7 @@ class JudgingAhead {
   };
   static constexpr size_t kMostThreads = 8;
   const std::vector<Entry>& entries_;
+  std::vector<std::vector<const DataFileInfo*>> layouts_; // of each data file, found before any thread starts
   std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<std::optional<Answer>> answers_;
