@@ -966,7 +966,8 @@ class DataFileChecks {
         done = running.over->done;
       }
       if (done && !running.fault) end(running);
-      failed = failed || (running.fault && !running.fault->isEmpty()) || running.over->thrown;
+      // What a check found is read only once it was ended: its thread is then joined.
+      failed = failed || (running.fault && (!running.fault->isEmpty() || running.over->thrown));
     }
     while (!running_.empty() && running_.front().fault && running_.front().fault->isEmpty() && !running_.front().over->thrown)
       running_.pop_front();
