@@ -40,6 +40,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <optional>
 #include <tuple>
@@ -623,10 +624,16 @@ class JudgingAhead {
     const size_t dataFiles = size_t(std::count_if(entries.begin(), entries.end(), isDataFileEntry));
     const size_t threads =
         std::min<size_t>({dataFiles, kMostThreads, size_t(std::max(1u, std::thread::hardware_concurrency()))});
+    // As many threads as can be had: a system that gives no further thread, or no descriptor for
+    // another reader, leaves the judging to those already started (or to the restore's thread).
     for (size_t i = 0; i < threads; ++i) {
       OpenArchive reader = anotherReader(file);
       if (!reader) break;
-      workers_.emplace_back([this, reader = std::move(reader)] { judgeInTurn(reader.get()); });
+      try {
+        workers_.emplace_back([this, reader = std::move(reader)] { judgeInTurn(reader.get()); });
+      } catch (const std::system_error&) {
+        break;
+      }
     }
   }
   JudgingAhead(const JudgingAhead&) = delete;
@@ -893,22 +900,29 @@ class DataFileChecks {
         return firstFault(entryAtFault(file, diskBase, isam::Corrupt));
       }
       auto over = std::make_shared<Over>();
-      std::thread worker([this, over, check = isam::soundCheckOf(handle)] {
-        bool sound = false;
-        std::exception_ptr thrown;
-        try {
-          sound = check();
-        } catch (...) {
-          thrown = std::current_exception();
-        }
-        {
-          const std::lock_guard lock(mutex_);
-          over->sound = sound;
-          over->thrown = thrown;
-          over->done = true;
-        }
-        ended_.notify_all();
-      });
+      std::thread worker;
+      // A thread the system refuses ends the restore (RestoreInterrupted) with this handle closed.
+      try {
+        worker = std::thread([this, over, check = isam::soundCheckOf(handle)] {
+          bool sound = false;
+          std::exception_ptr thrown;
+          try {
+            sound = check();
+          } catch (...) {
+            thrown = std::current_exception();
+          }
+          {
+            const std::lock_guard lock(mutex_);
+            over->sound = sound;
+            over->thrown = thrown;
+            over->done = true;
+          }
+          ended_.notify_all();
+        });
+      } catch (...) {
+        datafiles::closeWhenFree(handle);
+        throw;
+      }
       running_.push_back({file, diskBase, handle, std::move(over), std::move(worker), std::nullopt});
       // At most one check a core at a time; a long one (a year's journal) holds back none of the
       // others, each ended as soon as it is over, its handle closed.
