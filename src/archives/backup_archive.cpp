@@ -35,7 +35,6 @@
 #include <cstring>
 #include <deque>
 #include <exception>
-#include <future>
 #include <iterator>
 #include <memory>
 #include <mutex>
