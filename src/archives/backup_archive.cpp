@@ -547,13 +547,14 @@ std::vector<const DataFileInfo*> layoutsOf(const QString& name) {
 // pages are not those of a whole file, whose rows are not the engine's, of another schema, or of
 // another file of the same schema, however much it unpacks to. `layouts` are layoutsOf its name,
 // found on the restore's own thread (a name is read through Qt's regular expressions, which are
-// not for several threads at once). `stop` set ends the judging early (NotDataFile): its answer is
-// then no longer wanted.
+// not for several threads at once). It holds at most `rowsHeldAtOnce` bytes of rows that run onto
+// overflow pages at a time (or one such row however long). `stop` set ends the judging early
+// (NotDataFile): its answer is then no longer wanted.
 Extraction judgeDataFile(zip_t* archive, const Entry& entry, const std::vector<const DataFileInfo*>& layouts,
-                         const std::atomic<bool>& stop) {
+                         uint64_t rowsHeldAtOnce, const std::atomic<bool>& stop) {
   std::vector<isam::FileLayout> forms;
   for (const DataFileInfo* layout : layouts) forms.push_back({std::string(layout->templateText), layout->keyLength});
-  isam::ArrivingDataFile judged(entry.size, forms);
+  isam::ArrivingDataFile judged(entry.size, forms, rowsHeldAtOnce);
   const Extraction judging = readThrough(archive, entry, [&](const char* bytes, zip_int64_t size, zip_uint64_t) {
     return !stop && judged.take(bytes, size_t(size));
   });
@@ -608,7 +609,7 @@ OpenArchive anotherReader(const ArchiveFile& file) {
 
 // Judging the data files (judgeDataFile) is most of what a restore costs beside inflating: it
 // runs ahead of the writing, on as many threads as the machine has cores (at most eight, each
-// holding what one judging holds), each with a reader of its own of the same archive file. The
+// sharing the rows one judging held), each with a reader of its own of the same archive file. The
 // restore's own thread takes the answers in its order and writes each judged file as before, so
 // that what is refused, and in which order, does not change: an entry is judged only once the
 // restore allows it (the files of companies only once the companies file was read), and nothing of
@@ -623,6 +624,9 @@ class JudgingAhead {
     const size_t dataFiles = size_t(std::count_if(entries.begin(), entries.end(), isDataFileEntry));
     const size_t threads =
         std::min<size_t>({dataFiles, kMostThreads, size_t(std::max(1u, std::thread::hardware_concurrency()))});
+    // The rows a restore holds to judge them whole stay within what one judging held before the
+    // judging ran on threads: the threads share it. Set before any thread starts.
+    rowsHeldAtOnce_ = isam::ArrivingDataFile::kRowsHeldAtOnce / std::max<uint64_t>(1, threads);
     // As many threads as can be had: a system that gives no further thread, or no descriptor for
     // another reader, leaves the judging to those already started (or to the restore's thread).
     for (size_t i = 0; i < threads; ++i) {
@@ -659,7 +663,8 @@ class JudgingAhead {
 
   // The judging of data file entry `i`, once allowed.
   [[nodiscard]] Extraction judgementOf(zip_t* archive, size_t i) {
-    if (workers_.empty()) return judgeDataFile(archive, entries_[i], layouts_[i], stop_);
+    if (workers_.empty())
+      return judgeDataFile(archive, entries_[i], layouts_[i], isam::ArrivingDataFile::kRowsHeldAtOnce, stop_);
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return answers_[i].has_value(); });
     if (answers_[i]->thrown) std::rethrow_exception(answers_[i]->thrown);
@@ -683,7 +688,7 @@ class JudgingAhead {
       // answer, as it would have been had that thread judged the file.
       Answer answer;
       try {
-        answer.judging = judgeDataFile(archive, entries_[i], layouts_[i], stop_);
+        answer.judging = judgeDataFile(archive, entries_[i], layouts_[i], rowsHeldAtOnce_, stop_);
       } catch (...) {
         answer.thrown = std::current_exception();
       }
@@ -702,6 +707,7 @@ class JudgingAhead {
   static constexpr size_t kMostThreads = 8;
   const std::vector<Entry>& entries_;
   std::vector<std::vector<const DataFileInfo*>> layouts_; // of each data file, found before any thread starts
+  uint64_t rowsHeldAtOnce_ = isam::ArrivingDataFile::kRowsHeldAtOnce;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<std::optional<Answer>> answers_;
