@@ -579,6 +579,24 @@ Extraction judgeDataFile(zip_t* archive, const Entry& entry, const std::vector<c
 
 bool isDataFileEntry(const Entry& entry) { return entry.diskName.endsWith(QLatin1String(".ISD")); }
 
+// What a task run on a thread of its own came to: its answer, or what it threw, which the
+// restore's own thread throws again when it takes the answer, as if it had run the task itself.
+template <class T>
+struct ThreadOutcome {
+  T answer{};
+  std::exception_ptr thrown;
+};
+template <class T, class Task>
+ThreadOutcome<T> outcomeOf(Task&& task) {
+  ThreadOutcome<T> outcome;
+  try {
+    outcome.answer = task();
+  } catch (...) {
+    outcome.thrown = std::current_exception();
+  }
+  return outcome;
+}
+
 // The archive file a restore reads, open once: every reader of its entries reads this file, even
 // should another file take its name meanwhile.
 struct ArchiveFile {
@@ -668,7 +686,7 @@ class JudgingAhead {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return answers_[i].has_value(); });
     if (answers_[i]->thrown) std::rethrow_exception(answers_[i]->thrown);
-    return answers_[i]->judging;
+    return answers_[i]->answer;
   }
 
  private:
@@ -684,14 +702,8 @@ class JudgingAhead {
         if (stop_ || next_ == entries_.size()) return;
         i = next_++;
       }
-      // What a judging throws is thrown again on the restore's own thread, when it takes the
-      // answer, as it would have been had that thread judged the file.
-      Answer answer;
-      try {
-        answer.judging = judgeDataFile(archive, entries_[i], layouts_[i], rowsHeldAtOnce_, stop_);
-      } catch (...) {
-        answer.thrown = std::current_exception();
-      }
+      auto answer = outcomeOf<Extraction>(
+          [&] { return judgeDataFile(archive, entries_[i], layouts_[i], rowsHeldAtOnce_, stop_); });
       {
         const std::lock_guard lock(mutex_);
         answers_[i] = std::move(answer);
@@ -700,17 +712,13 @@ class JudgingAhead {
     }
   }
 
-  struct Answer {
-    Extraction judging = Extraction::Failed;
-    std::exception_ptr thrown;
-  };
   static constexpr size_t kMostThreads = 8;
   const std::vector<Entry>& entries_;
   std::vector<std::vector<const DataFileInfo*>> layouts_; // of each data file, found before any thread starts
   uint64_t rowsHeldAtOnce_ = isam::ArrivingDataFile::kRowsHeldAtOnce;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::vector<std::optional<Answer>> answers_;
+  std::vector<std::optional<ThreadOutcome<Extraction>>> answers_;
   size_t allowed_ = 0, next_ = 0;
   std::atomic<bool> stop_{false};
   std::vector<std::thread> workers_;
@@ -909,17 +917,11 @@ class DataFileChecks {
       // A thread the system refuses ends the restore (RestoreInterrupted) with this handle closed.
       try {
         worker = std::thread([this, over, check = isam::soundCheckOf(handle)] {
-          bool sound = false;
-          std::exception_ptr thrown;
-          try {
-            sound = check();
-          } catch (...) {
-            thrown = std::current_exception();
-          }
+          ThreadOutcome<bool> outcome = outcomeOf<bool>(check);
           {
             const std::lock_guard lock(mutex_);
-            over->sound = sound;
-            over->thrown = thrown;
+            over->sound = outcome.answer;
+            over->thrown = std::move(outcome.thrown);
             over->done = true;
           }
           ended_.notify_all();
