@@ -16,6 +16,7 @@
 
 #include <cerrno>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,6 +109,45 @@ QString standingPartOf(QString folder) {
   return folder;
 }
 
+// The folder of a removable drive the desktop's automounter has not mounted that `folder`, which
+// is missing, lies in: the automounter makes a drive's folder right under one of `automount` when
+// the drive is plugged in and takes it away when the drive is taken out, so a missing folder there
+// is a drive not connected (whatever may be written in the folder above: it is root's).
+QString automountedDriveOf(const QString& folder, const QStringList& automount) {
+  for (const QString& root : automount) {
+    if (root.isEmpty() || folder == root || !folderHolds(root, folder)) continue;
+    const QString drive = root + u'/' + folder.mid(root.size() + 1).section(u'/', 0, 0);
+    if (!QFileInfo::exists(drive)) return drive;
+  }
+  return {};
+}
+
+// The share a path names the Windows way (`\\server\share`, `//server/share`) or as an address
+// (`smb://server/share`), as typed; empty for any other path.
+QString networkShareOf(const QString& typed) {
+  static const QRegularExpression share(
+      QStringLiteral(R"(^(?:[\\/]{2}|[A-Za-z][A-Za-z0-9+.\-]*://)[^\\/]+(?:[\\/][^\\/]+)?)"));
+  const QRegularExpressionMatch match = share.match(typed);
+  return match.hasMatch() ? match.captured(0) : QString();
+}
+
+// `typed` with a leading "~" or "~user" put as that home folder; a user the system does not know
+// leaves the text as typed, as a shell does.
+QString withHomeFolder(const QString& typed, const PathFacts& facts) {
+  if (!typed.startsWith(u'~')) return typed;
+  const qsizetype end = typed.indexOf(u'/');
+  const QString user = typed.mid(1, end < 0 ? -1 : end - 1);
+  const QString home = user.isEmpty() ? QDir::homePath() : facts.homeOf ? facts.homeOf(user) : QString();
+  if (home.isEmpty()) return typed;
+  return end < 0 ? home : home + typed.mid(end);
+}
+
+// The name of the user the program runs as, empty when the system does not say.
+QString currentUserName() {
+  const struct passwd* entry = ::getpwuid(::getuid());
+  return entry && entry->pw_name ? QFile::decodeName(entry->pw_name) : QString();
+}
+
 } // namespace
 
 DriveTables driveTablesFrom(const QString& mountInfo, const QString& fstab) {
@@ -115,8 +155,23 @@ DriveTables driveTablesFrom(const QString& mountInfo, const QString& fstab) {
 }
 
 PathFacts systemPathFacts() {
-  return {driveTablesFrom(systemMountTable(), systemFstab()), [](const QString& folder) {
+  const QString user = currentUserName();
+  QStringList automount;
+  if (!user.isEmpty()) automount = {QStringLiteral("/media/") + user, QStringLiteral("/run/media/") + user};
+  return {driveTablesFrom(systemMountTable(), systemFstab()),
+          [](const QString& folder) {
             return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0 ? 0 : errno;
+          },
+          automount,
+          [user](const QString& name) -> QString {
+            if (name == user) return QDir::homePath();
+            struct passwd entry {};
+            struct passwd* found = nullptr;
+            QByteArray room(16384, '\0');
+            if (::getpwnam_r(QFile::encodeName(name).constData(), &entry, room.data(), room.size(), &found) != 0 ||
+                !found || !found->pw_dir)
+              return {};
+            return QFile::decodeName(found->pw_dir);
           }};
 }
 
@@ -124,9 +179,8 @@ TypedPath judgeTypedPath(const QString& typed, const QString& base, const PathFa
   // A drive letter, with or without a separator after it: nothing on this system is named so.
   static const QRegularExpression driveLetter(QStringLiteral("^[A-Za-z]:"));
   if (driveLetter.match(typed).hasMatch()) return {TypedPath::DriveLetter, typed, typed.left(2).toUpper()};
-  QString path = typed;
-  if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/"))) path = QDir::homePath() + path.mid(1);
-  path = QDir::cleanPath(QDir(base).absoluteFilePath(path));
+  if (const QString share = networkShareOf(typed); !share.isEmpty()) return {TypedPath::NetworkPath, typed, share};
+  const QString path = QDir::cleanPath(QDir(base).absoluteFilePath(withHomeFolder(typed, facts)));
   const QString folder = linksFollowed(QFileInfo(path).absolutePath());
   // Nothing is written under the folder of a drive that is not there, not even where its empty
   // folder stands.
@@ -135,6 +189,8 @@ TypedPath judgeTypedPath(const QString& typed, const QString& base, const PathFa
   const QString standing = standingPartOf(folder);
   // A file where a folder should be is the save's to tell, with the system's reason.
   if (standing == folder || !QFileInfo(standing).isDir()) return {TypedPath::Ready, path, {}};
+  if (const QString drive = automountedDriveOf(folder, facts.automountFolders); !drive.isEmpty())
+    return {TypedPath::DriveMissing, path, drive};
   const QString made = folder + u'/' + QFileInfo(path).fileName();
   if (const int refusal = facts.folderRefusal ? facts.folderRefusal(standing) : 0)
     return {TypedPath::FolderClosed, made, folder, refusal};
@@ -160,6 +216,12 @@ namespace {
       why = QStringLiteral("La cartella %1 non c'è: l'unità su cui si trova non è collegata. Collegare l'unità e "
                            "ripetere l'operazione.")
                 .arg(QDir::toNativeSeparators(QFileInfo(where.path).absolutePath()));
+      break;
+    case TypedPath::NetworkPath:
+      why = QStringLiteral("%1 è un percorso di rete: su questo computer una cartella condivisa si raggiunge dalla "
+                           "cartella su cui è montata. Indicare il percorso completo di quella cartella (per esempio "
+                           "/mnt/archivi) e ripetere l'operazione.")
+                .arg(where.folder);
       break;
   }
   return notDone + u'\n' + why;

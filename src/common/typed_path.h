@@ -26,11 +26,15 @@ struct DriveTables {
 // The tables read from the text of a mount table (/proc/self/mountinfo) and of an fstab.
 [[nodiscard]] DriveTables driveTablesFrom(const QString& mountInfo, const QString& fstab);
 
-// What a typed path is judged by: the drive tables, and why the operator may not make a folder in
-// `folder` (a system error number; 0 when they may).
+// What a typed path is judged by: the drive tables, why the operator may not make a folder in
+// `folder` (a system error number; 0 when they may), the folders under which the desktop mounts a
+// removable drive by itself when it is plugged in (`/media/<user>`, `/run/media/<user>`), and the
+// home folder of a user named after "~" (empty when the system knows no such user).
 struct PathFacts {
   DriveTables drives;
   std::function<int(const QString& folder)> folderRefusal;
+  QStringList automountFolders;
+  std::function<QString(const QString& user)> homeOf;
 };
 
 // Where a typed path leads.
@@ -41,6 +45,7 @@ struct TypedPath {
     FolderClosed,  // its folder is missing and cannot be made: `folder`, for `error`
     DriveLetter,   // it starts with a drive letter, `folder` ("E:"), which names nothing here
     DriveMissing,  // it lies on a drive not mounted: `folder` the folder the drive is mounted on
+    NetworkPath,   // it names a share the Windows way or as an address: `folder` the share as typed
   };
   Kind kind = Ready;
   QString path;   // the full path, cleaned; where its folder is missing, with the links in it followed
@@ -51,7 +56,12 @@ struct TypedPath {
 // The full path `typed` stands for, read from `base` when relative, and what stands of its folder.
 // Whether a drive is there is the system's word: a path is on a drive not mounted when, its links
 // followed, the deepest folder the tables name that holds it is one the fstab lists and the mount
-// table does not. Nothing is guessed from a folder's contents.
+// table does not, or when its folder is missing right under a folder the desktop mounts removable
+// drives in (the stick's folder is made when it is plugged in and goes when it is taken out).
+// Nothing is guessed from a folder's contents. A share named the Windows way (`\\server\share`,
+// `//server/share`) or as an address (`smb://server/share`) is reached here only through the
+// folder it is mounted on, so it is refused rather than written as a name in the home folder.
+// "~user/" is that user's home folder.
 [[nodiscard]] TypedPath judgeTypedPath(const QString& typed, const QString& base, const PathFacts& facts);
 
 // What this system says now: its mount table, its fstab, and its answer to making a folder.

@@ -431,6 +431,9 @@ OwnIndex ownIndexOf(const Template& tmpl, int index, const std::vector<int>& fie
 // comes before any statement that could fire what a foreign schema holds. With `layoutGiven`,
 // the schema is judged for the layout passed in, and the meta table's rows are not read.
 [[nodiscard]] int16_t checkOwnSchema(sqlite3* db, int& keyLength, std::string& templateText, bool layoutGiven = false);
+// Forgets the schemas worked out so far, so that the next checks work them out again (tests: each
+// round of threads then meets the caches empty, as the first restore after a start does).
+void forgetWorkedOutSchemas();
 // SQLite's integrity check of the main database of `db` says "ok" (file_check.cpp).
 bool integrityOk(sqlite3* db);
 // The walks of fileSound's check (file_check.cpp), each reading one tree in the order it stores

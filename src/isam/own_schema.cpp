@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <tuple>
 
@@ -100,19 +101,25 @@ std::optional<std::pair<int, std::vector<int>>> ownIndexFields(const Template& t
   return st;
 }
 
-// Expected schemas are worked out once per layout and set of own indexes (engine state: one
-// thread at a time, isam.h).
+// Expected schemas are worked out once per layout and set of own indexes. A restore judges the
+// files it brings on several threads at once (the arrival check reads through here), so the
+// caches are guarded: each thread finds a whole entry or works one out itself.
+std::mutex cacheGuard;
 std::map<std::string, Schema> expectedCache;
 
 [[nodiscard]] int16_t expectedSchema(const Template& tmpl, int keyLength, const std::string& templateText,
                        const std::vector<std::pair<int, std::vector<int>>>& own, Schema& out) {
   std::string sql = createSchemaSql(tmpl, keyLength, templateText);
   for (const auto& [index, fields] : own) sql += ownIndexOf(tmpl, index, fields).createSql("main", index) + ";";
-  if (auto it = expectedCache.find(sql); it != expectedCache.end()) {
-    out = it->second;
-    return Ok;
+  {
+    const std::lock_guard held(cacheGuard);
+    if (auto it = expectedCache.find(sql); it != expectedCache.end()) {
+      out = it->second;
+      return Ok;
+    }
   }
   if (int16_t st = schemaMadeBy(sql, out)) return st;
+  const std::lock_guard held(cacheGuard);
   // Bounded: a file can name any number of own indexes.
   if (expectedCache.size() >= 256) expectedCache.clear();
   expectedCache.emplace(sql, out);
@@ -124,17 +131,35 @@ std::map<std::string, Schema> expectedCache;
 Schema metaCache; // empty until worked out
 
 [[nodiscard]] int16_t metaRows(Schema& out) {
-  if (metaCache.empty()) {
-    Schema all;
-    Template t;
-    if (!Template::parse("$", t)) return Corrupt;
-    if (int16_t st = schemaMadeBy(createSchemaSql(t, 1, "$"), all)) return st;
-    for (const SchemaRow& row : all)
-      if (row.table == "meta") metaCache.push_back(row);
+  {
+    const std::lock_guard held(cacheGuard);
+    if (!metaCache.empty()) {
+      out = metaCache;
+      return Ok;
+    }
   }
+  Schema all;
+  Template t;
+  if (!Template::parse("$", t)) return Corrupt;
+  if (int16_t st = schemaMadeBy(createSchemaSql(t, 1, "$"), all)) return st;
+  Schema meta;
+  for (const SchemaRow& row : all)
+    if (row.table == "meta") meta.push_back(row);
+  const std::lock_guard held(cacheGuard);
+  if (metaCache.empty()) metaCache = meta;
   out = metaCache;
   return Ok;
 }
+
+} // namespace
+
+void forgetWorkedOutSchemas() {
+  const std::lock_guard held(cacheGuard);
+  expectedCache.clear();
+  metaCache.clear();
+}
+
+namespace {
 
 // Whether the file stores its text as UTF-8 (the encoding its header names at byte 56). Keys and
 // index values are bound and compared as UTF-8 bytes; in a file of another encoding SQLite

@@ -34,6 +34,7 @@
 #include <functional>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -386,10 +387,12 @@ TEST_F(OperatorFilesTest, ASaveOrAStartRemovesOnlyWhatAKilledSaveStaged) {
 // contents; nothing is written under the folder of a drive not mounted. The program works in the
 // data folder: no typed name becomes a folder there.
 TEST_F(OperatorFilesTest, AFileAimedAtATypedPathLandsWhereItsFullPathSaysOrTheBoxSaysWhyNot) {
-  const QString home = file("casa"), media = file("media");
-  for (const char* folder : {"/USB", "/Locale", "/Vuota", "/Chiusa", "/Disco esterno"})
+  const QString home = file("casa"), media = file("media"), colleague = file("collega");
+  const QString sticks = media + "/utente", runSticks = file("run") + "/media/utente";
+  for (const char* folder : {"/USB", "/Locale", "/Vuota", "/Chiusa", "/Disco esterno", "/utente/INSERITA"})
     ASSERT_TRUE(QDir().mkpath(media + folder));
   ASSERT_TRUE(QDir().mkpath(home + "/Archivio"));
+  ASSERT_TRUE(QDir().mkpath(colleague));
   putEarlierFile(media + "/Locale/nota.txt");
   putEarlierFile(file("2016aapc.ISD")); // what the backup archive's writer copies
   // Links on the desktop: to the folder of a drive not mounted, and to a folder not yet made.
@@ -413,8 +416,14 @@ TEST_F(OperatorFilesTest, AFileAimedAtATypedPathLandsWhereItsFullPathSaysOrTheBo
                               system.drives = driveTablesFrom(mountInfo, fstab);
                               // The operator may not write in this one (a test run by the
                               // administrator could write anywhere).
-                              system.folderRefusal = [inner = system.folderRefusal, media](const QString& folder) {
-                                return folder == media + "/Chiusa" ? EACCES : inner(folder);
+                              // The folder the desktop mounts this user's sticks in is root's
+                              // (listed through an ACL, not writable); the other one is not there.
+                              system.folderRefusal = [inner = system.folderRefusal, media, sticks](const QString& folder) {
+                                return folder == media + "/Chiusa" || folder == sticks ? EACCES : inner(folder);
+                              };
+                              system.automountFolders = {sticks, runSticks};
+                              system.homeOf = [inner = system.homeOf, colleague](const QString& user) {
+                                return user == "collega" ? colleague : inner(user);
                               };
                               return system;
                             })};
@@ -427,6 +436,12 @@ TEST_F(OperatorFilesTest, AFileAimedAtATypedPathLandsWhereItsFullPathSaysOrTheBo
     return "La cartella " + folder + " non c'è: l'unità su cui si trova non è collegata. Collegare l'unità e ripetere "
            "l'operazione.";
   };
+  const auto network = [](const QString& share) {
+    return share + " è un percorso di rete: su questo computer una cartella condivisa si raggiunge dalla cartella su "
+           "cui è montata. Indicare il percorso completo di quella cartella (per esempio /mnt/archivi) e ripetere "
+           "l'operazione.";
+  };
+  const QString me = QString::fromLocal8Bit(::getpwuid(::getuid())->pw_name);
   const QString closed = "Impossibile creare la cartella " + media + "/Chiusa/Nuova: " + systemErrorText(EACCES) + ". ";
   // `typed` with %1 for the file's name; `asked` the folder "crearla?" names, with the answer;
   // `landsAt` where the file is written, or `refusal` how the box why nothing is begins.
@@ -465,6 +480,20 @@ TEST_F(OperatorFilesTest, AFileAimedAtATypedPathLandsWhereItsFullPathSaysOrTheBo
              {"a new folder in an empty one there", media + "/Vuota/Nuova/%1", media + "/Vuota/Nuova", AnswerYes,
               media + "/Vuota/Nuova/" + name, {}},
              {"a new folder where the operator may not write", media + "/Chiusa/Nuova/%1", {}, 0, {}, closed},
+             {"a stick not plugged in, under the desktop's closed folder", sticks + "/CHIAVETTA/Backup/%1", {}, 0, {},
+              notPlugged(sticks + "/CHIAVETTA/Backup")},
+             {"a stick not plugged in, the folder above it missing too", runSticks + "/CHIAVETTA/%1", {}, 0, {},
+              notPlugged(runSticks + "/CHIAVETTA")},
+             {"a new folder on a stick plugged in", sticks + "/INSERITA/Backup/%1", sticks + "/INSERITA/Backup",
+              AnswerYes, sticks + "/INSERITA/Backup/" + name, {}},
+             {"a share the Windows way", "\\\\server\\archivi\\%1", {}, 0, {}, network("\\\\server\\archivi")},
+             {"a share with slashes", "//nas/archivi/%1", {}, 0, {}, network("//nas/archivi")},
+             {"a share as an address", "smb://nas/archivi/%1", {}, 0, {}, network("smb://nas/archivi")},
+             {"this user's home folder by name", "~" + me + "/%1", {}, 0, home + "/" + name, {}},
+             {"a colleague's home folder", "~collega/Backup/%1", colleague + "/Backup", AnswerYes,
+              colleague + "/Backup/" + name, {}},
+             {"a user the system does not know, a name in the home folder as a shell reads it", "~nessuno/%1",
+              home + "/~nessuno", AnswerNo, {}, {}},
          }) {
       SCOPED_TRACE(std::string(writer.what) + ", " + c.what);
       const QStringList dataFolderBefore = QDir(DataPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
@@ -491,10 +520,12 @@ TEST_F(OperatorFilesTest, AFileAimedAtATypedPathLandsWhereItsFullPathSaysOrTheBo
       }
       EXPECT_EQ(QDir(DataPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), dataFolderBefore);
     }
-    for (const char* folder : {"/USB", "/Disco esterno", "/Chiusa"})
+    for (const char* folder : {"/USB", "/Disco esterno", "/Chiusa", "/utente/INSERITA"})
       EXPECT_TRUE(QDir(media + folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
           << folder;
     EXPECT_FALSE(QFileInfo::exists(media + "/CHIAVETTA"));
+    EXPECT_FALSE(QFileInfo::exists(sticks + "/CHIAVETTA"));
+    EXPECT_FALSE(QFileInfo::exists(file("run")));
   }
   ASSERT_TRUE(QDir::setCurrent(workingFolder));
 }

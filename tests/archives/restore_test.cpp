@@ -31,7 +31,10 @@
 
 #include <QTemporaryFile>
 
+#include <latch>
+#include <memory>
 #include <stdexcept>
+#include <thread>
 
 namespace zenfo::test {
 namespace {
@@ -970,6 +973,69 @@ TEST_F(RestoreTest, EveryDataFileHoldsItsSchemaOnItsFirstPageAndItsMetaRowsOnALe
     checked << QFileInfo(path).fileName();
   }
   for (const char* name : {"dataz.ISD", "2016aapc.ISD", "2016aasd.ISD"}) EXPECT_TRUE(checked.contains(name)) << name;
+}
+
+// A restore judges the files it brings on several threads at once: each answers exactly what one
+// thread answers, for every data file of the installation judged against its own layout and
+// against another file's, in every round meeting the engine's schema caches empty as the first
+// restore after a start does.
+TEST_F(RestoreTest, EveryDataFileIsJudgedOnManyThreadsAsOnOne) {
+  struct Judged {
+    std::string name, bytes, templateText;
+    int keyLength = 0;
+  };
+  std::vector<Judged> files;
+  for (const QString& path : dataDirectoryFiles(DataPath)) {
+    if (!path.endsWith(".ISD")) continue;
+    const DataFileInfo* layout = findDataFile(parseProgramFileName(QFileInfo(path).fileName()).prefix.toStdString());
+    ASSERT_NE(layout, nullptr) << path.toStdString();
+    files.push_back({QFileInfo(path).fileName().toStdString(), fileBytes(path).toStdString(),
+                     std::string(layout->templateText), layout->keyLength});
+  }
+  ASSERT_GT(files.size(), 20u);
+  // Case k: file k/2 against its own layout (even k) or the next file's (odd k). Its pages are
+  // taken first; its layout is then judged against the schema the engine works out for it.
+  const auto layoutOf = [&](size_t k) -> const Judged& { return files[(k / 2 + k % 2) % files.size()]; };
+  const auto arrive = [&](size_t k) {
+    const Judged& file = files[k / 2];
+    auto judged = std::make_unique<isam::ArrivingDataFile>(
+        file.bytes.size(), std::vector<isam::FileLayout>{{layoutOf(k).templateText, layoutOf(k).keyLength}}, 1 << 20);
+    bool taken = true;
+    for (size_t at = 0; taken && at < file.bytes.size(); at += 4096)
+      taken = judged->take(file.bytes.data() + at, std::min<size_t>(4096, file.bytes.size() - at));
+    return taken && judged->whole() ? std::move(judged) : nullptr;
+  };
+  const auto judgeLayout = [&](size_t k, isam::ArrivingDataFile* judged) {
+    const Judged& layout = layoutOf(k);
+    if (!judged || !judged->holdsLayout(layout.templateText, layout.keyLength)) return false;
+    while (judged->rowsToReread())
+      if (!judged->takeAgain(files[k / 2].bytes.data(), files[k / 2].bytes.size())) return false;
+    return judged->holdsLayout(layout.templateText, layout.keyLength);
+  };
+  const size_t cases = files.size() * 2;
+  std::vector<char> alone(cases);
+  for (size_t k = 0; k < cases; ++k) alone[k] = judgeLayout(k, arrive(k).get());
+  EXPECT_GT(std::count(alone.begin(), alone.end(), 1), ptrdiff_t(files.size()) - 1) << "the files pass their own layouts";
+  const size_t threads = std::max(8u, std::thread::hardware_concurrency());
+  for (int round = 0; round < 25; ++round) {
+    isam::detail::forgetWorkedOutSchemas();
+    std::vector<std::vector<char>> answers(threads, std::vector<char>(cases));
+    std::latch arrived{ptrdiff_t(threads)};
+    std::vector<std::thread> running;
+    for (size_t t = 0; t < threads; ++t)
+      running.emplace_back([&, t] {
+        std::vector<std::unique_ptr<isam::ArrivingDataFile>> judged;
+        for (size_t k = 0; k < cases; ++k) judged.push_back(arrive(k));
+        // Every thread meets the empty caches at once, on the same files.
+        arrived.arrive_and_wait();
+        for (size_t k = 0; k < cases; ++k) answers[t][k] = judgeLayout(k, judged[k].get());
+      });
+    for (std::thread& thread : running) thread.join();
+    for (size_t t = 0; t < threads; ++t)
+      for (size_t k = 0; k < cases; ++k)
+        ASSERT_EQ(answers[t][k], alone[k]) << "round " << round << ", thread " << t << ": " << files[k / 2].name
+                                           << (k % 2 ? " against another layout" : "");
+  }
 }
 
 // The operations that write a counter, free or renumber a key, delete a registration, open a year
