@@ -1,6 +1,6 @@
 // A data file past SQLite's lock byte at 1 GiB, made by the engine's own puts (a year's notes of
 // the longest records): the check of its pages, the check a restore makes of it as it arrives and
-// the index rebuild each read it whole, and each must find it whole (a run that finds anything
+// the index rebuild and the copy a backup takes of it each read it whole, and each must find it whole (a run that finds anything
 // else fails). A smoke run moves the lock byte near the file's start instead, so that a small
 // file grows past it.
 #include "bench_support.h"
@@ -9,6 +9,7 @@
 #include "isam/file_check.h"
 #include "isam/internal.h"
 #include "isam/isam.h"
+#include "isam/snapshot.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -95,6 +96,42 @@ void BM_LargeFile_Rebuild(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LargeFile_Rebuild)->Unit(benchmark::kMillisecond);
+
+bool sameBytes(const std::string& a, const std::string& b) {
+  std::FILE* x = std::fopen(a.c_str(), "rb");
+  std::FILE* y = std::fopen(b.c_str(), "rb");
+  bool same = x && y;
+  std::vector<char> p(size_t(1) << 20), q(p.size());
+  while (same) {
+    const size_t n = std::fread(p.data(), 1, p.size(), x), m = std::fread(q.data(), 1, q.size(), y);
+    same = n == m && std::equal(p.begin(), p.begin() + ptrdiff_t(n), q.begin());
+    if (n < p.size()) break;
+  }
+  if (x) std::fclose(x);
+  if (y) std::fclose(y);
+  return same;
+}
+
+// The copy a backup takes, through the engine's checked reads, comes out the file byte for byte.
+void BM_LargeFile_BackupCopy(benchmark::State& state) {
+  if (!largeFile().ready) return state.SkipWithError("the file could not be made");
+  const std::string copy = largeFile().path + "-copia.ISD";
+  for (auto _ : state) {
+    std::remove(copy.c_str());
+    int32_t h = 0;
+    std::size_t failed = 0;
+    const bool opened = VmxOpen(largeFile().path, 0, 3, h, "") == 0;
+    const int16_t copied = opened ? isam::copyAsOneState({{h, copy}}, failed) : int16_t(-1);
+    if (opened && VmxClose(h) != 0) return state.SkipWithError("the file would not close");
+    if (copied != 0) return state.SkipWithError(("the backup's copy answered " + std::to_string(copied)).c_str());
+    state.PauseTiming();
+    const bool same = sameBytes(largeFile().path + ".ISD", copy);
+    state.ResumeTiming();
+    if (!same) return state.SkipWithError("the copy is not the file");
+  }
+  std::remove(copy.c_str());
+}
+BENCHMARK(BM_LargeFile_BackupCopy)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

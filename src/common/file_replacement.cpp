@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cerrno>
 #include <memory>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -121,15 +122,25 @@ QByteArray digestOf(const QString& path) {
 }
 
 // The digest of each move's `from`, read on as many threads as the machine has cores: a restore
-// brings hundreds of megabytes, and the hashing is most of what reading them back costs.
+// brings hundreds of megabytes, and the hashing is most of what reading them back costs. The
+// calling thread hashes beside them, so a system that gives no further thread (its limit of
+// threads or of memory reached) leaves the work to the threads it gave, never ends the swap.
 std::vector<QByteArray> digestsOf(const std::vector<FileMove>& moves) {
   std::vector<QByteArray> digests(moves.size());
   std::atomic<size_t> next{0};
   const auto work = [&] {
     for (size_t i = next++; i < moves.size(); i = next++) digests[i] = digestOf(moves[i].from);
   };
-  std::vector<std::thread> workers(std::min<size_t>(moves.size(), std::max(1u, std::thread::hardware_concurrency())));
-  for (std::thread& worker : workers) worker = std::thread(work);
+  std::vector<std::thread> workers;
+  const size_t wanted = std::min<size_t>(moves.size(), std::max(1u, std::thread::hardware_concurrency()));
+  for (size_t i = 1; i < wanted; ++i) {
+    try {
+      workers.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  work();
   for (std::thread& worker : workers) worker.join();
   return digests;
 }

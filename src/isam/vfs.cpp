@@ -393,6 +393,9 @@ int sealSection(sqlite3_file* f, sqlite3_int64 header, uint32_t records) {
 // (its sum, or none where the file has none).
 bool pageHolds(const ShimFile* s, const unsigned char* b, int n, sqlite3_int64 off) {
   const auto number = uint32_t(off / n + 1);
+  // SQLite never reads or writes the page at its lock byte, so it carries no sum: only a copy of
+  // the whole file reads it, and nothing of the file lies there.
+  if (number == lockBytePage(uint32_t(n))) return true;
   // A page the file ends in the middle of comes back padded with zeros: its sum fails too. A
   // conversion under way rereads pages it has already summed its new way.
   if (s->kind != SumKind::None)

@@ -5,6 +5,7 @@
 #include "isam/arriving_data_file.h"
 #include "isam/file_check.h"
 #include "isam/internal.h"
+#include "isam/snapshot.h"
 #include "isam_test_util.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,13 @@ TEST(LockBytePage, AFileGrownPastItPassesEveryCheckAndTheRebuild) {
 
   ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
   EXPECT_TRUE(isam::fileSound(h));
+  // As a backup copies it, page by page through the engine's checked reads: byte for byte.
+  std::size_t failedAt = 0;
+  ASSERT_EQ(isam::copyAsOneState({{h, dir.file("copia.ISD")}}, failedAt), 0);
+  std::ifstream copied(dir.file("copia.ISD"), std::ios::binary), rebuilt(isd, std::ios::binary);
+  EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(copied), {}) ==
+              std::string(std::istreambuf_iterator<char>(rebuilt), {}))
+      << "the copy is not the file";
   for (int i = 0; i < 60; ++i) EXPECT_TRUE(isamtest::present(h, i)) << i;
   EXPECT_EQ(VmxClose(h), 0);
 }
