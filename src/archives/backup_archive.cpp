@@ -890,8 +890,10 @@ class DataFileChecks {
   }
 
   // Starts the checks of the data files of `file` (the extracted entries of one logical name)
-  // in `folder`; the entry at fault when one of these, or of an earlier file, is known to fail.
-  [[nodiscard]] QString start(const std::vector<Entry>& file, const QString& folder) {
+  // in `folder`; the restore's outcome when one of these, or of an earlier file, is known to fail
+  // (RestoreDone otherwise): the entry not a whole data file, or the one the disk would not read
+  // back.
+  [[nodiscard]] RestoreOutcome start(const std::vector<Entry>& file, const QString& folder) {
     QStringList started;
     for (const Entry& entry : file) {
       if (parseProgramFileName(entry.name).kind != ProgramFileKind::KeyedFile) continue;
@@ -901,7 +903,7 @@ class DataFileChecks {
       const std::vector<const DataFileInfo*> layouts = layoutsOf(entry.name);
       int32_t handle = 0;
       const int16_t opened = layouts.empty() ? int16_t(isam::FileMissing) : datafiles::open(folder + diskBase, handle);
-      if (opened != isam::Ok) return firstFault(entryAtFault(file, diskBase, opened));
+      if (opened != isam::Ok) return firstFault(faultOf(file, diskBase, opened));
       std::string templateText;
       int keyLength = 0;
       const bool layout = isam::fileLayout(handle, templateText, keyLength);
@@ -910,14 +912,14 @@ class DataFileChecks {
                          });
       if (!known) {
         datafiles::closeWhenFree(handle);  // refused as not the file its name stands for, whatever the close says
-        return firstFault(entryAtFault(file, diskBase, isam::Corrupt));
+        return firstFault(faultOf(file, diskBase, isam::Corrupt));
       }
       auto over = std::make_shared<Over>();
       std::thread worker;
       // A thread the system refuses ends the restore (RestoreInterrupted) with this handle closed.
       try {
         worker = std::thread([this, over, check = isam::soundCheckOf(handle)] {
-          ThreadOutcome<bool> outcome = outcomeOf<bool>(check);
+          ThreadOutcome<isam::Soundness> outcome = outcomeOf<isam::Soundness>(check);
           {
             const std::lock_guard lock(mutex_);
             over->sound = outcome.answer;
@@ -944,38 +946,51 @@ class DataFileChecks {
             return under < kAtOnce || overNotEnded;
           });
         }
-        if (overNotEnded && endThoseOver()) return firstFault(QString());
+        if (overNotEnded && endThoseOver()) return firstFault({});
         if (under < kAtOnce) break;
       }
     }
-    return QString();
+    return {};
   }
 
-  // Waits for every check started; the entry at fault of the first file that failed.
-  [[nodiscard]] QString finish() { return firstFault(QString()); }
+  // Waits for every check started; the outcome of the first file that failed (RestoreDone when
+  // none did).
+  [[nodiscard]] RestoreOutcome finish() { return firstFault({}); }
 
  private:
   struct Over {
     bool done = false;
-    bool sound = false;
+    isam::Soundness sound;
     std::exception_ptr thrown;
   };
+  // The outcome of a file whose opening or check answered `status`: a read the disk refused
+  // (`readError`, or the opening's I/O error) is the disk's, and says nothing of the backup.
+  static RestoreOutcome faultOf(const std::vector<Entry>& file, const QString& diskBase, int16_t status,
+                                int readError = 0) {
+    if (status == isam::IoError && !readError) readError = EIO;
+    if (readError)
+      return {RestoreCannotReadBack, entryAtFault(file, diskBase, status), EntryRefusal::None, {},
+              ArchiveOpenFailure::None, readError};
+    return {RestoreNotDataFile, entryAtFault(file, diskBase, status)};
+  }
+  static bool failed(const RestoreOutcome& outcome) { return outcome.result != RestoreDone; }
   struct Running {
     std::vector<Entry> file;
     QString diskBase;
     int32_t handle = 0;
     std::shared_ptr<Over> over;
     std::thread worker;
-    std::optional<QString> fault; // once ended: the entry at fault, empty when it held
+    std::optional<RestoreOutcome> fault; // once ended: what it came to, RestoreDone when it held
   };
   // The check of `running`, over, ended: its thread joined, its handle closed, its fault kept.
   static void end(Running& running) {
     running.worker.join();
     const int16_t closed = datafiles::close(running.handle);
-    running.fault = running.over->thrown ? QString() // thrown again by firstFault unless an earlier file failed
-                    : !running.over->sound ? entryAtFault(running.file, running.diskBase, isam::Corrupt)
-                    : closed != isam::Ok ? entryAtFault(running.file, running.diskBase, closed)
-                                         : QString();
+    const isam::Soundness& sound = running.over->sound;
+    running.fault = running.over->thrown ? RestoreOutcome{} // thrown again by firstFault unless an earlier file failed
+                    : !sound.sound ? faultOf(running.file, running.diskBase, isam::Corrupt, sound.readError)
+                    : closed != isam::Ok ? faultOf(running.file, running.diskBase, closed)
+                                         : RestoreOutcome{};
   }
   // Ends every check that is over, and forgets those at the front that held: whether one failed.
   [[nodiscard]] bool endThoseOver() {
@@ -988,22 +1003,23 @@ class DataFileChecks {
       }
       if (done && !running.fault) end(running);
       // What a check found is read only once it was ended: its thread is then joined.
-      failed = failed || (running.fault && (!running.fault->isEmpty() || running.over->thrown));
+      failed = failed || (running.fault && (this->failed(*running.fault) || running.over->thrown));
     }
-    while (!running_.empty() && running_.front().fault && running_.front().fault->isEmpty() && !running_.front().over->thrown)
+    while (!running_.empty() && running_.front().fault && !this->failed(*running_.front().fault) &&
+           !running_.front().over->thrown)
       running_.pop_front();
     return failed;
   }
   // Every check started waited for and ended: the first in order that failed, or else `later`.
   // What a check threw is thrown again here, unless an earlier file failed.
-  [[nodiscard]] QString firstFault(const QString& later) {
+  [[nodiscard]] RestoreOutcome firstFault(const RestoreOutcome& later) {
     for (Running& running : running_)
       if (!running.fault) end(running);
     std::deque<Running> ended = std::move(running_);
     running_.clear();
     for (const Running& running : ended) {
       if (running.over->thrown) std::rethrow_exception(running.over->thrown);
-      if (!running.fault->isEmpty()) return *running.fault;
+      if (failed(*running.fault)) return *running.fault;
     }
     return later;
   }
@@ -1117,7 +1133,7 @@ RestoreOutcome extractChecked(const QString& zipPath, const QString& dataPath, b
     if (!listingChecked && !isCommonFile(entry.name)) {
       listingChecked = true;
       // The companies file is read only once it is known whole.
-      if (const QString refused = checks.finish(); !refused.isEmpty()) return {RestoreNotDataFile, refused};
+      if (RestoreOutcome refused = checks.finish(); refused.result != RestoreDone) return refused;
       std::optional<QSet<QString>> listed;
       if (const RestoreOutcome unread = readListedCompanies(extracted, folder, dataPath, listed); unread.result != RestoreDone)
         return unread;
@@ -1128,7 +1144,7 @@ RestoreOutcome extractChecked(const QString& zipPath, const QString& dataPath, b
     const auto judged = [&] { return judging.judgementOf(archive.get(), i); };
     if (const Extraction extraction = extract(archive.get(), entry, folder, progress, judged); extraction != Extraction::Done) {
       // A file extracted before it that is not whole is said first, as its check came first.
-      if (const QString refused = checks.finish(); !refused.isEmpty()) return {RestoreNotDataFile, refused};
+      if (RestoreOutcome refused = checks.finish(); refused.result != RestoreDone) return refused;
       return {extraction == Extraction::NotDataFile ? RestoreNotDataFile : RestoreCannotExtract, entry.name};
     }
     extracted.push_back(entry);
@@ -1137,13 +1153,13 @@ RestoreOutcome extractChecked(const QString& zipPath, const QString& dataPath, b
     std::vector<Entry> file;
     std::copy_if(extracted.begin(), extracted.end(), std::back_inserter(file),
                  [&](const Entry& one) { return baseOf(one) == baseOf(entry); });
-    if (const QString refused = checks.start(file, folder); !refused.isEmpty()) return {RestoreNotDataFile, refused};
+    if (RestoreOutcome refused = checks.start(file, folder); refused.result != RestoreDone) return refused;
     if (const QString refused = firstNotTextFile(file, folder); !refused.isEmpty()) {
-      if (const QString earlier = checks.finish(); !earlier.isEmpty()) return {RestoreNotDataFile, earlier};
+      if (RestoreOutcome earlier = checks.finish(); earlier.result != RestoreDone) return earlier;
       return {RestoreNotTextFile, refused};
     }
   }
-  if (const QString refused = checks.finish(); !refused.isEmpty()) return {RestoreNotDataFile, refused};
+  if (RestoreOutcome refused = checks.finish(); refused.result != RestoreDone) return refused;
   // Without the common files an archive may have nothing left to restore: that is no restore.
   if (!holdsDataFile(extracted)) return {RestoreOnlyCommonFiles, {}};
   if (const std::optional<SetDisagreement> disagreement = setDisagreementOf(extracted, folder, dataPath))

@@ -64,6 +64,9 @@ enum RestoreResult : int {
   RestoreInterrupted = 14,    // reading or checking the archive ended on an unexpected error
   RestoreCompaniesUnreadable = 15, // a companies file, the archive's or the one in place, could not be
                                    // read through: `entry` names it, `detail` holds the status
+  RestoreCannotReadBack = 16, // a data file written into the work folder could not be read back for its
+                              // whole check: the disk refused a read (`entry` names it, `systemError`
+                              // says why); nothing is said of the backup
 };
 
 // Why an entry was refused.

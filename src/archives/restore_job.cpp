@@ -142,6 +142,14 @@ QString restoreFailureReason(const RestoreOutcome& outcome, const QString& zipPa
       return QStringLiteral("L'elenco aziende ") + quotedName(outcome.entry) +
              QStringLiteral(" non può essere letto (stato ") + outcome.detail +
              QStringLiteral("). Nessun archivio è stato modificato.");
+    case RestoreCannotReadBack: {
+      const int error = outcome.systemError ? outcome.systemError : EIO;
+      return QStringLiteral("Il file ") + shownEntry(outcome.entry) +
+             QStringLiteral(" estratto dal backup non ha potuto essere riletto dal disco per il controllo: ") +
+             systemErrorText(error) + QStringLiteral(". Il backup non risulta danneggiato. Nessun archivio è stato "
+                                                     "modificato. ") +
+             whatToDoAfter(error, {.kind = FailedAccess::Reading, .chosen = false, .repeat = QStringLiteral("il ripristino")});
+    }
     case RestoreInterrupted:
       return QStringLiteral("La lettura del file ") + quotedName(zipPath) +
              QStringLiteral(" si è interrotta per un errore imprevisto. Nessun archivio è stato modificato.");

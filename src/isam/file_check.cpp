@@ -250,15 +250,22 @@ bool fileSoundThrough(const HandleParts& f, const std::string& isd) {
 
 } // namespace
 
-bool fileSound(int32_t handle) { return soundCheckOf(handle)(); }
+bool fileSound(int32_t handle) { return soundCheckOf(handle)().sound; }
 
-std::function<bool()> soundCheckOf(int32_t handle) {
+std::function<Soundness()> soundCheckOf(int32_t handle) {
   HandleParts f;
   HandleInfo info;
   if (!handleParts(handle, f) || !handleInfo(handle, info) || !f.ownConnection || info.inTransaction ||
       !sqlite3_get_autocommit(f.db))
-    return [] { return false; };
-  return [f = std::move(f), isd = std::move(info.isd)] { return fileSoundThrough(f, isd); };
+    return [] { return Soundness{}; };
+  return [f = std::move(f), isd = std::move(info.isd)] {
+    // A check that failed while the disk refused a read of the file found nothing of the file:
+    // SQLite's own checks say an unread page as a message like any damage.
+    const ReadFailures before = readFailuresOf(f.db, f.schema.c_str());
+    if (fileSoundThrough(f, isd)) return Soundness{true, 0};
+    const ReadFailures after = readFailuresOf(f.db, f.schema.c_str());
+    return Soundness{false, after.count > before.count ? after.error : 0};
+  };
 }
 
 } // namespace isam

@@ -48,11 +48,19 @@ bool declaresSums(const char* header, size_t size);
 // SQLite's whole check too. It reads the whole file, a record at a time.
 bool fileSound(int32_t handle);
 
+// What a whole check came to: the file whole, or not, or not read to the end because the disk
+// refused a read (`readError` its system error number), which says nothing of the file: a
+// disk's read error is the disk's, never the file's damage.
+struct [[nodiscard]] Soundness {
+  bool sound = false;
+  int readError = 0;
+};
+
 // fileSound in two steps, so that the check may run on a thread of its own: soundCheckOf reads
 // what the check needs of the handle, on the thread that uses the handles (they are for one
 // thread at a time); the check it answers may then run once, on any thread, while the handle
 // stays open and nothing else uses it (other files may be opened and closed meanwhile).
-[[nodiscard]] std::function<bool()> soundCheckOf(int32_t handle);
+[[nodiscard]] std::function<Soundness()> soundCheckOf(int32_t handle);
 
 // The pages (numbered from 1) of a data file whose checksum fails, free pages included, and those
 // the header counts beyond the end of a file cut short (at most as many as the file holds: a

@@ -57,6 +57,13 @@ bool replacedForOwnCall(int32_t handle);
 // The file SQLite has open for `schema` on `db`, through the engine's shim; null when there is
 // none.
 sqlite3_file* openFileOf(sqlite3* db, const char* schema);
+// Reads of the file SQLite has open for `schema` on `db` that the disk refused since the file was
+// opened, and the system's error number of the last one (none for a file not the engine's).
+struct ReadFailures {
+  uint64_t count = 0;
+  int error = 0;
+};
+ReadFailures readFailuresOf(sqlite3* db, const char* schema);
 // Bytes [0, end) of `file`, as the read lock held on it shows them, written to `fd` from its
 // start: the first `firstChunk` bytes, then `chunk` at a time, through `buffer` (at least as large
 // as both). A read of one whole page is checked by the shim against the page's sum; larger ones

@@ -150,6 +150,10 @@ struct ShimFile {
   int windowBytes;
   sqlite3_int64 lastPageAt;
   sqlite3_int64 sizeUnderLock;
+  // Reads the disk refused since the file was opened, and the system's error number of the last:
+  // a check that fails while the disk refuses reads has found no damage (readFailuresOf).
+  uint64_t readsRefused;
+  int lastReadError;
 };
 
 // Super-journals this process made. SQLite leaves one behind when a commit fails before any
@@ -444,6 +448,11 @@ int readAsTheDiskAnswers(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
     rc = error == EIO ? SQLITE_IOERR_CORRUPTFS : SQLITE_IOERR_READ; // as the system's VFS says them
   } else {
     rc = real(f)->pMethods->xRead(real(f), buf, n, off);
+  }
+  if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) {
+    ShimFile* s = shim(f);
+    ++s->readsRefused;
+    s->lastReadError = errno ? errno : EIO;
   }
   return rc == SQLITE_IOERR_CORRUPTFS ? SQLITE_IOERR_READ : rc;
 }
@@ -921,6 +930,13 @@ void settleSuperJournal(const std::string& super) {
 }
 
 } // namespace
+
+ReadFailures readFailuresOf(sqlite3* db, const char* schema) {
+  sqlite3_file* const file = openFileOf(db, schema);
+  if (!file || file->pMethods != &shimMethods) return {};
+  const ShimFile* s = shim(file);
+  return {s->readsRefused, s->lastReadError};
+}
 
 void settleAbandonedSuperJournals(const std::string& isd) {
   for (const std::string& super : superJournalsIn(folderOf(isd))) settleSuperJournal(super);

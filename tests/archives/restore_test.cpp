@@ -15,6 +15,7 @@
 #include "archives/restore_job.h"
 #include "common/due_date_generation.h"
 #include "common/data_file_images.h"
+#include "common/system_error_text.h"
 #include "common/work_session.h"
 #include "journals/journal_revision.h"
 #include "vat/protocol_renumbering.h"
@@ -1036,6 +1037,53 @@ TEST_F(RestoreTest, EveryDataFileIsJudgedOnManyThreadsAsOnOne) {
         ASSERT_EQ(answers[t][k], alone[k]) << "round " << round << ", thread " << t << ": " << files[k / 2].name
                                            << (k % 2 ? " against another layout" : "");
   }
+}
+
+// A read the disk refuses while the files a restore wrote are read back for their check is the
+// disk's: the restore is not done, the folder stays as it was, and the operator reads that the
+// disk would not read the file back, not that the backup is no valid data file.
+TEST_F(RestoreTest, AReadTheDiskRefusesWhileTheWrittenFilesAreCheckedIsToldAsTheDisks) {
+  const QString zip = backUp("Azienda modello");
+  const auto before = everyDataFile(DataPath);
+  const std::string inPlace = (DataPath + "2016aapc.ISD").toStdString();
+  // The chart written into the restore's work folder: the reads from the `from`-th on fail.
+  std::atomic<int> reads{0}, from{0};
+  const auto previous = isam::detail::setDiskFault([&](isam::detail::DiskCall call, const std::string& file) {
+    const bool written = file.size() > 13 && file.ends_with("/2016aapc.ISD") && file != inPlace;
+    return call == isam::detail::DiskCall::Read && written && reads++ >= from ? EIO : 0;
+  });
+  std::map<int, int> results;
+  for (const int first : {0, 1, 2, 4, 8, 16, 40, 100}) {
+    SCOPED_TRACE("reads refused from the " + std::to_string(first) + "th");
+    reads = 0;
+    from = first;
+    const RestoreOutcome outcome = restoreBackupArchive(zip, DataPath, true);
+    ++results[outcome.result];
+    if (outcome.result != RestoreDone) {
+      EXPECT_EQ(outcome.result, RestoreCannotReadBack);
+      EXPECT_EQ(outcome.entry, "2016aapc.ISD");
+      EXPECT_EQ(outcome.systemError, EIO);
+    }
+    EXPECT_EQ(everyDataFile(DataPath), before);
+  }
+  EXPECT_GT(results[RestoreCannotReadBack], 3) << "the reads were refused during the checks";
+
+  // The words, through the window's procedure.
+  reads = 0;
+  from = 8;
+  messages.clear();
+  messages.answerNext(AnswerYes);
+  runRestore(zip, true);
+  isam::detail::setDiskFault(previous);
+  ASSERT_FALSE(messages.shown().empty());
+  EXPECT_EQ(messages.shown().back(),
+            (ShownMessage{"Il ripristino non è stato effettuato\nIl file \"2016aapc.ISD\" estratto dal backup non ha "
+                          "potuto essere riletto dal disco per il controllo: " + systemErrorText(EIO) +
+                              ". Il backup non risulta danneggiato. Nessun archivio è stato modificato. " +
+                              whatToDoAfter(EIO, {.kind = FailedAccess::Reading, .chosen = false,
+                                                  .repeat = QStringLiteral("il ripristino")}),
+                          48, ""}));
+  EXPECT_EQ(everyDataFile(DataPath), before);
 }
 
 // The operations that write a counter, free or renumber a key, delete a registration, open a year
