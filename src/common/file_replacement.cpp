@@ -389,22 +389,25 @@ bool finishMoves(const std::vector<FileMove>& moves, const std::vector<Placed>& 
 // Whether `move` sets a file aside into the swap's work folder `folder`.
 bool setsAside(const FileMove& move, const QString& folder) { return move.to.startsWith(folder); }
 
-// Whether the last move of a stopped swap was made, judged from its files: its file at its new
-// place and gone from its old one (or the same inode at both, a rename of which a file system kept
-// both names), and the file it replaced, if any, in the work folder rather than back in its place
-// (nor at both). Equal bytes are not enough: a file restored unchanged is its own new one.
-// A rename stands only once those before it do (a file system's journal keeps their order), so
-// then every move was made, and the swap answered done or was about to: whatever its places hold
-// now that is neither the file before nor the new one is work saved since.
-bool lastMoveMade(const std::vector<FileMove>& moves, const QString& folder, const QHash<QString, size_t>& asideFrom) {
+// Whether every move of a stopped swap was made, judged from the files of each: a file set aside
+// in the work folder; a new file at its new place and gone from its old one (or the same inode at
+// both, a rename of which a file system kept both names), and the file it replaced, if any, in
+// the work folder rather than back in its place (nor at both). Equal bytes are not enough: a file
+// restored unchanged is its own new one. Each move is looked at, not only the last: a file system
+// that does not keep renames in order (strict POSIX allows it, and some shares do) may keep the
+// last rename of a swap and lose earlier ones a power cut came before the folders' syncs of.
+// Once every move was made, the swap answered done or was about to: whatever its places hold now
+// that is neither the file before nor the new one is work saved since.
+bool everyMoveMade(const std::vector<FileMove>& moves, const QString& folder, const QHash<QString, size_t>& asideFrom) {
   if (moves.empty()) return false;
-  const FileMove& last = moves.back();
-  if (!isThere(last.to)) return false;
-  if (setsAside(last, folder)) return true;
-  if (isThere(last.from) && !sameFile(last.from, last.to, true)) return false;
-  const auto replaced = asideFrom.constFind(last.to);
-  return replaced == asideFrom.cend() ||
-         (isThere(moves[*replaced].to) && !sameFile(last.to, moves[*replaced].to, true));
+  return std::all_of(moves.begin(), moves.end(), [&](const FileMove& move) {
+    if (!isThere(move.to)) return false;
+    if (setsAside(move, folder)) return true;
+    if (isThere(move.from) && !sameFile(move.from, move.to, true)) return false;
+    const auto replaced = asideFrom.constFind(move.to);
+    return replaced == asideFrom.cend() ||
+           (isThere(moves[*replaced].to) && !sameFile(move.to, moves[*replaced].to, true));
+  });
 }
 
 // Where each file of a stopped swap lies, judged from the files themselves, never from names
@@ -413,7 +416,7 @@ bool lastMoveMade(const std::vector<FileMove>& moves, const QString& folder, con
 // the folder it came from or in its new place, known there by its digest (in a record of before
 // the digests, by its name once the file it replaces has gone aside). A place that holds the new
 // file byte for byte while nothing is in its set-aside place holds the file of before as well
-// (Placed::shared). `made` says whether every move was made (lastMoveMade): a place that then
+// (Placed::shared). `made` says whether every move was made (everyMoveMade): a place that then
 // holds neither file holds work saved since, the new file's own. Otherwise the first place that
 // holds a file that is neither the one before nor the new one (something else put it there since)
 // is named in `stray`.
@@ -424,7 +427,7 @@ std::vector<Placed> placedFiles(const SwapRecord& record, const QString& folder,
   QHash<QString, size_t> asideFrom;
   for (size_t i = 0; i < moves.size(); ++i)
     if (asideMove(i)) asideFrom.insert(moves[i].from, i);
-  made = lastMoveMade(moves, folder, asideFrom);
+  made = everyMoveMade(moves, folder, asideFrom);
   // The new files first: a place that holds its new file holds no old one.
   QHash<QString, size_t> newInPlace;
   for (size_t i = 0; i < moves.size(); ++i) {

@@ -100,11 +100,12 @@ std::vector<FileMove> movesInto(const QStringList& files, const QString& folder)
 // Once every rename is made the swap is done, and says so even when the syncs after it or the
 // record's removal fail: the record then stays beside the new set, the company is worked on, and
 // what is saved changes the new files in place. The settling knows such a swap from its files, with
-// no mark of its own that could fail in turn (and records of before it are known the same way): its
-// last move made (the last new file gone from where it came and at its new place, the file it
-// replaced in the work folder) means every one was, since a rename stands only once those before it
-// do; it is then finished, never undone or refused, a place holding neither the file before nor the
-// new one taken as the new one with the work saved since. A swap not made whole that failed and
+// no mark of its own that could fail in turn (and records of before it are known the same way):
+// every move made (each new file gone from where it came and at its new place, the file it
+// replaced in the work folder, each file set aside there), each judged from its own files, for a
+// file system need not keep renames in order (a power cut may keep the last and lose an earlier
+// one whose folders were not yet synced); it is then finished, never undone or refused, a place
+// holding neither the file before nor the new one taken as the new one with the work saved since. A swap not made whole that failed and
 // could not be put back (a share refusing renames, a sync failing after the move back) is settled
 // the same way: each file found where it is, one equal byte for byte to its new one with nothing in
 // its set-aside place counting as both.

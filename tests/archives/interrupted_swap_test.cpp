@@ -197,7 +197,9 @@ class InterruptedSwap : public BackupTest {
   // record goes only once every rename is on disk. Every state a cut leaves is built at every
   // sixth step of the swap and at each of its last steps (the folders' syncs and the record's
   // removal).
-  void cutRestore(bool wholeFolder) {
+  void cutRestore(bool wholeFolder, const std::function<bool(int step, int steps)>& at = [](int step, int steps) {
+    return step % 6 == 0 || step >= steps - 8;
+  }) {
     Restore restore;
     ASSERT_NO_FATAL_FAILURE(prepare(restore, wholeFolder));
     ASSERT_EQ(books(), restore.oldBooks);
@@ -207,7 +209,7 @@ class InterruptedSwap : public BackupTest {
           SCOPED_TRACE(state);
           settlesWhole(restore);
         },
-        [](int step, int steps) { return step % 6 == 0 || step >= steps - 8; });
+        at);
     EXPECT_EQ(steps, restore.steps);
   }
 };
@@ -230,6 +232,17 @@ TEST_F(InterruptedSwap, ARestoreKilledAtAnyStepLeavesTheOldBooksOrTheNewOnes) {
 TEST_F(InterruptedSwap, ACompanyYearRestoreCutByAPowerLossLeavesTheOldBooksOrTheNewOnes) { cutRestore(false); }
 
 TEST_F(InterruptedSwap, AWholeFolderRestoreCutByAPowerLossLeavesTheOldBooksOrTheNewOnes) { cutRestore(true); }
+
+// A file system that need not keep renames in order (strict POSIX, some shares) may keep a later
+// rename and lose an earlier one not yet synced, both renames of one place among them: every such
+// state settles whole, never into books of two moments, never refused for good. The states are
+// built halfway through the renames and at the last steps, when most of them wait for their
+// folders' syncs. (A whole-folder restore is settled by the same code; its cuts cost a minute.)
+TEST_F(InterruptedSwap, ACompanyYearRestoreCutWhereRenamesReachTheDiskOutOfOrderLeavesTheOldBooksOrTheNewOnes) {
+  cuts.keepRenamesInAnyOrder();
+  cutRestore(false, [](int step, int steps) { return step == steps / 2 || step >= steps - 6; });
+}
+
 
 // The settling of a restore's swap killed at any of its own steps, in turn: of a swap stopped
 // half-way through its renames (the settling moves them back) and of one stopped once they were
@@ -277,6 +290,7 @@ TEST_F(InterruptedSwap, TheRebuildsChartSwapKilledOrCutAtAnyStepLeavesAWholeChar
   };
   const int steps = stepsOf(rebuildChart);
   ASSERT_GT(steps, 6);
+  cuts.keepRenamesInAnyOrder();
   const int cut = cuts.cutAtEachStep(rebuildChart, [&](const char* state) {
     SCOPED_TRACE(state);
     EXPECT_EQ(settleLeftOverWork(DataPath), std::nullopt);
@@ -317,6 +331,7 @@ TEST_F(InterruptedSwap, ADeletionKilledOrCutAtAnyStepLeavesTheCompanyWholeOrGone
   ASSERT_GT(steps, 6);
   cuts.putBack(saved.path());
   ASSERT_EQ(books(), before);
+  cuts.keepRenamesInAnyOrder();
   const int cut = cuts.cutAtEachStep(deletion, [&](const char* state) {
     SCOPED_TRACE(state);
     EXPECT_EQ(settleLeftOverWork(DataPath), std::nullopt);

@@ -370,12 +370,16 @@ QByteArray fingerprintOf(const Tree& tree, const QString& root, const std::map<Q
 struct PowerCuts::Cut {
   struct State {
     bool dataLost = false;
-    size_t undone = 0;
+    std::vector<size_t> undone;  // the renames and removals undone: places in `undoable_`, the latest first
     QStringList lost;  // folder entries lost, under `root`
     std::string description;
   };
 
   Cut(const PowerCuts& cuts, const Recording& before);
+  // Whether a rename may stand while an earlier one not yet synced is undone, as strict POSIX
+  // allows and some shares do: states that undo each rename alone, and each two that name one
+  // place, are built beside those undoing the latest ones.
+  bool anyOrder = false;
   void readLeft(const Recording& left, std::vector<Done> steps);
   [[nodiscard]] std::vector<State> statesNotSeen(std::set<QByteArray>& seen) const;
   void setAside();
@@ -390,7 +394,7 @@ struct PowerCuts::Cut {
   [[nodiscard]] std::vector<State> states() const;
   [[nodiscard]] bool entryKept(const QString& path, ino_t inode) const;
   [[nodiscard]] Tree treeOf(const State& state) const;
-  [[nodiscard]] QStringList losable(const Tree& tree, size_t undone) const;
+  [[nodiscard]] QStringList losable(const Tree& tree, const std::vector<size_t>& undone) const;
   void findUnsynced();
   void findUndoable();
   void findTouched();
@@ -514,8 +518,8 @@ Tree PowerCuts::Cut::treeOf(const State& state) const {
   Tree tree = left_;
   if (state.dataLost)
     for (const QString& name : unsynced_) tree[QDir::cleanPath(root_ + name)].digest = "empty";
-  for (size_t n = 0; n < state.undone; ++n) {
-    const Done& d = *undoable_[undoable_.size() - 1 - n];
+  for (const size_t n : state.undone) {
+    const Done& d = *undoable_[n];
     const QString from = QDir::cleanPath(d.path);
     const QString to = QDir::cleanPath(d.to);
     if (d.act == SwapAct::Unlink) {
@@ -536,10 +540,11 @@ Tree PowerCuts::Cut::treeOf(const State& state) const {
 
 // The entries made since the job began that no sync of their folder kept, in `tree`: a rename
 // still made stands whole, so neither its target nor a work folder it touches is lost.
-QStringList PowerCuts::Cut::losable(const Tree& tree, size_t undone) const {
+QStringList PowerCuts::Cut::losable(const Tree& tree, const std::vector<size_t>& undone) const {
   QStringList made;
   for (const Done& d : done_)
-    if (d.act == SwapAct::Rename && std::find(undoable_.end() - qsizetype(undone), undoable_.end(), &d) == undoable_.end())
+    if (d.act == SwapAct::Rename &&
+        std::none_of(undone.begin(), undone.end(), [&](size_t n) { return undoable_[n] == &d; }))
       made << QDir::cleanPath(d.path) << QDir::cleanPath(d.to);
   QStringList out;
   for (const auto& [path, entry] : tree) {
@@ -557,14 +562,37 @@ QStringList PowerCuts::Cut::losable(const Tree& tree, size_t undone) const {
 
 // Every state a power cut at this step may leave, the kill's own first.
 std::vector<PowerCuts::Cut::State> PowerCuts::Cut::states() const {
-  std::vector<State> out;
+  // Which renames stand undone: the latest ones, none to all; with `anyOrder`, also each alone
+  // and each two that name one place (a file set aside and the new one put there), with the
+  // later ones kept.
+  std::vector<std::pair<std::vector<size_t>, std::string>> undoings;
   for (size_t undone = 0; undone <= undoable_.size(); ++undone) {
+    std::vector<size_t> latest;
+    for (size_t n = 0; n < undone; ++n) latest.push_back(undoable_.size() - 1 - n);
+    undoings.push_back({latest, undone == 0 ? std::string()
+                                            : "the last " + std::to_string(undone) + " of " +
+                                                  std::to_string(undoable_.size()) + " renames not synced undone"});
+  }
+  if (anyOrder) {
+    const auto names = [](const Done& d) { return QStringList{QDir::cleanPath(d.path), QDir::cleanPath(d.to)}; };
+    for (size_t i = 0; i < undoable_.size(); ++i) {
+      undoings.push_back({{i}, "rename " + std::to_string(i + 1) + " of " + std::to_string(undoable_.size()) +
+                                   " undone, the later ones kept"});
+      for (size_t j = i + 1; j < undoable_.size(); ++j) {
+        const QStringList first = names(*undoable_[i]), second = names(*undoable_[j]);
+        if (std::none_of(first.begin(), first.end(), [&](const QString& name) { return second.contains(name); }))
+          continue;
+        undoings.push_back({{j, i}, "renames " + std::to_string(i + 1) + " and " + std::to_string(j + 1) + " of " +
+                                        std::to_string(undoable_.size()) + " undone, the later ones kept"});
+      }
+    }
+  }
+  std::vector<State> out;
+  for (const auto& [undone, undoing] : undoings) {
     for (const bool dataLost : {false, true}) {
       if (dataLost && unsynced_.isEmpty()) continue;
-      std::string description = undone == 0 && !dataLost ? "killed" : (dataLost ? "unsynced data lost" : "");
-      if (undone > 0)
-        description += (dataLost ? ", the last " : "the last ") + std::to_string(undone) + " of " +
-                       std::to_string(undoable_.size()) + " renames not synced undone";
+      std::string description = undone.empty() && !dataLost ? "killed" : (dataLost ? "unsynced data lost" : "");
+      if (!undone.empty()) description += (dataLost ? ", " : "") + undoing;
       out.push_back({dataLost, undone, {}, description});
       const Tree tree = treeOf(out.back());
       const QStringList entries = losable(tree, undone);
@@ -660,8 +688,8 @@ void PowerCuts::Cut::build(const State& state) const {
   }
   for (const QString& name : touched_) ::unlink(QFile::encodeName(root_ + name).constData());
   ASSERT_NO_FATAL_FAILURE(linkBack(state.dataLost));
-  for (size_t n = 0; n < state.undone; ++n) {
-    const Done& d = *undoable_[undoable_.size() - 1 - n];
+  for (const size_t n : state.undone) {
+    const Done& d = *undoable_[n];
     if (d.act == SwapAct::Unlink) {
       if (!QFileInfo::exists(d.path)) copyFile(d.copy, d.path);
     } else if (QFileInfo::exists(d.to) && !QFileInfo::exists(d.path) && QDir(folderOf(d.path)).exists()) {
@@ -714,6 +742,7 @@ int PowerCuts::cutAtEachStep(const std::function<void()>& job, const std::functi
     EXPECT_NO_FATAL_FAILURE(layRecording(recorded[size_t(step)]));
     if (testing::Test::HasFailure()) break;
     Cut cut(*this, before);
+    cut.anyOrder = anyOrder_;
     cut.readLeft(recorded[size_t(step)], {done.begin(), done.begin() + step});
     EXPECT_NO_FATAL_FAILURE(cut.setAside());
     for (const Cut::State& state : cut.statesNotSeen(seen_)) {

@@ -11,7 +11,9 @@
 //   empty (delayed allocation writes its data late);
 // - a rename, or the removal of a swap's record, stands once both its folders were synced after
 //   it; until then it may be undone, the later ones first (the file system's journal keeps their
-//   order): with N such renames, N+1 states, from none undone to all;
+//   order): with N such renames, N+1 states, from none undone to all; where the file system need
+//   not keep their order (keepRenamesInAnyOrder: strict POSIX, some shares), also each alone and
+//   each two that name one place, the later ones standing;
 // - a folder entry the job made (a new file where it was made, a work folder) is kept only once
 //   its folder was synced with it there, as POSIX asks; until then it may be lost, with whatever
 //   the folder holds, alone or with every other such entry, in each of those states. A rename is
@@ -64,6 +66,10 @@ class PowerCuts {
   int cutAtEachStep(const std::function<void()>& job, const std::function<void(const char* state)>& check,
                     const std::function<bool(int step, int steps)>& at = {});
 
+  // From now on the cuts also build the states of a file system that keeps a rename while losing
+  // an earlier one not yet synced (see above).
+  void keepRenamesInAnyOrder() { anyOrder_ = true; }
+
   // Copies what `root` holds into `folder`, and puts it back from there as it was.
   void save(const QString& folder) const { copyTree(root_, folder); }
   void putBack(const QString& folder) const {
@@ -109,6 +115,7 @@ class PowerCuts {
   std::vector<Kept> kept_;
   std::map<ino_t, int> keptByInode_;
   std::set<QByteArray> seen_;  // the states checked so far
+  bool anyOrder_ = false;
 };
 
 }  // namespace zenfo::test
