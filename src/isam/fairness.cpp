@@ -6,6 +6,7 @@
 // somebody waits, holds back for a moment so the waiting connection gets its turn. Record locks
 // take turns the same way (record_locks.cpp).
 #include "isam/internal.h"
+#include "platform/seam.h"
 
 #include <atomic>
 #include <chrono>
@@ -16,8 +17,10 @@ namespace isam::detail {
 
 namespace {
 
-constexpr int64_t kBusyTimeoutMs = 20000;
 using mapfile::kGateByte;
+
+// How long a connection waits for another's lock before its call gives up (status 7).
+zenfo::Seam<int64_t> busyTimeoutMs{20000};
 
 std::atomic<int64_t> waitsBegun{0};
 
@@ -33,7 +36,7 @@ int onBusy(void* arg, int count) {
     gate->busySince = now;
     ++waitsBegun;
   }
-  if (now - gate->busySince > kBusyTimeoutMs) return 0;
+  if (now - gate->busySince > busyTimeoutMs.get()) return 0;
   if (gate->fd >= 0 && !gate->waiting) gate->waiting = lockMapByte(gate->fd, kGateByte, F_RDLCK);
   // 0.25 ms doubling every eight tries up to 4 ms: short enough to land between two transactions
   // of a busy writer, long enough not to spin.
@@ -83,6 +86,8 @@ void holdBackWhile(const std::function<bool()>& waiting, int64_t limitMs) {
 }
 
 int64_t waitsSoFar() { return waitsBegun.load(); }
+
+int64_t setBusyTimeoutForTests(int64_t ms) { return busyTimeoutMs.set(ms); }
 
 bool readersWaiting(int fd) { return mapByteLockedElsewhere(fd, kGateByte, F_WRLCK); }
 

@@ -153,7 +153,7 @@ std::string cachePragma(const std::string& schema) {
   return "PRAGMA " + schema + ".cache_size=-" + std::to_string(cacheKiB.get()) + ";";
 }
 
-bool pragmas(sqlite3* db) {
+bool pragmas(sqlite3* db, ReaderGate* gate) {
   // TRUNCATE keeps the journal file in place (empty when clean) instead of creating and
   // deleting it: the ".ISF" is always one of the file's three disk files. No WAL: it needs
   // shared memory that network shares do not give.
@@ -166,7 +166,10 @@ bool pragmas(sqlite3* db) {
       // A freed page or a deleted record leaves zeros, whatever the SQLite build's default: a
       // data file from outside is refused unless its free pages are zeros (arriving_data_file.h).
       "PRAGMA secure_delete=ON;";
-  sqlite3_busy_timeout(db, 20000);
+  if (gate)
+    installBusyHandler(db, gate);
+  else
+    sqlite3_busy_timeout(db, 20000);
   return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK &&
          sqlite3_exec(db, cachePragma("main").c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }

@@ -172,8 +172,10 @@ size_t utf8Length(std::string_view text);
 // The VFS shim that names the rollback journal ".ISF" and lets tests inject a full disk.
 const char* vfsName();
 // A connection to the data file `isd` through the shim, with extended result codes, the engine's
-// SQL and its pragmas: Ok with `*out` set, or the status with nothing left open.
-[[nodiscard]] int16_t openDatabase(const std::string& isd, int flags, sqlite3** out);
+// SQL and its pragmas: Ok with `*out` set, or the status with nothing left open. With `gate`, a
+// wait for another process's lock already at the opening marks that gate (installBusyHandler), so
+// a writer that never pauses lets the opening in as it lets a read in.
+[[nodiscard]] int16_t openDatabase(const std::string& isd, int flags, sqlite3** out, ReaderGate* gate = nullptr);
 
 // Page checksums (page_checksums.cpp). Every page of a data file ends in bytes its header
 // reserves (byte 20) for a sum of the rest of the page, in its last eight, which the VFS shim
@@ -410,7 +412,9 @@ DiskNames diskNamesFromIsd(const std::string& isdName);
 // Schema helpers.
 std::string indexColumn(int field);            // "i<field>"
 std::string sqlIndexName(int field);           // "ix<field>"
-[[nodiscard]] bool pragmas(sqlite3* db);                     // journal mode, durability, zeroed free pages, busy wait
+// Journal mode, durability, zeroed free pages, and the busy wait: the engine's own, marking `gate`,
+// when one is given, otherwise SQLite's for the engine's busy time-out.
+[[nodiscard]] bool pragmas(sqlite3* db, ReaderGate* gate = nullptr);
 [[nodiscard]] bool readMeta(sqlite3* db, int& keyLength, std::string& templateText);
 std::string createSchemaSql(const Template& tmpl, int keyLength, const std::string& templateText);
 // Run on a new file before its first table: whatever the SQLite build's default, a data file has
@@ -529,6 +533,10 @@ void holdBackWhile(const std::function<bool()>& waiting, int64_t limitMs = kMaxY
 // (busy handler) or a hold back begun for those waiting (holdBackWhile). Counted rather than timed,
 // so that a test can tell a call held back from one slowed by a busy machine.
 int64_t waitsSoFar();
+// Test seam, enrolled: how long a wait for another process's lock lasts before the call gives up
+// (20 s), so that a test judges taking turns by what the processes do, not by how busy the
+// machine is. Returns the one it replaces.
+int64_t setBusyTimeoutForTests(int64_t ms);
 // A shared (F_RDLCK) or exclusive (F_WRLCK) lock, or none (F_UNLCK), on one byte of the map file
 // `fd`, through its open file description and never waiting; false (errno set) when refused.
 [[nodiscard]] bool lockMapByte(int fd, off_t offset, short type);

@@ -330,7 +330,7 @@ void clearColdJournal(sqlite3* db, const std::string& isf, ReaderGate& gate) {
 
 namespace isam::detail {
 
-int16_t openDatabase(const std::string& isd, int flags, sqlite3** out) {
+int16_t openDatabase(const std::string& isd, int flags, sqlite3** out, ReaderGate* gate) {
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(isd.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, vfsName());
   if (rc != SQLITE_OK) {
@@ -340,7 +340,7 @@ int16_t openDatabase(const std::string& isd, int flags, sqlite3** out) {
   }
   sqlite3_extended_result_codes(db, 1);
   registerEngineSql(db);
-  if (!pragmas(db)) {
+  if (!pragmas(db, gate)) {
     const int16_t st = statusFromSqlite(db, sqlite3_errcode(db));
     sqlite3_close_v2(db);
     return st == Ok ? int16_t(IoError) : st;
@@ -452,7 +452,13 @@ int16_t openFile(const std::string& path, bool readOnly, int32_t& handle) {
   struct stat journal;
   const bool leftByACrash = ::stat(n.isf.c_str(), &journal) == 0 && journal.st_size > 0;
   auto f = std::make_unique<OpenFile>();
-  int16_t st = openDatabase(n.isd, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, &f->ownDb);
+  // The map is opened first when it can be, so that a wait for a writer's lock already at the
+  // opening marks the file's gate and the writer lets it in; a map that cannot be opened is told
+  // below, in its turn, after the schema.
+  f->lockFd = openPlainFile(n.ism, readOnly ? O_RDONLY : O_RDWR);
+  f->gate.fd = f->lockFd;
+  const WaitMarkRelease released(f->gate);
+  int16_t st = openDatabase(n.isd, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, &f->ownDb, &f->gate);
   // SQLite opens a file it may not write for reading alone, quietly: a handle every save through
   // which would fail until it closes, which for the files the program keeps open is its end. One
   // refusal may be a share's passing error, and is asked again once; a file that still opens for
@@ -461,7 +467,7 @@ int16_t openFile(const std::string& path, bool readOnly, int32_t& handle) {
     sqlite3_close_v2(f->ownDb);
     f->ownDb = nullptr;
     if (tries == 2) return ReadOnly;
-    st = openDatabase(n.isd, SQLITE_OPEN_READWRITE, &f->ownDb);
+    st = openDatabase(n.isd, SQLITE_OPEN_READWRITE, &f->ownDb, &f->gate);
   }
   if (st != Ok) return st;
   f->db = f->ownDb;
@@ -495,7 +501,7 @@ int16_t openFile(const std::string& path, bool readOnly, int32_t& handle) {
   if (!Template::parse(f->templateText, f->tmpl)) return Corrupt;
   f->indexedFields = indexedFields(f->tmpl);
 
-  f->lockFd = openPlainFile(n.ism, readOnly ? O_RDONLY : O_RDWR);
+  if (f->lockFd < 0) f->lockFd = openPlainFile(n.ism, readOnly ? O_RDONLY : O_RDWR);
   if (f->lockFd < 0) return errno == kNotAPlainFile || errno == ENOENT ? int16_t(DamagedMap) : statusFromErrno(errno);
   f->gate.fd = f->lockFd;
   f->ism = n.ism;

@@ -990,7 +990,7 @@ void registered() {
 
 void checkJournalWriting() {
   registered();
-  journalsSealed = journalWritingSeen(kVfsName, pragmas);
+  journalsSealed = journalWritingSeen(kVfsName, [](sqlite3* db) { return pragmas(db); });
   unsealedReason.clear();
   if (!journalsSealed) {
     unsealedReason = "Motore dei dati: SQLite " + std::string(sqlite3_libversion()) +

@@ -149,9 +149,12 @@ TEST(Locks, HeldAcrossARebuildOfTheMap) {
 }
 
 // Another process puts without ever pausing; a reader still walks 20,000 records through, again
-// and again, while the writer goes on. The writer stops when the reader says so, or after a
-// time-out only a starved reader lets it reach.
+// and again, while the writer goes on putting. The verdict is what the two processes did, never a
+// clock: the engine's busy time-out is lifted for the test (a busy machine may keep either process
+// off its core for seconds), the writer stops only when the reader says so (or when the reader is
+// gone), and it tells how many puts it made, so a reader that starved it, or one it starved, fails.
 TEST(Fairness, AReaderWalksWhileAWriterNeverPauses) {
+  const int64_t busyTimeout = isam::detail::setBusyTimeoutForTests(int64_t(24) * 3600 * 1000);
   TempDir dir;
   const std::string path = dir.file("iv");
   ASSERT_EQ(VmxCreate(path, 8, 0, 0, 0, "&,$"), 0);
@@ -164,24 +167,29 @@ TEST(Fairness, AReaderWalksWhileAWriterNeverPauses) {
     ASSERT_EQ(isam::commitTransaction(h), 0);
     EXPECT_EQ(VmxClose(h), 0);
   }
-  int stop[2], started[2];
+  int stop[2], started[2], made[2];
   ASSERT_EQ(pipe(stop), 0);
   ASSERT_EQ(pipe(started), 0);
+  ASSERT_EQ(pipe(made), 0);
   fcntl(stop[0], F_SETFL, O_NONBLOCK);
+  const pid_t reader = getpid();
   const pid_t writer = child([&] {
     int32_t h;
     if (VmxOpen(path, 0, 3, h, "")) _exit(1);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     for (int i = 0;; ++i) {
       if (VmxPut(h, key(i % records + 1), {int32_t(-i), std::string("y")}, isam::Rewrite)) _exit(2);
       if (i == 0) (void)!write(started[1], "s", 1);
       char c;
-      if (read(stop[0], &c, 1) == 1) _exit(0);
-      if (std::chrono::steady_clock::now() > deadline) _exit(3);
+      if (read(stop[0], &c, 1) == 1) {
+        const int puts = i + 1;
+        _exit(write(made[1], &puts, sizeof puts) == sizeof puts ? 0 : 4);
+      }
+      if (getppid() != reader) _exit(3);
     }
   });
   char c;
   ASSERT_EQ(read(started[0], &c, 1), 1);
+  const int64_t waitsBefore = isam::detail::waitsSoFar();
   int32_t h;
   ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
   for (int walk = 0; walk < 3; ++walk) {
@@ -197,7 +205,13 @@ TEST(Fairness, AReaderWalksWhileAWriterNeverPauses) {
   EXPECT_EQ(VmxClose(h), 0);
   ASSERT_EQ(write(stop[1], "x", 1), 1);
   EXPECT_EQ(waitExit(writer), 0) << "the writer was not still writing when the walks were done";
+  int puts = 0;
+  EXPECT_EQ(read(made[0], &puts, sizeof puts), ssize_t(sizeof puts));
+  EXPECT_GT(puts, 1) << "the writer was kept from writing while the reader walked";
+  std::printf("the writer put %d times; the reader waited %lld times\n", puts,
+              static_cast<long long>(isam::detail::waitsSoFar() - waitsBefore));
   EXPECT_TRUE(integrityOk(path + ".ISD"));
+  isam::detail::setBusyTimeoutForTests(busyTimeout);
 }
 
 
