@@ -37,7 +37,9 @@ import naming
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 LISTED = os.path.join("scripts", "dev", "room_circles.txt")
-INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.M)
+# An include as written with quotes or with angle brackets: every library's include folder is src/,
+# so `#include <common/x.h>` reaches the same room as `#include "common/x.h"`.
+INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*(?:"([^"]+)"|<([^>]+)>)', re.M)
 
 
 def library_of(path):
@@ -59,9 +61,10 @@ def includes(src):
     found = {}
     for path, text in texts.items():
         found[path] = []
-        for included in INCLUDE.findall(text):
-            target = next((p for p in (os.path.normpath(os.path.join(os.path.dirname(path), included)), included)
-                           if p in texts), None)
+        for quoted, angled in INCLUDE.findall(text):
+            # A quoted name is looked for beside the file first; one in angle brackets only from src/.
+            places = (os.path.normpath(os.path.join(os.path.dirname(path), quoted)), quoted) if quoted else (angled,)
+            target = next((p for p in places if p in texts), None)
             if target:
                 found[path].append(target)
     return found

@@ -136,6 +136,22 @@ class FoldersOrderTest(unittest.TestCase):
                 self.assertEqual(status, 1, out)
                 self.assertIn(message, out)
 
+    def test_an_include_in_angle_brackets_is_held_to_the_order_as_well(self):
+        cases = [
+            ("src/common/table.cpp", "archives/copy.h", "src/common/table.cpp includes src/archives/copy.h: common stands below archives"),
+            ("src/Aggiornamento/copier.cpp", "shell/menu.h",
+             "src/Aggiornamento/copier.cpp includes src/shell/menu.h: the zenfo_library line of "
+             "Aggiornamento in CMakeLists.txt does not name shell"),
+            ("src/shell/menu.h", "shell/ui/window.h", "src/shell/menu.h includes src/shell/ui/window.h: a rule reaches a window"),
+        ]
+        for path, included, message in cases:
+            with self.subTest(path=path):
+                tree = {**including(IN_ORDER), "docs/design.md": DESIGN, "CMakeLists.txt": CMAKE}
+                tree[path] = tree.get(path, "") + f"#include <{included}>\n"
+                status, out = run_in_tree("order", tree)
+                self.assertEqual(status, 1, out)
+                self.assertIn(message, out)
+
     def test_the_build_and_the_design_keep_one_order(self):
         status, out = order(IN_ORDER, cmake=CMAKE.replace("shell shell common", "shell shell archives common"))
         self.assertEqual(status, 1, out)
