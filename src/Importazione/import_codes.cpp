@@ -9,6 +9,7 @@ namespace zenfo {
 
 namespace {
 
+constexpr std::size_t ProvinceElement = 5;
 constexpr std::size_t PostCodeElement = 6;
 constexpr std::size_t VatNumberElement = 7;
 constexpr std::size_t FiscalCodeElement = 8;
@@ -21,10 +22,17 @@ bool allDigits(const QString& text) {
   return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-// A number cell's digits with the zeros its code's width shows before them.
+// A party abroad, as the customer card says it: its province is "EE".
+bool abroad() { return ImportValues[ProvinceElement].trimmed().compare(QLatin1String("EE"), Qt::CaseInsensitive) == 0; }
+
+// A number cell's digits with the zeros an Italian code's width shows before them. A 0 is how a
+// sheet leaves a code out; a code of another country has a width of its own (Wien 1010, Zürich
+// 8001), so a party abroad keeps it as the sheet holds it.
 QString withZerosBack(std::size_t element, int width) {
   const QString text = ImportValues[element].trimmed();
   if (!ImportNumberCells[element] || !allDigits(text)) return text;
+  if (std::all_of(text.begin(), text.end(), [](QChar c) { return c == u'0'; })) return {};
+  if (abroad()) return text;
   return text.rightJustified(width, QLatin1Char('0'));
 }
 
@@ -33,7 +41,8 @@ QString withZerosBack(std::size_t element, int width) {
 QString importedCode(ImportedCode code) {
   switch (code) {
     case ImportedCode::PostCode: return withZerosBack(PostCodeElement, PostCodeWidth);
-    case ImportedCode::VatNumber: return withZerosBack(VatNumberElement, VatNumberWidth);
+    // "IT" before the digits, as invoices print the number, is no part of it.
+    case ImportedCode::VatNumber: return withoutCountryCode(withZerosBack(VatNumberElement, VatNumberWidth));
     // Only a company's fiscal code is all digits: its VAT number.
     case ImportedCode::FiscalCode: return withZerosBack(FiscalCodeElement, VatNumberWidth);
   }

@@ -15,7 +15,8 @@ enum class ImportedCode { PostCode, VatNumber, FiscalCode };
 
 // The code's element trimmed and, from a number cell, with zeros
 // before its digits up to the code's width: five for the postcode, eleven for the VAT number and
-// for a company's fiscal code. Not cut to its field: a longer code is warned about.
+// for a company's fiscal code; but a party abroad (province "EE") keeps its number as the sheet
+// holds it, and a 0 is no code. Not cut to its field: a longer code is warned about.
 QString importedCode(ImportedCode code);
 
 // The registration window's entry for the row: importedEntry, with the three codes importedCode

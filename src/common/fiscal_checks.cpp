@@ -2,6 +2,8 @@
 
 #include "common/message.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <array>
 
@@ -118,6 +120,12 @@ QString fiscalCodeWarning(const QString& code, const QString& field) {
       break;
   }
   return {};
+}
+
+QString withoutCountryCode(const QString& number) {
+  static const QRegularExpression country(QStringLiteral("^[Ii][Tt][\\s.:-]*(?=\\d+$)"));
+  const QRegularExpressionMatch prefix = country.match(number);
+  return prefix.hasMatch() ? number.mid(prefix.capturedLength()) : number;
 }
 
 } // namespace zenfo

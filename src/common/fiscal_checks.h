@@ -34,6 +34,10 @@ bool isVatNumberAcceptable(const QString& number);
 // Beeps and warns (style 64, the program's title) when the number is not acceptable.
 void CheckVatNumber(const QString& number);
 
+// An Italian VAT number as invoices and letterheads print it, "IT01234567897" or "IT 01234567897",
+// without the country code before its digits; any other text as it is.
+[[nodiscard]] QString withoutCountryCode(const QString& number);
+
 // What is wrong with a VAT number typed in the field captioned `field`, told with the field's
 // name ("Partita iva: la cifra di controllo è errata"); empty when isVatNumberAcceptable.
 [[nodiscard]] QString vatNumberWarning(const QString& number, const QString& field);

@@ -491,9 +491,10 @@ TEST_F(ImportMainWindowTest, EachRowOpensItsRegistrationWindowAndIsRegistered) {
 }
 
 // Codes typed as numbers lose their leading zeros in the sheet (00184 is kept as 184), whether or
-// not a "00000" format shows them: a code of fixed width gets them back from its width, one
-// without (a phone number) is warned about, and so is whatever the customer window would warn
-// about. Text cells come as typed, without the blanks around them.
+// not a "00000" format shows them: an Italian code of fixed width gets them back from its width,
+// one without (a phone number) is warned about, and so is whatever the customer window would warn
+// about; a party abroad (province "EE") keeps its codes as the sheet holds them, and a 0 is no
+// code. Text cells come as typed, without the blanks around them.
 TEST_F(ImportMainWindowTest, CodesComeAsTheOfficeTypedThemOrTheRowIsWarnedAbout) {
   const QString path = writeWorkbook(DataPath + "/codici.xls", QStringLiteral(R"(
 import sys, xlwt
@@ -501,13 +502,17 @@ book = xlwt.Workbook(encoding='utf-8')
 sheet = book.add_sheet('Codici')
 def zeros(n): return xlwt.easyxf(num_format_str='0' * n)
 rows = [
-  ['Nome', 'CAP', 'Partita iva', 'Codice fiscale', 'Telefono'],
+  ['Nome', 'CAP', 'Partita iva', 'Codice fiscale', 'Telefono', 'Provincia'],
   ['Numeri', 184, 1234567897, 743110157, None],
   ['Milano', 20100, 12345678903, 12345678903, None],
   ['Formato', (184, zeros(5)), (1234567897, zeros(11)), (743110157, zeros(11)), None],
   ['Testi', ' 00184', '01234567897 ', ' 00743110157 ', '06 1234567'],
   ['Prefisso', 1840000, 'IT01234567897', None, 612345678],
   ['Spazi', '00184', '012 345 678 97', None, None],
+  ['Roma', 184, 1234567897, None, None, 'RM'],
+  ['Wien', 1010, 123456789, None, None, 'EE'],
+  ['Zurigo', 8001, None, None, None, 'ee'],
+  ['Senza CAP', 0, None, None, None, 'RM'],
 ]
 for r, row in enumerate(rows):
   for c, value in enumerate(row):
@@ -527,16 +532,24 @@ book.save(sys.argv[1])
       {"00184", "01234567897", "00743110157", "", {}, "00184", "01234567897"},
       {"00184", "01234567897", "00743110157", "06 1234567", {}, "00184", "01234567897"},
       // Shown whole and warned about; registered anyway, it is cut to its field as the window cuts.
-      {"1840000", "IT01234567897", "", "612345678",
-       {QString::fromUtf8("CAP: \"1840000\" ha più di 5 caratteri"), vatLength,
+      // The VAT number loses the "IT" invoices print before it.
+      {"1840000", "01234567897", "", "612345678",
+       {QString::fromUtf8("CAP: \"1840000\" ha più di 5 caratteri"),
         QString::fromUtf8("Tel.: \"612345678\" viene da una cella numerica, lo zero iniziale può essere andato perso")},
-       "18400", "IT012345678"},
+       "18400", "01234567897"},
       {"00184", "012 345 678 97", "", "", {vatLength}, "00184", "012 345 678"},
+      // An Italian province's codes get their zeros back; a party abroad keeps its codes as the
+      // sheet holds them (the customer window's warning of a VAT number's length stands); a 0 is
+      // no code.
+      {"00184", "01234567897", "", "", {}, "00184", "01234567897"},
+      {"1010", "123456789", "", "", {vatLength}, "1010", "123456789"},
+      {"8001", "", "", "", {}, "8001", ""},
+      {"", "", "", "", {}, "", ""},
   };
   connect(path);
   chooseTable("Codici");
   chooseCompany();
-  map({{1, "1"}, {6, "2"}, {7, "3"}, {8, "4"}, {9, "5"}});
+  map({{1, "1"}, {5, "6"}, {6, "2"}, {7, "3"}, {8, "4"}, {9, "5"}});
   QStringList expectedPrompts;
   int32_t before = -1;
   for (std::size_t i = 0; i < cases.size(); ++i) {

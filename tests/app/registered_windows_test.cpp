@@ -11,14 +11,19 @@
 #include "startup_fixture.h"
 #include "support/typing_target.h"
 #include "support/window_driver.h"
+#include "common/ui/forms/amount_field.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTabBar>
+#include <QTabWidget>
 #include <iostream>
 #include <map>
 #include <set>
@@ -175,6 +180,60 @@ std::map<QString, QByteArray> dataFolderFiles() {
   return files;
 }
 
+// The page of `tabs` that holds `control`, or none.
+QWidget* pageHolding(QTabWidget* tabs, QWidget* control) {
+  for (int i = 0; i < tabs->count(); ++i)
+    if (tabs->widget(i)->isAncestorOf(control)) return tabs->widget(i);
+  return nullptr;
+}
+
+// On every page of every tab strip of `w`, each date and amount field left half typed, then
+// another page's tab clicked, as an operator does: one box at most, the field's page back in front
+// with the focus in the field, and the refusal said in words (an amount's to a screen reader too).
+// The number of fields tried goes into `tried`.
+void checkPagesNeverTrap(Form& w, MessageScript& messages, std::set<std::string>& faults, int& tried) {
+  const auto fault = [&](const QString& field, const QString& what) {
+    faults.insert((w.name() + u' ' + field + QStringLiteral(": ") + what).toStdString());
+  };
+  for (const QString& strip : w.controlNames()) {
+    auto* tabs = qobject_cast<QTabWidget*>(w.control(strip));
+    if (!tabs || tabs->count() < 2 || !tabs->isVisibleTo(&w) || !tabs->isEnabled()) continue;
+    for (const QString& name : w.controlNames()) {
+      auto* edit = qobject_cast<QLineEdit*>(w.control(name));
+      QWidget* page = edit ? pageHolding(tabs, edit) : nullptr;
+      if (!page || edit->isReadOnly() || !edit->isEnabled() || !tabs->isTabEnabled(tabs->indexOf(page))) continue;
+      auto* amount = qobject_cast<AmountField*>(edit);
+      const int other = (tabs->indexOf(page) + 1) % tabs->count();
+      if (!tabs->isTabEnabled(other)) continue;
+      tabs->setCurrentWidget(page);
+      processEvents();
+      if (!edit->isVisible()) continue;  // hidden on its page until something else is chosen
+      focusControl(w, name);
+      if (w.focusedControl() != name) continue;  // a neighbour's rule kept the focus
+      // A date field takes its mask as it is entered.
+      const bool date = edit->inputMask().startsWith(QStringLiteral("99/99/9999"));
+      if (!date && !amount) continue;
+      typeText(w, name, amount ? QStringLiteral("25..82") : QStringLiteral("1205"));
+      ++tried;
+      messages.clear();
+      const QRect tab = tabs->tabBar()->tabRect(other);
+      clickAt(w, tabs->tabBar()->mapTo(&w, tab.center()));
+      for (int turn = 0; turn < 5; ++turn) processEvents();
+      if (messages.shown().size() > 1)
+        fault(name, QStringLiteral("%1 boxes after another page's tab").arg(messages.shown().size()));
+      if (tabs->currentWidget() != page) fault(name, QStringLiteral("its page not brought back"));
+      if (w.focusedControl() != name) fault(name, QStringLiteral("the focus on %1").arg(w.focusedControl()));
+      if (amount && amount->accessibleDescription() != AmountField::RefusedWords)
+        fault(name, QStringLiteral("no word for a screen reader: \"%1\"").arg(amount->accessibleDescription()));
+      if (messages.shown().empty() && messages.beeps() == 0) fault(name, QStringLiteral("refused without a sound"));
+      // Put right, the field lets the operator on.
+      edit->clear();
+      if (date) edit->setInputMask(QString());
+      processEvents();
+    }
+  }
+}
+
 // An operator who moves on with Enter, in the entry windows with the model company: Enter in
 // each field of a half-typed card registers nothing, asks nothing and leaves every field as it
 // was; "&Registra" still registers, clicked or answering Enter itself.
@@ -247,6 +306,142 @@ TEST_F(RegisteredWindowsTest, RegistraRegistersClickedOrOnEnter) {
     w->unload();
     processEvents();
   }
+}
+
+// A half-typed date or amount on one page, then another page's tab clicked: the operator is told
+// once and brought back to the field, never left in a loop of boxes; the window closes afterwards,
+// and nothing is written.
+TEST_F(RegisteredWindowsTest, AFieldRefusedOnOnePageNeverTrapsTheOperatorOnAnother) {
+  startProgram();
+  if (HasFatalFailure()) return;
+  std::set<std::string> faults;
+  int tried = 0, windows = 0;
+  for (const QString& key : menuCommandKeys()) {
+    const WindowRegistration* registration = chosenRegistration(key);
+    if (!registration) continue;
+    SCOPED_TRACE(key.toStdString());
+    chooseModelCompany();
+    const auto filesBefore = dataFolderFiles();
+    const auto check = [&](Form& shown) {
+      const int before = tried;
+      checkPagesNeverTrap(shown, messages, faults, tried);
+      windows += tried > before;
+      messages.clear();
+    };
+    if (registration->mode == OpenMode::Modal) {
+      modals.expect(registration->window, [&](Form& shown) {
+        for (int turn = 0; turn < 50 && QApplication::activeWindow() != &shown; ++turn) processEvents();
+        check(shown);
+        shown.unload();
+      });
+      DispatchMenuCommand(key);
+      processEvents();
+    } else {
+      DispatchMenuCommand(key);
+      processEvents();
+      QPointer<Form> shown = findOpenWindow(registration->window);
+      ASSERT_NE(shown, nullptr);
+      check(*shown);
+      // Closed by its close box.
+      if (auto* sub = qobject_cast<QMdiSubWindow*>(shown->parentWidget())) sub->close();
+      processEvents();
+      if (!isClosed(shown)) faults.insert((registration->window + QStringLiteral(": its close box does not close it")).toStdString());
+      if (!isClosed(shown)) shown->unload();
+      processEvents();
+    }
+    if (dataFolderFiles() != filesBefore) faults.insert((registration->window + QStringLiteral(": wrote files")).toStdString());
+  }
+  for (const std::string& fault : faults) ADD_FAILURE() << fault;
+  EXPECT_GT(windows, 3);
+  EXPECT_GT(tried, 10);
+  std::cout << tried << " fields tried in " << windows << " windows with pages" << std::endl;
+}
+
+// Pastes into the fields that refuse a sign or a length, or take digits only, by key: each taken
+// as the keys would take it, or refused whole with a beep and a word on screen and for a screen
+// reader, the field as it was; never stored otherwise.
+TEST_F(RegisteredWindowsTest, APasteObeysTheRulesAKeyObeys) {
+  startProgram();
+  if (HasFatalFailure()) return;
+  chooseModelCompany();
+  struct Paste {
+    const char* command;
+    const char* window;
+    const char* field;
+    const char* pasted;
+    const char* taken;  // what the field holds after the paste; null: refused whole
+    const char* words;  // the words of a refusal
+  } pastes[] = {
+      {"o1", "REGMOVCC", "text3", "-1.234,56", nullptr, "Qui l'importo non può essere negativo"},
+      {"o1", "REGMOVCC", "text3", "\u20AC -1.234,56", nullptr, "Qui l'importo non può essere negativo"},
+      {"o1", "REGMOVCC", "text4", "-50", nullptr, "Qui l'importo non può essere negativo"},
+      {"o1", "REGMOVCC", "text3", "1.234,56", "1.234,56", nullptr},
+      {"e10", "REGCRED", "text1", "-1.234,56", nullptr, "Qui l'importo non può essere negativo"},
+      {"e10", "REGCRED", "text1", "\u20AC -1.234,56", nullptr, "Qui l'importo non può essere negativo"},
+      {"e10", "REGCRED", "text1", "-50", nullptr, "Qui l'importo non può essere negativo"},
+      {"g2", nullptr, "text7", "IT01234567897", "01234567897", nullptr},
+      {"g2", nullptr, "text7", "IT 01234567897", "01234567897", nullptr},
+      {"g2", nullptr, "text7", " 01234567897 ", "01234567897", nullptr},
+      {"g2", nullptr, "text7", "0123456789A", nullptr, "Il campo accetta solo cifre"},
+      {"g2", nullptr, "text7", "012345678970", nullptr, "Il campo accetta al massimo 11 caratteri"},
+  };
+  for (const Paste& p : pastes) {
+    SCOPED_TRACE(std::string(p.command) + " " + p.field + " \"" + p.pasted + "\"");
+    const WindowRegistration* registration = chosenRegistration(QString::fromLatin1(p.command));
+    ASSERT_NE(registration, nullptr);
+    if (p.window) {
+      EXPECT_EQ(registration->window, QString::fromLatin1(p.window));
+    }
+    DispatchMenuCommand(QString::fromLatin1(p.command));
+    processEvents();
+    QPointer<Form> w = findOpenWindow(registration->window);
+    ASSERT_NE(w, nullptr);
+    auto* edit = qobject_cast<QLineEdit*>(controlNamed(*w, p.field));
+    ASSERT_NE(edit, nullptr);
+    if (!edit->isEnabled()) {
+      // The bank window takes one side at a time: the other side's option first.
+      for (const char* option : {"Option2", "Option1"}) {
+        if (edit->isEnabled()) break;
+        if (w->has(option)) click(*w, option);
+      }
+    }
+    ASSERT_TRUE(edit->isEnabled());
+    focusControl(*w, p.field);
+    ASSERT_EQ(w->focusedControl(), QString::fromLatin1(p.field));
+    edit->clear();
+    messages.clear();
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(p.pasted));
+    pressKey(*w, p.field, Qt::Key_V, Qt::ControlModifier);
+    if (p.taken) {
+      EXPECT_EQ(edit->text(), QString::fromUtf8(p.taken));
+      EXPECT_EQ(messages.beeps(), 0);
+    } else {
+      EXPECT_EQ(edit->text(), QString());
+      EXPECT_GT(messages.beeps(), 0);
+      EXPECT_EQ(edit->accessibleDescription(), QString::fromUtf8(p.words));
+      EXPECT_EQ(edit->toolTip(), QString::fromUtf8(p.words));
+    }
+    w->unload();
+    processEvents();
+  }
+  // A number an earlier version stored against today's rules stays editable: a change is refused
+  // for what it adds, not for what the field already held.
+  DispatchMenuCommand(QStringLiteral("g2"));
+  processEvents();
+  QPointer<Form> w = findOpenWindow(chosenRegistration(QStringLiteral("g2"))->window);
+  ASSERT_NE(w, nullptr);
+  auto* vat = qobject_cast<QLineEdit*>(controlNamed(*w, "text7"));
+  vat->setText(QStringLiteral("0123-4567890"));
+  focusControl(*w, "text7");
+  vat->end(false);
+  messages.clear();
+  pressKey(*w, "text7", Qt::Key_Backspace);
+  EXPECT_EQ(vat->text(), QStringLiteral("0123-456789"));
+  EXPECT_EQ(messages.beeps(), 0);
+  typeText(*w, "text7", QStringLiteral("X"));
+  EXPECT_EQ(vat->text(), QStringLiteral("0123-456789"));
+  w->unload();
+  processEvents();
 }
 
 } // namespace

@@ -260,7 +260,8 @@ TEST_F(PartyRegistrationTest, FiscalCodeAndVatNumberAreUpperCasedAndWarnedOnly) 
 }
 
 // A code pasted with blanks around it keeps every character: the blanks go before the field's
-// length is measured. A code longer than its field is refused whole, never cut short in silence.
+// length is measured. A code longer than its field is refused whole, never cut short in silence;
+// a VAT number pasted with the "IT" invoices print before it loses the "IT".
 TEST_F(PartyRegistrationTest, ACodePastedWithBlanksAroundKeepsEveryCharacter) {
   Form* w = openByKey("g2", "RCLIENTE");
   ASSERT_TRUE(w);
@@ -278,7 +279,7 @@ TEST_F(PartyRegistrationTest, ACodePastedWithBlanksAroundKeepsEveryCharacter) {
       {"Text4", "", "00184 \t", "00184", 0},
       {"Text4", "", "001845", "", 1},
       {"text7", "", " 01234567897 ", "01234567897", 0},
-      {"text7", "", "IT01234567897", "", 1},
+      {"text7", "", "IT01234567897", "01234567897", 0},  // as invoices print it: the "IT" goes
       {"text7", "0123456789", "7 ", "01234567897", 0},  // the rest of a code typed in part
       {"text9", "", " 00743110157", "00743110157", 0},
   };

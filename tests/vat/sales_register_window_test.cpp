@@ -66,9 +66,22 @@ TEST_F(SalesRegisterWindowTest, LoadsTheStoredStateAndTheBoxesFollowEachOther) {
   EXPECT_FALSE(w->control("text10")->isEnabled());
   EXPECT_TRUE(isGrey(w->control("text10")));
   EXPECT_FALSE(w->control("Check5")->isEnabled());
-  EXPECT_EQ(w->lineEdit("text2")->maxLength(), 5);
-  EXPECT_EQ(w->lineEdit("text10")->maxLength(), 7);
-  EXPECT_EQ(w->lineEdit("text40")->maxLength(), 2);
+  // Digits only, as many as each field holds: a key past them is refused with a beep.
+  for (const auto& [field, length] : {std::pair{"text2", 5}, std::pair{"text10", 7}, std::pair{"text40", 2}}) {
+    SCOPED_TRACE(field);
+    QLineEdit* edit = w->lineEdit(field);
+    const bool enabled = edit->isEnabled();
+    edit->setEnabled(true);
+    const QString before = edit->text();
+    edit->clear();
+    focusControl(*w, field);
+    messages.clear();
+    typeText(*w, field, QString(length + 1, u'7'));
+    EXPECT_EQ(edit->text(), QString(length, u'7'));
+    EXPECT_EQ(messages.beeps(), 1);
+    edit->setText(before);
+    edit->setEnabled(enabled);
+  }
 
   click(*w, "Check4");
   EXPECT_TRUE(w->control("text10")->isEnabled());

@@ -75,7 +75,7 @@ ControlTable partyTabControls(PartyKind kind, int top, PartyTabLayout layout) {
       partyWindowCaption("Label4", "CAP", 0, 240, 2580, 1215),
       partyField("Text4", 0, 240, 2820, 1215, 5).digitsOnly().trimsBlanks().tabIndex(6),
       partyWindowCaption("Label7", "Partita iva", 0, 4800, 240, 2415),
-      partyField("text7", 0, 4800, 480, 2415, 11).digitsOnly().trimsBlanks().tabIndex(7),
+      partyField("text7", 0, 4800, 480, 2415, 11).digitsOnly().trimsBlanks().vatNumber().tabIndex(7),
       partyWindowCaption("Label9", "Codice fiscale", 0, 4800, 840, 2895),
       partyField("text9", 0, 4800, 1080, 2895, 16).trimsBlanks().tabIndex(8),
       partyWindowCaption("Label13", "Tel.", 0, 4800, 1440, 2895),

@@ -1,6 +1,7 @@
 #include "vat/ui/settlement_controls.h"
 
 #include "common/ui/forms/amount_field.h"
+#include "common/ui/forms/amount_sign.h"
 #include "common/ui/forms/field_bindings.h"
 #include "common/ui/forms/outcome_presenter.h"
 #include "common/globals.h"
@@ -129,9 +130,8 @@ void withoutEditPopup(Form& form, const QStringList& fields) {
 }
 
 void refuseSign(Form& form, const QString& name) {
-  form.onKeyPress(name, [](KeyEvent& key) {
-    if (key.text == QStringLiteral("-")) key.consumed = true;
-  });
+  // The field's own rule, which a paste obeys as a key does.
+  refuseNegativeAmounts(qobject_cast<AmountField*>(form.control(name)));
 }
 
 void addSettlementFieldRules(Form& form, bool hasInterestRate) {

@@ -3,6 +3,7 @@
 
 #include "common/message.h"
 #include "common/numbers.h"
+#include "common/ui/forms/refusal_words.h"
 
 #include <QValidator>
 
@@ -34,12 +35,16 @@ class AmountValidator : public QValidator {
 
   State validate(QString& input, int&) const override {
     const QString text = input.trimmed();
+    refusedSign_ = false;
     for (int i = 0; i < text.size(); ++i) {
       const QChar c = text.at(i);
-      const bool sign = c == u'-' && takesNegativeAmounts(field_) &&
-                        (i == 0 || (i == 1 && text.at(0) == QChar(0x20AC)) ||
-                         (i == 2 && text.at(0) == QChar(0x20AC) && text.at(1) == u' '));
-      if (!mayHold(c) && !sign) return Invalid;
+      const bool placedAsSign = c == u'-' && (i == 0 || (i == 1 && text.at(0) == QChar(0x20AC)) ||
+                                              (i == 2 && text.at(0) == QChar(0x20AC) && text.at(1) == u' '));
+      if (placedAsSign && !takesNegativeAmounts(field_)) {
+        refusedSign_ = true;
+        return Invalid;
+      }
+      if (!mayHold(c) && !placedAsSign) return Invalid;
     }
     Currency value;
     if (!parseAmount(text, value)) {
@@ -51,8 +56,12 @@ class AmountValidator : public QValidator {
     return Acceptable;
   }
 
+  // Whether the last text refused was refused for its sign alone.
+  bool refusedSign() const { return refusedSign_; }
+
  private:
   const AmountField* field_;
+  mutable bool refusedSign_ = false;
 };
 
 } // namespace
@@ -61,8 +70,14 @@ AmountField::AmountField(QWidget* parent) : QLineEdit(parent) {
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   setValidator(new AmountValidator(this));
   // A key or a paste that cannot be part of an amount is not dropped without a sound.
-  connect(this, &QLineEdit::inputRejected, this, [] { beep(); });
+  // Nor without a word: a sign where the field takes none is told as such.
+  connect(this, &QLineEdit::inputRejected, this, [this] {
+    beep();
+    sayFieldRefused(this, static_cast<const AmountValidator*>(validator())->refusedSign() ? NegativeWords : RefusedWords);
+  });
 }
+
+void AmountField::sayRefused() { sayFieldRefused(this, RefusedWords); }
 
 bool AmountField::holdsAmount() const {
   Currency value;

@@ -33,6 +33,14 @@ class AmountField : public QLineEdit {
   void setValue(Currency value);
   bool isBlank() const { return text().trimmed().isEmpty(); }
 
+  // Says why the field was not left, in words, beside the beep: on screen by the field, and to a
+  // screen reader as the field's description, which it reads when the focus comes back to it.
+  // The words stay until the text is changed.
+  void sayRefused();
+
+  static inline const QString RefusedWords = QStringLiteral("L'importo inserito non è valido");
+  static inline const QString NegativeWords = QStringLiteral("Qui l'importo non può essere negativo");
+
  private:
   int integerDigits_ = 6;
 };

@@ -1,4 +1,5 @@
 #include "common/ui/forms/control_factory.h"
+#include "common/ui/forms/refusal_words.h"
 
 #include "common/ui/forms/amount_field.h"
 #include "common/ui/forms/date_field.h"
@@ -6,6 +7,7 @@
 #include "common/ui/forms/tab_strip.h"
 #include "common/forms/framework_faults.h"
 #include "common/forms/twips.h"
+#include "common/fiscal_checks.h"
 #include "common/message.h"
 
 #include <QCalendarWidget>
@@ -99,27 +101,53 @@ class WrappingCheckBox : public QCheckBox {
 
 // A code field: the blanks around its text go as it changes, before its length is measured, so a
 // code pasted as " 00184" into a field of five keeps every digit. A change that leaves the code
-// longer than the field is refused whole, with a beep, where the field's own limit would have cut
-// the pasted code short without a word; a longer text the program puts in stays as it is, to be
-// shortened by hand.
+// longer than the field is refused whole, with a beep and a word, where the field's own limit
+// would have cut the pasted code short without a word; a longer text the program puts in stays as
+// it is, to be shortened by hand. A field of digits refuses a paste holding anything else as it
+// refuses such a key; a VAT number pasted as invoices print it, "IT01234567897", loses its "IT".
 class CodeValidator : public QValidator {
  public:
-  CodeValidator(int length, QLineEdit* field) : QValidator(field), length_(length) {
-    QObject::connect(field, &QLineEdit::inputRejected, field, [field] {
-      if (field->hasFocus()) beep();
+  CodeValidator(const ControlSpec& spec, QLineEdit* field)
+      : QValidator(field), length_(spec.maxLengthValue), trims_(spec.trimsBlanksValue),
+        digitsOnly_(spec.digitsOnlyValue), vatNumber_(spec.vatNumberValue) {
+    // The text as it stood before a change: a line edit holds the changed text while it asks.
+    QObject::connect(field, &QLineEdit::textChanged, field, [this](const QString& text) { before_ = text; });
+    QObject::connect(field, &QLineEdit::inputRejected, field, [this, field] {
+      if (!field->hasFocus()) return;
+      beep();
+      sayFieldRefused(field, notDigits_ ? QStringLiteral("Il campo accetta solo cifre")
+                                        : QStringLiteral("Il campo accetta al massimo %1 caratteri").arg(length_));
     });
   }
 
   State validate(QString& input, int& pos) const override {
-    const qsizetype leading =
-        std::find_if(input.cbegin(), input.cend(), [](QChar c) { return !c.isSpace(); }) - input.cbegin();
-    input = input.trimmed();
-    pos = int(std::clamp<qsizetype>(pos - leading, 0, input.size()));
-    return length_ > 0 && input.size() > length_ ? Invalid : Acceptable;
+    if (trims_) {
+      const qsizetype leading =
+          std::find_if(input.cbegin(), input.cend(), [](QChar c) { return !c.isSpace(); }) - input.cbegin();
+      input = input.trimmed();
+      pos = int(std::clamp<qsizetype>(pos - leading, 0, input.size()));
+    }
+    if (vatNumber_) {
+      const QString digits = withoutCountryCode(input);
+      pos = int(std::clamp<qsizetype>(pos - (input.size() - digits.size()), 0, digits.size()));
+      input = digits;
+    }
+    // What an earlier version stored (or the program put in) against the rule stays editable: a
+    // change is refused only for what it adds, never for what the text already held.
+    const QString& before = before_;
+    const auto others = [](const QString& text) {
+      return std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c < u'0' || c > u'9'; });
+    };
+    notDigits_ = digitsOnly_ && others(input) > others(before);
+    if (notDigits_) return Invalid;
+    return length_ > 0 && input.size() > length_ && input.size() > before.size() ? Invalid : Acceptable;
   }
 
  private:
   int length_;
+  bool trims_, digitsOnly_, vatNumber_;
+  QString before_;
+  mutable bool notDigits_ = false;  // why the last text was refused
 };
 
 Qt::Alignment qtAlignment(TextAlignment a) {
@@ -154,8 +182,8 @@ QLineEdit* makeLineEdit(const ControlSpec& spec, QWidget* parent) {
   }
   if (spec.kind != ControlKind::Amount)
     edit->setAlignment(qtAlignment(spec.alignmentValue) | Qt::AlignVCenter);
-  if (spec.trimsBlanksValue)
-    edit->setValidator(new CodeValidator(spec.maxLengthValue, edit));
+  if (spec.trimsBlanksValue || (spec.digitsOnlyValue && spec.kind == ControlKind::Text) || spec.vatNumberValue)
+    edit->setValidator(new CodeValidator(spec, edit));
   else if (spec.maxLengthValue > 0)
     edit->setMaxLength(spec.maxLengthValue);
   if (spec.passwordValue) edit->setEchoMode(QLineEdit::Password);

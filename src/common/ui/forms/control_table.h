@@ -85,6 +85,7 @@ struct ControlSpec {
   bool editableValue = false;   // ComboBox: the operator may type (type-ahead completion)
   bool digitsOnlyValue = false; // Text: DigitsOnlyFilter on every key typed
   bool trimsBlanksValue = false; // Text: a code, its blanks around dropped before maxLength measures it
+  bool vatNumberValue = false;   // Text: an Italian VAT number, "IT" before it (as invoices print it) taken off
   bool selectAllOnFocusValue = false;
   bool borderValue = false;     // Picture, Label: a sunken border
   TextAlignment alignmentValue = TextAlignment::Left;
@@ -119,6 +120,7 @@ struct ControlSpec {
   ControlSpec& editable() { editableValue = true; return *this; }
   ControlSpec& digitsOnly() { digitsOnlyValue = true; return *this; }
   ControlSpec& trimsBlanks() { trimsBlanksValue = true; return *this; }
+  ControlSpec& vatNumber() { vatNumberValue = true; return *this; }
   ControlSpec& selectsAllOnFocus() { selectAllOnFocusValue = true; return *this; }
   ControlSpec& bordered() { borderValue = true; return *this; }
   ControlSpec& alignment(TextAlignment a) { alignmentValue = a; return *this; }

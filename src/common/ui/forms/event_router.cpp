@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -305,11 +306,41 @@ void EventRouter::giveWayToOperator(QWidget* chosen, Qt::FocusReason reason, siz
   chosen->setFocus(reason);
 }
 
+// The tab strip and page of each page that holds `control` inside the window, outermost first.
+std::vector<std::pair<QTabWidget*, QWidget*>> EventRouter::pagesOf(QWidget* control) const {
+  std::vector<std::pair<QTabWidget*, QWidget*>> pages;
+  for (QWidget* w = control; w && w != form_; w = w->parentWidget())
+    if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget()))
+      if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget())) pages.insert(pages.begin(), {tabs, w});
+  return pages;
+}
+
+bool EventRouter::shownOnItsPage(QWidget* control) const {
+  // A page not in front is hidden by its strip: the control counts as shown when it would be
+  // once its pages were brought forward.
+  for (QWidget* w = control; w && w != form_; w = w->parentWidget()) {
+    if (!w->isHidden()) continue;
+    const auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
+    if (!stack || !qobject_cast<QTabWidget*>(stack->parentWidget())) return false;
+  }
+  return true;
+}
+
 void EventRouter::refuse(QWidget* control) {
   // What followed the refused move (the next control's entry, the focus going on) is void.
   queue_.clear();
   heldLeave_ = nullptr;
   ++refusals_;
+  // A control refused on a page not in front (the operator clicked another page's tab while it
+  // held a figure it cannot take) could not take the focus back: its page comes forward, so the
+  // operator sees what was refused and the focus lands there, once. The page change is the
+  // router's own: no page handler runs for it.
+  for (const auto& [tabs, page] : pagesOf(control))
+    if (tabs->currentWidget() != page) {
+      bringingPageForward_ = true;
+      tabs->setCurrentWidget(page);
+      bringingPageForward_ = false;
+    }
   // Made current first, the control's own focus event is no entry: its got-focus handlers do
   // not run again.
   current_ = control;
@@ -330,8 +361,10 @@ LeaveResult EventRouter::runLeave(QWidget* control) {
   const QString name = control->objectName();
   if (!handlersFor(lookups_, name).empty()) ClearStatusHint();
   // A figure the field cannot read is refused here, before the window's rules read it as 0.
-  if (auto* amount = qobject_cast<AmountField*>(control); amount && !NormaliseAmountField(amount))
+  if (auto* amount = qobject_cast<AmountField*>(control); amount && !NormaliseAmountField(amount)) {
+    amount->sayRefused();
     return LeaveResult::Refuse;
+  }
   const ControlEvent event = eventFor(control);
   for (const LeaveRule& rule : handlersFor(leaves_, name)) {
     const LeaveResult result = rule(event);
@@ -343,6 +376,7 @@ LeaveResult EventRouter::runLeave(QWidget* control) {
 // ---- Clicks, keys, mouse ---------------------------------------------------------------------
 
 void EventRouter::clicked(QWidget* control) {
+  if (bringingPageForward_) return;
   // The focus move that the press started is settled first; when it was refused, the click
   // that came with it is void too.
   const int before = refusals_;
@@ -359,8 +393,9 @@ void EventRouter::clicked(QWidget* control) {
     // would take as 0, even by a click that moved no focus (one made by code, say): a refused
     // leave voids only the click that came with the move.
     for (AmountField* amount : form_->findChildren<AmountField*>())
-      if (amount->isVisibleTo(form_) && amount->isEnabled() && !amount->isReadOnly() && !amount->holdsAmount()) {
+      if (shownOnItsPage(amount) && amount->isEnabled() && !amount->isReadOnly() && !amount->holdsAmount()) {
         beep();
+        amount->sayRefused();
         refuse(amount);
         return;
       }

@@ -7,9 +7,11 @@
 #include <QObject>
 #include <QPointer>
 #include <deque>
+#include <utility>
 #include <vector>
 
 class QMouseEvent;
+class QTabWidget;
 
 namespace zenfo {
 
@@ -68,7 +70,12 @@ class EventRouter : public QObject {
   void focusArrived(QWidget* control, Qt::FocusReason reason);
   void schedule();
   void process();
+  // Refuses the move out of `control`: the focus back in it, its page brought forward when it is
+  // on a page not in front.
   void refuse(QWidget* control);
+  [[nodiscard]] std::vector<std::pair<QTabWidget*, QWidget*>> pagesOf(QWidget* control) const;
+  // Whether `control` is shown in the window, or would be once its tab pages were in front.
+  [[nodiscard]] bool shownOnItsPage(QWidget* control) const;
   // A leave rule that only sent the focus elsewhere gives way to the operator's choice: the click
   // or the Shift+Tab that was taking it into `chosen`, where the focus goes back for `reason`.
   // `waiting` is the queue's length before the rule.
@@ -103,6 +110,7 @@ class EventRouter : public QObject {
   bool scheduled_ = false;
   bool processing_ = false;
   int refusals_ = 0;
+  bool bringingPageForward_ = false; // the router itself is putting a refused control's page in front
   // refusals_ as a mouse button went down on a control, or as a button's letter gave it the focus
   QHash<QWidget*, int> pressMarks_;
   // The field whose leave waits while an abandoning button holds the focus: dropped when the
