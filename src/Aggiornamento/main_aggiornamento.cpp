@@ -3,17 +3,14 @@
 #include "Aggiornamento/ui/SCANN2.h"
 #include "common/data_path.h"
 #include "common/installation_settings.h"
-#include "common/ui/gui_services.h"
-#include "common/ui/platform_message_box.h"
+#include "common/ui/tool_start.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   const QString title = QStringLiteral("Aggiornamento");
-  QApplication::setApplicationName(title);
-  zenfo::installPlatformMessageBox(title);
-  zenfo::installGuiServices();
+  zenfo::startStandAloneTool(title);
   const QString programFolder = QCoreApplication::applicationDirPath();
   zenfo::loadDataFilePassword(programFolder);
   auto* window = new zenfo::aggiornamento::SCANN2(zenfo::dataPathFor(programFolder));

@@ -7,17 +7,14 @@
 #include "common/working_context.h"
 #include "common/ui/forms/windows.h"
 #include "common/installation_settings.h"
-#include "common/ui/gui_services.h"
-#include "common/ui/platform_message_box.h"
 #include "common/ui/progress_dialog.h"
+#include "common/ui/tool_start.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
-  QApplication::setApplicationName(zenfo::ImportTitle);
-  zenfo::installPlatformMessageBox(zenfo::ImportTitle);
-  zenfo::installGuiServices();
+  zenfo::startStandAloneTool(zenfo::ImportTitle);
   zenfo::installProgressDialog();
   zenfo::installToolArchiveErrorReport();
   const QString programFolder = QCoreApplication::applicationDirPath();

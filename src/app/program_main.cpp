@@ -1,7 +1,7 @@
 #include "app/program_main.h"
 
 #include "app/Splash.h"
-#include "app/italian_language.h"
+#include "common/ui/italian_language.h"
 #include "app/load_main_window.h"
 #include "app/program_end.h"
 #include "app/program_hooks.h"

@@ -551,5 +551,52 @@ TEST_F(OperatorFilesTest, ADirectPrintWithoutAPrinterOnAFullDiskIsNotSaidSaved) 
   EXPECT_EQ(QDir(file(QStringLiteral("Temp"))).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }
 
+// Workstations sharing a data folder print into one Temp: two direct prints without a printer in
+// the same second each get a file of their own, and each box names its own. The name is held as
+// it is chosen, so a second choice in the same second, by this process or another, takes the next.
+TEST_F(OperatorFilesTest, TwoPrintsWithoutAPrinterInTheSameSecondEachKeepTheirOwnFile) {
+  setPrinterOutputFileForTests({});
+  setNoPrinterForTests(true);
+  const QString first = noPrinterPdfPath(), second = noPrinterPdfPath();
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(QFileInfo::exists(first) && QFileInfo::exists(second));
+  ASSERT_TRUE(QFile::remove(first) && QFile::remove(second));
+
+  // Two processes at once, each told of its own file, which holds its own pages.
+  const Turn ready, go;
+  const auto print = [&](const char* line) {
+    ReportDocument document = oneLineDocument();
+    document.pages.front().lines.front().text = QString::fromLatin1(line);
+    return document;
+  };
+  const pid_t other = runElsewhere([&] {
+    if (!ready.give() || !go.take()) return 2;
+    messages.clear();
+    if (!printReportOnCurrentPrinter(print("Stampa di un collega")) || messages.shown().size() != 1) return 3;
+    QFile told(file(QStringLiteral("detto.txt")));
+    if (!told.open(QIODevice::WriteOnly)) return 4;
+    told.write(messages.shown()[0].prompt.section(QStringLiteral("salvata nel file "), 1).toUtf8());
+    return 0;
+  });
+  ASSERT_TRUE(ready.take());
+  messages.clear();
+  ASSERT_TRUE(go.give());
+  EXPECT_TRUE(printReportOnCurrentPrinter(print("Stampa di questa postazione")));
+  EXPECT_EQ(exitCodeOf(other), 0);
+  const QStringList printed = QDir(file(QStringLiteral("Temp"))).entryList({"Stampa *.pdf"}, QDir::Files);
+  ASSERT_EQ(printed.size(), 2) << printed.join(" | ").toStdString();
+  ASSERT_EQ(messages.shown().size(), 1u);
+  const QString mine = messages.shown()[0].prompt.section(QStringLiteral("salvata nel file "), 1);
+  EXPECT_TRUE(QFileInfo::exists(mine)) << mine.toStdString();
+  EXPECT_GT(QFileInfo(mine).size(), 0);
+  QFile told(file(QStringLiteral("detto.txt")));
+  ASSERT_TRUE(told.open(QIODevice::ReadOnly));
+  const QString theirs = QString::fromUtf8(told.readAll());
+  EXPECT_NE(theirs, mine);
+  EXPECT_TRUE(printed.contains(QFileInfo(theirs).fileName())) << theirs.toStdString();
+  for (const QString& name : printed) EXPECT_GT(QFileInfo(file("Temp/" + name)).size(), 0) << name.toStdString();
+  setNoPrinterForTests(false);
+}
+
 } // namespace
 } // namespace zenfo::test

@@ -4,12 +4,18 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "common/globals.h"
 #include "common/message.h"
@@ -98,10 +104,20 @@ QString noPrinterPdfPath() {
   const QString stem = folder + QStringLiteral("/Stampa ") +
                        currentDate().toString(QStringLiteral("yyyyMMdd")) +
                        QTime::currentTime().toString(QStringLiteral("-hhmmss"));
-  QString path = stem + QStringLiteral(".pdf");
-  for (int n = 2; QFileInfo::exists(path); ++n)
-    path = stem + QStringLiteral(" (%1).pdf").arg(n);
-  return path;
+  // The name is taken by making the file, empty, in one call that fails where the name is taken:
+  // workstations sharing the data folder print into one Temp, and two asking "is it there yet?"
+  // in the same second would both write under one name, one's pages over the other's.
+  for (int n = 1; n < 1000; ++n) {
+    const QString path = n == 1 ? stem + QStringLiteral(".pdf") : stem + QStringLiteral(" (%1).pdf").arg(n);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      ::close(fd);
+      return path;
+    }
+    // A folder that takes no file is the writer's to tell, with the system's reason.
+    if (errno != EEXIST) return path;
+  }
+  return stem + QStringLiteral(".pdf");
 }
 
 bool printReportOnCurrentPrinter(const ReportDocument& document) {
@@ -109,6 +125,8 @@ bool printReportOnCurrentPrinter(const ReportDocument& document) {
     const QString path = noPrinterPdfPath();
     QString error;
     if (!writeReportPdf(document, path, error)) {
+      // The empty file that held the name is this print's own: it goes with the print.
+      if (QFileInfo(path).size() == 0) QFile::remove(path);
       ShowMessage(QStringLiteral("Nessuna stampante installata: la stampa non è stata salvata.\n") + error, 16,
                   kPrintTitle);
       return false;

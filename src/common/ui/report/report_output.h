@@ -34,7 +34,9 @@ bool printReportOnChosenPrinter(const ReportDocument& document, QPrinter& printe
 // A printer set up as the current one, for the printer dialog to start from.
 void prepareCurrentPrinter(QPrinter& printer);
 
-// The file a direct print goes to when there is no printer.
+// The file a direct print goes to when there is no printer: "Temp/Stampa <date>-<time>.pdf" in the
+// data folder, " (2)" and on added to a name already taken. The name is held by making the file,
+// empty, so that no other print (another workstation's in the same second) takes it.
 QString noPrinterPdfPath();
 
 // Test seams. A non-empty file name turns "the printer" into that PDF file; forcing no printer
