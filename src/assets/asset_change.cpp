@@ -1,5 +1,7 @@
 #include "assets/asset_change.h"
 
+#include "common/typed_text.h"
+
 #include "common/archive_errors.h"
 #include "common/lookups/look_up.h"
 #include "common/globals.h"
@@ -72,19 +74,26 @@ Outcome SaveAssetChange(const QString& currentKey, const AssetRecord& loaded, co
 
   WorkSession session;
   if (!session.useShared<AssetRecord>()) return Outcome::failure();
-  const Read<AssetRecord> other = findAssetByDescription(entry.description);
-  // A description that could not be looked up is not known to be free.
-  if (lookUp(other, AssetsArchive, AssetChangeSite) == Lookup::Failed) return Outcome::failure();
-  if (other && other.key != currentKey)
-    return Outcome::refusal(QStringLiteral("Descrizione già registrata"), QStringLiteral("Errore"),
-                            QStringLiteral("text1"));
+  // A description left as loaded keeps the form it was stored in (an earlier version's, perhaps
+  // beside another asset's that reads the same): only a description changed is checked. One that
+  // could not be looked up is not known to be free; one that reads as another asset's is taken.
+  const bool describedAsLoaded = storedLineText(entry.description) == storedLineText(loaded.AssetDescription);
+  if (!describedAsLoaded) {
+    switch (findAssetNamedAlike(entry.description, currentKey, AssetChangeSite)) {
+      case Lookup::Failed: return Outcome::failure();
+      case Lookup::Found:
+        return Outcome::refusal(QStringLiteral("Descrizione già registrata"), QStringLiteral("Errore"),
+                                QStringLiteral("text1"));
+      case Lookup::NotFound: break;
+    }
+  }
   if (plan.totalQuotaSum().isZero())
     return Outcome::refusal(QStringLiteral("Nessuna rata pianificata"), QString());
 
   // The window's fields laid over a record: the flags and spares the window does not own stay.
   auto withWindowFields = [&](AssetRecord record, const PlanGridArray& rows) {
     const AssetRecord typed = newAssetRecord(entry, rows);
-    record.AssetDescription = typed.AssetDescription;
+    record.AssetDescription = describedAsLoaded ? loaded.AssetDescription : typed.AssetDescription;
     record.AssetCategory = typed.AssetCategory;
     record.AssetClass = typed.AssetClass;
     record.DepreciationPercent = typed.DepreciationPercent;

@@ -61,6 +61,23 @@ Read<AssetRecord> findAssetByDescription(const QString& description) {
   return assetsTable().find(AssetDescriptionIndex, description.trimmed());
 }
 
+Lookup findAssetNamedAlike(const QString& description, const QString& besides, int16_t position, QString* key) {
+  const Assets assets = assetsTable();
+  const QString same = sameTextKey(description);
+  std::optional<QString> found;
+  const int16_t ended = assets.scan(AssetDescriptionIndex, std::nullopt, std::nullopt, Direction::Forward,
+                                    [&](const Read<AssetRecord>& read) {
+                                      if (read.key == besides || sameTextKey(read.record().AssetDescription) != same)
+                                        return true;
+                                      found = read.key;
+                                      return false;
+                                    });
+  if (!readFinished(ended, assets.archive(), position)) return Lookup::Failed;
+  if (!found) return Lookup::NotFound;
+  if (key) *key = *found;
+  return Lookup::Found;
+}
+
 Read<AssetRecord> readAsset(const QString& key) {
   return assetsTable().find(key);
 }

@@ -24,8 +24,9 @@ PlanRequest planRequestFor(const AssetEntry& entry) {
 
 Outcome checkNewAssetDescription(const QString& description) {
   if (description.trimmed().isEmpty()) return Outcome::success();
-  // A description that could not be looked up is not known to be free.
-  switch (lookUp(findAssetByDescription(description), AssetsArchive, AssetInsertSite)) {
+  // A description that could not be looked up is not known to be free; one that reads as another's
+  // once stored (a line break, a decomposed accent, capitals, blanks) is taken.
+  switch (findAssetNamedAlike(description, QString(), AssetInsertSite)) {
     case Lookup::NotFound: return Outcome::success();
     case Lookup::Failed: return Outcome::failure();
     case Lookup::Found: break;

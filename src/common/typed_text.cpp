@@ -105,9 +105,17 @@ QString storedLineText(const QString& typed, qsizetype length) {
   return leftWhole(oneLineText(typed).normalized(QString::NormalizationForm_C).trimmed(), length).trimmed();
 }
 
-QString sameNameKey(const QString& name) {
-  return oneLineText(name).normalized(QString::NormalizationForm_C).trimmed().toCaseFolded();
+QString sameTextKey(const QString& text) {
+  // Blanks of every kind (a no-break space pasted from a document, a double blank) show as one
+  // blank, and the two apostrophes as one, as the name order reads them: texts that look the same
+  // are one text.
+  QString key = oneLineText(text).normalized(QString::NormalizationForm_C).simplified();
+  for (QChar& c : key)
+    if (c == QChar(0x2019) || c == QChar(0x2018) || c == QChar(0x02BC)) c = u'\'';
+  return key;
 }
+
+QString sameNameKey(const QString& name) { return sameTextKey(name).toCaseFolded(); }
 
 bool sameName(const QString& a, const QString& b) { return a == b || sameNameKey(a) == sameNameKey(b); }
 
@@ -141,6 +149,14 @@ QString nameLetters(QStringView text) { return orderLetters(text, true); }
 
 bool nameBeginsWith(QStringView name, QStringView typed) {
   return NameOrderKey(name.toString()).beginsWith(NameOrderKey(typed.toString()));
+}
+
+QString nameRestAfter(const QString& name, const QString& typed) {
+  const NameOrderKey wanted(typed);
+  QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, name);
+  for (qsizetype end = 0; end >= 0; end = characters.toNextBoundary())
+    if (NameOrderKey(name.left(end)).beginsWith(wanted)) return name.mid(end);
+  return {};
 }
 
 } // namespace zenfo

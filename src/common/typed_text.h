@@ -30,9 +30,13 @@ namespace zenfo {
 // around it, at most `length` units (when given) cut at a whole character.
 [[nodiscard]] QString storedLineText(const QString& typed, qsizetype length = std::numeric_limits<qsizetype>::max());
 
-// How a name is told from another: on one line, blanks around it ignored, accents composed, letter
-// case folded. Two names with the same key are one name to the office.
+// How a name is told from another: on one line, blanks around it ignored and those inside it of any
+// kind (a no-break space, a double blank) read as one, accents composed, letter case folded, the
+// typographic apostrophes as the plain one. Two names with the same key are one name to the office.
 [[nodiscard]] QString sameNameKey(const QString& name);
+// The same without folding letter case, for texts whose capitals tell them apart (an asset's
+// description).
+[[nodiscard]] QString sameTextKey(const QString& text);
 [[nodiscard]] bool sameName(const QString& a, const QString& b);
 
 // The order a reader expects of names: letter case and accents do not separate names ("Città"
@@ -84,5 +88,10 @@ void sortByName(std::vector<T>& items, NameOf nameOf) {
 // Whether `name` begins with `typed` as compareNames reads them (letter case, accents and the
 // kind of apostrophe ignored).
 [[nodiscard]] bool nameBeginsWith(QStringView name, QStringView typed);
+
+// What of `name` follows the part that reads as `typed` (nameBeginsWith), cut between whole
+// characters (never between a letter and its accent): what a type-ahead offers after what the
+// operator typed. Empty when `name` does not begin with `typed`.
+[[nodiscard]] QString nameRestAfter(const QString& name, const QString& typed);
 
 } // namespace zenfo

@@ -76,15 +76,25 @@ Outcome changeParty(const LoadedParty& party, const PartyEntry& entry, PartyKind
   // Nothing loaded: a rewrite would put typed data over a record it was never read from.
   if (party.key.isEmpty()) return Outcome::beepOnly(QStringLiteral("text17"));
   // Stored as a new registration stores it, so that the name typed again is found.
-  const QString name = storedLineText(entry.name, PartyNameLength);
+  QString name = storedLineText(entry.name, PartyNameLength);
   if (name.isEmpty()) return Outcome::refusal(QStringLiteral("Non è stata inserita la ragione sociale"), ErrorTitle);
-  // Letters recased or blanks dropped leave the name the party's own; another name must not be
-  // one the office would take for another card's.
-  if (!sameName(name, party.name)) {
+  // A name the office would take for another card's is refused, naming that card. A card an
+  // earlier version stored beside another of the same name but for capitals or blanks ("Bianchi
+  // Srl " beside "Bianchi Srl") keeps its name as stored while the operator changes anything else:
+  // tidied, it would become the other card's exact name, and neither could be told apart again.
+  bool keptAsStored = false;
+  if (name != party.name) {
     ChartEntry other;
     switch (findChartSameName(name, PartyLookupPosition, other, party.key)) {
       case Lookup::Found:
-        return Outcome::refusal(QStringLiteral("Descrizione già registrata"), ErrorTitle, QStringLiteral("text1"));
+        if (name == storedLineText(party.name, PartyNameLength)) {
+          name = party.name;
+          keptAsStored = true;
+          break;
+        }
+        return Outcome::refusal(QStringLiteral("Descrizione già registrata: è il nome della scheda ") + other.key +
+                                    QStringLiteral(" ") + other.record.AccountName.trimmed(),
+                                ErrorTitle, QStringLiteral("text1"));
       case Lookup::Failed: return Outcome::failure();  // not known to be free
       case Lookup::NotFound: break;
     }
@@ -92,7 +102,8 @@ Outcome changeParty(const LoadedParty& party, const PartyEntry& entry, PartyKind
 
   PartyEntry typed = entry;
   typed.name = name;
-  const AccountRecord changedHere = typedRecord(party.record, typed, kind);
+  AccountRecord changedHere = typedRecord(party.record, typed, kind);
+  if (keptAsStored) changedHere.AccountName = party.record.AccountName;
   // Read again inside a unit of its own, which keeps every other writer of "pc" out until it
   // ends: what is compared with the record as loaded is what is rewritten.
   const Accounts accounts = accountsTable();

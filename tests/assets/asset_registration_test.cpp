@@ -153,6 +153,20 @@ TEST_F(AssetRegistrationTest, ADescriptionPresentIsRefusedWhenLeftAndAtRegistra)
   other.description = "tornio";
   EXPECT_TRUE(registerAsset(other, planOf(other)).done());
   EXPECT_EQ(storedKeys(), (std::vector<std::string>{"00001", "00002"}));
+  // Descriptions that show as one once stored are one: a line break or a tab, blanks of another
+  // kind or doubled, the other apostrophe, an accent decomposed.
+  putAsset("00003", QString::fromUtf8("Auto aziendale dell’ufficio di Città"), "500", "20");
+  for (const char* alike : {"Auto\naziendale dell’ufficio di Città", "Auto\taziendale dell’ufficio di Città",
+                            "Auto\u00a0aziendale dell’ufficio di Città", "Auto\u202faziendale dell’ufficio di Città",
+                            "Auto  aziendale dell’ufficio di Città", "Auto aziendale dell'ufficio di Città",
+                            "Auto aziendale dell’ufficio di Citta\u0300"}) {
+    SCOPED_TRACE(alike);
+    AssetEntry same = entry("1000", "20");
+    same.description = QString::fromUtf8(alike);
+    messages.clear();
+    EXPECT_TRUE(registerAsset(same, planOf(same)).refused());
+  }
+  EXPECT_EQ(storedKeys(), (std::vector<std::string>{"00001", "00002", "00003"}));
 }
 
 TEST_F(AssetRegistrationTest, DateAndPercentFieldRules) {

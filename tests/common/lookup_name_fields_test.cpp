@@ -5,6 +5,7 @@
 #include "common/ui/forms/hint_line.h"
 #include "common/lookups/name_index.h"
 #include "common/ui/lookups/name_fields.h"
+#include "common/typed_text.h"
 #include "common/working_context.h"
 #include "support/stored_record.h"
 
@@ -81,8 +82,8 @@ TEST_F(NameFieldsTest, TypeAheadCompletesFromTheThirdCharacterToTheFirstNameOfTh
       {"Text1", "ROS", "ROSSI MARIO", "SI MARIO"},  // the supplier ROS is passed over
       {"Text1", "RO", "RO", ""},                    // two characters are never completed
       {"Text1", "SPE", "SPE", ""},                  // only an account begins so
-      {"Text1", "RoS", "ROSSI MARIO", "SI MARIO"},  // letter case ignored in the match
-      {"Text1", "rosso", "Rosso", ""},
+      {"Text1", "RoS", "RoSSI MARIO", "SI MARIO"},  // letter case ignored in the match, kept as typed
+      {"Text1", "rosso", "rosso", ""},
       {"Text1", "ROSSINI LUCA", "ROSSINI LUCA", ""},
       {"Text2", "ROS", "ROS", ""},                  // a supplier's own name stays as typed
       {"Text2", "RUS", "RUS", ""},                  // only customers begin so
@@ -122,11 +123,48 @@ TEST_F(NameFieldsTest, TypeAheadCompletesInAnyLetterCaseAndAccentToTheFirstNameA
     const std::optional<QString> completed = completeChartName(QString::fromUtf8(c.typed), NameKind::Customer);
     EXPECT_EQ(completed.value_or(QStringLiteral("(none)")), c.completed ? QString::fromUtf8(c.completed) : "(none)");
   }
-  // In the field: the name as the chart writes it, the rest after the typed characters selected.
+  // In the field: what was typed, then the rest of the name as the chart writes it, selected.
   AutoCompleteParam = true;
   typeText(*window, "Text1", "cit");
-  EXPECT_EQ(window->text("Text1"), QString::fromUtf8("Città Srl"));
+  EXPECT_EQ(window->text("Text1"), QString::fromUtf8("città Srl"));
   EXPECT_EQ(field("Text1")->selectedText(), QString::fromUtf8("tà Srl"));
+}
+
+// Names as an earlier version or another workstation stored them (capitals apart, a blank before,
+// "ß", an accent decomposed, both apostrophes), typed key by key with the type-ahead on: the field
+// holds exactly what was typed and, selected, the rest of the name offered; a name typed whole and
+// exact is accepted as its own card's, beside the cards that differ from it only in capitals, and
+// one left as the type-ahead completed it is the card offered.
+TEST_F(NameFieldsTest, TheTypeAheadKeepsWhatWasTypedAndANameTypedWholeReachesItsOwnCard) {
+  addEntries({{"ROSSI", "c"}, {"Rossi", "c"}, {"rossi", "c"}, {" Spazio Srl", "c"}, {QString::fromUtf8("Weiß Srl"), "c"},
+              {QString::fromUtf8("Citta\u0300 Alta"), "c"}, {QString::fromUtf8("Bar D’Oro"), "c"},
+              {QString::fromUtf8("Città"), "c"}, {"citta", "c"}});
+  AutoCompleteParam = true;
+  const struct {
+    const char* typed;
+    const char* accepted;  // the card the whole name reaches as the field is left
+  } cases[] = {
+      {"rossi", "rossi"},     {"ROSSI", "ROSSI"},     {"Rossi", "Rossi"},
+      {"citta", "citta"},     {"Città", "Città"},     {"Spazio Srl", " Spazio Srl"},
+      {"weiss", "Weiß Srl"},  {"citta al", "Citta\u0300 Alta"},
+      {"bar d'o", "Bar D’Oro"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    window->acceptedNames.clear();
+    window->setText("Text1", "");
+    focusControl(*window, "Text1");
+    const QString typed = QString::fromUtf8(c.typed);
+    for (qsizetype n = 1; n <= typed.size(); ++n) {
+      typeText(*window, "Text1", typed.mid(n - 1, 1));
+      SCOPED_TRACE(typed.left(n).toStdString());
+      const QString shown = window->text("Text1");
+      EXPECT_EQ(shown.left(n), typed.left(n));
+      EXPECT_EQ(field("Text1")->selectedText(), shown.mid(n));
+    }
+    leaveField(*window, "Text1");
+    EXPECT_EQ(window->acceptedNames, QStringList{QString::fromUtf8(c.accepted)});
+  }
 }
 
 TEST_F(NameFieldsTest, AKeyOverACompletionReplacesItAndTheNextCompletesAgain) {

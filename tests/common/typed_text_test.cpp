@@ -56,7 +56,7 @@ TEST(TypedText, AStoredLineIsOneLineTrimmedComposedAndCutWhole) {
   EXPECT_EQ(storedLineText(QStringLiteral("\r\n\t"), 30), "");
 }
 
-TEST(TypedText, NamesAreTheSameButForCaseOuterBlanksAndComposition) {
+TEST(TypedText, NamesAreTheSameButForCaseBlanksApostrophesAndComposition) {
   const struct {
     const char* a;
     const char* b;
@@ -69,8 +69,13 @@ TEST(TypedText, NamesAreTheSameButForCaseOuterBlanksAndComposition) {
       {"Verdi Spa ", "Verdi Spa", true},
       {" Bianchi Srl", "Bianchi Srl", true},
       {"Città Srl", "Citta Srl", false},  // an accent is a letter of its own
-      {"Rossi  Mario", "Rossi Mario", false},
-      {"d'Angelo", "D’Angelo", false},
+      // Blanks and apostrophes that show the same are the same.
+      {"Rossi  Mario", "Rossi Mario", true},
+      {"Rossi\xc2\xa0Mario Srl", "Rossi Mario Srl", true},
+      {"Rossi\xe2\x80\xafMario Srl", "Rossi Mario Srl", true},
+      {"d'Angelo", "D’Angelo", true},
+      {"Bar D’Oro", "Bar D'Oro", true},
+      {"RossiMario", "Rossi Mario", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.a) + " / " + c.b);

@@ -1,6 +1,7 @@
 // Changing customers and suppliers in VARCLI and varforn: the party named below the tabs is
 // loaded, edited and rewritten under its own key; renames are checked against the whole chart;
 // only the party whose data the window shows is ever written.
+#include "common/own_changes.h"
 #include "masterdata/accounts_file.h"
 #include "masterdata/party_change.h"
 #include "masterdata/party_registration.h"
@@ -96,7 +97,9 @@ TEST_F(PartyChangeTest, RenamesAreCheckedAgainstEveryRecordAndLetterCaseCountsAs
     messages.clear();
     w->setText("text1", taken);
     click(*w, "command1");
-    EXPECT_EQ(messages.prompts(), QStringList{"Descrizione già registrata"}) << taken;
+    ASSERT_EQ(messages.prompts().size(), 1) << taken;
+    EXPECT_TRUE(messages.prompts()[0].startsWith("Descrizione già registrata: è il nome della scheda "))
+        << messages.prompts()[0].toStdString();
     EXPECT_EQ(messages.shown()[0].title, "Errore");
     EXPECT_EQ(w->focusedControl(), "text1");
   }
@@ -134,6 +137,51 @@ TEST_F(PartyChangeTest, ANameStoredWithBlanksAroundItIsFoundByTheNameAlone) {
     EXPECT_EQ(findParty(QString::fromUtf8(typed), kind, found), Lookup::Found) << typed;
     EXPECT_EQ(found.key, key);
   }
+}
+
+// Cards an earlier version or another workstation stored beside "Bianchi Srl" under the same
+// name but for blanks, a line break or capitals: each, loaded by its own name and changed in one
+// field, keeps its own name and stays reachable by it, and the other card is untouched; a recase
+// onto another card's exact name is refused, naming that card.
+TEST_F(PartyChangeTest, ACardOfAnEarlierVersionChangedInOneFieldKeepsItsOwnName) {
+  const std::optional<LoadedParty> base = loadParty("Bianchi Srl", PartyKind::Customer);
+  ASSERT_TRUE(base);
+  const AccountRecord baseBefore = *account(base->key);
+  const struct {
+    const char* key;
+    const char* stored;
+  } variants[] = {{"00071", "Bianchi Srl "}, {"00072", " Bianchi Srl"}, {"00073", "Bianchi\nSrl"},
+                  {"00074", "Bianchi Srl\u00a0"}};
+  for (const auto& v : variants) putAccount(v.key, QString::fromUtf8(v.stored), "c", "00001", "");
+  for (const auto& v : variants) {
+    SCOPED_TRACE(v.key);
+    const QString stored = QString::fromUtf8(v.stored);
+    LoadedParty loaded;
+    ASSERT_EQ(findParty(stored, PartyKind::Customer, loaded), Lookup::Found);
+    ASSERT_EQ(loaded.key, QString::fromLatin1(v.key));
+    PartyEntry entry = partyEntryFor(loaded.record);
+    entry.phone = QStringLiteral("06 555 1234");
+    const Outcome changed = changeParty(loaded, entry, PartyKind::Customer);
+    EXPECT_TRUE(changed.done()) << changed.message.toStdString();
+    EXPECT_EQ(account(v.key)->Phone, "06 555 1234");
+    EXPECT_EQ(account(v.key)->AccountName, stored);
+    LoadedParty again;
+    ASSERT_EQ(findParty(stored, PartyKind::Customer, again), Lookup::Found);
+    EXPECT_EQ(again.key, QString::fromLatin1(v.key));
+  }
+  EXPECT_TRUE(sameRecordValues(*account(base->key), baseBefore));
+
+  putAccount("00075", "rossi", "c", "00001", "");
+  putAccount("00076", "ROSSI", "c", "00001", "");
+  LoadedParty lower;
+  ASSERT_EQ(findParty("rossi", PartyKind::Customer, lower), Lookup::Found);
+  ASSERT_EQ(lower.key, "00075");
+  PartyEntry recased = partyEntryFor(lower.record);
+  recased.name = "ROSSI";
+  const Outcome refused = changeParty(lower, recased, PartyKind::Customer);
+  EXPECT_FALSE(refused.done());
+  EXPECT_EQ(refused.message, "Descrizione già registrata: è il nome della scheda 00076 ROSSI");
+  EXPECT_EQ(account("00075")->AccountName, "rossi");
 }
 
 TEST_F(PartyChangeTest, OnlyThePartyTheWindowShowsIsEverWritten) {

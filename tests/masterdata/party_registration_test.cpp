@@ -123,7 +123,9 @@ TEST_F(PartyRegistrationTest, ANameInTheChartIsRefusedWhenLeftAndAgainOnConfirmi
   ASSERT_TRUE(w);
   // Any kind of record: a customer's name, and a conto's; in other letters or with blanks
   // around, the same name.
-  for (const char* name : {"Bianchi Srl", "Fitti attivi", "bianchi srl", "BIANCHI SRL", " Bianchi Srl ", "FITTI ATTIVI"}) {
+  // Blanks of another kind or doubled show as one blank: the same name.
+  for (const char* name : {"Bianchi Srl", "Fitti attivi", "bianchi srl", "BIANCHI SRL", " Bianchi Srl ", "FITTI ATTIVI",
+                           "Bianchi\u00a0Srl", "Bianchi\u202fSrl", "Bianchi  Srl"}) {
     messages.clear();
     w->setText("text1", QString());
     typeAndLeave(*w, "text1", name);
@@ -143,6 +145,9 @@ TEST_F(PartyRegistrationTest, ANameInTheChartIsRefusedWhenLeftAndAgainOnConfirmi
   }
   EXPECT_EQ(counter("conto"), counterBefore);
   EXPECT_EQ(dump("pc"), before);
+  // The two apostrophes are one.
+  ASSERT_TRUE(registerParty(named("Bar D'Oro"), PartyKind::Supplier).done());
+  EXPECT_EQ(registerParty(named(QString::fromUtf8("Bar D’Oro")), PartyKind::Customer).message, "Già registrato");
 }
 
 TEST_F(PartyRegistrationTest, AnEmptyNameWritesNothingAndTakesNoNumber) {

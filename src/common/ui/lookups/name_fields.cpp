@@ -1,5 +1,7 @@
 #include "common/ui/lookups/name_fields.h"
 
+#include "common/typed_text.h"
+
 #include "common/data_file_images.h"
 #include "common/ui/forms/window_commands.h"
 #include "common/globals.h"
@@ -53,6 +55,14 @@ void sayNameRefused(NameKind kind, const QString& text) {
   ShowMessage(unknownNameMessage(kind, text), 48, QStringLiteral("Errore"));
 }
 
+namespace {
+
+// What the type-ahead last showed in a field, and the name it offered there.
+const char* const OfferedShown = "zenfoOfferedShown";
+const char* const Offered = "zenfoOffered";
+
+} // namespace
+
 void AutoCompleteDescription(QLineEdit& field, KeyEvent& key, NameKind kind) {
   if (!AutoCompleteParam || !isChartKind(kind) || key.text.isEmpty()) return;
   const QString text = field.text();
@@ -80,8 +90,16 @@ void AutoCompleteDescription(QLineEdit& field, KeyEvent& key, NameKind kind) {
     showTyped(field, typed);
     return;
   }
-  field.setText(*completed);
-  field.setSelection(typed.size(), completed->size() - typed.size());
+  // What was typed stays as typed, the rest of the name found after it, selected: the name found
+  // may differ from the typed letters in capitals, accents or blanks, and a name typed whole may be
+  // another card's own ("rossi" beside "ROSSI"), which the field must keep to reach it.
+  const QString rest = nameRestAfter(*completed, typed);
+  field.setText(typed + rest);
+  field.setSelection(typed.size(), rest.size());
+  // Left as offered, the field stands for the name offered ("citta a" completed to "Città Alta"),
+  // unless what it shows is a name of its own.
+  field.setProperty(OfferedShown, typed + rest);
+  field.setProperty(Offered, *completed);
 }
 
 void showLookupWindow(NameKind kind) {
@@ -129,10 +147,17 @@ void useNameField(Form& form, const QString& field, NameKindNow kindNow, NameFie
       const std::optional<NameKind> kind = kindNow();
       if (!kind) return LeaveResult::Accept;
       auto* edit = qobject_cast<QLineEdit*>(event.widget);
-      const QString text = edit ? edit->text() : QString();
+      QString text = edit ? edit->text() : QString();
       std::string key;
       QString stored;
-      switch (CheckNameField(text, *kind, &key, &stored)) {
+      Lookup found = CheckNameField(text, *kind, &key, &stored);
+      // A completion left as the type-ahead showed it, which is no name itself, is the name it
+      // offered.
+      if (found == Lookup::NotFound && edit && !text.isEmpty() && edit->property(OfferedShown).toString() == text) {
+        text = edit->property(Offered).toString();
+        found = CheckNameField(text, *kind, &key, &stored);
+      }
+      switch (found) {
         case Lookup::Found: break;
         case Lookup::NotFound: sayNameRefused(*kind, text); return LeaveResult::KeepFocus;
         case Lookup::Failed: return LeaveResult::KeepFocus;
