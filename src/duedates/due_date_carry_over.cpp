@@ -12,6 +12,11 @@
 #include "common/work_session.h"
 #include "common/working_context.h"
 
+#include <QDate>
+#include <QSet>
+
+#include <optional>
+
 namespace zenfo {
 
 namespace {
@@ -52,6 +57,48 @@ bool carryBook(const CarriedBook& carried, const Table<DueDateRecord>& from) {
   return status == isam::Ok;
 }
 
+// The open due dates of the previous year's books whose party the working year's chart lacks, one
+// line each ("00050 (fattura 00009 del 20/11/2015)"): carried under such a key a due date would
+// stand on no card, in no reminder letter and under no name in the lists. Nothing when every
+// party is there; std::nullopt when a read failed (reported).
+[[nodiscard]] std::optional<QStringList> duesWithoutParty(const std::vector<WorkSession::File<DueDateRecord>>& previous,
+                                            const Table<AccountRecord>& chart) {
+  QStringList missing;
+  QSet<QString> known, absent;
+  for (std::size_t i = 0; i < previous.size(); ++i) {
+    if (previous[i].status != isam::Ok) continue;
+    bool failed = false;
+    const int16_t status = previous[i].table.scan(
+        Table<DueDateRecord>::primary, std::nullopt, std::nullopt, Direction::Forward, [&](const Read<DueDateRecord>& read) {
+          const DueDateRecord& due = read.record();
+          if (!due.isOpen() || known.contains(due.PartyKey)) return true;
+          if (!absent.contains(due.PartyKey)) {
+            const Read<AccountRecord> party = chart.find(due.PartyKey);
+            if (party) {
+              known.insert(due.PartyKey);
+              return true;
+            }
+            if (party.status() != isam::NotFound) {
+              ReportArchiveError(party.status(), OpRead, chart.archive(), CarriedBooks[i].openPosition);
+              failed = true;
+              return false;
+            }
+            absent.insert(due.PartyKey);
+          }
+          const QDate date = QDate::fromString(due.InvoiceDate, QStringLiteral("yyyyMMdd"));
+          missing << QStringLiteral("%1 (fattura %2 del %3)")
+                         .arg(due.PartyKey, due.InvoiceNumber.trimmed(),
+                              date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : due.InvoiceDate);
+          return true;
+        });
+    if (failed) return std::nullopt;
+    ReportArchiveError(status, OpRead, previous[i].table.archive(), CarriedBooks[i].openPosition);
+    if (status != isam::Ok) return std::nullopt;
+  }
+  missing.removeDuplicates();
+  return missing;
+}
+
 } // namespace
 
 QString previousWorkYear() { return QStringLiteral("%1").arg(WorkYear.toInt() - 1, 4, 10, QLatin1Char('0')); }
@@ -78,6 +125,20 @@ Outcome copyOpenDueDatesForward() {
     ReportArchiveError(status, OpOpen, int16_t(findDataFile(carried.prefix)->archiveCode), carried.openPosition);
     if (status != isam::Ok) return Outcome::failure().closing();
   }
+
+  // Every party with open due dates must have its card in this year first: the operator is told
+  // which, and nothing is carried (nor marked) until they are there.
+  session.useShared<AccountRecord>();
+  if (!session.opened()) return Outcome::failure().closing();
+  const std::optional<QStringList> missing = duesWithoutParty(previous, workingContext().table<AccountRecord>());
+  if (!missing) return Outcome::failure().closing();
+  if (!missing->isEmpty())
+    return Outcome::refusal(QStringLiteral("Le scadenze aperte di questi conti non sono state riportate, perché nel piano "
+                                           "dei conti di quest'anno il conto non c'è: ") +
+                                missing->join(QStringLiteral(", ")) +
+                                QStringLiteral(". Registrare o copiare questi conti nell'anno e ripetere il riporto."),
+                            ErrorTitle)
+        .closing();
 
   for (const CarriedBook& carried : CarriedBooks)
     if (!session.lockCounter(carried.counter)) return Outcome::failure().closing();

@@ -11,6 +11,8 @@
 #include "common/typed_text.h"
 #include "masterdata/accounts_file.h"
 
+#include <optional>
+
 namespace zenfo {
 
 namespace {
@@ -77,33 +79,49 @@ Outcome registerParty(const PartyEntry& entry, PartyKind kind, NextYearCopy next
   ExchangeText = key;
   if (nextYear == NextYearCopy::Leave) return Outcome::success(key);
   ExchangeCode = followingYear();
-  copyPartyToYear(ExchangeCode, key, party);
-  return Outcome::success(key);
+  Outcome done = Outcome::success(key);
+  // Registered all the same: the operator is told why the next year has no card of it.
+  done.message = copyPartyToYear(ExchangeCode, key, party);
+  return done;
 }
 
-void copyPartyToYear(const QString& year, const QString& key, const AccountRecord& party) {
+QString copyPartyToYear(const QString& year, const QString& key, const AccountRecord& party) {
   int32_t handle = 0;
-  if (datafiles::open(dataFileNameFor(DataPath, year, CompanyCode, "pc"), handle) != 0) return;
+  if (datafiles::open(dataFileNameFor(DataPath, year, CompanyCode, "pc"), handle) != 0) return {};
   const Accounts accounts("pc", handle);
   // A name there, in any letter case or with blanks around it, is not copied a second time, nor
   // is anything while a record there cannot be read; a look-up that could not be made (another
   // workstation kept the file busy) copies nothing and says so.
   const QString same = sameNameKey(party.AccountName);
-  bool named = false;
+  std::optional<Read<AccountRecord>> named;
   const int16_t looked = accounts.scan(AccountNameIndex, std::nullopt, std::nullopt, Direction::Forward,
                                        [&](const Read<AccountRecord>& read) {
-                                         named = sameNameKey(read.record().AccountName) == same;
-                                         return !named;
+                                         if (sameNameKey(read.record().AccountName) != same) return true;
+                                         named = read;
+                                         return false;
                                        });
   if (looked != isam::Ok && looked != isam::Corrupt)
     ReportArchiveError(looked, OpRead, AccountsArchive, NameLookupPosition);
   // The party stands in this year whatever happens there. A number already used there keeps its
-  // own account; a copy that fails otherwise is said.
-  if (looked == isam::Ok && !named) {
+  // own account; a copy that fails otherwise is said. Either way the operator learns that the
+  // next year has no card of this party, and why.
+  const QString notCopied = QStringLiteral("Il conto %1 %2 non è stato copiato nell'anno %3: ").arg(key, party.AccountName, year);
+  QString notice;
+  if (looked == isam::Ok && named) {
+    notice = notCopied + QStringLiteral("quell'anno ha già il conto %1 %2, con lo stesso nome.")
+                             .arg(named->key, named->record().AccountName);
+  } else if (looked == isam::Ok) {
     const int16_t copied = accounts.put(key, party, isam::InsertOnly);
-    if (copied != isam::Duplicate) ReportArchiveError(copied, OpWrite, AccountsArchive, InsertPosition);
+    if (copied == isam::Duplicate) {
+      const Read<AccountRecord> there = accounts.find(key);
+      notice = notCopied + QStringLiteral("quell'anno usa già il numero %1 per %2.")
+                               .arg(key, there ? there.record().AccountName : QStringLiteral("un altro conto"));
+    } else {
+      ReportArchiveError(copied, OpWrite, AccountsArchive, InsertPosition);
+    }
   }
   ReportArchiveError(datafiles::close(handle), OpClose, AccountsArchive, InsertPosition);
+  return notice;
 }
 
 } // namespace zenfo

@@ -27,7 +27,9 @@ enum class NextYearCopy { Copy, Leave };
 Outcome registerParty(const PartyEntry& entry, PartyKind kind, NextYearCopy nextYear = NextYearCopy::Copy);
 
 // Inserts `party` under `key` into the company's "pc" of `year`, unless that year has not been
-// opened or already holds the name in any letter case or with blanks around it (sameName). Silent: a refused insert leaves the party in the working
-// year alone.
-void copyPartyToYear(const QString& year, const QString& key, const AccountRecord& party);
+// opened, already holds the name in any letter case or with blanks around it (sameName), or gives
+// the number to another account. What the operator is to be told of a party not copied (which,
+// and why: the card of that name or that number there); empty when it was copied or that year is
+// not opened. A refused insert leaves the party in the working year alone.
+[[nodiscard]] QString copyPartyToYear(const QString& year, const QString& key, const AccountRecord& party);
 } // namespace zenfo

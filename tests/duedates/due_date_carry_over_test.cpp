@@ -24,6 +24,13 @@ protected:
   void SetUp() override {
     CompanyYearTest::SetUp();
     openInUse<YearStatusRecord>();
+    // The parties of the previous year's due dates have their cards in the working year.
+    for (const auto& [key, name] : {std::pair{"00050", "Rossi Mario"}, std::pair{"00051", "Verdi Spa"},
+                                    std::pair{"00060", "Neri Snc"}}) {
+      AccountRecord party;
+      party.AccountName = name;
+      put("pc", key, party.toRecord());
+    }
   }
 
   static void makePreviousYear() {
@@ -102,6 +109,32 @@ TEST_F(CarryOverTest, CarriesTheOpenDueDatesOnceUnderTheWorkingYearsNumbers) {
   const Outcome again = copyOpenDueDatesForward();
   EXPECT_EQ(again.message, "Operazione già effettuata");
   EXPECT_EQ(dump("sd").size(), 4u);
+}
+
+// A party with open due dates whose card the working year lacks (not copied into it, or copied
+// under another number): nothing is carried under a key the chart does not hold; the operator is
+// told which, and the carry-over can be run again once the cards are there.
+TEST_F(CarryOverTest, DueDatesOfAPartyTheYearLacksAreNotCarriedAndTheOperatorIsToldWhich) {
+  makePreviousYear();
+  putPrevious("sd", "00000007", "00050", "");
+  putPrevious("sd", "00000008", "00077", "");
+  putPrevious("sd", "00000009", "00077", "");
+  putPrevious("sf", "00000002", "00078", "20151215");  // paid: stays behind, whatever its party
+  const std::string before = mark();
+  const Outcome outcome = copyOpenDueDatesForward();
+  EXPECT_EQ(outcome.kind, Outcome::Refused);
+  EXPECT_EQ(outcome.message,
+            "Le scadenze aperte di questi conti non sono state riportate, perché nel piano dei conti di quest'anno il "
+            "conto non c'è: 00077 (fattura 00009 del 20/11/2015). Registrare o copiare questi conti nell'anno e "
+            "ripetere il riporto.");
+  EXPECT_TRUE(dump("sd").empty());
+  EXPECT_EQ(mark(), before);
+
+  AccountRecord party;
+  party.AccountName = "Gialli Srl";
+  put("pc", "00077", party.toRecord());
+  EXPECT_TRUE(copyOpenDueDatesForward().done());
+  EXPECT_EQ(dump("sd").size(), 3u);
 }
 
 TEST_F(CarryOverTest, WithoutAPreviousYearNothingIsMarked) {

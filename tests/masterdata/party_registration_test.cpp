@@ -399,15 +399,22 @@ TEST_F(PartyRegistrationTest, TheNextYearAlreadyOpenedGetsTheSamePartyUnderTheSa
   EXPECT_EQ(lines[0], dump("pc")[0]);
 
   // A name already there, in any letter case, adds nothing; a number already taken there
-  // neither, silently.
+  // neither. The party is registered all the same, and the operator told which and why.
   AccountRecord other;
   other.AccountName = "Altro";
   putRecord({nextYear, "pc"}, "00053", other, isam::InsertOnly);
   other.AccountName = "NERI LUCA ";
   putRecord({nextYear, "pc"}, "00060", other, isam::InsertOnly);
-  ASSERT_TRUE(registerParty(named("Neri Luca"), PartyKind::Customer).done());
-  ASSERT_TRUE(registerParty(named("Gialli Ugo"), PartyKind::Customer).done());
+  const Outcome neri = registerParty(named("Neri Luca"), PartyKind::Customer);
+  ASSERT_TRUE(neri.done());
+  EXPECT_EQ(neri.message, "Il conto " + neri.key +
+                              " Neri Luca non è stato copiato nell'anno 2017: quell'anno ha già il conto 00060 NERI "
+                              "LUCA , con lo stesso nome.");
+  const Outcome gialli = registerParty(named("Gialli Ugo"), PartyKind::Customer);
+  ASSERT_TRUE(gialli.done());
   EXPECT_EQ(account("00053")->AccountName, "Gialli Ugo");
+  EXPECT_EQ(gialli.message,
+            "Il conto 00053 Gialli Ugo non è stato copiato nell'anno 2017: quell'anno usa già il numero 00053 per Altro.");
   lines = nextYearDump();
   EXPECT_EQ(lines.size(), 3u);
   EXPECT_TRUE(messages.shown().empty());
