@@ -1,4 +1,5 @@
 #include "assets/year_booking.h"
+#include "common/typed_text.h"
 
 #include "assets/asset_change.h"
 #include "assets/asset_file.h"
@@ -42,12 +43,18 @@ QStringList ListYearRows(const YearSelection& selection) {
   QStringList lines;
   WorkSession session;
   session.useShared<AssetRecord>();
+  std::vector<std::pair<QString, QString>> rows;  // the description, its line
   const bool whole = walkAssets([&](const QString&, const AssetRecord& asset) {
     for (int row : selectedRows(asset, selection))
-      lines << yearRowLine(asset.AssetDescription, Currency::fromDouble(asset.TotalQuota[size_t(row)]));
+      rows.push_back({asset.AssetDescription,
+                      yearRowLine(asset.AssetDescription, Currency::fromDouble(asset.TotalQuota[size_t(row)]))});
     return true;
   });
-  return whole ? lines : QStringList();
+  if (!whole) return {};
+  // As the asset list orders descriptions, not as the index keeps them.
+  sortByName(rows, [](const std::pair<QString, QString>& one) { return one.first; });
+  for (const auto& [description, line] : rows) lines << line;
+  return lines;
 }
 
 Outcome markYearRows(const YearSelection& selection, int16_t newFlag,

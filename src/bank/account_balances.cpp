@@ -1,4 +1,5 @@
 #include "bank/account_balances.h"
+#include "common/typed_text.h"
 
 #include "bank/bank_files.h"
 #include "common/archive_errors.h"
@@ -46,15 +47,19 @@ QStringList accountBalanceLines() {
   const Table<BankAccountRecord>& accounts = file.table;
   const QString cashKey = QString::fromLatin1(CashAccountKey.data(), qsizetype(CashAccountKey.size()));
   Currency total;
+  std::vector<std::pair<QString, Currency>> balances;
   const int16_t status = accounts.scan(BankAccounts::on<&BankAccountRecord::BankAccountName>, std::nullopt, std::nullopt,
                                        Direction::Forward, [&](const Read<BankAccountRecord>& account) {
                                          if (account.key == cashKey) return true;
                                          const Currency amount = shownBalance(account.record());
-                                         lines << balanceLine(account.indexValue, amount);
+                                         balances.push_back({account.indexValue, amount});
                                          total += amount;
                                          return true;
                                        });
   if (!readFinished(status, accounts.archive(), BalancesReadPosition)) return {};
+  // As a reader orders names, not as the name index keeps them.
+  sortByName(balances, [](const std::pair<QString, Currency>& one) { return one.first; });
+  for (const auto& [name, amount] : balances) lines << balanceLine(name, amount);
   closeSection(lines, total);
   const Read<BankAccountRecord> cash = accounts.find(cashKey);
   if (cash.status() != isam::Ok && cash.status() != isam::NotFound &&

@@ -1,4 +1,5 @@
 #include "masterdata/payment_terms.h"
+#include "common/typed_text.h"
 
 #include "common/archive_errors.h"
 #include "common/lookups/look_up.h"
@@ -131,7 +132,12 @@ QStringList paymentTermsDescriptions() {
     descriptions << read.record().TermsDescription;
     return true;
   });
-  if (ended == isam::NotFound) return descriptions;
+  if (ended == isam::NotFound) {
+    // As a reader orders names, not as the index keeps them ("BONIFICO" before "a vista").
+    std::vector<QString> sorted(descriptions.begin(), descriptions.end());
+    sortByName(sorted, [](const QString& description) { return description; });
+    return QStringList(sorted.begin(), sorted.end());
+  }
   ReportArchiveError(ended, OpRead, PaymentTermsArchive, 1148);
   return {};
 }

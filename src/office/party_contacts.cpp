@@ -46,12 +46,18 @@ QString recipientText(const QString& name, const QString& email) {
 }
 
 std::vector<MailRecipient> mailRecipients(const QString& kind) {
-  std::vector<MailRecipient> recipients;
+  std::vector<std::pair<QString, MailRecipient>> named;
   const bool whole = scanParties(kind, [&](const AccountRecord& r) {
     const QString address = r.Email.trimmed();
-    recipients.push_back({recipientText(r.AccountName, r.Email), address, !address.isEmpty()});
+    named.push_back({r.AccountName, {recipientText(r.AccountName, r.Email), address, !address.isEmpty()}});
   });
-  return whole ? recipients : std::vector<MailRecipient>();
+  if (!whole) return {};
+  // In the order of the address book's names.
+  sortByName(named, [](const std::pair<QString, MailRecipient>& one) { return one.first; });
+  std::vector<MailRecipient> recipients;
+  recipients.reserve(named.size());
+  for (auto& [name, recipient] : named) recipients.push_back(std::move(recipient));
+  return recipients;
 }
 
 } // namespace zenfo

@@ -153,6 +153,24 @@ TEST_F(PartyMailTest, RecipientsShowTheNameIn31CharactersAndKeepTheWholeAddress)
   EXPECT_TRUE(list.item(0)->isSelected());
 }
 
+// The recipients are listed in the address book's order of names, capitals and accents apart,
+// never in the index's order of bytes.
+TEST_F(PartyMailTest, RecipientsAndTheAddressBookListNamesInOneOrder) {
+  party("00021", "BETA SRL", "c", "06 1", "beta@esempio.it");
+  party("00022", "Zeta Srl", "c", "06 2", "zeta@esempio.it");
+  party("00023", "alfa spa", "c", "06 3", "alfa@esempio.it");
+  party("00024", "Èlite Srl", "c", "06 4", "elite@esempio.it");
+  party("00025", "d'Angelo Nicola", "c", "06 5", "dangelo@esempio.it");
+  const QStringList expected{"alfa spa", "BETA SRL", "d'Angelo Nicola", "Èlite Srl", "Zeta Srl"};
+  Form& book = open("RUBRICA");
+  EXPECT_EQ(column(*book.control<QTreeWidget>("XPLV1"), 0), expected);
+  Form& mail = open("POSTA1");
+  auto& list = *mail.control<QListWidget>("List1");
+  QStringList names;
+  for (int i = 0; i < list.count(); ++i) names << list.item(i)->text().left(31).trimmed();
+  EXPECT_EQ(names, expected);
+}
+
 TEST_F(PartyMailTest, EachSelectedAddressGetsOneLinkThatDecodesToWhatWasTyped) {
   chart();
   params.MailClient = 0;
