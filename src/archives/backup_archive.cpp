@@ -209,8 +209,11 @@ int writeBackupArchive(const QString& zipPath, const QStringList& files, const B
   for (const QString& file : files) {
     zip_source_t* source = zip_source_file(archive, QFile::encodeName(file).constData(), 0, -1);
     const QByteArray entry = QFileInfo(file).fileName().toUtf8();
-    if (!source || zip_file_add(archive, entry.constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
-      if (source) zip_source_free(source);
+    const zip_int64_t added = source ? zip_file_add(archive, entry.constData(), source, ZIP_FL_ENC_UTF_8) : -1;
+    // Deflate at zlib's usual level, as a plain zip does: libzip's own default is the best
+    // level, which costs three times the time for an archive a few hundredths smaller.
+    if (added < 0 || zip_set_file_compression(archive, zip_uint64_t(added), ZIP_CM_DEFLATE, 6) != 0) {
+      if (source && added < 0) zip_source_free(source);
       zip_discard(archive);
       if (failedFile) *failedFile = file;
       return tell(BackupCannotAdd);
