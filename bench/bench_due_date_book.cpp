@@ -89,6 +89,20 @@ void fillYears() {
     zenfo::bench::mustMake(createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), nullptr), "the year's files");
     zenfo::bench::mustMake(createFileSet(DataPath, QStringLiteral("2015"), CompanyCode, yearFiles(), nullptr), "the year's files");
     fillBook(QStringLiteral("2015"), "sd", [](int i) { return i % 5 < 2; });
+    // The parties have their cards in 2016, as opening the year copies them: due dates are carried
+    // only under a card the year holds.
+    {
+      int32_t handle = 0;
+      zenfo::bench::mustDo(datafiles::open(dataFileNameFor(DataPath, WorkYear, CompanyCode, "pc"), handle), "an open");
+      const Table<AccountRecord> chart("pc", handle);
+      for (int party = 0; party < kParties; ++party) {
+        AccountRecord card;
+        card.AccountName = QStringLiteral("Cliente %1").arg(party);
+        card.AccountType = QStringLiteral("c");
+        zenfo::bench::mustWrite(chart.put(partyOf(party), card, isam::InsertOrReplace));
+      }
+      zenfo::bench::mustDo(datafiles::close(handle), "a close");
+    }
     zenfo::bench::mustSwitch(workingContext().switchTo(QStringLiteral("AB"), WorkYear, CompanyReadRecord));
     zenfo::bench::mustMake(createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), nullptr), "the year's files");
     fillBook(WorkYear, "sd", [](int) { return true; });

@@ -6,6 +6,7 @@ import io
 import json
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -68,7 +69,8 @@ def run(root, source):
     return status, out.getvalue()
 
 
-@unittest.skipUnless(shutil.which("clang-tidy") and QT, "clang-tidy or Qt's headers are not installed")
+@unittest.skipUnless(shutil.which("clang-tidy") and shutil.which("ninja") and QT,
+                     "clang-tidy, ninja or Qt's headers are not installed")
 class TidyTest(unittest.TestCase):
     def test_a_status_overwritten_unread_and_an_assertion_with_an_effect_are_found(self):
         with tempfile.TemporaryDirectory() as root:
@@ -78,12 +80,57 @@ class TidyTest(unittest.TestCase):
                       "[clang-analyzer-deadcode.DeadStores]", out)
         self.assertIn("src/planted.cpp:13: side effect in Q_ASSERT() condition discarded in release builds "
                       "[bugprone-assert-side-effect]", out)
-        self.assertIn("2 finding(s) over 1 compiler run(s)", out)
+        self.assertIn("2 finding(s) over 1 compiler run(s), 0 of them unchanged since they last passed", out)
 
     def test_statuses_read_pass(self):
         with tempfile.TemporaryDirectory() as root:
             reads = PLANTED[:PLANTED.index("int16_t twoPuts")] + PLANTED[PLANTED.index("int16_t readEach"):]
-            self.assertEqual(run(root, reads), (0, "0 finding(s) over 1 compiler run(s)\n"))
+            self.assertEqual(run(root, reads),
+                             (0, "0 finding(s) over 1 compiler run(s), 0 of them unchanged since they last passed\n"))
+
+    def test_a_run_that_passed_is_analysed_again_only_once_a_file_it_read_changes(self):
+        with tempfile.TemporaryDirectory() as root:
+            reads = PLANTED[:PLANTED.index("int16_t twoPuts")] + PLANTED[PLANTED.index("int16_t readEach"):]
+            header = os.path.join(root, "src", "planted.h")
+            os.makedirs(os.path.join(root, "src"))
+            with open(header, "w") as handle:
+                handle.write("#pragma once\n")
+            source = '#include "planted.h"\n' + reads
+            passed = "0 finding(s) over 1 compiler run(s), {} of them unchanged since they last passed\n"
+            self.assertEqual(run_built(root, source), (0, passed.format(0)))
+            self.assertEqual(run_built(root, source), (0, passed.format(1)))
+            # A header the compile read changes: that run is analysed again, then kept again.
+            with open(header, "a") as handle:
+                handle.write("inline int planted() { return 1; }\n")
+            self.assertEqual(run_built(root, source), (0, passed.format(0)))
+            self.assertEqual(run_built(root, source), (0, passed.format(1)))
+            # A run with findings is never kept.
+            self.assertEqual(run_built(root, PLANTED)[0], 1)
+            self.assertEqual(run_built(root, PLANTED)[0], 1)
+
+
+def run_built(root, source):
+    """Lays out src/planted.cpp in a unity batch built by ninja, which records what the compile read,
+    and runs the analyser over src/."""
+    build = os.path.join(root, "build")
+    os.makedirs(os.path.join(build, "Unity"), exist_ok=True)
+    with open(os.path.join(root, "src", "planted.cpp"), "w") as handle:
+        handle.write(source)
+    with open(os.path.join(build, "Unity", "unity_0_cxx.cxx"), "w") as handle:
+        handle.write(f'#include "{os.path.join(root, "src", "planted.cpp")}"\n')
+    flags = f"-DQT_CORE_LIB -DQT_NO_DEBUG -I{root}/src -isystem {QT}/QtCore -isystem {QT} -O0 -fPIC -std=c++20"
+    with open(os.path.join(build, "build.ninja"), "w") as handle:
+        handle.write(f"rule cxx\n  command = /usr/bin/c++ {flags} -MD -MT $out -MF $out.d -o $out -c $in\n"
+                     f"  deps = gcc\n  depfile = $out.d\nbuild x.o: cxx {build}/Unity/unity_0_cxx.cxx\n")
+    built = subprocess.run(["ninja", "-C", build], capture_output=True, text=True)
+    assert built.returncode == 0, built.stdout + built.stderr
+    command = f"/usr/bin/c++ {flags} -MD -MT x.o -MF x.o.d -o x.o -c {build}/Unity/unity_0_cxx.cxx"
+    with open(os.path.join(build, "compile_commands.json"), "w") as handle:
+        json.dump([{"directory": build, "command": command, "file": f"{build}/Unity/unity_0_cxx.cxx"}], handle)
+    out = io.StringIO()
+    with redirect_stdout(out):
+        status = tidy.main(["--build-dir", build, "--jobs", "1", os.path.join(root, "src")])
+    return status, out.getvalue()
 
 
 if __name__ == "__main__":
