@@ -43,13 +43,6 @@ bool fileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-void syncFolderOf(const std::string& path) {
-  const std::string folder = folderOf(path);
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
 
 int openPlainFile(const std::string& path, int flags, mode_t mode) {
   if (const int error = injectedDiskFault((flags & O_ACCMODE) == O_RDONLY ? DiskCall::OpenToRead : DiskCall::OpenToWrite, path)) {
@@ -270,4 +263,19 @@ int16_t statusFromErrno(int error) {
 }
 
 } // namespace detail
+} // namespace isam
+
+namespace isam {
+
+bool syncFolderOf(const std::string& path) {
+  const std::string folder = detail::folderOf(path);
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  return synced;
+}
+
 } // namespace isam

@@ -473,8 +473,6 @@ bool fileExists(const std::string& path);
 // The folder of a path, with its "/" (empty for a bare name), and the name after it.
 inline std::string folderOf(const std::string& path) { return path.substr(0, path.find_last_of('/') + 1); }
 inline std::string fileNameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
-// Makes the renames and new names in a file's folder durable.
-void syncFolderOf(const std::string& path);
 
 // All `size` bytes written or read at `offset` by `io` (pwrite or pread, or a call of theirs
 // shape), through short counts and interruptions; false when one fails or reads past the end.

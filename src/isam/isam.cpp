@@ -437,7 +437,9 @@ int16_t VmxCreate(const std::string& path, int keyLength, int, int, int, const s
   // A link, not a rename: a file another process created meanwhile is never replaced.
   if (st == Ok && ::link(tmpIsd.c_str(), n.isd.c_str()) != 0) st = errno == EEXIST ? FileExists : IoError;
   for (const auto& p : scratch) std::remove(p.c_str());
-  if (st == Ok) syncFolderOf(n.isd);
+  // The new file stands under its name; a folder the disk would not sync may lose the name to a
+  // power cut: made, not confirmed.
+  if (st == Ok && !syncFolderOf(n.isd)) st = NotConfirmed;
   return st;
 }
 

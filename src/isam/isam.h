@@ -195,6 +195,10 @@ void setDiskFullAfterWrites(int writes);
 // Canonical disk base name of a logical file: the base name lower-cased, the folder as given.
 std::string canonicalPath(const std::string& path);
 
+// Syncs the folder that holds `path`, so that the names made or moved in it survive a power cut;
+// false, errno set, when the folder does not open or the disk does not confirm it.
+[[nodiscard]] bool syncFolderOf(const std::string& path);
+
 // Bulk jobs: many puts in one transaction on one handle (durable at commit).
 [[nodiscard]] int16_t beginTransaction(int32_t handle);
 [[nodiscard]] int16_t commitTransaction(int32_t handle);

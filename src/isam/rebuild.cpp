@@ -284,7 +284,9 @@ std::string reasonOf(int16_t status) {
     for (const auto& p : {scratch, emptyJournal, asideIsd, asideIsf, asideIsm}) std::remove(p.c_str());
     return failure;
   }
-  syncFolderOf(n.isd);
+  // The rebuilt file stands in the place of the damaged one; a folder the disk would not sync may
+  // lose that to a power cut: made, not confirmed.
+  const int16_t made = syncFolderOf(n.isd) ? int16_t(Ok) : int16_t(NotConfirmed);
 
   out.records = static_cast<int32_t>(found.records.size());
   out.unreadable = found.unreadable;
@@ -292,13 +294,13 @@ std::string reasonOf(int16_t status) {
     // Every record of the tree was read: the copy holds all of the file, the damaged set is
     // of no further use.
     for (const auto& p : {asideIsd, asideIsf, asideIsm}) std::remove(p.c_str());
-    return Ok;
+    return made;
   }
   out.lossText = "Record persi:";
   if (!found.lost.empty()) out.lossText += " " + lostPagesText(found.lost);
   if (!lostKeys.empty()) out.lossText += (found.lost.empty() ? " chiavi " : "; chiavi ") + keysText(lostKeys);
   out.lossText += "; originale conservato in " + fileNameOf(asideIsd);
-  return Ok;
+  return made;
 }
 
 } // namespace
@@ -392,7 +394,8 @@ int16_t VTRebuild(const std::string& fileName, std::string& message, int32_t& re
   } else {
     st = salvage(n, tmpl, keyLength, templateText, roots, out);
   }
-  if (st != Ok) {
+  // Made, but not confirmed by the disk, is made: what it found is told all the same.
+  if (st != Ok && st != NotConfirmed) {
     message = out.failureText;
     return st;
   }
@@ -414,5 +417,5 @@ int16_t VTRebuild(const std::string& fileName, std::string& message, int32_t& re
   for (const std::string& part : found) message += (message.empty() ? "" : "; ") + part;
   if (!out.lossText.empty()) return Corrupt;
   if (message.empty()) message = "-EOF-,";
-  return Ok;
+  return st;
 }

@@ -924,7 +924,10 @@ void settleSuperJournal(const std::string& super) {
     }
     needed = needed || member();
   }
-  if (!needed && std::remove(super.c_str()) == 0) syncFolderOf(super);
+  // A removal the disk did not confirm may come back after a power cut: the super-journal is then
+  // settled again at the next opening, as one no journal needs.
+  if (!needed && std::remove(super.c_str()) == 0 && !syncFolderOf(super))
+    engineLog.get()("Motore dei dati: la rimozione del giornale " + super + " non è confermata dal disco.");
   if (ownerDb) sqlite3_exec(ownerDb, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close_v2(ownerDb);
 }
