@@ -67,6 +67,7 @@ const QString swapRecordDraftName = QStringLiteral(".scambio-nuovo");
 // first form names no companies: it may touch any; one of the second form has no digests of the
 // new files. All of one length.
 const QByteArray swapRecordHeader = QByteArrayLiteral("scambio di file 4\n");
+constexpr int swapRecordForm = 4;  // the form of swapRecordHeader, the latest this version knows
 const QByteArray thirdSwapRecordHeader = QByteArrayLiteral("scambio di file 3\n");
 const QByteArray secondSwapRecordHeader = QByteArrayLiteral("scambio di file 2\n");
 const QByteArray firstSwapRecordHeader = QByteArrayLiteral("scambio di file 1\n");
@@ -530,6 +531,17 @@ QString stoppedSwap(const QString& folder) {
          folder + QStringLiteral(" non possono essere rimessi a posto: ");
 }
 
+// Whether the record in `folder` is of a form later than any this version writes or reads ("scambio
+// di file 5" and on): a newer version of the program, on another workstation sharing the data
+// folder, left it, and settles it itself.
+bool writtenByANewerVersion(const QString& folder) {
+  QFile file(folder + swapRecordName);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  static const QRegularExpression form(QStringLiteral("^scambio di file (\\d{1,6})\n"));
+  const QRegularExpressionMatch header = form.match(QString::fromLatin1(file.read(64)));
+  return header.hasMatch() && header.captured(1).toInt() > swapRecordForm;
+}
+
 // The settling of the swap recorded in `folder`, judged from its files: finished when every move
 // was made (whatever work was saved in its places since), undone while every file set aside is
 // found (a deletion is undone while its company is listed, and stands once it is not), finished
@@ -539,6 +551,15 @@ QString stoppedSwap(const QString& folder) {
 // before nor the new one, or files are lost both ways.
 [[nodiscard]] std::optional<SwapPlan> planSwap(const QString& folder, const QString& dataPath, QString& reason) {
   std::optional<SwapRecord> record = readSwapRecord(folder, dataPath);
+  if (!record && writtenByANewerVersion(folder)) {
+    reason = stoppedSwap(folder) +
+             QStringLiteral("la descrizione della sostituzione (%1) è stata scritta da una versione più recente del "
+                            "programma, che questa postazione non sa leggere. Aggiornare il programma su questa "
+                            "postazione, oppure lasciare che la postazione già aggiornata riavvii il programma: "
+                            "la sostituzione sarà completata da quella.")
+                 .arg(folder + swapRecordName);
+    return std::nullopt;
+  }
   if (!record) {
     reason = stoppedSwap(folder) +
              QStringLiteral("la descrizione della sostituzione (%1) non è leggibile. Controllare il disco e riavviare "

@@ -919,6 +919,34 @@ TEST_F(InterruptedSwap, ADeletionOverAnUnreadableRecordSaysSoAndWhatToDo) {
   EXPECT_EQ(books(), half);
 }
 
+// A record a newer version of the program left on another workstation of the same data folder
+// (a form this version does not know): the words say to upgrade this workstation, or to let the
+// upgraded one settle it, never to call for help over a disk that is sound.
+TEST_F(InterruptedSwap, ARecordANewerVersionLeftSaysToUpgradeThisWorkstation) {
+  Restore restore;
+  ASSERT_NO_FATAL_FAILURE(prepare(restore));
+  killedAt(restore.steps / 2, restore.run);
+  ASSERT_FALSE(workFolders().aside.isEmpty());
+  const QString record = workFolders().aside + ".scambio";
+  QFile file(record);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write("scambio di file 5\naziende\tAA\nuna forma nuova\n");
+  file.close();
+  const Books half = books();
+  unmarkCompanyInUse();
+  const std::optional<QString> unsettled = settleLeftOverWork(DataPath);
+  ASSERT_TRUE(unsettled.has_value());
+  EXPECT_TRUE(unsettled->endsWith("la descrizione della sostituzione (" + record +
+                                  ") è stata scritta da una versione più recente del programma, che questa postazione "
+                                  "non sa leggere. Aggiornare il programma su questa postazione, oppure lasciare che la "
+                                  "postazione già aggiornata riavvii il programma: la sostituzione sarà completata da "
+                                  "quella."))
+      << unsettled->toStdString();
+  EXPECT_FALSE(unsettled->contains("assistenza"));
+  EXPECT_EQ(books(), half);
+  EXPECT_TRUE(QFileInfo::exists(record));
+}
+
 TEST_F(InterruptedSwap, ASwapThatCannotBeSettledKeepsEveryWorkFolderAndIsSaid) {
   const QString zip = [&] {
     runBackup({"Azienda modello", "2016", "copia", archiveFolder(), false, false});
