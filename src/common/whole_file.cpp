@@ -1,5 +1,7 @@
 #include "common/whole_file.h"
 
+#include "common/typed_text.h"
+
 #include "common/globals.h"
 #include "common/system_error_text.h"
 #include "platform/seam.h"
@@ -11,6 +13,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <climits>
 #include <utility>
 
 #include <fcntl.h>
@@ -260,7 +263,14 @@ QString stagedNameFor(const QString& path) {
   QString random;
   quint64 bits = QRandomGenerator::global()->generate64();
   for (qsizetype i = 0; i < kTagRandom; ++i, bits >>= 5) random += kTagLetters[bits & 31];
-  return path + kStagedMark + random + tagCheck(QFileInfo(path).fileName(), random);
+  // A name the system takes whole (up to NAME_MAX bytes) may leave no room for the tag after it:
+  // such a file is staged under its name's first characters, cut between whole characters. The
+  // check is over the staged name itself, so a sweep proves it the program's own as any other.
+  const QString name = QFileInfo(path).fileName();
+  const qsizetype room = NAME_MAX - kStagedMark.size() - kTagSize;
+  QString base = name;
+  while (QFile::encodeName(base).size() > room && !base.isEmpty()) base = leftWhole(base, base.size() - 1);
+  return path.left(path.size() - name.size()) + base + kStagedMark + random + tagCheck(base, random);
 }
 
 bool isStagedFileName(const QString& name) {

@@ -530,6 +530,27 @@ TEST_F(OperatorFilesTest, AFileAimedAtATypedPathLandsWhereItsFullPathSaysOrTheBo
   ASSERT_TRUE(QDir::setCurrent(workingFolder));
 }
 
+// Every name the system takes is saved: a name of up to 255 bytes, whose staged name with its tag
+// would be longer, is staged under its first characters, and nothing of it is left behind.
+TEST_F(OperatorFilesTest, ANameAsLongAsTheSystemTakesIsSaved) {
+  const QString folder = file("lunghi");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  for (const QString& name : {QString(251, u'r') + ".pdf", QString(125, QChar(0x00E8)) + "x.pdf",
+                              QString(229, u'a') + ".pdf"}) {
+    SCOPED_TRACE(QFile::encodeName(name).size());
+    ASSERT_LE(QFile::encodeName(name).size(), 255);
+    QString error;
+    EXPECT_TRUE(saveWholeFile(folder + "/" + name, "contenuto", error)) << error.toStdString();
+    EXPECT_EQ(bytesOf(folder + "/" + name), "contenuto");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    // A staged name of it proves itself the program's as any other.
+    const QString staged = QFileInfo(stagedNameFor(folder + "/" + name)).fileName();
+    EXPECT_LE(QFile::encodeName(staged).size(), 255);
+    EXPECT_TRUE(isStagedFileName(staged));
+    ASSERT_TRUE(QFile::remove(folder + "/" + name));
+  }
+}
+
 // "Registro iva vendite" and every direct print without a printer: on a full disk the operator
 // reads that the print was not saved, why and what to do, and no empty PDF is left in Temp.
 TEST_F(OperatorFilesTest, ADirectPrintWithoutAPrinterOnAFullDiskIsNotSaidSaved) {
