@@ -14,6 +14,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
+#include <ctime>
 #include <utility>
 
 #include <fcntl.h>
@@ -284,6 +286,8 @@ bool isStagedFileName(const QString& name) {
 
 namespace {
 
+constexpr time_t kLeftOverAfterSeconds = 30 * 60;
+
 bool sameStagedFile(const struct stat& one, const struct stat& other) {
   return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
@@ -299,6 +303,11 @@ void removeLeftOver(const QByteArray& name) {
   if (::lstat(name.constData(), &seen) != 0 || !S_ISREG(seen.st_mode) || seen.st_uid != ::geteuid() ||
       !(seen.st_mode & S_IRUSR))
     return;
+  // A share that does not carry locks (SMB mounted with nobrl, NFS with nolock) grants this
+  // workstation the lock of a file a colleague is writing: a staged file changed in the last
+  // minutes may be a save under way there, and is left to a later sweep. A killed save's file
+  // stops changing; the margin is wide for the clocks of a server and a workstation.
+  if (std::abs(::time(nullptr) - seen.st_mtime) < kLeftOverAfterSeconds) return;
   const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return;
   struct stat opened {}, still {};

@@ -77,6 +77,13 @@ class OperatorFilesTest : public ReportPrinterTest {
     ASSERT_TRUE(QDir().mkpath(folderOf(path)));
     QFile earlier(path);
     ASSERT_TRUE(earlier.open(QIODevice::WriteOnly) && earlier.write("vecchio") == 7);
+    earlier.close();
+    ageFile(path);
+  }
+  // A file last changed an hour ago: a killed save's, long stopped.
+  static void ageFile(const QString& path) {
+    const struct timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), anHourAgo, AT_SYMLINK_NOFOLLOW), 0);
   }
   static QByteArray bytesOf(const QString& path) {
     QFile file(path);
@@ -267,6 +274,16 @@ TEST_F(OperatorFilesTest, AStagedFileAKilledSaveLeftGoesWithTheNextSaveIntoItsFo
     left.removeIf([&](const QString& entry) { return !entry.startsWith(name + '.') || !isStagedFileName(entry); });
     ASSERT_EQ(left.size(), 1) << entriesBeside(path).join(' ').toStdString();
     EXPECT_EQ(bytesOf(path), "vecchio");
+    // Just left, it may be a colleague's save under way on a share that carries no locks: the
+    // next save leaves it; once it stopped changing long ago, it goes.
+    {
+      QString told;
+      ASSERT_TRUE(writer.write(path, told)) << told.toStdString();
+      EXPECT_TRUE(QFileInfo::exists(QFileInfo(path).dir().filePath(left.front())));
+      ASSERT_TRUE(QFile::remove(path));
+      putEarlierFile(path);
+    }
+    ageFile(QFileInfo(path).dir().filePath(left.front()));
     // A live save's staged file of the same name, locked as long as it is written.
     const QString live = stagedNameFor(path);
     const int held = ::open(QFile::encodeName(live).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
@@ -359,6 +376,9 @@ TEST_F(OperatorFilesTest, ASaveOrAStartRemovesOnlyWhatAKilledSaveStaged) {
     });
     ASSERT_EQ(exitCodeOf(killed), 7);
     ASSERT_EQ(entries().size(), kept.size() + 1);
+    // Long stopped, as a killed save's file is by the time a sweep meets it.
+    for (const QString& name : entries())
+      if (!kept.contains(name)) ageFile(folder + '/' + name);
   };
   killedSave();
   EXPECT_EQ(exitCodeOf(runElsewhere([&] {
