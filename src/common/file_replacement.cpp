@@ -3,6 +3,7 @@
 #include "common/companies_list.h"
 #include "common/company_use.h"
 #include "common/data_path.h"
+#include "common/program_release.h"
 #include "common/whole_file.h"
 #include "common/work_folder_name.h"
 #include "platform/seam.h"
@@ -551,7 +552,7 @@ bool writtenByANewerVersion(const QString& folder) {
 // before nor the new one, or files are lost both ways.
 [[nodiscard]] std::optional<SwapPlan> planSwap(const QString& folder, const QString& dataPath, QString& reason) {
   std::optional<SwapRecord> record = readSwapRecord(folder, dataPath);
-  if (!record && writtenByANewerVersion(folder)) {
+  if (!record && (writtenByANewerVersion(folder) || !newerReleaseNotice(dataPath).isEmpty())) {
     reason = stoppedSwap(folder) +
              QStringLiteral("la descrizione della sostituzione (%1) è stata scritta da una versione più recente del "
                             "programma, che questa postazione non sa leggere. Aggiornare il programma su questa "

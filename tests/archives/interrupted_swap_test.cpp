@@ -13,6 +13,8 @@
 #include "archives/program_file_names.h"
 #include "common/companies_list.h"
 #include "common/file_replacement.h"
+#include "common/program_release.h"
+#include "common/whole_file.h"
 #include "common/system_error_text.h"
 #include "support/other_process.h"
 #include "support/power_cut.h"
@@ -945,6 +947,16 @@ TEST_F(InterruptedSwap, ARecordANewerVersionLeftSaysToUpgradeThisWorkstation) {
   EXPECT_FALSE(unsettled->contains("assistenza"));
   EXPECT_EQ(books(), half);
   EXPECT_TRUE(QFileInfo::exists(record));
+  // A record this version cannot read, in a folder a later release has marked: the same words.
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write("scambio di file ?\n");
+  file.close();
+  QString error;
+  ASSERT_TRUE(saveWholeFile(DataPath + ReleaseMarkName, QByteArray::number(ProgramRelease + 1) + '\n', error));
+  const std::optional<QString> marked = settleLeftOverWork(DataPath);
+  ASSERT_TRUE(marked.has_value());
+  EXPECT_TRUE(marked->contains("Aggiornare il programma su questa postazione")) << marked->toStdString();
+  ASSERT_TRUE(QFile::remove(DataPath + ReleaseMarkName));
 }
 
 TEST_F(InterruptedSwap, ASwapThatCannotBeSettledKeepsEveryWorkFolderAndIsSaid) {
