@@ -119,15 +119,6 @@ LoadOutcome loadMainWindow(MDIForm1& main, const StartupOptions& options) {
     return LoadOutcome::Ended;
   }
   loadDataFilePassword(ProgramPath);
-  // A workstation not yet upgraded is told that a newer release has worked on the folder; one
-  // that is leaves its mark there for the others.
-  if (const QString newer = newerReleaseNotice(DataPath); !newer.isEmpty()) {
-    hourglass.restore();
-    ShowMessage(newer, 48, QStringLiteral("Attenzione"));
-  } else if (QString markError; !markRelease(DataPath, markError)) {
-    // Without the mark the older workstations only miss the advice to upgrade: nothing stops.
-    qWarning("%s", qUtf8Printable(markError));
-  }
   // A restore or a rebuild killed while it swapped the files is finished or undone before any
   // file is read; one that cannot be yet is said, its companies refused by the company choice
   // until it is settled at a later start, backup or restore.
@@ -141,6 +132,16 @@ LoadOutcome loadMainWindow(MDIForm1& main, const StartupOptions& options) {
     ReportArchiveError(opened, OpOpen, CompaniesArchive, CompaniesOpenPosition, companiesFileFailureEnding(opened));
     endProgram();
     return LoadOutcome::Ended;
+  }
+  // The data folder is the installation's (its companies file opened): a workstation not yet
+  // upgraded is told that a newer release has worked on it; one that is leaves its mark there for
+  // the others.
+  if (const QString newer = newerReleaseNotice(DataPath); !newer.isEmpty()) {
+    hourglass.restore();
+    ShowMessage(newer, 48, QStringLiteral("Attenzione"));
+  } else if (QString markError; !markRelease(DataPath, markError)) {
+    // Without the mark the older workstations only miss the advice to upgrade: nothing stops.
+    qWarning("%s", qUtf8Printable(markError));
   }
   workingContext().openPlain<VatCodeRecord>(VatCodesOpenPosition);
   skippingFailure([&main] { loadParameters(main); });
