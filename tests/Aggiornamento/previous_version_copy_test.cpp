@@ -266,7 +266,8 @@ TEST_F(PreviousVersionTest, AFailureOrACancelHalfWayLeavesTheTargetAsItWas) {
 
 // The copied files take their place as one swap of a work folder the next start settles: the
 // copy killed or cut by a power loss at any step of it leaves, once settled, the installation as
-// it was or every copied file in place, each data file opening.
+// it was or every copied file in place, each data file opening, also where the power loss kept a
+// rename and lost an earlier one.
 TEST_F(PreviousVersionTest, ACopyKilledOrCutAtAnyStepOfItsSwapLeavesTheOldFilesOrTheNewOnes) {
   const QString source = makeSource();
   const Contents before = contentsOf(DataPath, "Temp");
@@ -281,7 +282,7 @@ TEST_F(PreviousVersionTest, ACopyKilledOrCutAtAnyStepOfItsSwapLeavesTheOldFilesO
   ASSERT_NE(copied, before);
   cuts.putBack(saved.path());
   ASSERT_GT(steps, 60);
-  const int cut = cuts.cutAtEachStep(job, [&](const char* state) {
+  const auto settlesWhole = [&](const char* state) {
     SCOPED_TRACE(state);
     EXPECT_EQ(settleLeftOverWork(DataPath), std::nullopt);
     Contents after = contentsOf(DataPath, "Temp");
@@ -289,8 +290,15 @@ TEST_F(PreviousVersionTest, ACopyKilledOrCutAtAnyStepOfItsSwapLeavesTheOldFilesO
     EXPECT_TRUE(after == before || after == copied);
     for (const QString& name : QDir(DataPath).entryList({"*.ISD"}, QDir::Files))
       EXPECT_TRUE(datafiles::opens(DataPath + name.chopped(4))) << name.toStdString();
-  });
-  EXPECT_EQ(cut, steps);
+  };
+  EXPECT_EQ(cuts.cutAtEachStep(job, settlesWhole), steps);
+  if (testing::Test::HasFailure()) return;
+  // A file system that need not keep renames in order (strict POSIX, some shares): the states
+  // that undo a rename and keep a later one, at the last steps, where the renames wait for their
+  // folders' syncs.
+  cuts.putBack(saved.path());
+  cuts.keepRenamesInAnyOrder();
+  EXPECT_EQ(cuts.cutAtEachStep(job, settlesWhole, [](int step, int all) { return step >= all - 12; }), steps);
 }
 
 // A disk that fails one sync of a folder, at any of those of the copy's swap, or that refuses its
