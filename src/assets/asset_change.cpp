@@ -1,12 +1,11 @@
 #include "assets/asset_change.h"
 
-#include "common/typed_text.h"
-
 #include "common/archive_errors.h"
 #include "common/lookups/look_up.h"
 #include "common/globals.h"
 #include "common/own_changes.h"
 #include "common/record_lock_wait.h"
+#include "common/typed_text.h"
 
 namespace zenfo {
 

@@ -48,8 +48,8 @@ Read<AssetRecord> readAsset(const QString& key);
 
 // Whether another asset than `besides` (a key; empty for none) has a description the office would
 // take for `description`: the same once on one line, accents composed, blanks of any kind read as
-// one and the apostrophes as one (typed_text.h, sameTextKey); capitals tell descriptions apart. Found with its key in `key`; a read
-// that failed is reported as a read at `position`.
+// one and the apostrophes as one (typed_text.h, sameTextKey); capitals tell descriptions apart.
+// Found with its key in `key`; a read that failed is reported as a read at `position`.
 [[nodiscard]] Lookup findAssetNamedAlike(const QString& description, const QString& besides, int16_t position,
                                          QString* key = nullptr);
 

@@ -1,10 +1,10 @@
 #include "assets/year_booking.h"
-#include "common/typed_text.h"
 
 #include "assets/asset_change.h"
 #include "assets/asset_file.h"
 #include "common/work_session.h"
 #include "common/numbers.h"
+#include "common/typed_text.h"
 
 namespace zenfo {
 

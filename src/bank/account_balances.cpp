@@ -1,10 +1,10 @@
 #include "bank/account_balances.h"
-#include "common/typed_text.h"
 
 #include "bank/bank_files.h"
 #include "common/archive_errors.h"
 #include "common/report/print_columns.h"
 #include "common/records/file_table.h"
+#include "common/typed_text.h"
 
 namespace zenfo {
 

@@ -105,10 +105,10 @@ std::vector<FileMove> movesInto(const QStringList& files, const QString& folder)
 // replaced in the work folder, each file set aside there), each judged from its own files, for a
 // file system need not keep renames in order (a power cut may keep the last and lose an earlier
 // one whose folders were not yet synced); it is then finished, never undone or refused, a place
-// holding neither the file before nor the new one taken as the new one with the work saved since. A swap not made whole that failed and
-// could not be put back (a share refusing renames, a sync failing after the move back) is settled
-// the same way: each file found where it is, one equal byte for byte to its new one with nothing in
-// its set-aside place counting as both.
+// holding neither the file before nor the new one taken as the new one with the work saved since.
+// A swap not made whole that failed and could not be put back (a share refusing renames, a sync
+// failing after the move back) is settled the same way: each file found where it is, one equal
+// byte for byte to its new one with nothing in its set-aside place counting as both.
 [[nodiscard]]
 bool replaceFilesAllOrNothing(const std::vector<FileMove>& moves, const WorkFolder& aside, const CompanySet& companies,
                               const QStringList& alsoSetAside = {});

@@ -1,9 +1,8 @@
 #include "common/whole_file.h"
 
-#include "common/typed_text.h"
-
 #include "common/globals.h"
 #include "common/system_error_text.h"
+#include "common/typed_text.h"
 #include "platform/seam.h"
 
 #include <QCryptographicHash>

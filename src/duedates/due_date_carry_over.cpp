@@ -61,8 +61,8 @@ bool carryBook(const CarriedBook& carried, const Table<DueDateRecord>& from) {
 // line each ("00050 (fattura 00009 del 20/11/2015)"): carried under such a key a due date would
 // stand on no card, in no reminder letter and under no name in the lists. Nothing when every
 // party is there; std::nullopt when a read failed (reported).
-[[nodiscard]] std::optional<QStringList> duesWithoutParty(const std::vector<WorkSession::File<DueDateRecord>>& previous,
-                                            const Table<AccountRecord>& chart) {
+[[nodiscard]] std::optional<QStringList> duesWithoutParty(
+    const std::vector<WorkSession::File<DueDateRecord>>& previous, const Table<AccountRecord>& chart) {
   QStringList missing;
   QSet<QString> known, absent;
   for (std::size_t i = 0; i < previous.size(); ++i) {

@@ -43,7 +43,6 @@ bool fileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-
 int openPlainFile(const std::string& path, int flags, mode_t mode) {
   if (const int error = injectedDiskFault((flags & O_ACCMODE) == O_RDONLY ? DiskCall::OpenToRead : DiskCall::OpenToWrite, path)) {
     errno = error;

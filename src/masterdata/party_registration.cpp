@@ -105,7 +105,8 @@ QString copyPartyToYear(const QString& year, const QString& key, const AccountRe
   // The party stands in this year whatever happens there. A number already used there keeps its
   // own account; a copy that fails otherwise is said. Either way the operator learns that the
   // next year has no card of this party, and why.
-  const QString notCopied = QStringLiteral("Il conto %1 %2 non è stato copiato nell'anno %3: ").arg(key, party.AccountName, year);
+  const QString notCopied =
+      QStringLiteral("Il conto %1 %2 non è stato copiato nell'anno %3: ").arg(key, party.AccountName, year);
   QString notice;
   if (looked == isam::Ok && named) {
     notice = notCopied + QStringLiteral("quell'anno ha già il conto %1 %2, con lo stesso nome.")

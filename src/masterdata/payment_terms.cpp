@@ -1,5 +1,4 @@
 #include "masterdata/payment_terms.h"
-#include "common/typed_text.h"
 
 #include "common/archive_errors.h"
 #include "common/lookups/look_up.h"
@@ -7,6 +6,7 @@
 #include "common/data_file_images.h"
 #include "common/records/table.h"
 #include "common/globals.h"
+#include "common/typed_text.h"
 #include "common/work_session.h"
 #include "common/working_context.h"
 

@@ -8,10 +8,15 @@
 #include "archives/archive_file_moves.h"
 #include "archives/backup_archive.h"
 #include "archives/new_company.h"
+#include "archives/program_file_names.h"
+#include "common/data_file_dump.h"
 
 #include <zip.h>
 
+#include <map>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace zenfo::test {
 
@@ -89,5 +94,13 @@ class BackupTest : public ArchiveTest {
  private:
   QTemporaryDir archives_;
 };
+
+// The data files of a folder by logical name (disk base names), each as isamdump prints it.
+inline std::map<QString, std::vector<std::string>> everyDataFile(const QString& dataPath) {
+  std::map<QString, std::vector<std::string>> out;
+  for (const QString& path : dataDirectoryFiles(dataPath))
+    if (path.endsWith(".ISD")) out[QFileInfo(path).completeBaseName()] = dumpDataFile(path.left(path.size() - 4));
+  return out;
+}
 
 } // namespace zenfo::test

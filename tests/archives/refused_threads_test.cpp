@@ -6,8 +6,6 @@
 #include "backup_fixture.h"
 #include "archives/backup_archive.h"
 #include "archives/backup_job.h"
-#include "archives/program_file_names.h"
-#include "support/data_seeding.h"
 
 #include <QTemporaryDir>
 
@@ -41,16 +39,8 @@ namespace {
 
 class RefusedThreadsTest : public BackupTest {};
 
-// The data files of a folder, each as isamdump prints it.
-std::map<QString, std::vector<std::string>> dataFilesOf(const QString& dataPath) {
-  std::map<QString, std::vector<std::string>> out;
-  for (const QString& path : dataDirectoryFiles(dataPath))
-    if (path.endsWith(".ISD")) out[QFileInfo(path).completeBaseName()] = dumpDataFile(path.left(path.size() - 4));
-  return out;
-}
-
 TEST_F(RefusedThreadsTest, ARestoreWhoseThreadsAreRefusedInTurnIsDoneOrSaysSoAndLeavesTheFolderWhole) {
-  const auto source = dataFilesOf(DataPath);
+  const auto source = everyDataFile(DataPath);
   ASSERT_TRUE(source.contains("2016aapc"));
   // The whole folder, and the company-year alone.
   for (const bool wholeFolder : {true, false}) {
@@ -64,7 +54,7 @@ TEST_F(RefusedThreadsTest, ARestoreWhoseThreadsAreRefusedInTurnIsDoneOrSaysSoAnd
     threadsAskedFor = 0;
     ASSERT_EQ(restoreBackupArchive(zip, counted.path() + u'/', true).result, RestoreDone);
     const int threads = threadsAskedFor;
-    const auto expected = dataFilesOf(counted.path() + u'/');
+    const auto expected = everyDataFile(counted.path() + u'/');
     ASSERT_GT(threads, 2) << "the restore puts its work on threads";
 
     for (int refused = 1; refused <= threads; ++refused) {
@@ -75,7 +65,7 @@ TEST_F(RefusedThreadsTest, ARestoreWhoseThreadsAreRefusedInTurnIsDoneOrSaysSoAnd
       const RestoreOutcome outcome = restoreBackupArchive(zip, fresh.path() + u'/', true);
       refusedThread = 0;
       EXPECT_GE(threadsAskedFor, refused) << "the refusal was met";
-      const auto restored = dataFilesOf(fresh.path() + u'/');
+      const auto restored = everyDataFile(fresh.path() + u'/');
       if (outcome.result == RestoreDone) {
         EXPECT_EQ(restored, expected);
       } else {

@@ -906,14 +906,6 @@ zip_uint64_t chartPacking(const QString& zip) {
   return found ? stat.size / stat.comp_size : 0;
 }
 
-// The data files of a folder by logical name (disk base names), each as isamdump prints it.
-std::map<QString, std::vector<std::string>> everyDataFile(const QString& dataPath) {
-  std::map<QString, std::vector<std::string>> out;
-  for (const QString& path : dataDirectoryFiles(dataPath))
-    if (path.endsWith(".ISD")) out[QFileInfo(path).completeBaseName()] = dumpDataFile(path.left(path.size() - 4));
-  return out;
-}
-
 // `zip` restores into an empty folder and over `dataPath`, the chart among its files and every
 // data file equal record by record to `source`.
 void expectRestoredWhole(const QString& zip, const std::map<QString, std::vector<std::string>>& source,

@@ -1,9 +1,9 @@
 #include "common/ui/forms/control_factory.h"
-#include "common/ui/forms/refusal_words.h"
 
 #include "common/ui/forms/amount_field.h"
 #include "common/ui/forms/date_field.h"
 #include "common/ui/forms/focus_frame.h"
+#include "common/ui/forms/refusal_words.h"
 #include "common/ui/forms/tab_strip.h"
 #include "common/forms/framework_faults.h"
 #include "common/forms/twips.h"

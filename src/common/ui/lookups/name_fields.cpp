@@ -1,12 +1,11 @@
 #include "common/ui/lookups/name_fields.h"
 
-#include "common/typed_text.h"
-
 #include "common/data_file_images.h"
 #include "common/ui/forms/window_commands.h"
 #include "common/globals.h"
 #include "common/lookups/name_index.h"
 #include "common/message.h"
+#include "common/typed_text.h"
 #include "common/ui/lookups/ricerca.h"
 #include "common/work_session.h"
 

@@ -98,7 +98,7 @@ bool printReportOn(const ReportDocument& document, QPrinter& printer, QString& e
   return true;
 }
 
-QString noPrinterPdfPath() {
+QString noPrinterPdfPath(bool* held) {
   const QString folder = DataPath + QStringLiteral("Temp");
   QDir().mkpath(folder);
   const QString stem = folder + QStringLiteral("/Stampa ") +
@@ -112,21 +112,27 @@ QString noPrinterPdfPath() {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd >= 0) {
       ::close(fd);
+      if (held) *held = true;
       return path;
     }
     // A folder that takes no file is the writer's to tell, with the system's reason.
-    if (errno != EEXIST) return path;
+    if (errno != EEXIST) {
+      if (held) *held = false;
+      return path;
+    }
   }
+  if (held) *held = false;
   return stem + QStringLiteral(".pdf");
 }
 
 bool printReportOnCurrentPrinter(const ReportDocument& document) {
   if (!hasPrinter()) {
-    const QString path = noPrinterPdfPath();
+    bool held = false;
+    const QString path = noPrinterPdfPath(&held);
     QString error;
     if (!writeReportPdf(document, path, error)) {
       // The empty file that held the name is this print's own: it goes with the print.
-      if (QFileInfo(path).size() == 0) QFile::remove(path);
+      if (held && QFileInfo(path).size() == 0) QFile::remove(path);
       ShowMessage(QStringLiteral("Nessuna stampante installata: la stampa non è stata salvata.\n") + error, 16,
                   kPrintTitle);
       return false;

@@ -36,8 +36,9 @@ void prepareCurrentPrinter(QPrinter& printer);
 
 // The file a direct print goes to when there is no printer: "Temp/Stampa <date>-<time>.pdf" in the
 // data folder, " (2)" and on added to a name already taken. The name is held by making the file,
-// empty, so that no other print (another workstation's in the same second) takes it.
-QString noPrinterPdfPath();
+// empty, so that no other print (another workstation's in the same second) takes it; `held`, when
+// given, says whether it was (a folder that takes no file leaves the name to the writer's refusal).
+QString noPrinterPdfPath(bool* held = nullptr);
 
 // Test seams. A non-empty file name turns "the printer" into that PDF file; forcing no printer
 // takes the no-printer road whatever is installed. The counter counts the print jobs that
