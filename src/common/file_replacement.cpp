@@ -62,14 +62,17 @@ constexpr qint64 kMarkerlessSeconds = 10 * 60;
 // The record of a swap under way, and the name it is written under before it is whole.
 const QString swapRecordName = QStringLiteral(".scambio");
 const QString swapRecordDraftName = QStringLiteral(".scambio-nuovo");
-// A record of this form spells its moves from the data folder, so that a workstation that reaches
-// the folder by another path (another mount point, a link) reads the same files; those of the
-// earlier forms spell them whole, as the workstation that wrote them reached the folder. One of the
-// first form names no companies: it may touch any; one of the second form has no digests of the
-// new files. All of one length.
-const QByteArray swapRecordHeader = QByteArrayLiteral("scambio di file 4\n");
-constexpr int swapRecordForm = 4;  // the form of swapRecordHeader, the latest this version knows
-const QByteArray thirdSwapRecordHeader = QByteArrayLiteral("scambio di file 3\n");
+// A record spells its moves whole, as the workstation that wrote it reaches the data folder: the
+// form every version since the digests writes and reads (an office upgrades its workstations one at
+// a time, and a record the others cannot read would keep them out of every company). A workstation
+// that reaches the folder by another path (another mount point, a link) reads them from the work
+// folder they pass through, whose name is the same on every path. One of the first form names no
+// companies: it may touch any; one of the second form has no digests of the new files; one of the
+// fourth, written for a while by this version only, spells them from the data folder. All of one
+// length.
+const QByteArray swapRecordHeader = QByteArrayLiteral("scambio di file 3\n");
+constexpr int latestSwapRecordForm = 4;  // the latest form this version reads
+const QByteArray relativeSwapRecordHeader = QByteArrayLiteral("scambio di file 4\n");
 const QByteArray secondSwapRecordHeader = QByteArrayLiteral("scambio di file 2\n");
 const QByteArray firstSwapRecordHeader = QByteArrayLiteral("scambio di file 1\n");
 const QByteArray companiesLine = QByteArrayLiteral("aziende");
@@ -224,6 +227,11 @@ bool writeSwapRecord(const QString& folder, const QString& dataPath, const SwapR
   text += '\n';
   if (!record.unlisted.isEmpty()) text += unlistedLine + record.unlisted.toUtf8() + '\n';
   const QString base = recordBase(dataPath);
+  // Spelt as this workstation reaches the folder, as a workstation of an earlier version on it
+  // spells and reads its own; a spelling that climbs out and back is written cleaned, for no
+  // version reads a path through "..".
+  const QString given = withTrailingSlash(dataPath);
+  const QString whole = given.contains(QLatin1String("/../")) || given.contains(QLatin1String("/./")) ? base : given;
   for (size_t i = 0; i < record.moves.size(); ++i) {
     const FileMove& move = record.moves[i];
     const std::optional<QString> from = spelledFrom(base, move.from);
@@ -234,7 +242,7 @@ bool writeSwapRecord(const QString& folder, const QString& dataPath, const SwapR
     }
     for (const QString& path : {*from, *to})
       if (path.contains(u'\t') || path.contains(u'\n')) return false;
-    text += QFile::encodeName(*from) + '\t' + QFile::encodeName(*to);
+    text += QFile::encodeName(whole + *from) + '\t' + QFile::encodeName(whole + *to);
     if (i < record.digests.size() && !record.digests[i].isEmpty()) text += '\t' + record.digests[i];
     text += '\n';
   }
@@ -276,25 +284,37 @@ bool writeSwapRecord(const QString& folder, const QString& dataPath, const SwapR
   return true;
 }
 
-// The record, every path inside `dataPath` and spelt from it as given (whatever path the workstation
-// that wrote it reached the folder by); nothing when the record is not one the program wrote. A
-// record of an earlier form, its paths whole, is read when they lie inside `dataPath` as this
-// workstation spells it, once both are cleaned.
+// The data folder as the workstation that wrote a record of whole paths spelt it (cleaned, with
+// one trailing "/"): what comes before the work folder `ownName` (the record's own) in a path that
+// passes through it, or else before another work folder the data folder `dataPath` holds. Every
+// swap of the program moves files out of or into a work folder of the data folder, and a work
+// folder's name is the same whatever path the folder is reached by. Nothing when no path names one.
+[[nodiscard]] std::optional<QString> writersBase(const QStringList& paths, const QString& ownName, const QString& dataPath) {
+  const auto before = [&](const auto& isTheFolder) -> std::optional<QString> {
+    for (const QString& path : paths) {
+      const QStringList parts = QDir::cleanPath(path).split(u'/');
+      for (qsizetype i = 1; i + 1 < parts.size(); ++i)
+        if (isTheFolder(parts[i])) return withTrailingSlash(parts.mid(0, i).join(u'/'));
+    }
+    return std::nullopt;
+  };
+  if (std::optional<QString> base = before([&](const QString& part) { return part == ownName; })) return base;
+  return before([&](const QString& part) { return isWorkFolderName(part) && isThere(dataPath + part); });
+}
+
+// The record, every path inside `dataPath` and spelt from it as given; nothing when the record is
+// not one the program wrote. Its whole paths are read from the data folder as the workstation that
+// wrote it spelt it (writersBase: another mount point, a link, "//" or ".." on the way), or, when
+// they pass through no work folder, as this one spells it; a path that lies outside makes the
+// record unreadable.
 [[nodiscard]] std::optional<SwapRecord> readSwapRecord(const QString& folder, const QString& dataPath) {
   QFile file(folder + swapRecordName);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   const QByteArray text = file.readAll();
   const bool first = text.startsWith(firstSwapRecordHeader);
-  const bool relative = text.startsWith(swapRecordHeader);
-  const bool withDigests = relative || text.startsWith(thirdSwapRecordHeader);
+  const bool relative = text.startsWith(relativeSwapRecordHeader);
+  const bool withDigests = relative || text.startsWith(swapRecordHeader);
   if ((!first && !withDigests && !text.startsWith(secondSwapRecordHeader)) || !text.endsWith('\n')) return std::nullopt;
-  const QString base = recordBase(dataPath);
-  const auto inside = [&](const QByteArray& field) -> std::optional<QString> {
-    const QString path = QFile::decodeName(field);
-    const std::optional<QString> name = relative ? std::optional<QString>(path) : spelledFrom(base, path);
-    if (!name || !isRecordedName(*name)) return std::nullopt;
-    return dataPath + *name;
-  };
   SwapRecord record;
   record.companies.every = first;
   QByteArray lines = text.mid(swapRecordHeader.size());
@@ -319,16 +339,27 @@ bool writeSwapRecord(const QString& folder, const QString& dataPath, const SwapR
   }
   if (lines.isEmpty()) return record;
   static const QRegularExpression digestForm(QStringLiteral("^[0-9a-f]{64}$"));
+  QStringList paths;
   for (const QByteArray& line : lines.chopped(1).split('\n')) {
     const QList<QByteArray> fields = line.split('\t');
     if (fields.size() != 2 && (!withDigests || fields.size() != 3)) return std::nullopt;
-    const std::optional<QString> from = inside(fields[0]);
-    const std::optional<QString> to = inside(fields[1]);
-    if (!from || !to) return std::nullopt;
-    const FileMove move{*from, *to};
     if (fields.size() == 3 && !digestForm.match(QString::fromLatin1(fields[2])).hasMatch()) return std::nullopt;
-    record.moves.push_back(move);
+    paths << QFile::decodeName(fields[0]) << QFile::decodeName(fields[1]);
     record.digests.push_back(fields.value(2));
+  }
+  const QString base = relative ? QString()
+                                : writersBase(paths, QFileInfo(QDir::cleanPath(folder)).fileName(), dataPath)
+                                      .value_or(recordBase(dataPath));
+  const auto inside = [&](const QString& path) -> std::optional<QString> {
+    const std::optional<QString> name = relative ? std::optional<QString>(path) : spelledFrom(base, path);
+    if (!name || !isRecordedName(*name)) return std::nullopt;
+    return dataPath + *name;
+  };
+  for (qsizetype i = 0; i < paths.size(); i += 2) {
+    const std::optional<QString> from = inside(paths[i]);
+    const std::optional<QString> to = inside(paths[i + 1]);
+    if (!from || !to) return std::nullopt;
+    record.moves.push_back({*from, *to});
   }
   return record;
 }
@@ -540,7 +571,7 @@ bool writtenByANewerVersion(const QString& folder) {
   if (!file.open(QIODevice::ReadOnly)) return false;
   static const QRegularExpression form(QStringLiteral("^scambio di file (\\d{1,6})\n"));
   const QRegularExpressionMatch header = form.match(QString::fromLatin1(file.read(64)));
-  return header.hasMatch() && header.captured(1).toInt() > swapRecordForm;
+  return header.hasMatch() && header.captured(1).toInt() > latestSwapRecordForm;
 }
 
 // The settling of the swap recorded in `folder`, judged from its files: finished when every move

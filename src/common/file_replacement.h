@@ -90,8 +90,8 @@ std::vector<FileMove> movesInto(const QStringList& files, const QString& folder)
 //
 // A kill or a power cut may stop it between any two renames, leaving neither set whole; so every
 // new file is synced before anything moves, then every move is written down in the record
-// ".scambio" of `aside` (spelt from the data folder, so that a workstation reaching it by another
-// path reads the same files), synced with its folder, and the record goes only once every folder
+// ".scambio" of `aside` (in the form every version reads, whole paths a workstation reaching the
+// folder by another path reads from the work folder they pass through), synced with its folder, and the record goes only once every folder
 // the renames changed is synced. A power cut at any moment thus leaves the record beside files it
 // can put right, or every file whole in its new place. A folder holding a record is never removed
 // as left over, nor a work folder holding files a record names (the new files of a swap that could

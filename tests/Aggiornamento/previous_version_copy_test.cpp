@@ -14,6 +14,7 @@
 #include "startup/company_choice.h"
 #include "support/gui_test.h"
 #include "support/power_cut.h"
+#include "support/previous_release_records.h"
 #include "support/swap_faults.h"
 #include "support/seeded_installation.h"
 
@@ -284,6 +285,7 @@ TEST_F(PreviousVersionTest, ACopyKilledOrCutAtAnyStepOfItsSwapLeavesTheOldFilesO
   ASSERT_GT(steps, 60);
   const auto settlesWhole = [&](const char* state) {
     SCOPED_TRACE(state);
+    expectEveryRecordReadByThePreviousRelease(DataPath, "AA", "");
     EXPECT_EQ(settleLeftOverWork(DataPath), std::nullopt);
     Contents after = contentsOf(DataPath, "Temp");
     after.erase(".aziende-in-uso");  // made by the settling to take the companies

@@ -18,9 +18,12 @@
 #include "common/system_error_text.h"
 #include "support/other_process.h"
 #include "support/power_cut.h"
+#include "support/previous_release_records.h"
 #include "support/swap_faults.h"
 
 #include <QCryptographicHash>
+
+#include <utility>
 
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -209,6 +212,7 @@ class InterruptedSwap : public BackupTest {
         restore.run,
         [&](const char* state) {
           SCOPED_TRACE(state);
+          expectEveryRecordReadByThePreviousRelease(DataPath, "AA", wholeFolder ? "" : "AB");
           settlesWhole(restore);
         },
         at);
@@ -222,13 +226,17 @@ TEST_F(InterruptedSwap, ARestoreKilledAtAnyStepLeavesTheOldBooksOrTheNewOnes) {
   // Each new file's sync, four steps to write and sync the record, two to drop it; the rest are
   // the renames and the syncs of the folders they changed.
   ASSERT_GT(restore.steps, 3 * 40 + 6);
+  int records = 0;
   for (int step = 0; step < restore.steps; ++step) {
     SCOPED_TRACE(step);
     ASSERT_EQ(books(), restore.oldBooks);
     killedAt(step, restore.run);
+    // A workstation not yet upgraded meets the record meanwhile: it refuses this company alone.
+    records += expectEveryRecordReadByThePreviousRelease(DataPath, "AA", "AB");
     settlesWhole(restore);
     if (HasFailure()) break;
   }
+  EXPECT_GT(records, restore.steps / 2);
 }
 
 TEST_F(InterruptedSwap, ACompanyYearRestoreCutByAPowerLossLeavesTheOldBooksOrTheNewOnes) { cutRestore(false); }
@@ -295,6 +303,7 @@ TEST_F(InterruptedSwap, TheRebuildsChartSwapKilledOrCutAtAnyStepLeavesAWholeChar
   cuts.keepRenamesInAnyOrder();
   const int cut = cuts.cutAtEachStep(rebuildChart, [&](const char* state) {
     SCOPED_TRACE(state);
+    expectEveryRecordReadByThePreviousRelease(DataPath, "AA", "AB");
     EXPECT_EQ(settleLeftOverWork(DataPath), std::nullopt);
     EXPECT_EQ(dump("2016", "AA", "pc"), chart);
     for (const char* extension : {".ISD", ".ISM"})
@@ -336,6 +345,7 @@ TEST_F(InterruptedSwap, ADeletionKilledOrCutAtAnyStepLeavesTheCompanyWholeOrGone
   cuts.keepRenamesInAnyOrder();
   const int cut = cuts.cutAtEachStep(deletion, [&](const char* state) {
     SCOPED_TRACE(state);
+    expectEveryRecordReadByThePreviousRelease(DataPath, "AB", "AA");
     EXPECT_EQ(settleLeftOverWork(DataPath), std::nullopt);
     const std::optional<ListedCompany> rossi = listedCompany(DataPath, "AB");
     ASSERT_TRUE(rossi.has_value());
@@ -527,6 +537,9 @@ TEST_F(InterruptedSwap, OneFolderSyncThatFailsNeverLocksTheCompanyOut) {
     for (int failed = 0; failed < syncs; ++failed) {
       SCOPED_TRACE(failed);
       const bool done = doneWith([&] { failFolderSync(failed); }, run);
+      // A record kept beside a swap said done, or not undone, keeps a workstation not yet upgraded
+      // out of the companies it touches alone, until a start settles it.
+      expectEveryRecordReadByThePreviousRelease(DataPath, "AA", job.wholeFolder ? "" : "AB");
       unmarkCompanyInUse();
       EXPECT_EQ(settleLeftOverWork(DataPath), std::nullopt);
       EXPECT_EQ(entriesFrom(".lavoro-"), QStringList{});
@@ -682,10 +695,9 @@ TEST_F(InterruptedSwap, ASwapThatCouldNotBePutBackAtOnceIsSettledWhole) {
 }
 
 // A restore killed half-way on one workstation is settled by another that reaches the data folder
-// by another path (a link, a second mount point, a spelling with ".." or "//"): its record names
-// the files from the data folder. A record of an earlier version, its paths whole, settles where
-// they lie inside the folder as this workstation spells it; one naming a path out of the folder is
-// unreadable, and said so.
+// by another path (a link, a second mount point, a spelling with ".." or "//"), and so is a record
+// the previous release wrote through any of them: the paths are read from the work folder they
+// pass through. One naming a path out of the folder is unreadable, and said so.
 TEST_F(InterruptedSwap, ARecordIsSettledWhateverPathTheFolderIsReachedBy) {
   Restore restore;
   ASSERT_NO_FATAL_FAILURE(prepare(restore));
@@ -728,31 +740,43 @@ TEST_F(InterruptedSwap, ARecordIsSettledWhateverPathTheFolderIsReachedBy) {
   }
   if (HasFailure()) return;
 
-  // The record rewritten as an earlier version wrote it, or as no version writes one.
-  const auto rewritten = [](const QByteArray& record, const QByteArray& header, const QByteArray& prefix) {
+  // The record rewritten as the previous release wrote it through another spelling of the folder,
+  // or as no version writes one.
+  const QByteArray here = QFile::encodeName(DataPath);
+  const auto rewritten = [&](const QByteArray& record, const QByteArray& header, const QByteArray& prefix,
+                             bool oneOutside) {
     QList<QByteArray> lines = record.split('\n');
     lines[0] = header;
+    bool outside = oneOutside;
     for (QByteArray& line : lines) {
       QList<QByteArray> fields = line.split('\t');
       if (fields.size() < 2 || fields[0] == "aziende") continue;
-      fields[0].prepend(prefix);
-      fields[1].prepend(prefix);
+      for (QByteArray* path : {&fields[0], &fields[1]}) {
+        EXPECT_TRUE(path->startsWith(here)) << path->toStdString();
+        *path = prefix + path->mid(here.size());
+      }
+      if (std::exchange(outside, false)) fields[0] = "/tmp/" + fields[0].mid(fields[0].lastIndexOf('/') + 1);
       line = fields.join('\t');
     }
     return lines.join('\n');
   };
-  const QByteArray here = QFile::encodeName(DataPath);
+  const QByteArray linked = QFile::encodeName(elsewhere.filePath("collegamento") + u'/');
   const QByteArray doubled = QFile::encodeName(QFileInfo(folder).path() + "//" + name + "//");
+  const QByteArray climbing = QFile::encodeName(folder + "/../" + name + u'/');
   const struct {
     const char* what;
     QByteArray header, prefix;
-    bool readable;
+    bool oneOutside, readable;
   } forms[] = {
-      {"an earlier version's, spelt as here", "scambio di file 3", here, true},
-      {"an earlier version's, spelt with \"//\"", "scambio di file 3", doubled, true},
-      {"an earlier version's, out of the folder", "scambio di file 3", here + "../", false},
-      {"a path out of the folder", "scambio di file 4", "../", false},
-      {"a whole path", "scambio di file 4", here, false},
+      {"the previous release's, spelt as here", "scambio di file 3", here, false, true},
+      {"the previous release's, through a link", "scambio di file 3", linked, false, true},
+      {"the previous release's, spelt with \"//\"", "scambio di file 3", doubled, false, true},
+      {"the previous release's, spelt with \"..\"", "scambio di file 3", climbing, false, true},
+      {"the previous release's, through a link, naming a file outside", "scambio di file 3", linked, true, false},
+      {"one naming a file outside", "scambio di file 3", here, true, false},
+      {"of the form spelt from the folder", "scambio di file 4", "", false, true},
+      {"of the form spelt from the folder, out of it", "scambio di file 4", "../", false, false},
+      {"of the form spelt from the folder, a whole path", "scambio di file 4", here, false, false},
   };
   for (const auto& form : forms) {
     SCOPED_TRACE(form.what);
@@ -761,9 +785,9 @@ TEST_F(InterruptedSwap, ARecordIsSettledWhateverPathTheFolderIsReachedBy) {
     QFile file(record);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     const QByteArray written = file.readAll();
-    ASSERT_TRUE(written.startsWith("scambio di file 4\n"));
+    ASSERT_TRUE(written.startsWith("scambio di file 3\n"));
     file.resize(0);
-    file.write(rewritten(written, form.header, form.prefix));
+    file.write(rewritten(written, form.header, form.prefix, form.oneOutside));
     file.close();
     if (form.readable) {
       settledThrough(DataPath);
@@ -792,7 +816,7 @@ TEST_F(InterruptedSwap, ARecordNamesEachNewFileByItsSha256) {
   for (const QByteArray& line : record.readAll().split('\n')) {
     const QList<QByteArray> fields = line.split('\t');
     if (fields.size() != 3 || fields[0] == "aziende") continue;
-    const QString from = DataPath + QFile::decodeName(fields[0]), to = DataPath + QFile::decodeName(fields[1]);
+    const QString from = QFile::decodeName(fields[0]), to = QFile::decodeName(fields[1]);
     QFile file(QFileInfo::exists(from) ? from : to);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
     EXPECT_EQ(fields[2], QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex()) << line.toStdString();
