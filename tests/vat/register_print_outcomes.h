@@ -12,6 +12,7 @@
 #include "common/records/table.h"
 #include "common/ui/report/print_dialogs.h"
 #include "common/ui/report/report_output.h"
+#include "support/print_service.h"
 #include "support/scoped_handler.h"
 #include "vat/register_state.h"
 #include "support/data_seeding.h"
@@ -53,6 +54,12 @@ class RegisterOutcomeTest : public VatTest {
       QFile blocker(folders.dataFile("manca"));
       EXPECT_TRUE(blocker.open(QIODevice::WriteOnly));
     }
+    // A real print service whose default printer refuses jobs.
+    PrivatePrintService service;
+    ASSERT_TRUE(service.running()) << service.why().toStdString();
+    ASSERT_TRUE(service.addPrinter("Rifiuta", PrivatePrintService::laserDriver()) && service.setDefault("Rifiuta") &&
+                service.refuseJobs("Rifiuta"))
+        << service.why().toStdString();
     int32_t other = 0;
     auto fakeNow = std::chrono::steady_clock::time_point{};
     const auto nothing = [] {};
@@ -96,6 +103,15 @@ class RegisterOutcomeTest : public VatTest {
          },
          [&] { setPdfFileDialogHandler([&] { return badPdf; }); }, nothing, false},
         {"a direct print that fails", false, {}, [&] { setPrinterOutputFileForTests(badPdf); }, nothing, false},
+        {"a direct print the printer refused", false, {}, [&] { setPrinterOutputFileForTests({}); }, nothing, false},
+        {"&Stampa the printer refused, the preview left open, then &Annulla", true,
+         [](Form& p) {
+           const QPointer<Form> preview = &p;
+           click(p, "command1");
+           ASSERT_FALSE(isClosed(preview));
+           click(p, "command3");
+         },
+         [&] { setPrinterOutputFileForTests({}); }, nothing, false},
         {"giving up on the counter's lock", false, {},
          [&] {
            // Another workstation holds the counter past the patience, and the operator stops.

@@ -13,6 +13,7 @@
 #include "common/ui/report/print_dialogs.h"
 #include "common/ui/report/report_output.h"
 #include "common/ui/report/report_printer.h"
+#include "support/print_service.h"
 #include "support/qt_printers.h"
 #include "vat/ui/settlement_print.h"
 
@@ -130,7 +131,13 @@ TEST_F(SettlementRunTest, ADefinitiveSettlementIsStoredOnlyOncePagesReachAPrinte
     QString pdfFile;                          // what "&Crea PDF" is given
     bool noPrinter;
     bool stored;
+    bool refusingPrinter = false;             // the default printer of a real print service, refusing jobs
   };
+  PrivatePrintService service;
+  ASSERT_TRUE(service.running()) << service.why().toStdString();
+  ASSERT_TRUE(service.addPrinter("Rifiuta", PrivatePrintService::laserDriver()) && service.setDefault("Rifiuta") &&
+              service.refuseJobs("Rifiuta"))
+      << service.why().toStdString();
   const QString pdf = folders.dataFile(QStringLiteral("liquidazione.pdf"));
   const QString nowhere = QStringLiteral("/dev/null/liquidazione.pdf");  // under a file: no folder can be made
   const Case cases[] = {
@@ -140,11 +147,14 @@ TEST_F(SettlementRunTest, ADefinitiveSettlementIsStoredOnlyOncePagesReachAPrinte
       {"preview, &Crea PDF then &Annulla", true, {"Commad5", "command3"}, pdf, false, true},
       {"preview, &Annulla alone", true, {"command3"}, {}, false, false},
       {"preview, a PDF that cannot be written, then &Annulla", true, {"Commad5", "command3"}, nowhere, false, false},
+      {"direct print the printer refused", false, {}, {}, false, false, true},
+      {"preview, &Stampa the printer refused, then &Annulla", true, {"command1", "command3"}, {}, false, false, true},
   };
   for (const Case& c : cases) {
     putBalances({{1, 130}, {2, 99}});
     const QByteArray before = balancesFileBytes();
     setNoPrinterForTests(c.noPrinter);
+    if (c.refusingPrinter) setPrinterOutputFileForTests({});
     const PdfFileDialogHandler previous = setPdfFileDialogHandler([&] { return c.pdfFile; });
     if (c.preview)
       modals.expect("ANTEP", [&](Form& preview) {
@@ -157,6 +167,7 @@ TEST_F(SettlementRunTest, ADefinitiveSettlementIsStoredOnlyOncePagesReachAPrinte
     const SettlementRunResult run = PrintVatSettlement(r);
     setPdfFileDialogHandler(previous);
     setNoPrinterForTests(false);
+    setPrinterOutputFileForTests(printerFile);
     EXPECT_EQ(run.stored, c.stored) << c.what;
     // February's debit is above the minimum, paid: the month carries nothing.
     if (c.stored) EXPECT_EQ(balances(), balancesWith({{1, 130}})) << c.what;
