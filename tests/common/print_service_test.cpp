@@ -133,17 +133,23 @@ TEST_F(PrintServiceTest, EachPaperArrivesAsLaidOutOrIsRefusedWithAWord) {
   }
 }
 
-// The copies and the sides the printer dialog chose go with the job.
+// The copies and the sides the printer dialog chose go with the job. The job is made in memory:
+// a temporary folder that takes no file leaves it whole.
 TEST_F(PrintServiceTest, TheDialogsCopiesAndSidesGoWithTheJob) {
   const auto document = registerPages(PageOrientation::Portrait, PaperKind::A4);
+  const QByteArray temporary = qgetenv("TMPDIR");
+  qputenv("TMPDIR", QFile::encodeName(file(QStringLiteral("riferimento.pdf")) + QStringLiteral("/manca")));
   QPrinter printer(QPrinter::HighResolution);
   printer.setPrinterName(QStringLiteral("Laser"));
   printer.setCopyCount(3);
   printer.setCollateCopies(true);
   printer.setDuplex(QPrinter::DuplexLongSide);
-  ASSERT_TRUE(printReportOnChosenPrinter(*document, printer));
+  const bool printed = printReportOnChosenPrinter(*document, printer);
+  qputenv("TMPDIR", temporary);
+  ASSERT_TRUE(printed);
   const QStringList arrived = service.jobsOf(QStringLiteral("Laser"), 1);
   ASSERT_EQ(arrived.size(), 1);
+  EXPECT_EQ(pageSizes(arrived.last()).size(), 3);
   const QString options = PrivatePrintService::optionsOf(arrived.last());
   EXPECT_TRUE(options.contains(QStringLiteral("copies=3"))) << options.toStdString();
   EXPECT_TRUE(options.contains(QStringLiteral("sides=two-sided-long-edge"))) << options.toStdString();

@@ -123,6 +123,7 @@ StateDir %1state
 ErrorLog %1error_log
 AccessLog %1access_log
 PageLog %1page_log
+Printcap %1printcap
 ServerBin %1bin
 DataDir /usr/share/cups
 Sandboxing Relaxed
