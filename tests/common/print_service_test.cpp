@@ -137,13 +137,13 @@ TEST_F(PrintServiceTest, EachPaperArrivesAsLaidOutOrIsRefusedWithAWord) {
 // a temporary folder that takes no file leaves it whole.
 TEST_F(PrintServiceTest, TheDialogsCopiesAndSidesGoWithTheJob) {
   const auto document = registerPages(PageOrientation::Portrait, PaperKind::A4);
-  const QByteArray temporary = qgetenv("TMPDIR");
-  qputenv("TMPDIR", QFile::encodeName(file(QStringLiteral("riferimento.pdf")) + QStringLiteral("/manca")));
   QPrinter printer(QPrinter::HighResolution);
   printer.setPrinterName(QStringLiteral("Laser"));
   printer.setCopyCount(3);
   printer.setCollateCopies(true);
   printer.setDuplex(QPrinter::DuplexLongSide);
+  const QByteArray temporary = qgetenv("TMPDIR");
+  qputenv("TMPDIR", QFile::encodeName(file(QStringLiteral("manca/manca"))));
   const bool printed = printReportOnChosenPrinter(*document, printer);
   qputenv("TMPDIR", temporary);
   ASSERT_TRUE(printed);
