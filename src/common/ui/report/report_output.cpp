@@ -76,8 +76,7 @@ QString printRefusalWords(PrintRefusal refusal, const QString& printer, const QS
              QStringLiteral(" non è più installata: la stampa non è stata inviata. Scegliere un'altra stampante.");
     case PrintRefusal::NotAccepting:
       return QStringLiteral("La stampante ") + printer +
-             QStringLiteral(" non accetta stampe in questo momento: la stampa non è stata inviata.") +
-             (serviceWords.isEmpty() ? QString() : QStringLiteral(" (") + serviceWords + u')');
+             QStringLiteral(" non accetta stampe in questo momento: la stampa non è stata inviata.");
     case PrintRefusal::PaperNotTaken:
       return QStringLiteral("La stampante %1 non accetta fogli di %2 × %3 mm, il formato di questa stampa: la stampa "
                             "non è stata inviata. Scegliere una stampante che lo accetti, oppure salvare la stampa in "
