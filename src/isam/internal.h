@@ -351,6 +351,10 @@ int injectedDiskFault(DiskCall call, const std::string& file);
 // removed. A write whose call fails after the count moved is in the file for good: only the
 // disk's confirmation of it (a sync, a lock let go) failed.
 uint64_t commitPointsPassed();
+// Whether the data file of `db` still holds a lock the system refused to take off (SQLite drops the
+// failure of the unlock that ends a single write): the write is made, the others are kept out
+// until the file's next call takes the lock off or fails.
+[[nodiscard]] bool unlockOwedBy(sqlite3* db);
 
 // The page SQLite keeps at its lock byte, 1 GiB into a file, in a file of pages of `pageSize`:
 // SQLite never writes it (a file that grows past it has zeros or a hole there), so it carries no

@@ -449,6 +449,11 @@ namespace {
 int16_t openFile(const std::string& path, bool readOnly, int32_t& handle) {
   const DiskNames n = diskNames(path);
   if (!fileExists(n.isd)) return FileMissing;
+  // A journal the program may not write (another user's, a folder made read-only for it) makes a
+  // file every save of which fails: refused as the data file itself would be.
+  if (!readOnly && ::faccessat(AT_FDCWD, n.isf.c_str(), W_OK, AT_EACCESS) != 0 &&
+      (errno == EACCES || errno == EPERM || errno == EROFS))
+    return ReadOnly;
   // A journal holding something at rest means a process died writing the file, perhaps inside a
   // unit's commit, whose super-journal may be left beside it.
   struct stat journal;
@@ -540,7 +545,8 @@ template <typename Bind> [[nodiscard]] int16_t writeThrough(int32_t handle, Open
   const int rc = sqlite3_step(st);
   sqlite3_reset(st);
   sqlite3_clear_bindings(st);
-  if (rc == SQLITE_DONE) return Ok;
+  // Made; a lock the system would not take off after it is the disk's confirmation failing.
+  if (rc == SQLITE_DONE) return unlockOwedBy(f.db) ? int16_t(NotConfirmed) : int16_t(Ok);
   const int16_t failure = writeFailure(f.db, rc, points);
   statementFailed(handle, f, failure);
   return failure;

@@ -579,10 +579,21 @@ int unlockAsTheDiskAnswers(sqlite3_file* f, int l) {
 // out of it for as long as this one keeps the file open and idle.
 constexpr int kUnlockTries = 5;
 
-int unlockRetrying(sqlite3_file* f, int l) {
+//
+// SQLite takes a file whose whole-file unlock the system refused for unlocked all the same (it
+// sets its level to none), and a second unlock then asks the system nothing. Each unlock asked
+// again to none is therefore preceded by the shared lock taken back through SQLite: that lock
+// replaces whatever the refused unlock left on the file, and SQLite's next unlock is the
+// system's whole-file unlock once more. (Where the refusal came before SQLite asked the system,
+// its level is as it was and taking the shared lock changes nothing.) `owed`: the first try is
+// already a second asking.
+int unlockRetrying(sqlite3_file* f, int l, bool owed = false) {
   int rc = SQLITE_OK;
   for (int attempt = 0; attempt < kUnlockTries; ++attempt) {
     if (attempt > 0) ::usleep(useconds_t(1000) << (2 * attempt)); // 4, 16, 64, 256 ms
+    if ((attempt > 0 || owed) && l == SQLITE_LOCK_NONE &&
+        (rc = real(f)->pMethods->xLock(real(f), SQLITE_LOCK_SHARED)) != SQLITE_OK)
+      continue;
     if ((rc = unlockAsTheDiskAnswers(f, l)) == SQLITE_OK) return rc;
   }
   return rc;
@@ -593,7 +604,7 @@ int unlockRetrying(sqlite3_file* f, int l) {
 int xLock(sqlite3_file* f, int l) {
   ShimFile* s = shim(f);
   if (s->unlockOwed) {
-    if (unlockRetrying(f, SQLITE_LOCK_NONE) != SQLITE_OK) return SQLITE_IOERR_LOCK;
+    if (unlockRetrying(f, SQLITE_LOCK_NONE, true) != SQLITE_OK) return SQLITE_IOERR_LOCK;
     s->unlockOwed = false;
   }
   const int rc = real(f)->pMethods->xLock(real(f), l);
@@ -673,15 +684,25 @@ int vOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
   if ((flags & SQLITE_OPEN_MAIN_JOURNAL) && (flags & SQLITE_OPEN_CREATE) && !mapped.empty() && fileExists(mapped))
     flags &= ~SQLITE_OPEN_CREATE;
   int rc = SQLITE_OK;
+  int opened = 0;  // how the file was opened, where the caller does not ask
   if (isScratch(openName)) {
     openScratch(openName, s->real);
     if (outFlags) *outFlags = flags;
   } else {
-    rc = realVfs->xOpen(realVfs, openName, s->real, flags, outFlags);
+    rc = realVfs->xOpen(realVfs, openName, s->real, flags, outFlags ? outFlags : &opened);
   }
   if (rc != SQLITE_OK || !s->real->pMethods || s->real->pMethods->iVersion < 3) {
     xClose(f); // the shim's own methods are not set yet: this closes what was opened, frees the name
     return rc == SQLITE_OK ? SQLITE_CANTOPEN : rc;
+  }
+  // SQLite opens a journal it may not write for reading alone, quietly, and the transaction then
+  // fails at its first write as a disk error: it is refused here with the system's reason.
+  if ((flags & SQLITE_OPEN_MAIN_JOURNAL) && (flags & SQLITE_OPEN_READWRITE) &&
+      ((outFlags ? *outFlags : opened) & SQLITE_OPEN_READONLY)) {
+    const int why = ::faccessat(AT_FDCWD, openName, W_OK, AT_EACCESS) != 0 ? errno : EACCES;
+    xClose(f);
+    errno = why;
+    return SQLITE_CANTOPEN;
   }
   s->base.pMethods = &shimMethods;
   s->mainJournal = (flags & SQLITE_OPEN_MAIN_JOURNAL) && !mapped.empty();
@@ -835,6 +856,14 @@ int vFullPathname(sqlite3_vfs*, const char* name, int n, char* out) {
 } // namespace
 
 uint64_t commitPointsPassed() { return commitPoints; }
+
+bool unlockOwedBy(sqlite3* db) {
+  sqlite3_file* file = nullptr;
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+      file->pMethods != &shimMethods)
+    return false;
+  return shim(file)->unlockOwed;
+}
 
 void settleOwnSuperJournals() {
   std::lock_guard<std::mutex> lock(superJournalsMutex);

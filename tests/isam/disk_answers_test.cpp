@@ -8,11 +8,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdarg>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <string>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using isam::Record;
@@ -20,6 +28,37 @@ using isam::detail::DiskCall;
 using isamtest::child;
 using isamtest::TempDir;
 using isamtest::waitExit;
+
+namespace {
+
+// Whole-file unlocks (F_UNLCK from byte 0 to the end, as the engine's last unlock of a file asks
+// it) the system is to refuse from now on with ENOLCK, as a network file system's lock service
+// answers, and how many it refused.
+std::atomic<int> wholeUnlocksToRefuse{0};
+std::atomic<int> wholeUnlocksRefused{0};
+
+} // namespace
+
+// The C library's fcntl as SQLite reaches it, standing before the library's own in this test
+// program: it refuses the whole-file unlocks it is armed for, and passes everything else on.
+extern "C" int fcntl64(int fd, int command, ...) {
+  using Fcntl = int (*)(int, int, ...);
+  static const auto systemFcntl = reinterpret_cast<Fcntl>(::dlsym(RTLD_NEXT, "fcntl64"));
+  va_list arguments;
+  va_start(arguments, command);
+  void* argument = va_arg(arguments, void*);
+  va_end(arguments);
+  if (command == F_SETLK && wholeUnlocksToRefuse > 0) {
+    const auto* lock = static_cast<const struct flock*>(argument);
+    if (lock->l_type == F_UNLCK && lock->l_start == 0 && lock->l_len == 0) {
+      --wholeUnlocksToRefuse;
+      ++wholeUnlocksRefused;
+      errno = ENOLCK;
+      return -1;
+    }
+  }
+  return systemFcntl(fd, command, argument);
+}
 
 namespace {
 
@@ -86,6 +125,53 @@ TEST(ReadOnlyOpening, IsRefusedOrOpenedForWritingNeverAHandleThatFailsEverySave)
   ASSERT_EQ(isam::openForReading(path, h), 0);
   EXPECT_TRUE(isamtest::present(h, 0));
   EXPECT_EQ(VmxClose(h), 0);
+}
+
+// A journal the operator may not write, by a real permission (the test drops to an ordinary user
+// where it runs as root, whom no permission stops): a file whose journal is another user's and
+// read-only is refused at the opening as read-only, never opened to fail every save as a disk
+// error; a journal made read-only while the file is open fails the save as a permission.
+TEST(ReadOnlyOpening, AJournalTheOperatorMayNotWriteIsSaidSo) {
+  TempDir dir;
+  const std::string path = dir.file("2024abcl");
+  makeCustomers(path, 1);
+  constexpr uid_t kOrdinary = 65534;  // "nobody"
+  const bool root = ::geteuid() == 0;
+  ASSERT_EQ(::chmod(dir.path.c_str(), 0777), 0);
+  for (const char* extension : {".ISD", ".ISM"}) ASSERT_EQ(::chmod((path + extension).c_str(), 0666), 0);
+  const auto asTheOperator = [&](const std::function<std::vector<int16_t>()>& calls) {
+    return isamtest::statusesInChild([&] {
+      if (root && (::setgroups(0, nullptr) != 0 || ::setgid(kOrdinary) != 0 || ::setuid(kOrdinary) != 0))
+        return std::vector<int16_t>{-2};
+      return calls();
+    });
+  };
+  // Another user's journal, read-only to the operator.
+  ASSERT_EQ(::chmod((path + ".ISF").c_str(), 0644), 0);
+  if (!root) {
+    ASSERT_EQ(::chmod((path + ".ISF").c_str(), 0444), 0);
+  }
+  EXPECT_EQ(asTheOperator([&] {
+              int32_t h = 0;
+              return std::vector<int16_t>{VmxOpen(path, 0, 3, h, "")};
+            }),
+            (std::vector<int16_t>{isam::ReadOnly}));
+  // The operator's own journal, made read-only under an open file.
+  if (root) {
+    ASSERT_EQ(::chown((path + ".ISF").c_str(), kOrdinary, kOrdinary), 0);
+  }
+  ASSERT_EQ(::chmod((path + ".ISF").c_str(), 0644), 0);
+  EXPECT_EQ(asTheOperator([&] {
+              int32_t h = 0;
+              const int16_t opened = VmxOpen(path, 0, 3, h, "");
+              if (opened != isam::Ok) return std::vector<int16_t>{opened};
+              const int16_t first = VmxPut(h, isamtest::numberedKey(1), customer("Prima"), 0);
+              ::chmod((path + ".ISF").c_str(), 0444);
+              const int16_t second = VmxPut(h, isamtest::numberedKey(2), customer("Seconda"), 0);
+              const bool kept = isamtest::present(h, 1) && !isamtest::present(h, 2);
+              return std::vector<int16_t>{opened, first, second, int16_t(kept)};
+            }),
+            (std::vector<int16_t>{isam::Ok, isam::Ok, isam::NoPermission, 1}));
 }
 
 // The disk's refusal of the map, a read or the rebuild's copy said as the disk's or the
@@ -322,6 +408,37 @@ TEST(FailedUnlock, NeverKeepsOtherWorkstationsOutBehindAnIdleHandle) {
   std::string k2, k3;
   EXPECT_EQ(VmxGet(h, 0, isam::Find, isamtest::numberedKey(10), k2, k3, r), isam::IoError);
   refusing = false;
+  EXPECT_TRUE(isamtest::present(h, 10));
+  EXPECT_EQ(saveElsewhere(path, isamtest::numberedKey(110)), (std::vector<int16_t>{0, 0}));
+  EXPECT_EQ(VmxClose(h), 0);
+}
+
+// The same refused by the system itself: SQLite takes a file whose whole-file unlock failed for
+// unlocked, so asking its unlock again asks the system nothing; the lock must still come off.
+TEST(FailedUnlock, RefusedByTheSystemTheLockStillComesOff) {
+  TempDir dir;
+  const std::string path = dir.file("2024abcl");
+  makeCustomers(path, 1);
+  int32_t h = 0;
+  ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
+  for (int refusals : {1, 3}) {
+    SCOPED_TRACE(refusals);
+    wholeUnlocksRefused = 0;
+    wholeUnlocksToRefuse = refusals;
+    EXPECT_EQ(VmxPut(h, isamtest::numberedKey(refusals), customer("Qui"), 0), 0);
+    wholeUnlocksToRefuse = 0;
+    EXPECT_EQ(wholeUnlocksRefused, refusals);
+    // Another workstation saves at once, without waiting on a lock left behind.
+    EXPECT_EQ(saveElsewhere(path, isamtest::numberedKey(100 + refusals)), (std::vector<int16_t>{0, 0}));
+  }
+  // Refused for good: made, not confirmed; the next call fails while the lock stays, and once
+  // the system lets go the others save at once.
+  wholeUnlocksToRefuse = 1000;
+  EXPECT_EQ(VmxPut(h, isamtest::numberedKey(10), customer("Qui"), 0), isam::NotConfirmed);
+  Record r;
+  std::string k2, k3;
+  EXPECT_EQ(VmxGet(h, 0, isam::Find, isamtest::numberedKey(10), k2, k3, r), isam::IoError);
+  wholeUnlocksToRefuse = 0;
   EXPECT_TRUE(isamtest::present(h, 10));
   EXPECT_EQ(saveElsewhere(path, isamtest::numberedKey(110)), (std::vector<int16_t>{0, 0}));
   EXPECT_EQ(VmxClose(h), 0);
