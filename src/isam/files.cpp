@@ -49,7 +49,10 @@ int openPlainFile(const std::string& path, int flags, mode_t mode) {
     return -1;
   }
   // Without O_NONBLOCK a FIFO's opening waits for a writer; a terminal would become the process's.
-  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+  // An opening a signal broke off (a share's opening may wait on the server) is asked again.
+  int fd = -1;
+  do fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+  while (fd < 0 && errno == EINTR);
   if (fd < 0) return -1;
   struct stat st;
   const int error = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : kNotAPlainFile;
@@ -224,7 +227,8 @@ std::string createIndexesSql(const Template& tmpl) {
 
 int16_t statusFromSqlite(sqlite3* db, int rc) {
   const int primary = rc & 0xff;
-  const int err = db ? sqlite3_system_errno(db) : 0;
+  const int recorded = primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN ? takeFailedCallError() : 0;
+  const int err = recorded ? recorded : db ? sqlite3_system_errno(db) : 0;
   switch (primary) {
     case SQLITE_OK:
     case SQLITE_ROW:
@@ -250,6 +254,11 @@ int16_t statusFromSqlite(sqlite3* db, int rc) {
 
 int16_t writeFailure(sqlite3* db, int rc, uint64_t points) {
   return commitPointsPassed() != points ? int16_t(NotConfirmed) : statusFromSqlite(db, rc);
+}
+
+int16_t readOnlyOpeningStatus(int error) {
+  if (error == 0 || error == EACCES || error == EPERM || error == EROFS) return ReadOnly;
+  return statusFromErrno(error);
 }
 
 int16_t statusFromErrno(int error) {

@@ -356,6 +356,20 @@ uint64_t commitPointsPassed();
 // until the file's next call takes the lock off or fails.
 [[nodiscard]] bool unlockOwedBy(sqlite3* db);
 
+// Why the system refused this thread's last opening of a file for writing since
+// forgetRefusedWriteOpening (its error number; 0 for none): SQLite then opens the file for reading
+// alone, quietly, and the reason is lost to the failures that follow.
+[[nodiscard]] int refusedWriteOpening();
+// The system's error number of this thread's first failed sync, truncation or journal opening
+// since last asked (0 for none): what a status of the failure says, SQLite's own record of it
+// being lost or never made.
+[[nodiscard]] int takeFailedCallError();
+void forgetRefusedWriteOpening();
+// The status of a file that opened for reading alone where writing was asked, the system having
+// refused writing with `error`: read-only for a permission, a read-only file system or no reason
+// known, and otherwise what the error is (a full disk, a share's error).
+[[nodiscard]] int16_t readOnlyOpeningStatus(int error);
+
 // The page SQLite keeps at its lock byte, 1 GiB into a file, in a file of pages of `pageSize`:
 // SQLite never writes it (a file that grows past it has zeros or a hole there), so it carries no
 // sum and holds nothing, and no check of a file's pages asks anything of it.

@@ -332,6 +332,7 @@ namespace isam::detail {
 
 int16_t openDatabase(const std::string& isd, int flags, sqlite3** out, ReaderGate* gate) {
   sqlite3* db = nullptr;
+  forgetRefusedWriteOpening();
   int rc = sqlite3_open_v2(isd.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, vfsName());
   if (rc != SQLITE_OK) {
     const int16_t st = statusFromSqlite(db, rc);
@@ -473,7 +474,8 @@ int16_t openFile(const std::string& path, bool readOnly, int32_t& handle) {
   for (int tries = 1; st == Ok && !readOnly && sqlite3_db_readonly(f->ownDb, "main") == 1; ++tries) {
     sqlite3_close_v2(f->ownDb);
     f->ownDb = nullptr;
-    if (tries == 2) return ReadOnly;
+    // Still refused: said as what the system answered (a permission, a full disk, a share's error).
+    if (tries == 2) return readOnlyOpeningStatus(refusedWriteOpening());
     st = openDatabase(n.isd, SQLITE_OPEN_READWRITE, &f->ownDb, &f->gate);
   }
   if (st != Ok) return st;

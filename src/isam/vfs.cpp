@@ -162,6 +162,14 @@ struct ShimFile {
 std::mutex superJournalsMutex;
 std::vector<std::string> superJournals;
 
+// The system's error number of this thread's first failed sync, truncation or journal opening
+// since it was last asked for (vGetLastError, takeFailedCallError): by the time a status is made
+// of the failure the rollback that follows it has made calls of its own, whose error number says
+// a full disk or a read-only file system as a disk error, and SQLite records none for a sync.
+thread_local int failedCallError = 0;
+// Why the system refused this thread's last opening for writing (refusedWriteOpening).
+thread_local int lastRefusedWriteOpening = 0;
+
 // Whether this process marks its journals and seals their sections: only once the self-check
 // has seen SQLite write a journal as the engine relies on (disk_headers.h).
 std::atomic<bool> journalsSealed{false};
@@ -542,6 +550,7 @@ int xTruncate(sqlite3_file* f, sqlite3_int64 size) {
   if (!s->watched) crashPoint();
   dropWindow(s);
   const int rc = real(f)->pMethods->xTruncate(real(f), size);
+  if (rc != SQLITE_OK && failedCallError == 0) failedCallError = errno;
   if (rc == SQLITE_OK && size == 0 && s->mainJournal && !s->watched) {
     if (dataSyncedUnderJournal.erase(dataFileOf(s->mappedName)) > 0 && !s->playingBack) ++commitPoints;
   }
@@ -554,10 +563,12 @@ int xSync(sqlite3_file* f, int flags) {
   }
   crashPoint();
   if (const int error = faultOn(f, DiskCall::Sync)) {
+    if (failedCallError == 0) failedCallError = error;
     errno = error;
     return SQLITE_IOERR_FSYNC;
   }
   const int rc = real(f)->pMethods->xSync(real(f), flags);
+  if (rc != SQLITE_OK && failedCallError == 0) failedCallError = errno;
   if (rc == SQLITE_OK && shim(f)->dataFile && shim(f)->path) dataSyncedUnderJournal.insert(shim(f)->path);
   return rc;
 }
@@ -685,6 +696,7 @@ int vOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
     flags &= ~SQLITE_OPEN_CREATE;
   int rc = SQLITE_OK;
   int opened = 0;  // how the file was opened, where the caller does not ask
+  if (flags & SQLITE_OPEN_MAIN_JOURNAL) lastRefusedWriteOpening = 0;
   if (isScratch(openName)) {
     openScratch(openName, s->real);
     if (outFlags) *outFlags = flags;
@@ -699,8 +711,10 @@ int vOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
   // fails at its first write as a disk error: it is refused here with the system's reason.
   if ((flags & SQLITE_OPEN_MAIN_JOURNAL) && (flags & SQLITE_OPEN_READWRITE) &&
       ((outFlags ? *outFlags : opened) & SQLITE_OPEN_READONLY)) {
-    const int why = ::faccessat(AT_FDCWD, openName, W_OK, AT_EACCESS) != 0 ? errno : EACCES;
+    int why = lastRefusedWriteOpening;
+    if (why == 0) why = ::faccessat(AT_FDCWD, openName, W_OK, AT_EACCESS) != 0 ? errno : EACCES;
     xClose(f);
+    if (failedCallError == 0) failedCallError = why;
     errno = why;
     return SQLITE_CANTOPEN;
   }
@@ -839,11 +853,19 @@ sqlite3_syscall_ptr systemOpen = nullptr;
 int openFollowingDescriptorPaths(const char* name, int flags, int mode) {
   const bool toWrite = (flags & O_ACCMODE) != O_RDONLY;
   if (const int error = injectedDiskFault(toWrite ? DiskCall::OpenToWrite : DiskCall::OpenToRead, name)) {
+    if (toWrite) lastRefusedWriteOpening = error;
     errno = error;
     return -1;
   }
   if (descriptorPath(name)) flags &= ~O_NOFOLLOW;
-  return reinterpret_cast<int (*)(const char*, int, int)>(systemOpen)(name, flags, mode);
+  const int fd = reinterpret_cast<int (*)(const char*, int, int)>(systemOpen)(name, flags, mode);
+  if (fd < 0 && toWrite) lastRefusedWriteOpening = errno;
+  return fd;
+}
+
+int vGetLastError(sqlite3_vfs*, int n, char* out) {
+  if (const int error = std::exchange(failedCallError, 0)) return error;
+  return realVfs->xGetLastError(realVfs, n, out);
 }
 
 int vFullPathname(sqlite3_vfs*, const char* name, int n, char* out) {
@@ -858,12 +880,14 @@ int vFullPathname(sqlite3_vfs*, const char* name, int n, char* out) {
 uint64_t commitPointsPassed() { return commitPoints; }
 
 bool unlockOwedBy(sqlite3* db) {
-  sqlite3_file* file = nullptr;
-  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
-      file->pMethods != &shimMethods)
-    return false;
-  return shim(file)->unlockOwed;
+  sqlite3_file* const file = openFileOf(db, "main");
+  return file && file->pMethods == &shimMethods && shim(file)->unlockOwed;
 }
+
+int takeFailedCallError() { return std::exchange(failedCallError, 0); }
+
+int refusedWriteOpening() { return lastRefusedWriteOpening; }
+void forgetRefusedWriteOpening() { lastRefusedWriteOpening = 0; }
 
 void settleOwnSuperJournals() {
   std::lock_guard<std::mutex> lock(superJournalsMutex);
@@ -1009,6 +1033,7 @@ void registerShim() {
   shimVfs.xDelete = vDelete;
   shimVfs.xAccess = vAccess;
   shimVfs.xFullPathname = vFullPathname;
+  shimVfs.xGetLastError = vGetLastError;
   sqlite3_vfs_register(&shimVfs, 0);
 }
 
