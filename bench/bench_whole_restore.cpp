@@ -1,7 +1,9 @@
 // Restoring a whole data folder (the companies file and every company's years) of 100 and of 300 MB
 // over the files in place, as the restore window runs it (the archive checked, then restored),
 // beside what any careful replacement of the same files takes: every entry inflated into a folder
-// of the data folder, each file and the folder synced, and each file renamed into place.
+// of the data folder, each file and the folder synced, and each file renamed into place. And its
+// backup, beside a plain `zip -6` of the same files with the archive synced, as a backup is
+// written whole and synced.
 #include "bench_support.h"
 #include "bench_year.h"
 
@@ -15,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -157,6 +160,40 @@ void UnzipSyncRename(benchmark::State& state) {
   state.counters["MB"] = folder.megabytes;
 }
 BENCHMARK(UnzipSyncRename)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The whole folder's backup, as the backup window writes it.
+void WholeFolderBackup(benchmark::State& state) {
+  wholeFolderArchive(int(state.range(0)));
+  const QStringList files = dataDirectoryFiles(DataPath);
+  QTemporaryDir out;
+  const QString zip = out.filePath(QStringLiteral("copia.zip"));
+  for (auto _ : state) {
+    QFile::remove(zip);
+    if (writeBackupArchive(zip, files) != BackupDone) state.SkipWithError("the backup failed");
+  }
+  state.counters["MB"] = double(QFileInfo(zip).size()) / (1024.0 * 1024.0);
+}
+BENCHMARK(WholeFolderBackup)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The same files by the zip program at its usual level, the archive then synced.
+void PlainZip6(benchmark::State& state) {
+  wholeFolderArchive(int(state.range(0)));
+  QStringList arguments = {QStringLiteral("-6"), QStringLiteral("-q"), QStringLiteral("-j")};
+  QTemporaryDir out;
+  const QString zip = out.filePath(QStringLiteral("copia.zip"));
+  arguments << zip << dataDirectoryFiles(DataPath);
+  for (auto _ : state) {
+    QFile::remove(zip);
+    QProcess process;
+    process.start(QStringLiteral("zip"), arguments);
+    if (!process.waitForFinished(-1) || process.exitCode() != 0) state.SkipWithError("zip failed (is it installed?)");
+    const int fd = ::open(QFile::encodeName(zip).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0 || syncFailure(out.path()) != 0) state.SkipWithError("the archive's sync failed");
+    if (fd >= 0) ::close(fd);
+  }
+  state.counters["MB"] = double(QFileInfo(zip).size()) / (1024.0 * 1024.0);
+}
+BENCHMARK(PlainZip6)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 
