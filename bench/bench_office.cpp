@@ -15,6 +15,7 @@
 #include "common/records/table.h"
 #include "office/diary.h"
 #include "office/party_contacts.h"
+#include "reports/label_texts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -118,6 +119,37 @@ void Parties_TypeAheadWithoutHit(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(completeChartName(QStringLiteral("zzz"), NameKind::Customer));
 }
 BENCHMARK(Parties_TypeAheadWithoutHit)->Unit(benchmark::kMillisecond);
+
+// A key typed in a customer's name field that completes to a name near the end of the order.
+void Parties_TypeAheadWithHit(benchmark::State& state) {
+  openChart();
+  for (auto _ : state) benchmark::DoNotOptimize(completeChartName(QStringLiteral("cliente numero 0099"), NameKind::Customer));
+}
+BENCHMARK(Parties_TypeAheadWithHit)->Unit(benchmark::kMillisecond);
+
+// The labels window's list of customers, with their addresses.
+void Parties_LabelsList(benchmark::State& state) {
+  openChart();
+  for (auto _ : state) benchmark::DoNotOptimize(nameListEntries(QStringLiteral("c")));
+}
+BENCHMARK(Parties_LabelsList)->Unit(benchmark::kMillisecond);
+
+// The same list once another workstation has changed the chart since the last one: the order is
+// worked out again from the whole chart.
+void Parties_LookupListAfterAChange(benchmark::State& state) {
+  openChart();
+  Table<AccountRecord> accounts = workingContext().table<AccountRecord>();
+  AccountRecord changed;
+  changed.AccountName = QStringLiteral("Cliente cambiato");
+  changed.AccountType = QStringLiteral("c");
+  for (auto _ : state) {
+    state.PauseTiming();
+    zenfo::bench::mustWrite(accounts.put(QStringLiteral("99999"), changed, isam::InsertOrReplace));
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(chartLookupNames(NameKind::Customer, QStringLiteral("cliente numero 005")));
+  }
+}
+BENCHMARK(Parties_LookupListAfterAChange)->Unit(benchmark::kMillisecond);
 
 void Parties_SameNameWithoutHit(benchmark::State& state) {
   openChart();

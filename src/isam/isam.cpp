@@ -773,6 +773,18 @@ int16_t rollbackTransaction(int32_t handle) {
   return st;
 }
 
+int16_t fileStamp(int32_t handle, FileStamp& stamp) {
+  OpenFile* f = fileOf(handle);
+  if (!f) return BadHandle;
+  struct stat disk {};
+  if (::stat(f->isd.c_str(), &disk) != 0) return statusFromErrno(errno);
+  uint32_t changes = 0;
+  if (!f->ownDb || !fileChangeCounter(f->ownDb, "main", changes)) return IoError;
+  stamp = {uint64_t(disk.st_dev), uint64_t(disk.st_ino),
+           int64_t(disk.st_mtim.tv_sec) * 1'000'000'000 + disk.st_mtim.tv_nsec, changes};
+  return Ok;
+}
+
 int16_t holdReads(int32_t handle) {
   OpenFile* f = fileOf(handle);
   if (!f) return BadHandle;

@@ -213,6 +213,19 @@ std::string canonicalPath(const std::string& path);
 // does a unit that takes the handle, and closing it. Inside a bulk transaction or a unit the
 // handle already reads under one transaction and the hold does nothing. Holds nest: the last
 // release ends it.
+// What tells one state of a data file from another, without reading its records: the file on the
+// disk (a restore or a rebuild puts another in its place) and the count of the changes committed
+// to it, by any process. Equal stamps of a file mean nothing was committed to it between them, so
+// that what was worked out from its records then still holds.
+struct FileStamp {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  int64_t modifiedNs = 0;  // the disk file's time of change, which a file put in place brings
+  uint32_t changes = 0;
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+[[nodiscard]] int16_t fileStamp(int32_t handle, FileStamp& stamp);
+
 [[nodiscard]] int16_t holdReads(int32_t handle);
 [[nodiscard]] int16_t releaseReads(int32_t handle);
 // The release of a hold's owner going out of scope, with nobody to answer: a handle closed since

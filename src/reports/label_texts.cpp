@@ -1,6 +1,7 @@
 #include "reports/label_texts.h"
 
 #include "common/lookups/name_cache.h"
+#include "common/lookups/name_index.h"
 #include "masterdata/accounts_file.h"
 
 namespace zenfo {
@@ -11,6 +12,9 @@ constexpr int kColumnWidth = 31;
 constexpr int kBlanksBeforeKey = 50;
 // Where a chosen account that could not be read is reported.
 constexpr int16_t kLabelReadPosition = 1401;
+// Where a reading of the chart for the list of names that failed is reported, as the chart's
+// walks report it.
+constexpr int16_t kNameListPosition = 65;
 } // namespace
 
 QString typedLabelText(const std::array<QString, LabelLineCount>& lines) {
@@ -38,12 +42,20 @@ using LabelTexts = NameCache<AccountRecord, &labelTextOf>;
 } // namespace
 
 QStringList nameListEntries(const QString& accountType) {
+  // The chart's names in the reader's order, kept for the state of the file: the list shows its
+  // entries of the type without copying or sorting the chart again.
+  const NamesInOrder names = namesInReaderOrder(accountsTable(), kNameListPosition);
+  if (!names) return {};
   QStringList entries;
-  const bool whole = walkAccountsByName([&](const QString& key, const AccountRecord& record) {
-    if (record.AccountType == accountType) entries << nameListEntry(key, record);
-    return true;
-  });
-  return whole ? entries : QStringList();
+  for (const NamedEntry& name : *names) {
+    if (name.type != accountType) continue;
+    AccountRecord shown;
+    shown.AccountName = name.name.name();
+    shown.Address = name.address;
+    shown.City = name.city;
+    entries << nameListEntry(name.key, shown);
+  }
+  return entries;
 }
 
 QStringList nameLabelTexts(const QStringList& entries, int perName) {

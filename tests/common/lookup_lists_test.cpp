@@ -5,6 +5,15 @@
 #include "common/data_file_access.h"
 #include "support/archive_failures.h"
 #include "support/data_seeding.h"
+#include "support/other_process.h"
+
+#include "common/lookups/lookup_lists.h"
+#include "common/lookups/name_index.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
 
 #include <QPointer>
 
@@ -48,6 +57,47 @@ TEST_F(LookupListsTest, EachListShowsItsKindsInNameOrderFromTheTypedText) {
     EXPECT_EQ(LookupResult, "");
   }
   EXPECT_TRUE(messages.shown().empty());
+}
+
+// The names in the reader's order are worked out once for a state of the chart and kept: a name
+// put by another workstation, one changed here, and a chart put in the place of the one in use
+// (a restore) are each in the next list and the next completion, never an order of before.
+TEST_F(LookupListsTest, TheKeptOrderFollowsEveryChangeOfTheChartWhoeverMadeIt) {
+  addEntries({{"ROSSI MARIO", "c"}, {"VERDI LUCA", "c"}});
+  const QString chart = QString::fromStdString(isam::canonicalPath(dataFileName("pc").toStdString()));
+  QTemporaryDir before;
+  for (const char* extension : {".ISD", ".ISM", ".ISF"})
+    ASSERT_TRUE(QFile::copy(chart + extension, before.filePath(QStringLiteral("pc")) + extension));
+  EXPECT_EQ(chartLookupNames(NameKind::Customer, ""), (QStringList{"ROSSI MARIO", "VERDI LUCA"}));
+  EXPECT_EQ(completeChartName("bia", NameKind::Customer), std::nullopt);
+
+  // Another workstation adds a customer.
+  const pid_t other = runElsewhere([&] {
+    int32_t handle = 0;
+    if (datafiles::open(chart, handle) != 0) return 1;
+    AccountRecord entry;
+    entry.AccountName = QStringLiteral("Bianchi Anna");
+    entry.AccountType = QStringLiteral("c");
+    return Table<AccountRecord>("pc", handle).put("07001", entry, isam::InsertOnly) == 0 && datafiles::close(handle) == 0 ? 0 : 2;
+  });
+  ASSERT_EQ(exitCodeOf(other), 0);
+  EXPECT_EQ(chartLookupNames(NameKind::Customer, ""), (QStringList{"Bianchi Anna", "ROSSI MARIO", "VERDI LUCA"}));
+  EXPECT_EQ(completeChartName("bia", NameKind::Customer), std::optional<QString>("Bianchi Anna"));
+
+  // Here, a name changed.
+  addEntries({{"Abate Carla", "c"}});
+  EXPECT_EQ(chartLookupNames(NameKind::Customer, "").first(), "Abate Carla");
+
+  // The chart of before put in place, as a restore puts it.
+  for (const char* extension : {".ISD", ".ISM", ".ISF"}) {
+    ASSERT_TRUE(QFile::copy(before.filePath(QStringLiteral("pc")) + extension, chart + extension + ".nuovo"));
+    ASSERT_EQ(::rename(QFile::encodeName(chart + extension + ".nuovo").constData(),
+                       QFile::encodeName(chart + extension).constData()), 0);
+  }
+  workingContext().forget<AccountRecord>();
+  openInUse<AccountRecord>();
+  EXPECT_EQ(chartLookupNames(NameKind::Customer, ""), (QStringList{"ROSSI MARIO", "VERDI LUCA"}));
+  EXPECT_EQ(completeChartName("bia", NameKind::Customer), std::nullopt);
 }
 
 TEST_F(LookupListsTest, CaseAndAccentsDoNotSeparateNamesAndNumbersKeepTheirOrder) {

@@ -65,7 +65,7 @@ QStringList chartLookupNames(NameKind kind, const QString& from) {
   const Table<AccountRecord> chart = chartNames();
   if (chart.handle() == 0) return {};
   ReportArchiveError(chart.rewind(nameIndexOf<AccountRecord>()), OpRead, ChartArchive, startPosition(kind));
-  const std::optional<std::vector<NamedEntry>> entries = namesInReaderOrder(chart, startPosition(kind));
+  const NamesInOrder entries = namesInReaderOrder(chart, startPosition(kind));
   if (!entries) return {};
   // A name typed in full is among the ones offered, so that one the type-ahead has just
   // completed can be chosen. An empty field lists from the first name.
@@ -79,7 +79,7 @@ QStringList assetLookupNames(const QString& from) {
   // closing would leave that window without its file.
   WorkSession session;
   if (!session.useShared<AssetRecord>()) return {}; // the open was reported
-  const std::optional<std::vector<NamedEntry>> entries = namesInReaderOrder(assetNames(), AssetListPosition);
+  const NamesInOrder entries = namesInReaderOrder(assetNames(), AssetListPosition);
   if (!entries) return {};
   return namesFrom(*entries, from, [](const QString&) { return true; }, FixedLookupReads, 0);
 }

@@ -4,7 +4,10 @@
 #include "common/globals.h"
 #include "common/typed_text.h"
 
+#include <array>
 #include <functional>
+#include <mutex>
+#include <utility>
 
 namespace zenfo {
 
@@ -82,6 +85,27 @@ Read<AssetRecord> findAssetName(const QString& name) {
   return findExact(assetNames(), name, &AssetRecord::AssetDescription);
 }
 
+namespace {
+// The order of each name file, with the state of the file it was worked out for.
+std::mutex keptNamesMutex;
+std::array<std::pair<isam::FileStamp, NamesInOrder>, 2> keptNames;
+} // namespace
+
+NamesInOrder keptNamesOr(int slot, const std::optional<isam::FileStamp>& stamp,
+                         const std::function<NamesInOrder()>& read) {
+  auto& kept = keptNames.at(size_t(slot));
+  if (stamp) {
+    const std::lock_guard<std::mutex> lock(keptNamesMutex);
+    if (kept.second && kept.first == *stamp) return kept.second;
+  }
+  NamesInOrder names = read();
+  if (stamp && names) {
+    const std::lock_guard<std::mutex> lock(keptNamesMutex);
+    kept = {*stamp, names};
+  }
+  return names;
+}
+
 std::optional<QString> completeChartName(const QString& typed, NameKind kind) {
   // One table for the whole search: a chart that does not open is tried, and reported, once.
   const Table<AccountRecord> chart = chartNames();
@@ -89,22 +113,15 @@ std::optional<QString> completeChartName(const QString& typed, NameKind kind) {
   if (readByName(chart, isam::Find, typed, entry) == isam::Ok && acceptsAccountType(kind, entry.AccountType) &&
       entry.AccountName == typed)
     return std::nullopt;
-  // Names in another letter case or with accents stand anywhere in the index: every name is
-  // looked at, and the first in the reader's order is the one offered.
+  // Names in another letter case or with accents stand anywhere in the index: the first in the
+  // reader's order that begins with the text typed is the one offered.
   const NameOrderKey prefix(typed);
-  std::optional<NameOrderKey> first;
-  const int16_t ended = chart.scan(nameIndexOf<AccountRecord>(), std::nullopt, std::nullopt, Direction::Forward,
-                                   [&](const Read<AccountRecord>& read) {
-                                     const AccountRecord& r = read.record();
-                                     if (!acceptsAccountType(kind, r.AccountType)) return true;
-                                     NameOrderKey name(r.AccountName);
-                                     if (name.beginsWith(prefix) && (!first || name.compare(*first) < 0))
-                                       first = std::move(name);
-                                     return true;
-                                   });
+  const NamesInOrder names = namesInReaderOrder(chart, std::nullopt);
   // The type-ahead reports nothing: a read that failed completes nothing.
-  if (ended != isam::Ok || !first) return std::nullopt;
-  return first->name();
+  if (!names) return std::nullopt;
+  for (const NamedEntry& name : *names)
+    if (acceptsAccountType(kind, name.type) && name.name.beginsWith(prefix)) return name.name.name();
+  return std::nullopt;
 }
 
 } // namespace zenfo

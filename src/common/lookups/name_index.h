@@ -17,6 +17,8 @@
 #include <QString>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -83,29 +85,49 @@ Read<AssetRecord> findAssetName(const QString& name);
 // The name index keeps names in the engine's order of values, byte by byte: capitals before small
 // letters, accented letters after "z". A list or a search the operator reads takes the names in
 // the order a reader expects instead (compareNames, typed_text.h): every entry of the file is
-// read and put in that order.
+// read and put in that order, once for a state of the file.
 struct NamedEntry {
   NameOrderKey name;
   QString type;  // the chart's AccountType; empty for an asset
+  QString key;
+  QString address, city;  // the chart's, which lists show beside the name
 };
+using NamesInOrder = std::shared_ptr<const std::vector<NamedEntry>>;
 
-// Every name of `names` on its name index, in the reader's order; nothing when a read failed,
-// reported as a read at `position`.
+// Every name of `names` on its name index, in the reader's order; null when a read failed,
+// reported as a read at `position` (when given). The order is kept for the state of the file it was read
+// from: a later call with nothing committed to the file since, on any workstation, and the same
+// file in its place (isam::fileStamp), reads nothing but the file's stamp. A list at every key of
+// a name field, or an F5 over 50,000 names, then costs what it shows.
+// The order kept of the name file `slot` (0 the chart, 1 the assets) when it was worked out for the
+// state `stamp` (nothing: the state could not be told, nothing is kept), else `read`'s answer,
+// kept for that state when it read the file whole.
+[[nodiscard]] NamesInOrder keptNamesOr(int slot, const std::optional<isam::FileStamp>& stamp,
+                                       const std::function<NamesInOrder()>& read);
+
 template <class R>
-[[nodiscard]] std::optional<std::vector<NamedEntry>> namesInReaderOrder(const Table<R>& names, int16_t position) {
-  std::vector<NamedEntry> entries;
-  const int16_t ended = names.scan(nameIndexOf<R>(), std::nullopt, std::nullopt, Direction::Forward,
-                                   [&](const Read<R>& read) {
-                                     if constexpr (std::is_same_v<R, AccountRecord>)
-                                       entries.push_back({NameOrderKey(read.record().AccountName), read.record().AccountType});
-                                     else
-                                       entries.push_back({NameOrderKey(read.record().AssetDescription), QString()});
-                                     return true;
-                                   });
-  if (!readFinished(ended, names.archive(), position)) return std::nullopt;
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const NamedEntry& a, const NamedEntry& b) { return a.name.compare(b.name) < 0; });
-  return entries;
+[[nodiscard]] NamesInOrder namesInReaderOrder(const Table<R>& names, std::optional<int16_t> position) {
+  isam::FileStamp stamp;
+  const std::optional<isam::FileStamp> state =
+      isam::fileStamp(names.handle(), stamp) == isam::Ok ? std::optional(stamp) : std::nullopt;
+  // Stamped before the reading: a change committed meanwhile leaves an older stamp, read again
+  // next time.
+  return keptNamesOr(std::is_same_v<R, AccountRecord> ? 0 : 1, state, [&]() -> NamesInOrder {
+    std::vector<NamedEntry> entries;
+    const int16_t ended = names.scan(nameIndexOf<R>(), std::nullopt, std::nullopt, Direction::Forward,
+                                     [&](const Read<R>& read) {
+                                       const R& r = read.record();
+                                       if constexpr (std::is_same_v<R, AccountRecord>)
+                                         entries.push_back({NameOrderKey(r.AccountName), r.AccountType, read.key, r.Address, r.City});
+                                       else
+                                         entries.push_back({NameOrderKey(r.AssetDescription), QString(), read.key, {}, {}});
+                                       return true;
+                                     });
+    if (position ? !readFinished(ended, names.archive(), *position) : ended != isam::Ok) return nullptr;
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const NamedEntry& a, const NamedEntry& b) { return a.name.compare(b.name) < 0; });
+    return std::make_shared<const std::vector<NamedEntry>>(std::move(entries));
+  });
 }
 
 // The type-ahead's search: the name a field of `kind` completes `typed` to, the first entry of
