@@ -7,11 +7,16 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <future>
+#include <cerrno>
+#include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace zenfo {
 
@@ -25,10 +30,10 @@ struct PrintServiceTalk {
   http_t* http = nullptr;
   cups_dest_t* dest = nullptr;
   cups_dinfo_t* info = nullptr;
-  // Where the question under way stands: asked, answered, or given up on by the caller (for good:
-  // a talk given up on asks nothing more). The thread and the caller each move it once, so that
-  // either the caller takes the answer or the thread knows nobody will.
-  enum : int { Asking, Answered, Abandoned };
+  // Whether the caller gave up waiting on it (for good: a talk given up on asks nothing more). Set
+  // under the lock of the answer's handover, so that either the caller takes the answer or the
+  // thread knows nobody will; read between the steps of a job, to stop early.
+  enum : int { Asking, Abandoned };
   std::atomic<int> state{Asking};
   bool abandoned() const { return state == Abandoned; }
   std::atomic<int> job{0};  // the job made on the service, until it has its whole document
@@ -84,29 +89,66 @@ template <typename Result>
 Result asked(const std::shared_ptr<PrintServiceTalk>& talk, std::function<Result(PrintServiceTalk&)> question,
              Result silent) {
   if (talk->abandoned()) return silent;
-  talk->state = PrintServiceTalk::Asking;
-  std::packaged_task<Result()> task([talk, question] {
-    Result result = question(*talk);
-    // Given up on meanwhile: a job made is no print the operator was told of.
-    if (talk->state.exchange(PrintServiceTalk::Answered) == PrintServiceTalk::Abandoned && talk->job != 0) {
-      talk->state = PrintServiceTalk::Abandoned;
-      PrintServiceTalk other;
-      if (other.connect()) cupsCancelJob2(other.http, talk->queue.constData(), talk->job, 0);
+  // The answer handed over under a lock: whoever comes second (the thread with its answer, or the
+  // caller whose wait ran out) knows the other's part. The caller waits on a pipe the thread
+  // writes a byte to once the answer is there.
+  struct Handover {
+    std::mutex mutex;
+    std::optional<Result> answer;
+    int wake[2] = {-1, -1};
+    Handover() {
+      if (::pipe2(wake, O_CLOEXEC) != 0) wake[0] = wake[1] = -1;
     }
-    return result;
-  });
-  std::future<Result> answer = task.get_future();
+    ~Handover() {
+      for (const int fd : wake)
+        if (fd >= 0) ::close(fd);
+    }
+    Handover(const Handover&) = delete;
+    Handover& operator=(const Handover&) = delete;
+  };
+  const auto handover = std::make_shared<Handover>();
+  if (handover->wake[0] < 0) return question(*talk);
+  const auto ask = [talk, question, handover] {
+    Result result = question(*talk);
+    const std::lock_guard<std::mutex> lock(handover->mutex);
+    if (talk->abandoned()) {
+      // Given up on meanwhile: a job made is no print the operator was told of.
+      if (talk->job != 0) {
+        PrintServiceTalk other;
+        if (other.connect()) cupsCancelJob2(other.http, talk->queue.constData(), talk->job, 0);
+      }
+      return;
+    }
+    handover->answer = std::move(result);
+    const char answered = 1;
+    (void)!::write(handover->wake[1], &answered, 1);
+  };
+  std::thread asking;
   try {
-    std::thread(std::move(task)).detach();
+    asking = std::thread(ask);
   } catch (const std::system_error&) {
     return question(*talk);
   }
-  if (answer.wait_for(std::chrono::seconds(kPrintServiceWaitSeconds)) == std::future_status::ready) return answer.get();
-  // Answered in the very moment the wait ran out: the answer stands (it is being handed over).
-  if (talk->state.exchange(PrintServiceTalk::Abandoned) == PrintServiceTalk::Answered) {
-    talk->state = PrintServiceTalk::Answered;
-    return answer.get();
+  // The wait measured on the steady clock: a change of the system's time does not change it.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kPrintServiceWaitSeconds);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd woken{handover->wake[0], POLLIN, 0};
+    const int ready = left.count() > 0 ? ::poll(&woken, 1, int(left.count())) : 0;
+    if (ready < 0 && errno == EINTR) continue;
+    break;
   }
+  {
+    const std::lock_guard<std::mutex> lock(handover->mutex);
+    if (!handover->answer) talk->state = PrintServiceTalk::Abandoned;
+  }
+  // Answered: the thread is ending, and is waited for, so that nothing of it outlives the call.
+  // Given up on: it goes on alone, and lets go of the talk when its question ends.
+  if (!talk->abandoned()) {
+    asking.join();
+    return std::move(*handover->answer);
+  }
+  asking.detach();
   return silent;
 }
 
