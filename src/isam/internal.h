@@ -398,6 +398,49 @@ void settleOwnSuperJournals();
 // still be committing (another process holds the write lock of its first file) is left alone.
 void settleAbandonedSuperJournals(const std::string& isd);
 
+// The names of the engine's journals on disk (journal_names.cpp).
+// Whether the first `n` characters of `name` end with `suffix`.
+[[nodiscard]] bool endsWith(const char* name, size_t n, const char* suffix);
+// "<x>.ISD-journal" -> "<x>.ISF"; a unit's super-journal "<x>.ISD-mj<suffix>" -> "<x>.ISU-<suffix>",
+// a name no copy, backup or rebuild of "*.IS?" files picks up; any other name -> empty.
+[[nodiscard]] std::string mapName(const char* name);
+// Whether a disk name (mapName's) is a unit's super-journal.
+[[nodiscard]] bool isSuperJournal(const std::string& mapped);
+// Whether an error of superJournalMembers says the file is no list SQLite writes: longer than any
+// (kLongestSuperJournal), or no plain file (a FIFO, a folder, a device), which is never read.
+[[nodiscard]] bool noListOfAUnit(int error);
+// The journals the super-journal `super` lists, as SQLite names them, read whole; none when it
+// cannot be, `error` then saying why (ENOENT: there is none; noListOfAUnit: it is no list of a
+// unit's journals), 0 otherwise.
+[[nodiscard]] std::vector<std::string> superJournalMembers(const std::string& super, int& error);
+// Whether the super-journal `super` lists the journal `isf` (by file name); `error` as above.
+[[nodiscard]] bool listsJournal(const std::string& super, const std::string& isf, int& error);
+// The files of a folder (with its "/") whose names `wanted` accepts, with the folder's path;
+// `error`, when given, the errno of a folder that cannot be opened.
+[[nodiscard]] std::vector<std::string> filesIn(const std::string& folder, bool (*wanted)(const char* name),
+                                               int* error = nullptr);
+// The super-journals in a folder, by their disk names.
+[[nodiscard]] std::vector<std::string> superJournalsIn(const std::string& folder, int* error = nullptr);
+// Whether the journal `isf`, read as `j`, may be played back as far as its unit goes. A journal
+// whose whole name record names a super-journal that lies beside it is a member of a unit killed
+// in its commit: that super-journal must list it, or it is not the unit's (emptied, rewritten or
+// another one), and playing the member back alone would split the unit. A name record cut short
+// is what a commit killed while writing it leaves, while the unit's super-journal beside lists
+// the journal; with none that does, the record was damaged after the commit. SQLITE_OK, or
+// SQLITE_IOERR_DATA where it may not be played back; a super-journal (or the folder looked through
+// for one) that cannot be read tells neither: SQLITE_IOERR_READ, errno saying why.
+[[nodiscard]] int unitAgrees(const std::string& isf, const HotJournal& j);
+// Whether the journal `isf` still holds a transaction while its end names no super-journal whole:
+// a unit's member whose commit was killed while SQLite appended the name (its cache spilled, its
+// file already written under the journal), which only a super-journal listing it lets play back
+// (unitAgrees). One that cannot be read may be such a member.
+[[nodiscard]] bool nameCutShort(const std::string& isf);
+// Whether a journal the super-journal `super` lists, beside it, is a member still to be played
+// back whose name was cut short (nameCutShort). SQLite, playing the other members back, removes
+// the super-journal once no member names it whole: it is kept until that member is played back
+// too, and goes with the settling that follows (settleSuperJournal, settleOwnSuperJournals).
+[[nodiscard]] bool memberStillToPlayBack(const std::string& super);
+
 // Whether a failed call's errno says the process or the system has no descriptor left.
 inline bool outOfDescriptors(int err) { return err == EMFILE || err == ENFILE; }
 

@@ -113,8 +113,6 @@ int injectedDiskFault(DiskCall call, const std::string& file) { return diskFault
 namespace {
 
 constexpr const char* kVfsName = "zenfo-isam";
-constexpr const char kJournalSuffix[] = ".ISD-journal";
-constexpr const char kSuperSuffix[] = ".ISD-mj";
 
 sqlite3_vfs* realVfs = nullptr;
 sqlite3_vfs shimVfs;
@@ -220,33 +218,6 @@ void dropWindow(ShimFile* s) {
   s->sizeUnderLock = -1;
 }
 
-// The suffix SQLite gives a super-journal after "-mj": six upper-case hex digits, a 9 and two more.
-bool isSuperSuffix(const char* suffix) {
-  if (std::strlen(suffix) != 9 || suffix[6] != '9') return false;
-  return std::all_of(suffix, suffix + 9, [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
-}
-
-bool endsWith(const char* name, size_t n, const char* suffix) {
-  const size_t s = std::strlen(suffix);
-  return n >= s && std::memcmp(name + n - s, suffix, s) == 0;
-}
-
-// "<x>.ISD-journal" -> "<x>.ISF"; a unit's super-journal "<x>.ISD-mj<suffix>" ->
-// "<x>.ISU-<suffix>", a name no copy, backup or rebuild of "*.IS?" files picks up; any other
-// name -> empty.
-std::string mapName(const char* name) {
-  if (!name) return {};
-  const size_t n = std::strlen(name);
-  if (endsWith(name, n, kJournalSuffix)) return std::string(name, n - (sizeof(kJournalSuffix) - 1)) + ".ISF";
-  constexpr size_t kSuperLength = sizeof(kSuperSuffix) - 1 + 9;
-  if (n > kSuperLength && std::memcmp(name + n - kSuperLength, kSuperSuffix, sizeof(kSuperSuffix) - 1) == 0 &&
-      isSuperSuffix(name + n - 9) && name[n - kSuperLength - 1] != '/')
-    return std::string(name, n - kSuperLength) + ".ISU-" + (name + n - 9);
-  return {};
-}
-
-bool isSuperJournal(const std::string& mapped) { return mapped.find(".ISU-") != std::string::npos; }
-
 bool madeHere(const std::string& mapped) {
   std::lock_guard<std::mutex> lock(superJournalsMutex);
   return std::find(superJournals.begin(), superJournals.end(), mapped) != superJournals.end();
@@ -267,79 +238,6 @@ std::string superJournalHere(const std::string& mapped) {
   return madeHere(mapped) ? mapped : childHere(mapped);
 }
 
-// Whether an error of superJournalMembers says the file is no list SQLite writes: longer than any
-// (kLongestSuperJournal), or no plain file (a FIFO, a folder, a device), which is never read.
-bool noListOfAUnit(int error) { return error == EFBIG || error == kNotAPlainFile; }
-
-// The journals the super-journal `super` lists, as SQLite names them, read whole; none when it
-// cannot be, `error` then saying why (ENOENT: there is none; noListOfAUnit: it is no list of a
-// unit's journals), 0 otherwise.
-std::vector<std::string> superJournalMembers(const std::string& super, int& error) {
-  const ReadOnlyFd file(super);
-  if (file.fd >= 0 && file.size > kLongestSuperJournal) {
-    error = EFBIG;
-    return {};
-  }
-  std::string content(size_t(file.size), '\0');
-  error = file.fd < 0 ? file.error : file.reader()(content.data(), int(content.size()), 0) ? 0 : EIO;
-  std::vector<std::string> out;
-  for (size_t start = 0; !error && start < content.size();) {
-    const size_t end = std::min(content.find('\0', start), content.size());
-    if (end > start) out.push_back(content.substr(start, end - start));
-    start = end + 1;
-  }
-  return out;
-}
-
-// Whether the super-journal `super` lists the journal `isf` (by file name); `error` as above.
-bool listsJournal(const std::string& super, const std::string& isf, int& error) {
-  const std::vector<std::string> members = superJournalMembers(super, error);
-  return std::any_of(members.begin(), members.end(), [&](const std::string& m) {
-    const std::string member = mapName(m.c_str());
-    return !member.empty() && !isSuperJournal(member) && fileNameOf(member) == fileNameOf(isf);
-  });
-}
-
-// The files of a folder (with its "/") whose names `wanted` accepts, with the folder's path;
-// `error`, when given, the errno of a folder that cannot be opened.
-std::vector<std::string> filesIn(const std::string& folder, bool (*wanted)(const char* name), int* error = nullptr) {
-  std::vector<std::string> found;
-  DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (!d && error) *error = errno;
-  for (const dirent* e; d && (e = ::readdir(d));)
-    if (wanted(e->d_name)) found.push_back(folder + e->d_name);
-  if (d) ::closedir(d);
-  return found;
-}
-
-// The super-journals in a folder, by their disk names.
-std::vector<std::string> superJournalsIn(const std::string& folder, int* error = nullptr) {
-  return filesIn(folder, [](const char* name) { return std::strstr(name, ".ISU-") != nullptr; }, error);
-}
-
-// Whether the journal `isf`, read as `j`, may be played back as far as its unit goes. A journal
-// whose whole name record names a super-journal that lies beside it is a member of a unit killed
-// in its commit: that super-journal must list it, or it is not the unit's (emptied, rewritten or
-// another one), and playing the member back alone would split the unit. A name record cut short
-// is what a commit killed while writing it leaves, while the unit's super-journal beside lists
-// the journal; with none that does, the record was damaged after the commit. SQLITE_OK, or
-// SQLITE_IOERR_DATA where it may not be played back; a super-journal (or the folder looked through
-// for one) that cannot be read tells neither: SQLITE_IOERR_READ, errno saying why.
-int unitAgrees(const std::string& isf, const HotJournal& j) {
-  const std::string folder = folderOf(isf), named = mapName(j.superJournal.c_str());
-  if (!j.nameCut && !isSuperJournal(named)) return SQLITE_OK;
-  int unread = 0, error = 0;
-  const std::vector<std::string> supers =
-      j.nameCut ? superJournalsIn(folder, &unread) : std::vector<std::string>{folder + fileNameOf(named)};
-  for (const std::string& super : supers) {
-    // The one a whole record names gone, the unit is over: SQLite deletes it once every member is.
-    if (listsJournal(super, isf, error) || (error == ENOENT && !j.nameCut)) return SQLITE_OK;
-    // One that is no list at all is no list of this journal's unit: it tells no more than another.
-    if (error && error != ENOENT && !noListOfAUnit(error)) unread = error;
-  }
-  errno = unread;
-  return unread ? SQLITE_IOERR_READ : SQLITE_IOERR_DATA;
-}
 
 int xClose(sqlite3_file* f) {
   if (shim(f)->readingSuper) --supersBeingRead;
@@ -758,31 +656,7 @@ void forgetSuperJournal(const std::string& mapped) {
   superJournals.erase(std::remove(superJournals.begin(), superJournals.end(), mapped), superJournals.end());
 }
 
-// Whether the journal `isf` still holds a transaction while its end names no super-journal whole:
-// a unit's member whose commit was killed while SQLite appended the name (its cache spilled, its
-// file already written under the journal), which only a super-journal listing it lets play back
-// (unitAgrees). One that cannot be read may be such a member.
-bool nameCutShort(const std::string& isf) {
-  const ReadOnlyFd journal(isf);
-  char first = 0;
-  if (journal.fd < 0) return journal.error != ENOENT;
-  if (journal.size == 0 || !journal.reader()(&first, 1, 0)) return journal.size > 0;
-  return first != 0 && !superJournalNameAtEnd(journal.reader(), journal.size);
-}
 
-// Whether a journal the super-journal `super` lists, beside it, is a member still to be played
-// back whose name was cut short (nameCutShort). SQLite, playing the other members back, removes
-// the super-journal once no member names it whole: it is kept until that member is played back
-// too, and goes with the settling that follows (settleSuperJournal, settleOwnSuperJournals).
-bool memberStillToPlayBack(const std::string& super) {
-  int error = 0;
-  const std::vector<std::string> members = superJournalMembers(super, error);
-  if (error) return error != ENOENT && !noListOfAUnit(error);
-  return std::any_of(members.begin(), members.end(), [&](const std::string& member) {
-    const std::string mapped = mapName(member.c_str());
-    return !mapped.empty() && !isSuperJournal(mapped) && nameCutShort(folderOf(super) + fileNameOf(mapped));
-  });
-}
 
 // SQLite deletes the engine's journals, its own super-journals, and the journals of the scratch
 // databases the engine builds beside a file ("<x>.ISD-new", "<x>.ISD-rebuild"); nothing else.
