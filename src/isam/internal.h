@@ -176,6 +176,13 @@ const char* vfsName();
 // wait for another process's lock already at the opening marks that gate (installBusyHandler), so
 // a writer that never pauses lets the opening in as it lets a read in.
 [[nodiscard]] int16_t openDatabase(const std::string& isd, int flags, sqlite3** out, ReaderGate* gate = nullptr);
+// A connection opened by `open` (a status, the connection left in `db`) on files it is to write.
+// SQLite opens a file the system would not open for writing for reading alone, quietly
+// (`readOnly` tells), and every save through it would fail: one refusal may be a share's passing
+// error and is asked again once; one that stays closes the connection and is told as what the
+// system answered (readOnlyOpeningStatus). A failed `open` is its own status, `db` as it left it.
+[[nodiscard]] int16_t openForWriting(sqlite3*& db, const std::function<int16_t()>& open,
+                                     const std::function<bool()>& readOnly);
 
 // Page checksums (page_checksums.cpp). Every page of a data file ends in bytes its header
 // reserves (byte 20) for a sum of the rest of the page, in its last eight, which the VFS shim

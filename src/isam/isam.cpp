@@ -350,6 +350,17 @@ int16_t openDatabase(const std::string& isd, int flags, sqlite3** out, ReaderGat
   return Ok;
 }
 
+int16_t openForWriting(sqlite3*& db, const std::function<int16_t()>& open, const std::function<bool()>& readOnly) {
+  for (int tries = 1;; ++tries) {
+    const int16_t st = open();
+    if (st != Ok || !readOnly()) return st;
+    const int refused = refusedWriteOpening();
+    sqlite3_close_v2(db);
+    db = nullptr;
+    if (tries == 2) return readOnlyOpeningStatus(refused);
+  }
+}
+
 sqlite3_file* openFileOf(sqlite3* db, const char* schema) {
   sqlite3_file* file = nullptr;
   if (sqlite3_file_control(db, schema, SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
@@ -466,18 +477,13 @@ int16_t openFile(const std::string& path, bool readOnly, int32_t& handle) {
   f->lockFd = openPlainFile(n.ism, readOnly ? O_RDONLY : O_RDWR);
   f->gate.fd = f->lockFd;
   const WaitMarkRelease released(f->gate);
-  int16_t st = openDatabase(n.isd, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, &f->ownDb, &f->gate);
-  // SQLite opens a file it may not write for reading alone, quietly: a handle every save through
-  // which would fail until it closes, which for the files the program keeps open is its end. One
-  // refusal may be a share's passing error, and is asked again once; a file that still opens for
-  // reading alone is refused.
-  for (int tries = 1; st == Ok && !readOnly && sqlite3_db_readonly(f->ownDb, "main") == 1; ++tries) {
-    sqlite3_close_v2(f->ownDb);
-    f->ownDb = nullptr;
-    // Still refused: said as what the system answered (a permission, a full disk, a share's error).
-    if (tries == 2) return readOnlyOpeningStatus(refusedWriteOpening());
-    st = openDatabase(n.isd, SQLITE_OPEN_READWRITE, &f->ownDb, &f->gate);
-  }
+  // A handle every save through which would fail until it closes is, for the files the program
+  // keeps open, its end: a file that opens for reading alone where writing is asked is refused.
+  int16_t st =
+      readOnly ? openDatabase(n.isd, SQLITE_OPEN_READONLY, &f->ownDb, &f->gate)
+               : openForWriting(
+                     f->ownDb, [&] { return openDatabase(n.isd, SQLITE_OPEN_READWRITE, &f->ownDb, &f->gate); },
+                     [&] { return sqlite3_db_readonly(f->ownDb, "main") == 1; });
   if (st != Ok) return st;
   f->db = f->ownDb;
   f->isd = n.isd;

@@ -67,27 +67,24 @@ const Member* memberOf(int32_t handle) {
 
 std::string schemaOf(size_t i) { return i == 0 ? "main" : "u" + std::to_string(i); }
 
-// The unit's connection with every member file open for writing. SQLite opens a file the system
-// would not open for writing for reading alone, quietly, and the unit would then fail as
-// read-only: one refusal may be a share's passing error and is asked again once, as a file's own
-// opening does; one still refused is said as what the system answered.
+// The unit's connection with every member file open for writing (openForWriting: a member opened
+// for reading alone is asked again once, then told as what the system answered).
 [[nodiscard]] int16_t openMembers(Unit& u, const std::vector<Member>& members) {
-  for (int tries = 1;; ++tries) {
-    detail::forgetRefusedWriteOpening();
-    int16_t st = detail::openDatabase(members[0].info.isd, SQLITE_OPEN_READWRITE, &u.db);
-    if (st == Ok) {
-      detail::installBusyHandler(u.db, &u.gate);
-      for (size_t i = 1; i < members.size() && st == Ok; ++i) st = attach(u.db, members[i].info.isd, schemaOf(i));
-    }
-    bool readOnly = false;
-    for (size_t i = 0; st == Ok && i < members.size(); ++i)
-      readOnly = readOnly || sqlite3_db_readonly(u.db, schemaOf(i).c_str()) == 1;
-    if (st != Ok || !readOnly) return st;
-    const int refused = detail::refusedWriteOpening();
-    sqlite3_close_v2(u.db);
-    u.db = nullptr;
-    if (tries == 2) return detail::readOnlyOpeningStatus(refused);
-  }
+  return detail::openForWriting(
+      u.db,
+      [&] {
+        int16_t st = detail::openDatabase(members[0].info.isd, SQLITE_OPEN_READWRITE, &u.db);
+        if (st == Ok) {
+          detail::installBusyHandler(u.db, &u.gate);
+          for (size_t i = 1; i < members.size() && st == Ok; ++i) st = attach(u.db, members[i].info.isd, schemaOf(i));
+        }
+        return st;
+      },
+      [&] {
+        for (size_t i = 0; i < members.size(); ++i)
+          if (sqlite3_db_readonly(u.db, schemaOf(i).c_str()) == 1) return true;
+        return false;
+      });
 }
 
 // Ends the unit whatever happened: every handle back on its own connection, the unit's

@@ -190,9 +190,7 @@ PrintQueues printQueues() {
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
         ipp_t* response = cupsDoRequest(talk.http, request, "/");
         if (!response) {
-          const Answer answer = lastAnswer(PrintRefusal::Refused);
-          queues.refusal = answer.refusal;
-          queues.serviceWords = answer.words;
+          queues.refusal = lastAnswer(PrintRefusal::Refused).refusal;
           return queues;
         }
         // A service with no printer answers "not found": an empty list, not a refusal.
@@ -209,7 +207,7 @@ PrintQueues printQueues() {
         }
         return queues;
       },
-      PrintQueues{PrintRefusal::ServiceSilent, {}, {}, {}});
+      PrintQueues{PrintRefusal::ServiceSilent, {}, {}});
 }
 
 PrintQueue::PrintQueue(const QString& name) : talk_(std::make_shared<PrintServiceTalk>()), name_(name) {

@@ -33,7 +33,6 @@ enum class PrintRefusal {
 // The printers the service has, its default among them (empty: none set).
 struct [[nodiscard]] PrintQueues {
   PrintRefusal refusal = PrintRefusal::None;
-  QString serviceWords;
   QStringList names;
   QString defaultName;
 };

@@ -108,7 +108,8 @@ QList<QPair<QByteArray, QByteArray>> dialogOptionsOf(QPrinter& printer) {
   return options;
 }
 
-// How the printer dialog asked for both sides of the sheet; empty for the printer's own setting.
+// How the printer dialog asked for both sides of the sheet (a direct print leaves them to the
+// printer's own setting, sending none).
 QByteArray sidesOf(const QPrinter& printer, const ReportDocument& document) {
   switch (printer.duplex()) {
     case QPrinter::DuplexNone: return QByteArrayLiteral("one-sided");
@@ -250,9 +251,13 @@ QString noPrinterPdfPath(bool* held) {
 }
 
 bool printReportOnCurrentPrinter(const ReportDocument& document) {
+  if (!testPrinterFile.get().isEmpty()) {
+    QPrinter file(QPrinter::HighResolution);
+    prepareCurrentPrinter(file);
+    return printReportOnChosenPrinter(document, file);
+  }
   QString printer;
-  const std::optional<QString> none = testPrinterFile.get().isEmpty() ? noPrinterBecause(printer) : std::nullopt;
-  if (none) {
+  if (const std::optional<QString> none = noPrinterBecause(printer)) {
     bool held = false;
     const QString path = noPrinterPdfPath(&held);
     QString error;
@@ -267,11 +272,6 @@ bool printReportOnCurrentPrinter(const ReportDocument& document) {
                     (error.isEmpty() ? QString() : u'\n' + error),
                 error.isEmpty() ? 64 : 48, kPrintTitle);
     return true;
-  }
-  if (!testPrinterFile.get().isEmpty()) {
-    QPrinter file(QPrinter::HighResolution);
-    prepareCurrentPrinter(file);
-    return printReportOnChosenPrinter(document, file);
   }
   // The printer's own settings for both sides and the rest: nobody chose otherwise.
   QString error;
