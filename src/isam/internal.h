@@ -405,6 +405,22 @@ void settleOwnSuperJournals();
 // still be committing (another process holds the write lock of its first file) is left alone.
 void settleAbandonedSuperJournals(const std::string& isd);
 
+// The syncs past a commit point (commit_syncs.cpp). The sync of a journal emptied at its commit
+// point, or of the folder a unit's super-journal was made or removed in, is what makes the change
+// the files' for good: refused, it is asked again this many times (a disk or share refusing one
+// sync may take the next), so that "made, not confirmed" is answered only when the disk never
+// confirmed it.
+inline constexpr int kCommitSyncRetries = 3;
+// Syncs the folder `path` lies in, asked again while refused: 0, or the system's last refusal. A
+// folder that does not open is not synced, as SQLite's own folder sync has it.
+[[nodiscard]] int syncFolderAskingAgain(const std::string& path);
+// The folder of `path` holds a removed super-journal the disk did not confirm: no journal of it is
+// emptied until a sync of the folder holds (folderSyncStillOwed).
+void owesFolderSync(const std::string& path);
+// Whether the journal `isf` may not be emptied yet, the folder's sync asked once more (errno set
+// when so).
+[[nodiscard]] bool folderSyncStillOwed(const std::string& isf);
+
 // The names of the engine's journals on disk (journal_names.cpp).
 // Whether the first `n` characters of `name` end with `suffix`.
 [[nodiscard]] bool endsWith(const char* name, size_t n, const char* suffix);

@@ -140,6 +140,9 @@ struct ShimFile {
   // A journal's part in telling a commit point (commitPointsPassed): the transaction whose first
   // header it holds is being played back (its first header read), not committed.
   bool playingBack;
+  // A journal emptied at a commit point and not synced since: until its sync holds, a power cut
+  // may bring the whole journal back, and its playback would undo the change (see xSync).
+  bool emptiedAtCommit;
   // The read-ahead window (see the top of the file): its bytes, where they start and how many
   // hold; the offset of the last page read through the handle; the file's size as read under
   // the lock (-1: not read yet).
@@ -447,10 +450,17 @@ int xTruncate(sqlite3_file* f, sqlite3_int64 size) {
   ShimFile* s = shim(f);
   if (!s->watched) crashPoint();
   dropWindow(s);
+  if (size == 0 && s->mainJournal && !s->watched && folderSyncStillOwed(s->mappedName)) {
+    if (failedCallError == 0) failedCallError = errno;
+    return SQLITE_IOERR_TRUNCATE;
+  }
   const int rc = real(f)->pMethods->xTruncate(real(f), size);
   if (rc != SQLITE_OK && failedCallError == 0) failedCallError = errno;
   if (rc == SQLITE_OK && size == 0 && s->mainJournal && !s->watched) {
-    if (dataSyncedUnderJournal.erase(dataFileOf(s->mappedName)) > 0 && !s->playingBack) ++commitPoints;
+    if (dataSyncedUnderJournal.erase(dataFileOf(s->mappedName)) > 0 && !s->playingBack) {
+      ++commitPoints;
+      s->emptiedAtCommit = true;
+    }
   }
   return rc;
 }
@@ -465,8 +475,23 @@ int xSync(sqlite3_file* f, int flags) {
     errno = error;
     return SQLITE_IOERR_FSYNC;
   }
-  const int rc = real(f)->pMethods->xSync(real(f), flags);
+  const int before = failedCallError;
+  int rc = real(f)->pMethods->xSync(real(f), flags);
   if (rc != SQLITE_OK && failedCallError == 0) failedCallError = errno;
+  for (int retry = 0; rc != SQLITE_OK && shim(f)->emptiedAtCommit && retry < kCommitSyncRetries; ++retry) {
+    rc = real(f)->pMethods->xSync(real(f), flags);
+    if (rc == SQLITE_OK) failedCallError = before;  // confirmed: the refusal told nothing
+  }
+  if (rc == SQLITE_OK) shim(f)->emptiedAtCommit = false;
+  // SQLite syncs the folder of the super-journal it made but passes over a refusal: unsynced, the
+  // super-journal may be lost to a power cut while the journals naming it stand, and each member
+  // would then keep its part alone. Refused for good, the commit fails before any journal names it.
+  if (rc == SQLITE_OK && shim(f)->mappedName && !shim(f)->readingSuper && isSuperJournal(shim(f)->mappedName))
+    if (const int error = syncFolderAskingAgain(shim(f)->mappedName)) {
+      if (failedCallError == 0) failedCallError = error;
+      errno = error;
+      return SQLITE_IOERR_DIR_FSYNC;
+    }
   if (rc == SQLITE_OK && shim(f)->dataFile && shim(f)->path) dataSyncedUnderJournal.insert(shim(f)->path);
   return rc;
 }
@@ -644,6 +669,10 @@ int emptyJournal(const std::string& isf, int syncDir) {
     scratchBytes(isf).clear();
     return SQLITE_OK;
   }
+  if (folderSyncStillOwed(isf)) {
+    if (failedCallError == 0) failedCallError = errno;
+    return SQLITE_IOERR_DELETE;
+  }
   const int fd = ::open(isf.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return realVfs->xDelete(realVfs, isf.c_str(), syncDir); // says what is wrong
   const bool ok = ::ftruncate(fd, 0) == 0 && ::fdatasync(fd) == 0;
@@ -679,12 +708,8 @@ int vDelete(sqlite3_vfs*, const char* name, int syncDir) {
   // when the folder's sync after it fails.
   if (!(syncDir & 1)) return SQLITE_OK;
   ++commitPoints;
-  const std::string folder = folderOf(super);
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return SQLITE_OK; // as SQLite's own: a folder that cannot be opened is not synced
-  int error = injectedDiskFault(DiskCall::Sync, folder);
-  if (!error && ::fsync(fd) != 0) error = errno;
-  ::close(fd);
+  const int error = syncFolderAskingAgain(super);
+  if (error) owesFolderSync(super);
   errno = error;
   return error ? SQLITE_IOERR_DIR_FSYNC : SQLITE_OK;
 }
