@@ -45,9 +45,9 @@ void fill(std::string_view prefix, int count, const std::function<R(int)>& make)
   int32_t handle = 0;
   zenfo::bench::mustDo(datafiles::open(dataFileName(prefix), handle), "an open");
   const Table<R> table(prefix, handle);
-  zenfo::bench::mustDo(isam::beginTransaction(handle), "a transaction's begin");
+  zenfo::bench::mustDo(isam::beginTransaction(handle).code(), "a transaction's begin");
   for (int i = 0; i < count; ++i) zenfo::bench::mustWrite(table.put(eightDigits(i + 1), make(i), isam::InsertOnly));
-  zenfo::bench::mustDo(isam::commitTransaction(handle), "a commit");
+  zenfo::bench::mustDo(isam::commitTransaction(handle).code(), "a commit");
   zenfo::bench::mustDo(datafiles::close(handle), "a close");
 }
 
@@ -110,8 +110,8 @@ void Engine_DurablePut(benchmark::State& state) {
   BankMovementRecord m;
   m.AccountKey = QStringLiteral("00051");
   const isam::Record values = m.toRecord();
-  for (auto _ : state) zenfo::bench::mustWrite(VmxPut(handle, "99999999", values, isam::InsertOrReplace));
-  zenfo::bench::mustDo(VmxDelete(handle, "99999999"), "a delete");
+  for (auto _ : state) zenfo::bench::mustWrite(VmxPut(handle, "99999999", values, isam::InsertOrReplace).code());
+  zenfo::bench::mustDo(VmxDelete(handle, "99999999").code(), "a delete");
   zenfo::bench::mustDo(datafiles::close(handle), "a close");
 }
 BENCHMARK(Engine_DurablePut)->Unit(benchmark::kMillisecond);
@@ -144,7 +144,7 @@ void Engine_ScanDateIndexLastMonth(benchmark::State& state) {
   range.from = "20161201";
   for (auto _ : state) {
     int records = 0;
-    if (isam::scan(handle, range, [&](const std::string&, const isam::Record&) { return ++records > 0; }) != 0)
+    if (isam::scan(handle, range, [&](const std::string&, const isam::Record&) { return ++records > 0; }).code() != 0)
       state.SkipWithError("scan failed");
     benchmark::DoNotOptimize(records);
   }
@@ -159,7 +159,7 @@ void Engine_ScanBothDueDateBooks(benchmark::State& state) {
     for (const char* book : {"sd", "sf"}) {
       int32_t handle = 0;
       zenfo::bench::mustDo(datafiles::open(dataFileName(book), handle), "an open");
-      if (isam::scan(handle, isam::ScanRange{}, [&](const std::string&, const isam::Record&) { return ++records > 0; }) != 0)
+      if (isam::scan(handle, isam::ScanRange{}, [&](const std::string&, const isam::Record&) { return ++records > 0; }).code() != 0)
         state.SkipWithError("scan failed");
       zenfo::bench::mustDo(datafiles::close(handle), "a close");
     }

@@ -58,9 +58,9 @@ void fillBook(const QString& year, std::string_view prefix, const std::function<
   int32_t handle = 0;
   zenfo::bench::mustDo(datafiles::open(dataFileNameFor(DataPath, year, CompanyCode, prefix), handle), "an open");
   const Table<DueDateRecord> dues(prefix, handle);
-  zenfo::bench::mustDo(isam::beginTransaction(handle), "a transaction's begin");
+  zenfo::bench::mustDo(isam::beginTransaction(handle).code(), "a transaction's begin");
   for (int i = 0; i < kDueDates; ++i) zenfo::bench::mustWrite(dues.put(eightDigits(i + 1), dueDate(i, open(i)), isam::InsertOnly));
-  zenfo::bench::mustDo(isam::commitTransaction(handle), "a commit");
+  zenfo::bench::mustDo(isam::commitTransaction(handle).code(), "a commit");
   zenfo::bench::mustDo(datafiles::close(handle), "a close");
 }
 
@@ -122,7 +122,7 @@ int bareScan(int index, const std::string& from, const std::optional<std::string
   range.from = from;
   range.to = to;
   int records = 0;
-  const int16_t status = isam::scan(handle, range, [&](const std::string&, const isam::Record&) { return ++records < most; });
+  const int16_t status = isam::scan(handle, range, [&](const std::string&, const isam::Record&) { return ++records < most; }).code();
   zenfo::bench::mustDo(datafiles::close(handle), "a close");
   return status == 0 ? records : -1;
 }
@@ -199,7 +199,7 @@ void CarryOver_TwentyThousandOpen(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     for (const char* prefix : {"sd", "sf"}) {
-      zenfo::bench::mustDo(VmxKill(dataFileName(prefix).toStdString()), "a kill");
+      zenfo::bench::mustDo(VmxKill(dataFileName(prefix).toStdString()).code(), "a kill");
       zenfo::bench::mustDo(datafiles::create(*findDataFile(prefix), dataFileName(prefix)), "a create");
     }
     const Table<CounterRecord> counters = workingContext().table<CounterRecord>();

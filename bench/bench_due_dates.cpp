@@ -41,7 +41,7 @@ void fillBook() {
     int32_t handle = 0;
     zenfo::bench::mustDo(datafiles::open(dataFileName("sd"), handle), "an open");
     const Table<DueDateRecord> dues(info, handle);
-    zenfo::bench::mustDo(isam::beginTransaction(handle), "a transaction's begin");
+    zenfo::bench::mustDo(isam::beginTransaction(handle).code(), "a transaction's begin");
     for (int i = 0; i < kRecords; ++i) {
       DueDateRecord due;
       due.InvoiceNumber = documentNumber(i);
@@ -55,7 +55,7 @@ void fillBook() {
       std::snprintf(key, sizeof key, "%08d", i + 1);
       zenfo::bench::mustWrite(dues.put(key, due, isam::InsertOnly));
     }
-    zenfo::bench::mustDo(isam::commitTransaction(handle), "a commit");
+    zenfo::bench::mustDo(isam::commitTransaction(handle).code(), "a commit");
     zenfo::bench::mustDo(datafiles::close(handle), "a close");
     std::atexit([] { std::filesystem::remove_all(DataPath.toStdString()); });
     return true;
@@ -74,7 +74,7 @@ void EngineScanOfOneParty(benchmark::State& state) {
   range.from = range.to = partyKey(1).toStdString();
   for (auto _ : state) {
     int records = 0;
-    if (isam::scan(handle, range, [&](const std::string&, const isam::Record&) { return ++records > 0; }) != 0)
+    if (isam::scan(handle, range, [&](const std::string&, const isam::Record&) { return ++records > 0; }).code() != 0)
       state.SkipWithError("scan failed");
     benchmark::DoNotOptimize(records);
   }
@@ -93,17 +93,17 @@ void EngineFilteredScanOfOneParty(benchmark::State& state) {
   fillBook();
   int32_t handle = 0;
   zenfo::bench::mustDo(datafiles::open(dataFileName("sd"), handle), "an open");
-  zenfo::bench::mustDo(isam::beginTransaction(handle), "a transaction's begin");
+  zenfo::bench::mustDo(isam::beginTransaction(handle).code(), "a transaction's begin");
   isam::ScanRange range;
   range.index = Table<DueDateRecord>::on<&DueDateRecord::PartyKey>.number();
   range.from = range.to = partyKey(1).toStdString();
   for (auto _ : state) {
     int records = 0;
     const int16_t status =
-        isam::scan(handle, range, documentMatch(1), [&](const std::string&, const isam::Record&) { return ++records > 0; });
+        isam::scan(handle, range, documentMatch(1), [&](const std::string&, const isam::Record&) { return ++records > 0; }).code();
     if (status != 0 || records != kPerDocument) state.SkipWithError("wrong due dates found");
   }
-  zenfo::bench::mustDo(isam::rollbackTransaction(handle), "a rollback");
+  zenfo::bench::mustDo(isam::rollbackTransaction(handle).code(), "a rollback");
   zenfo::bench::mustDo(datafiles::close(handle), "a close");
 }
 BENCHMARK(EngineFilteredScanOfOneParty)->Unit(benchmark::kMillisecond);
@@ -158,7 +158,7 @@ void EngineMatchedScanOfOneParty(benchmark::State& state) {
   for (auto _ : state) {
     int records = 0;
     const int16_t status =
-        isam::scan(handle, range, documentMatch(1), [&](const std::string&, const isam::Record&) { return ++records > 0; });
+        isam::scan(handle, range, documentMatch(1), [&](const std::string&, const isam::Record&) { return ++records > 0; }).code();
     if (status != 0 || records != kPerDocument) state.SkipWithError("wrong due dates found");
   }
   zenfo::bench::mustDo(datafiles::close(handle), "a close");

@@ -69,20 +69,20 @@ struct HandMade {
     folder = bench::scratchFolder("hot-journal");
     path = folder + "/2024bjcr";
     const int records = bench::sized(3000, 300);
-    if (VmxCreate(path, 8, 0, 0, 0, "x6$,x10$,$,#") != 0) return;
+    if (VmxCreate(path, 8, 0, 0, 0, "x6$,x10$,$,#").code() != 0) return;
     int32_t h;
-    if (VmxOpen(path, 0, 3, h, "") != 0) return;
-    if (isam::beginTransaction(h) != 0) return;
+    if (VmxOpen(path, 0, 3, h, "").code() != 0) return;
+    if (isam::beginTransaction(h).code() != 0) return;
     for (int i = 1; i <= records; ++i) {
       char key[9];
       std::snprintf(key, sizeof key, "%08d", i);
       bench::mustWrite(VmxPut(h, key,
                               {"P" + std::to_string(i % 53), "2024" + std::to_string(1000 + i % 365),
                                "Pagamento fattura n. " + std::to_string(i), i * 0.5},
-                              1));
+                              1).code());
     }
-    bench::mustWrite(isam::commitTransaction(h));
-    bench::mustDo(VmxClose(h), "a close");
+    bench::mustWrite(isam::commitTransaction(h).code());
+    bench::mustDo(VmxClose(h).code(), "a close");
     const std::string data = fileBytes(path + ".ISD");
     const std::string journal =
         handMadeJournal(data, bench::sized(200, 20), uint32_t((data.size() + kHole) / kPageBytes));
@@ -123,8 +123,8 @@ void HotJournal_Open(benchmark::State& state) {
   made.put();
   for (auto _ : state) {
     int32_t h;
-    const int16_t opened = VmxOpen(made.path, 0, 3, h, "");
-    if (opened == 0) bench::mustDo(VmxClose(h), "a close");
+    const int16_t opened = VmxOpen(made.path, 0, 3, h, "").code();
+    if (opened == 0) bench::mustDo(VmxClose(h).code(), "a close");
     if (opened != isam::Corrupt) state.SkipWithError("the journal was not refused");
   }
 }
@@ -149,7 +149,7 @@ void HotJournal_Rebuild(benchmark::State& state) {
     state.ResumeTiming();
     std::string message;
     int32_t zero = 0, records = 0, indexes = 0;
-    const int16_t rebuilt = VTRebuild(made.path + ".isd", message, zero, records, indexes);
+    const int16_t rebuilt = VTRebuild(made.path + ".isd", message, zero, records, indexes).code();
     if (rebuilt != 0 && rebuilt != isam::Corrupt) state.SkipWithError("the rebuild failed");
   }
 }
@@ -191,11 +191,11 @@ void Planted_EveryKindAnswered(benchmark::State& state) {
       state.ResumeTiming();
       int32_t h = 0, zero = 0, records = 0, indexes = 0;
       std::string message;
-      const int16_t opened = VmxOpen(made.path, 0, 3, h, "");
-      const int16_t closed = opened == 0 ? VmxClose(h) : int16_t(0);
+      const int16_t opened = VmxOpen(made.path, 0, 3, h, "").code();
+      const int16_t closed = opened == 0 ? VmxClose(h).code() : int16_t(0);
       const int16_t read = isam::openForReading(made.path, h);
-      const int16_t readClosed = read == 0 ? VmxClose(h) : int16_t(0);
-      const int16_t rebuilt = VTRebuild(made.path + ".isd", message, zero, records, indexes);
+      const int16_t readClosed = read == 0 ? VmxClose(h).code() : int16_t(0);
+      const int16_t rebuilt = VTRebuild(made.path + ".isd", message, zero, records, indexes).code();
       benchmark::DoNotOptimize(opened + closed + read + readClosed + rebuilt);
       state.PauseTiming();
       fs::remove_all(planted);

@@ -100,14 +100,14 @@ std::string shapedKey(KeyShape shape, int i, int records) {
 
 std::string populate(const std::string& name, int records = kRecords, KeyShape shape = KeyShape::Even) {
   std::string p = dir() + "/" + name;
-  zenfo::bench::mustDo(VmxKill(p), "a kill");
-  zenfo::bench::mustDo(VmxCreate(p, shape == KeyShape::Even ? 8 : 32, 0, 0, 0, kTemplate), "a create");
+  zenfo::bench::mustDo(VmxKill(p).code(), "a kill");
+  zenfo::bench::mustDo(VmxCreate(p, shape == KeyShape::Even ? 8 : 32, 0, 0, 0, kTemplate).code(), "a create");
   int32_t h;
-  zenfo::bench::mustDo(VmxOpen(p, 0, 3, h, ""), "an open");
-  zenfo::bench::mustDo(isam::beginTransaction(h), "a transaction's begin");
-  for (int i = 1; i <= records; ++i) zenfo::bench::mustWrite(VmxPut(h, shapedKey(shape, i, records), makeRecord(i), 1));
-  zenfo::bench::mustDo(isam::commitTransaction(h), "a commit");
-  zenfo::bench::mustDo(VmxClose(h), "a close");
+  zenfo::bench::mustDo(VmxOpen(p, 0, 3, h, "").code(), "an open");
+  zenfo::bench::mustDo(isam::beginTransaction(h).code(), "a transaction's begin");
+  for (int i = 1; i <= records; ++i) zenfo::bench::mustWrite(VmxPut(h, shapedKey(shape, i, records), makeRecord(i), 1).code());
+  zenfo::bench::mustDo(isam::commitTransaction(h).code(), "a commit");
+  zenfo::bench::mustDo(VmxClose(h).code(), "a close");
   return p;
 }
 
@@ -150,12 +150,12 @@ void stepRow(sqlite3_stmt* st) {
 
 void Engine_FindPrimary(benchmark::State& state) {
   int32_t h;
-  zenfo::bench::mustDo(VmxOpen(populated(), 0, 3, h, ""), "an open");
+  zenfo::bench::mustDo(VmxOpen(populated(), 0, 3, h, "").code(), "an open");
   std::mt19937 rng(1);
   isam::Record r;
   std::string k2, k3;
-  for (auto _ : state) benchmark::DoNotOptimize(VmxGet(h, 0, 1, key8(static_cast<int>(rng() % kRecords) + 1), k2, k3, r));
-  zenfo::bench::mustDo(VmxClose(h), "a close");
+  for (auto _ : state) benchmark::DoNotOptimize(VmxGet(h, 0, 1, key8(static_cast<int>(rng() % kRecords) + 1), k2, k3, r).code());
+  zenfo::bench::mustDo(VmxClose(h).code(), "a close");
 }
 BENCHMARK(Engine_FindPrimary);
 
@@ -174,15 +174,15 @@ BENCHMARK(Raw_FindPrimary);
 
 void Engine_FindIndex(benchmark::State& state) {
   int32_t h;
-  zenfo::bench::mustDo(VmxOpen(populated(), 0, 3, h, ""), "an open");
+  zenfo::bench::mustDo(VmxOpen(populated(), 0, 3, h, "").code(), "an open");
   std::mt19937 rng(2);
   isam::Record r;
   std::string k2, k3;
   for (auto _ : state) {
     const int i = static_cast<int>(rng() % kRecords) + 1;
-    benchmark::DoNotOptimize(VmxGet(h, 3, 1, std::get<std::string>(makeRecord(i)[2]), k2, k3, r));
+    benchmark::DoNotOptimize(VmxGet(h, 3, 1, std::get<std::string>(makeRecord(i)[2]), k2, k3, r).code());
   }
-  zenfo::bench::mustDo(VmxClose(h), "a close");
+  zenfo::bench::mustDo(VmxClose(h).code(), "a close");
 }
 BENCHMARK(Engine_FindIndex);
 
@@ -203,16 +203,16 @@ BENCHMARK(Raw_FindIndex);
 // A whole walk of an index (mode 2), one record per step.
 void engineWalk(benchmark::State& state, int index) {
   int32_t h;
-  zenfo::bench::mustDo(VmxOpen(populated(), 0, 3, h, ""), "an open");
+  zenfo::bench::mustDo(VmxOpen(populated(), 0, 3, h, "").code(), "an open");
   isam::Record r;
   std::string k2, k3;
   int64_t steps = 0;
   for (auto _ : state) {
-    zenfo::bench::mustDo(VmxBOF(h, index), "a rewind");
-    while (VmxGet(h, index, 2, {}, k2, k3, r) == 0) ++steps;
+    zenfo::bench::mustDo(VmxBOF(h, index).code(), "a rewind");
+    while (VmxGet(h, index, 2, {}, k2, k3, r).code() == 0) ++steps;
   }
   state.SetItemsProcessed(steps);
-  zenfo::bench::mustDo(VmxClose(h), "a close");
+  zenfo::bench::mustDo(VmxClose(h).code(), "a close");
 }
 
 void Engine_Walk(benchmark::State& state) { engineWalk(state, 2); }
@@ -264,13 +264,13 @@ isam::ScanVisitor countingVisitor(int64_t& rows) {
 // A scan of every record of an index, each record decoded and handed to the visitor.
 void engineScan(benchmark::State& state, int index) {
   int32_t h;
-  zenfo::bench::mustDo(VmxOpen(populated(), 0, 3, h, ""), "an open");
+  zenfo::bench::mustDo(VmxOpen(populated(), 0, 3, h, "").code(), "an open");
   int64_t rows = 0;
   const isam::ScanVisitor visit = countingVisitor(rows);
   for (auto _ : state)
-    if (isam::scan(h, {index, {}, {}, false}, visit) != 0) state.SkipWithError("scan failed");
+    if (isam::scan(h, {index, {}, {}, false}, visit).code() != 0) state.SkipWithError("scan failed");
   state.SetItemsProcessed(rows);
-  zenfo::bench::mustDo(VmxClose(h), "a close");
+  zenfo::bench::mustDo(VmxClose(h).code(), "a close");
 }
 
 // Raw SQLite stepping the statement the scan steps, taking each key and decoding each record
@@ -306,15 +306,15 @@ void scanFromOpening(benchmark::State& state, const std::string& path) {
   int64_t rows = 0;
   for (auto _ : state) {
     int32_t h;
-    zenfo::bench::mustDo(VmxOpen(path, 0, 3, h, ""), "an open");
+    zenfo::bench::mustDo(VmxOpen(path, 0, 3, h, "").code(), "an open");
     if (isam::scan(h, {0, {}, {}, false}, [&](const std::string& key, const isam::Record& r) {
           benchmark::DoNotOptimize(key.data());
           benchmark::DoNotOptimize(r.data());
           ++rows;
           return true;
-        }) != 0)
+        }).code() != 0)
       state.SkipWithError("scan failed");
-    zenfo::bench::mustDo(VmxClose(h), "a close");
+    zenfo::bench::mustDo(VmxClose(h).code(), "a close");
   }
   state.SetItemsProcessed(rows);
 }
@@ -341,11 +341,11 @@ BENCHMARK(Raw_ScanIndex)->Unit(benchmark::kMillisecond);
 // decoded and handed over as it is read. The scan that takes its rows first is set beside it.
 void Streamed_ScanPrimary(benchmark::State& state) {
   int32_t h;
-  zenfo::bench::mustDo(VmxOpen(populated(), 0, 3, h, ""), "an open");
+  zenfo::bench::mustDo(VmxOpen(populated(), 0, 3, h, "").code(), "an open");
   isam::detail::HandleParts parts;
   if (!isam::detail::handleParts(h, parts)) {
     state.SkipWithError("the handle has no connection");
-    zenfo::bench::mustDo(VmxClose(h), "a close");
+    zenfo::bench::mustDo(VmxClose(h).code(), "a close");
     return;
   }
   sqlite3_stmt* st = nullptr;
@@ -355,7 +355,7 @@ void Streamed_ScanPrimary(benchmark::State& state) {
   for (auto _ : state) zenfo::bench::mustDo(isam::detail::stepRecords(parts.db, st, *parts.tmpl, visit), "a scan");
   state.SetItemsProcessed(rows);
   sqlite3_finalize(st);
-  zenfo::bench::mustDo(VmxClose(h), "a close");
+  zenfo::bench::mustDo(VmxClose(h).code(), "a close");
 }
 BENCHMARK(Streamed_ScanPrimary)->Unit(benchmark::kMillisecond);
 void Engine_ScanPrimaryTaken(benchmark::State& state) { engineScan(state, 0); }
@@ -422,7 +422,7 @@ std::atomic<int>* sharedReportCount() {
 [[noreturn]] void writeUnits(const std::string& path, int records, KeyShape shape, int firstNew, int pauseMs,
                              int idleUnits, int told, int answer) {
   int32_t w;
-  if (VmxOpen(path, 0, 3, w, "")) _exit(1);
+  if (VmxOpen(path, 0, 3, w, "").code()) _exit(1);
   std::mt19937 random(11);
   int next = firstNew;
   bool failed = false;
@@ -431,21 +431,21 @@ std::atomic<int>* sharedReportCount() {
   std::atomic<int>* const reporting = sharedReportCount();
   auto unit = [&] {
     const auto start = std::chrono::steady_clock::now();
-    if (isam::beginUnit({w})) {
+    if (isam::beginUnit({w}).code()) {
       failed = true;
       return secondsSince(start);
     }
     int16_t st = 0;
     for (int i : {int(random() % records) + 1, int(random() % records) + 1}) {
-      if (!st) st = VmxGet(w, 0, isam::Find, shapedKey(shape, i, records), k2, k3, r);
+      if (!st) st = VmxGet(w, 0, isam::Find, shapedKey(shape, i, records), k2, k3, r).code();
       if (!st) {
         r[5] = std::get<double>(r[5]) + 1;
-        st = VmxPut(w, shapedKey(shape, i, records), r, isam::Rewrite);
+        st = VmxPut(w, shapedKey(shape, i, records), r, isam::Rewrite).code();
       }
     }
     ++next;
-    if (!st) st = VmxPut(w, shapedKey(shape, next, records), makeRecord(next), isam::InsertOnly);
-    const int16_t end = st ? isam::rollbackUnit() : isam::commitUnit();
+    if (!st) st = VmxPut(w, shapedKey(shape, next, records), makeRecord(next), isam::InsertOnly).code();
+    const int16_t end = st ? isam::rollbackUnit().code() : isam::commitUnit().code();
     failed = failed || st || end;
     return secondsSince(start);
   };
@@ -485,7 +485,7 @@ double report(int32_t h, const std::string& from, const std::string& to, size_t&
   const int16_t status = isam::scan(h, {0, from, to, false}, [&](const std::string&, const isam::Record& r) {
     total += std::get<double>(r[4]);
     return true;
-  });
+  }).code();
   const double took = secondsSince(start);
   reporting->fetch_sub(1);
   benchmark::DoNotOptimize(total);
@@ -506,7 +506,7 @@ double freshReport(const std::string& path, const std::string& from, const std::
   if (pid == 0) {
     int32_t h;
     size_t u = 0, c = 0;
-    if (VmxOpen(path, 0, 3, h, "") == 0) figures[0] = report(h, from, to, u, c);
+    if (VmxOpen(path, 0, 3, h, "").code() == 0) figures[0] = report(h, from, to, u, c);
     figures[1] = double(u);
     figures[2] = double(c);
     _exit(::write(answer[1], figures, sizeof figures) == ssize_t(sizeof figures) ? 0 : 1);
@@ -528,7 +528,7 @@ std::vector<pid_t> reportersBeside(const std::string& path, int others, int coun
     const pid_t pid = ::fork();
     if (pid == 0) {
       int32_t h;
-      if (VmxOpen(path, 0, 3, h, "")) _exit(1);
+      if (VmxOpen(path, 0, 3, h, "").code()) _exit(1);
       size_t used, copied;
       for (int i = 0; i < count; ++i)
         if (report(h, from, to, used, copied) < 0) _exit(1);
@@ -593,7 +593,7 @@ Contention measureContention(int records, int pauseMs, Beside beside) {
   if (writer == 0)
     writeUnits(path, records, beside.shape, firstNew, pauseMs, zenfo::bench::sized(30, 5), told[0], answer[1]);
   int32_t h = 0;
-  if (writer < 0 || VmxOpen(path, 0, 3, h, "")) out.failed = true;
+  if (writer < 0 || VmxOpen(path, 0, 3, h, "").code()) out.failed = true;
   const double fileBytes = double(std::filesystem::file_size(path + ".ISD"));
   std::vector<double> alone, besideRound, idleRound, idleSlowestRound, writerRound, slowestRound;
   int copiedReports = 0, besideReports = 0;
@@ -643,7 +643,7 @@ Contention measureContention(int records, int pauseMs, Beside beside) {
     ::waitpid(writer, nullptr, 0);
   }
   for (int fd : {told[0], told[1], answer[0], answer[1]}) ::close(fd);
-  if (h) zenfo::bench::mustDo(VmxClose(h), "a close");
+  if (h) zenfo::bench::mustDo(VmxClose(h).code(), "a close");
   isam::detail::setScanTakeSettings(oldSettings);
   out.reportAlone = median(alone);
   out.reportBeside = median(besideRound);
@@ -771,7 +771,7 @@ class Neighbour {
     pid_ = ::fork();
     if (pid_ == 0) {
       int32_t h;
-      if (VmxOpen(path, 0, 3, h, "")) _exit(1);
+      if (VmxOpen(path, 0, 3, h, "").code()) _exit(1);
       bool told = false;
       auto tell = [&] {
         if (!told && ::write(ready[1], "r", 1) == 1) told = true;
@@ -787,7 +787,7 @@ class Neighbour {
           tell();
           ::usleep(1000);
           return true;
-        });
+        }).code();
         if (ended != isam::Ok && ended != isam::Busy) _exit(ended);
       }
     }
@@ -814,26 +814,26 @@ class Neighbour {
 // Durable puts of new records into the file the neighbour reads.
 void putBeside(benchmark::State& state, bool scanning) {
   const std::string p = dir() + (scanning ? "/besidescan" : "/besideidle");
-  zenfo::bench::mustDo(VmxKill(p), "a kill");
-  zenfo::bench::mustDo(VmxCreate(p, 8, 0, 0, 0, kTemplate), "a create");
+  zenfo::bench::mustDo(VmxKill(p).code(), "a kill");
+  zenfo::bench::mustDo(VmxCreate(p, 8, 0, 0, 0, kTemplate).code(), "a create");
   int32_t h;
-  zenfo::bench::mustDo(VmxOpen(p, 0, 3, h, ""), "an open");
+  zenfo::bench::mustDo(VmxOpen(p, 0, 3, h, "").code(), "an open");
   const int records = zenfo::bench::sized(Neighbour::kRecords, 50);
-  zenfo::bench::mustDo(isam::beginTransaction(h), "a transaction's begin");
-  for (int i = 1; i <= records; ++i) zenfo::bench::mustWrite(VmxPut(h, key8(i), makeRecord(i), 1));
-  zenfo::bench::mustDo(isam::commitTransaction(h), "a commit");
+  zenfo::bench::mustDo(isam::beginTransaction(h).code(), "a transaction's begin");
+  for (int i = 1; i <= records; ++i) zenfo::bench::mustWrite(VmxPut(h, key8(i), makeRecord(i), 1).code());
+  zenfo::bench::mustDo(isam::commitTransaction(h).code(), "a commit");
   {
     const Neighbour neighbour(p, scanning);
     int i = records;
     for (auto _ : state) {
       ++i;
-      if (VmxPut(h, key8(i), makeRecord(i), 0)) {
+      if (VmxPut(h, key8(i), makeRecord(i), 0).code()) {
         state.SkipWithError("the put failed");
         break;
       }
     }
   }
-  zenfo::bench::mustDo(VmxClose(h), "a close");
+  zenfo::bench::mustDo(VmxClose(h).code(), "a close");
 }
 void Engine_PutBesideIdleReader(benchmark::State& state) { putBeside(state, false); }
 BENCHMARK(Engine_PutBesideIdleReader)->Unit(benchmark::kMillisecond);
@@ -845,16 +845,16 @@ void Engine_BulkInsert(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     const std::string p = dir() + "/bulk";
-    zenfo::bench::mustDo(VmxKill(p), "a kill");
-    zenfo::bench::mustDo(VmxCreate(p, 8, 0, 0, 0, kTemplate), "a create");
+    zenfo::bench::mustDo(VmxKill(p).code(), "a kill");
+    zenfo::bench::mustDo(VmxCreate(p, 8, 0, 0, 0, kTemplate).code(), "a create");
     int32_t h;
-    zenfo::bench::mustDo(VmxOpen(p, 0, 3, h, ""), "an open");
+    zenfo::bench::mustDo(VmxOpen(p, 0, 3, h, "").code(), "an open");
     state.ResumeTiming();
-    zenfo::bench::mustDo(isam::beginTransaction(h), "a transaction's begin");
-    for (int i = 1; i <= kBulkRecords; ++i) zenfo::bench::mustWrite(VmxPut(h, key8(i), makeRecord(i), 1));
-    zenfo::bench::mustDo(isam::commitTransaction(h), "a commit");
+    zenfo::bench::mustDo(isam::beginTransaction(h).code(), "a transaction's begin");
+    for (int i = 1; i <= kBulkRecords; ++i) zenfo::bench::mustWrite(VmxPut(h, key8(i), makeRecord(i), 1).code());
+    zenfo::bench::mustDo(isam::commitTransaction(h).code(), "a commit");
     n += kBulkRecords;
-    zenfo::bench::mustDo(VmxClose(h), "a close");
+    zenfo::bench::mustDo(VmxClose(h).code(), "a close");
   }
   state.SetItemsProcessed(n);
 }
@@ -865,8 +865,8 @@ void Raw_BulkInsert(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     const std::string p = dir() + "/rawbulk";
-    zenfo::bench::mustDo(VmxKill(p), "a kill");
-    zenfo::bench::mustDo(VmxCreate(p, 8, 0, 0, 0, kTemplate), "a create");
+    zenfo::bench::mustDo(VmxKill(p).code(), "a kill");
+    zenfo::bench::mustDo(VmxCreate(p, 8, 0, 0, 0, kTemplate).code(), "a create");
     sqlite3* db;
     sqlite3_open_v2((p + ".ISD").c_str(), &db, SQLITE_OPEN_READWRITE, isam::detail::vfsName());
     isam::detail::registerCollation(db);
@@ -900,16 +900,16 @@ BENCHMARK(Raw_BulkInsert)->Unit(benchmark::kMillisecond);
 
 void durablePuts(benchmark::State& state, const std::string& name) {
   const std::string p = dir() + "/" + name;
-  zenfo::bench::mustDo(VmxKill(p), "a kill");
-  zenfo::bench::mustDo(VmxCreate(p, 8, 0, 0, 0, kTemplate), "a create");
+  zenfo::bench::mustDo(VmxKill(p).code(), "a kill");
+  zenfo::bench::mustDo(VmxCreate(p, 8, 0, 0, 0, kTemplate).code(), "a create");
   int32_t h;
-  zenfo::bench::mustDo(VmxOpen(p, 0, 3, h, ""), "an open");
+  zenfo::bench::mustDo(VmxOpen(p, 0, 3, h, "").code(), "an open");
   int i = 0;
   for (auto _ : state) {
     ++i;
-    benchmark::DoNotOptimize(VmxPut(h, key8(i), makeRecord(i), 0));
+    benchmark::DoNotOptimize(VmxPut(h, key8(i), makeRecord(i), 0).code());
   }
-  zenfo::bench::mustDo(VmxClose(h), "a close");
+  zenfo::bench::mustDo(VmxClose(h).code(), "a close");
 }
 void Engine_DurablePut(benchmark::State& state) { durablePuts(state, "durable"); }
 BENCHMARK(Engine_DurablePut);
@@ -926,17 +926,17 @@ struct FourFiles {
   FourFiles(const char* tag) {
     for (int f = 0; f < 4; ++f) {
       const std::string p = dir() + "/" + tag + std::to_string(f);
-      zenfo::bench::mustDo(VmxKill(p), "a kill");
-      zenfo::bench::mustDo(VmxCreate(p, 8, 0, 0, 0, kTemplate), "a create");
-      zenfo::bench::mustDo(VmxOpen(p, 0, 3, h[f], ""), "an open");
+      zenfo::bench::mustDo(VmxKill(p).code(), "a kill");
+      zenfo::bench::mustDo(VmxCreate(p, 8, 0, 0, 0, kTemplate).code(), "a create");
+      zenfo::bench::mustDo(VmxOpen(p, 0, 3, h[f], "").code(), "an open");
     }
   }
   ~FourFiles() {
-    for (int32_t x : h) zenfo::bench::mustDo(VmxClose(x), "a close");
+    for (int32_t x : h) zenfo::bench::mustDo(VmxClose(x).code(), "a close");
   }
   void puts(int file, int& i) {
     static constexpr int kPerFile[4] = {8, 8, 3, 1};
-    for (int n = 0; n < kPerFile[file]; ++n, ++i) zenfo::bench::mustWrite(VmxPut(h[file], key8(i), makeRecord(i), 0));
+    for (int n = 0; n < kPerFile[file]; ++n, ++i) zenfo::bench::mustWrite(VmxPut(h[file], key8(i), makeRecord(i), 0).code());
   }
 };
 
@@ -944,9 +944,9 @@ void Engine_UnitOfFourFiles(benchmark::State& state) {
   FourFiles files("unit");
   int i = 0;
   for (auto _ : state) {
-    zenfo::bench::mustDo(isam::beginUnit({files.h, files.h + 4}), "a unit's begin");
+    zenfo::bench::mustDo(isam::beginUnit({files.h, files.h + 4}).code(), "a unit's begin");
     for (int f = 0; f < 4; ++f) files.puts(f, i);
-    benchmark::DoNotOptimize(isam::commitUnit());
+    benchmark::DoNotOptimize(isam::commitUnit().code());
   }
 }
 BENCHMARK(Engine_UnitOfFourFiles)->Unit(benchmark::kMillisecond);
@@ -956,9 +956,9 @@ void Engine_FourTransactions(benchmark::State& state) {
   int i = 0;
   for (auto _ : state)
     for (int f = 0; f < 4; ++f) {
-      zenfo::bench::mustDo(isam::beginTransaction(files.h[f]), "a transaction's begin");
+      zenfo::bench::mustDo(isam::beginTransaction(files.h[f]).code(), "a transaction's begin");
       files.puts(f, i);
-      benchmark::DoNotOptimize(isam::commitTransaction(files.h[f]));
+      benchmark::DoNotOptimize(isam::commitTransaction(files.h[f]).code());
     }
 }
 BENCHMARK(Engine_FourTransactions)->Unit(benchmark::kMillisecond);

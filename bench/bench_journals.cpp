@@ -32,7 +32,7 @@ const int kBookLines = bench::sized(100000, 200);
 
 int32_t openFile(const char* prefix) {
   int32_t handle = 0;
-  zenfo::bench::mustDo(VmxOpen(dataFileName(prefix).toStdString(), 0, 3, handle, dataFilePassword()), "an open");
+  zenfo::bench::mustDo(VmxOpen(dataFileName(prefix).toStdString(), 0, 3, handle, dataFilePassword()).code(), "an open");
   return handle;
 }
 
@@ -56,7 +56,7 @@ void prepareBooks() {
   zenfo::bench::mustMake(createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet()), "the year's files");
   for (const char* global : {"civa", "cpag"}) {
     const DataFileInfo& info = *findDataFile(global);
-    zenfo::bench::mustDo(VmxCreate(dataFileName(global).toStdString(), info.keyLength, 0, 0, 0, std::string(info.templateText)), "a create");
+    zenfo::bench::mustDo(VmxCreate(dataFileName(global).toStdString(), info.keyLength, 0, 0, 0, std::string(info.templateText)).code(), "a create");
   }
   zenfo::bench::mustDo(workingContext().openQuietly<CounterRecord>(), "an open");
   zenfo::bench::mustDo(workingContext().openQuietly<AccountRecord>(), "an open");
@@ -73,7 +73,7 @@ void prepareBooks() {
   riba.MonthsToFirstDue = 1;
   riba.DueDay = 30;
   zenfo::bench::mustWrite(Table<PaymentTermsRecord>("cpag", terms).put("0001", riba, isam::InsertOnly));
-  zenfo::bench::mustDo(VmxClose(terms), "a close");
+  zenfo::bench::mustDo(VmxClose(terms).code(), "a close");
   putAccount("00060", "Rossi Spa", "c", "Ri.Ba. 30/60");
   for (int i = 0; i < 9; ++i) putAccount(QStringLiteral("%1").arg(70 + i, 5, 10, QChar(u'0')), QStringLiteral("Ricavi %1").arg(i), "cc");
   putAccount("00062", "Gialli Srl", "f", "Ri.Ba. 30/60");
@@ -83,7 +83,7 @@ void prepareBooks() {
   const int32_t purchases = openFile("ia");
   const int32_t typed = openFile("tt");
   const int32_t dues = openFile("sd");
-  zenfo::bench::mustDo(isam::beginUnit({journal, purchases, typed, dues}), "a unit's begin");
+  zenfo::bench::mustDo(isam::beginUnit({journal, purchases, typed, dues}).code(), "a unit's begin");
   for (int i = 1; i <= kBookLines; ++i) {
     SalesJournalRecord line;
     line.DocumentNumber = QStringLiteral("%1").arg(i % 90000 + 1, 5, 10, QChar(u'0'));
@@ -109,11 +109,11 @@ void prepareBooks() {
     due.DueAmount = 50;
     zenfo::bench::mustWrite(Table<DueDateRecord>("sd", dues).put(QStringLiteral("%1").arg(i, 8, 10, QChar(u'0')), due, isam::InsertOnly));
   }
-  zenfo::bench::mustDo(isam::commitUnit(), "a unit's commit");
-  zenfo::bench::mustDo(VmxClose(journal), "a close");
-  zenfo::bench::mustDo(VmxClose(purchases), "a close");
-  zenfo::bench::mustDo(VmxClose(typed), "a close");
-  zenfo::bench::mustDo(VmxClose(dues), "a close");
+  zenfo::bench::mustDo(isam::commitUnit().code(), "a unit's commit");
+  zenfo::bench::mustDo(VmxClose(journal).code(), "a close");
+  zenfo::bench::mustDo(VmxClose(purchases).code(), "a close");
+  zenfo::bench::mustDo(VmxClose(typed).code(), "a close");
+  zenfo::bench::mustDo(VmxClose(dues).code(), "a close");
   CounterRecord counter;
   counter.CounterValue = 2 * kBookLines;
   for (const char* name : {"iv", "dati", "scaclird"}) zenfo::bench::mustWrite(workingContext().table<CounterRecord>().put(name, counter, isam::InsertOrReplace));

@@ -37,15 +37,15 @@ struct LargeFile {
     const size_t text = bench::sized(isam::kLongestRecord - 64, size_t(3000));
     const uint64_t past = uint64_t(isam::detail::lockBytePage(4096)) * 4096 * 11 / 10;
     const int records = int(past / text) + 1;
-    if (VmxCreate(path, 8, 0, 0, 0, kTemplate) != 0) return;
+    if (VmxCreate(path, 8, 0, 0, 0, kTemplate).code() != 0) return;
     int32_t h = 0;
-    if (VmxOpen(path, 0, 3, h, "") != 0) return;
+    if (VmxOpen(path, 0, 3, h, "").code() != 0) return;
     for (int i = 0; i < records; ++i) {
       char key[16];
       std::snprintf(key, sizeof key, "%08d", i);
-      bench::mustWrite(VmxPut(h, key, {"Nota " + std::to_string(i), std::string(text, char('a' + i % 26))}, 1));
+      bench::mustWrite(VmxPut(h, key, {"Nota " + std::to_string(i), std::string(text, char('a' + i % 26))}, 1).code());
     }
-    ready = VmxClose(h) == 0;
+    ready = VmxClose(h).code() == 0;
   }
 };
 
@@ -90,7 +90,7 @@ void BM_LargeFile_Rebuild(benchmark::State& state) {
     std::string message;
     int32_t records = 0, indexes = 0;
     isam::RebuildFindings found;
-    if (VTRebuild(largeFile().path + ".isd", message, records, indexes, found) != 0 || message != "-EOF-," ||
+    if (VTRebuild(largeFile().path + ".isd", message, records, indexes, found).code() != 0 || message != "-EOF-," ||
         found.damagedPages)
       return state.SkipWithError(("the rebuild of the engine's own file: " + message).c_str());
   }
@@ -120,10 +120,10 @@ void BM_LargeFile_BackupCopy(benchmark::State& state) {
     std::remove(copy.c_str());
     int32_t h = 0;
     std::size_t failed = 0;
-    const bool opened = VmxOpen(largeFile().path, 0, 3, h, "") == 0;
-    const int16_t copied = opened ? isam::copyAsOneState({{h, copy}}, failed) : int16_t(-1);
-    if (opened && VmxClose(h) != 0) return state.SkipWithError("the file would not close");
-    if (copied != 0) return state.SkipWithError(("the backup's copy answered " + std::to_string(copied)).c_str());
+    const bool opened = VmxOpen(largeFile().path, 0, 3, h, "").code() == 0;
+    const isam::Status copied = opened ? isam::copyAsOneState({{h, copy}}, failed) : int16_t(-1);
+    if (opened && VmxClose(h).code() != 0) return state.SkipWithError("the file would not close");
+    if (copied != 0) return state.SkipWithError(("the backup's copy answered " + std::to_string(copied.code())).c_str());
     state.PauseTiming();
     const bool same = sameBytes(largeFile().path + ".ISD", copy);
     state.ResumeTiming();

@@ -52,7 +52,7 @@ void openChart(int64_t index) {
   open = index;
   if (laidOut) return;
   Table<AccountRecord> accounts = workingContext().table<AccountRecord>();
-  bench::mustDo(isam::beginTransaction(workingContext().handleOf<AccountRecord>()), "a transaction's begin");
+  bench::mustDo(isam::beginTransaction(workingContext().handleOf<AccountRecord>()).code(), "a transaction's begin");
   const QStringList surnames = {"Rossi", "Bianchi", "Russo", "Ferrari", "Esposito", "Romano", "Colombo", "Ricci"};
   int key = 100;
   for (int i = 0; i < book.parties; ++i) {
@@ -69,7 +69,7 @@ void openChart(int64_t index) {
     r.AccountType = QStringLiteral("cc");
     bench::mustWrite(accounts.put(QStringLiteral("%1").arg(key++, 5, 10, QLatin1Char('0')), r, isam::InsertOnly));
   }
-  bench::mustDo(isam::commitTransaction(workingContext().handleOf<AccountRecord>()), "a commit");
+  bench::mustDo(isam::commitTransaction(workingContext().handleOf<AccountRecord>()).code(), "a commit");
 }
 
 // Every benchmark over each book, named by its index in kBooks (0: 1,000 parties and 2,000

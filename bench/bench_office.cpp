@@ -48,13 +48,13 @@ void fillDiary() {
     zenfo::bench::mustDo(datafiles::create(*findDataFile("gg"), dataFileName("gg")), "a create");
     zenfo::bench::mustWrite(workingContext().openQuietly<AgendaRecord>());
     const Table<AgendaRecord> diary = workingContext().table<AgendaRecord>();
-    zenfo::bench::mustDo(isam::beginTransaction(workingContext().handleOf<AgendaRecord>()), "a transaction's begin");
+    zenfo::bench::mustDo(isam::beginTransaction(workingContext().handleOf<AgendaRecord>()).code(), "a transaction's begin");
     for (int i = 0; i < kDays; ++i) {
       const QString text = QStringLiteral("Giorno %1: incontro con il cliente, telefonate e fatture da registrare").arg(i);
       zenfo::bench::mustWrite(diary.put(diaryKey(34700 + i, QStringLiteral("amministratore")),
                 AgendaRecord{{}, text, QStringLiteral("<p>") + text + QStringLiteral("</p>")}, isam::InsertOnly));
     }
-    zenfo::bench::mustDo(isam::commitTransaction(workingContext().handleOf<AgendaRecord>()), "a commit");
+    zenfo::bench::mustDo(isam::commitTransaction(workingContext().handleOf<AgendaRecord>()).code(), "a commit");
     return true;
   }();
   (void)filled;
@@ -79,7 +79,7 @@ void openChart() {
     zenfo::bench::mustDo(datafiles::create(*findDataFile("pc"), dataFileName("pc")), "a create");
     zenfo::bench::mustDo(workingContext().openQuietly<AccountRecord>(), "an open");
     Table<AccountRecord> accounts = workingContext().table<AccountRecord>();
-    zenfo::bench::mustDo(isam::beginTransaction(workingContext().handleOf<AccountRecord>()), "a transaction's begin");
+    zenfo::bench::mustDo(isam::beginTransaction(workingContext().handleOf<AccountRecord>()).code(), "a transaction's begin");
     for (int i = 0; i < kParties; ++i) {
       AccountRecord r;
       r.AccountName = QStringLiteral("Cliente numero %1").arg(i, 6, 10, QLatin1Char('0'));
@@ -90,7 +90,7 @@ void openChart() {
       r.Address = QStringLiteral("Via del Corso %1").arg(i);
       zenfo::bench::mustWrite(accounts.put(QStringLiteral("%1").arg(i + 100, 5, 10, QLatin1Char('0')), r, isam::InsertOnly));
     }
-    zenfo::bench::mustDo(isam::commitTransaction(workingContext().handleOf<AccountRecord>()), "a commit");
+    zenfo::bench::mustDo(isam::commitTransaction(workingContext().handleOf<AccountRecord>()).code(), "a commit");
     return true;
   }();
   (void)opened;

@@ -105,7 +105,7 @@ void putAccount(const QString& key, const QString& name, const QString& kind, co
 void makeSharedFiles() {
   for (const char* global : {"civa", "cpag"}) {
     const DataFileInfo& info = *findDataFile(global);
-    bench::mustDo(VmxCreate(dataFileName(global).toStdString(), info.keyLength, 0, 0, 0, std::string(info.templateText)),
+    bench::mustDo(VmxCreate(dataFileName(global).toStdString(), info.keyLength, 0, 0, 0, std::string(info.templateText)).code(),
                   "a create");
   }
   bench::mustDo(workingContext().openQuietly<VatCodeRecord>(), "an open");
@@ -120,7 +120,7 @@ void makeSharedFiles() {
                                                                  isam::InsertOnly));
   }
   int32_t terms = 0;
-  bench::mustDo(VmxOpen(dataFileName("cpag").toStdString(), 0, 3, terms, dataFilePassword()), "an open");
+  bench::mustDo(VmxOpen(dataFileName("cpag").toStdString(), 0, 3, terms, dataFilePassword()).code(), "an open");
   PaymentTermsRecord riba;
   riba.TermsDescription = kTerms;
   riba.PaymentKind = "rb";
@@ -128,7 +128,7 @@ void makeSharedFiles() {
   riba.MonthsToFirstDue = 1;
   riba.DueDay = 30;
   bench::mustWrite(Table<PaymentTermsRecord>("cpag", terms).put("0001", riba, isam::InsertOnly));
-  bench::mustDo(VmxClose(terms), "a close");
+  bench::mustDo(VmxClose(terms).code(), "a close");
 }
 
 // An amount in cents as its field shows it.
@@ -175,20 +175,20 @@ void makeYear(const QString& year, int sales, int purchases) {
   bench::mustDo(workingContext().openQuietly<CounterRecord>(), "an open");
   bench::mustDo(workingContext().openQuietly<AccountRecord>(), "an open");
   bench::mustDo(workingContext().openQuietly<VatCodeRecord>(), "an open");
-  bench::mustDo(isam::beginTransaction(workingContext().handleOf<AccountRecord>()), "a transaction's begin");
+  bench::mustDo(isam::beginTransaction(workingContext().handleOf<AccountRecord>()).code(), "a transaction's begin");
   putAccount(QStringLiteral("00010"), QStringLiteral("Ricavi vendite"), QStringLiteral("cc"));
   putAccount(QStringLiteral("00011"), QStringLiteral("Ricavi servizi"), QStringLiteral("cc"));
   putAccount(QStringLiteral("00020"), QStringLiteral("Costi acquisti"), QStringLiteral("cc"));
   for (int i = 0; i < kCustomers; ++i) putAccount(bench::key5(100 + i), customerName(i), QStringLiteral("c"), kTerms);
   for (int i = 0; i < kSuppliers; ++i)
     putAccount(bench::key5(100 + kCustomers + i), supplierName(i), QStringLiteral("f"), kTerms);
-  bench::mustDo(isam::commitTransaction(workingContext().handleOf<AccountRecord>()), "a commit");
+  bench::mustDo(isam::commitTransaction(workingContext().handleOf<AccountRecord>()).code(), "a commit");
   int32_t accounts = 0;
-  bench::mustDo(VmxOpen(dataFileName("cc").toStdString(), 0, 3, accounts, dataFilePassword()), "an open");
+  bench::mustDo(VmxOpen(dataFileName("cc").toStdString(), 0, 3, accounts, dataFilePassword()).code(), "an open");
   BankAccountRecord bank;
   bank.BankAccountName = QStringLiteral("Banca Uno");
   bench::mustWrite(Table<BankAccountRecord>("cc", accounts).put(kBankAccount, bank, isam::InsertOrReplace));
-  bench::mustDo(VmxClose(accounts), "a close");
+  bench::mustDo(VmxClose(accounts).code(), "a close");
 
   const char* codes[] = {"22", "10", "4"};
   const double rates[] = {22, 10, 4};
@@ -300,7 +300,7 @@ void Raw_DueDates(benchmark::State& state) {
   useBook(kWindowYear);
   for (auto _ : state) {
     int32_t handle = 0;
-    bench::mustDo(VmxOpen(dataFileName("sd").toStdString(), 0, 3, handle, dataFilePassword()), "an open");
+    bench::mustDo(VmxOpen(dataFileName("sd").toStdString(), 0, 3, handle, dataFilePassword()).code(), "an open");
     int read = 0;
     if (Table<DueDateRecord>("sd", handle).scan(Table<DueDateRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
                                                 [&](const Read<DueDateRecord>& r) {
@@ -308,7 +308,7 @@ void Raw_DueDates(benchmark::State& state) {
                                                   return ++read > 0;
                                                 }) != 0)
       state.SkipWithError("read failed");
-    bench::mustDo(VmxClose(handle), "a close");
+    bench::mustDo(VmxClose(handle).code(), "a close");
   }
 }
 void Raw_SalesJournalPrintYear(benchmark::State& state) { rawRead<SalesJournalRecord>(state, kPrintYear); }

@@ -61,12 +61,12 @@ void fill(std::string_view prefix, int count, const std::function<std::pair<std:
   int32_t handle = 0;
   zenfo::bench::mustDo(datafiles::open(dataFileName(prefix), handle), "an open");
   const Table<R> table(prefix, handle);
-  zenfo::bench::mustDo(isam::beginTransaction(handle), "a transaction's begin");
+  zenfo::bench::mustDo(isam::beginTransaction(handle).code(), "a transaction's begin");
   for (int i = 0; i < count; ++i) {
     const auto [key, record] = make(i);
     zenfo::bench::mustWrite(table.put(key, record, isam::InsertOnly));
   }
-  zenfo::bench::mustDo(isam::commitTransaction(handle), "a commit");
+  zenfo::bench::mustDo(isam::commitTransaction(handle).code(), "a commit");
   zenfo::bench::mustDo(datafiles::close(handle), "a close");
 }
 
@@ -147,7 +147,7 @@ int scanOn(int32_t handle, int index, const std::string& from, const std::string
   if (!from.empty()) range.from = from;
   if (!to.empty()) range.to = to;
   int records = 0;
-  if (isam::scan(handle, range, [&](const std::string&, const isam::Record&) { return ++records > 0; }) != 0) return -1;
+  if (isam::scan(handle, range, [&](const std::string&, const isam::Record&) { return ++records > 0; }).code() != 0) return -1;
   return records;
 }
 

@@ -47,7 +47,7 @@ void book() {
     bench::layOutYear(QStringLiteral("2016"));
     zenfo::bench::mustDo(workingContext().openQuietly<AccountRecord>(), "an open");
     const Table<AccountRecord> chart = workingContext().table<AccountRecord>();
-    zenfo::bench::mustDo(isam::beginTransaction(workingContext().handleOf<AccountRecord>()), "a transaction's begin");
+    zenfo::bench::mustDo(isam::beginTransaction(workingContext().handleOf<AccountRecord>()).code(), "a transaction's begin");
     for (int g = 0; g < kGroups; ++g) {
       AccountRecord group;
       group.AccountName = QStringLiteral("Gruppo %1").arg(g);
@@ -63,7 +63,7 @@ void book() {
       account.MastroNumber = key5(a / kAccountsPerGroup + 1);
       zenfo::bench::mustWrite(chart.put(key5(100 + a), account, isam::InsertOnly));
     }
-    zenfo::bench::mustDo(isam::commitTransaction(workingContext().handleOf<AccountRecord>()), "a commit");
+    zenfo::bench::mustDo(isam::commitTransaction(workingContext().handleOf<AccountRecord>()).code(), "a commit");
 
     OpenPurchaseJournalFile();
     bench::fillRecords<PurchaseJournalRecord>(1, 40000, [](int i, PurchaseJournalRecord& r) {

@@ -245,7 +245,7 @@ BENCHMARK(BM_RefuseTrunkShapedPages)
 QString longRecordArchive(bool cellLast) {
   const std::string folder = bench::scratchFolder(cellLast ? "lungo_in_fondo" : "lungo");
   const std::string path = folder + "/civa";
-  if (VmxCreate(path, 2, 0, 0, 0, "x10$,#,%,$") != 0) return QString();
+  if (VmxCreate(path, 2, 0, 0, 0, "x10$,#,%,$").code() != 0) return QString();
   sqlite3* db = nullptr;
   const sqlite3_int64 length = sqlite3_int64(bench::sized(256, 64)) << 20;
   std::string insert = "INSERT INTO records VALUES('1', zeroblob(" + std::to_string(length) + "), 'x');";
@@ -306,7 +306,7 @@ std::string longRecord(const std::string& first, size_t length) {
 QString craftedArchive(Crafted kind) {
   const std::string folder = bench::scratchFolder("fuori_ordine" + std::to_string(int(kind)));
   const std::string path = folder + "/civa";
-  if (VmxCreate(path, 2, 0, 0, 0, "x10$,#,%,$") != 0) return QString();
+  if (VmxCreate(path, 2, 0, 0, 0, "x10$,#,%,$").code() != 0) return QString();
   sqlite3* db = nullptr;
   bool made = sqlite3_open_v2((path + ".ISD").c_str(), &db, SQLITE_OPEN_READWRITE, isam::detail::vfsName()) == SQLITE_OK &&
               isam::detail::registerEngineSql(db) == SQLITE_OK &&

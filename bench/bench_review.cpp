@@ -34,7 +34,7 @@ void book() {
     // Registrations of two VAT lines each, protocols in date order.
     OpenPurchaseJournalFile();
     const Table<PurchaseJournalRecord> purchases = workingContext().table<PurchaseJournalRecord>();
-    zenfo::bench::mustDo(isam::beginTransaction(workingContext().handleOf<PurchaseJournalRecord>()), "a transaction's begin");
+    zenfo::bench::mustDo(isam::beginTransaction(workingContext().handleOf<PurchaseJournalRecord>()).code(), "a transaction's begin");
     for (int i = 0; i < kLines; ++i) {
       const int protocol = i / 2 + 1;
       const int dayOfYear = protocol * 336 / (kLines / 2 + 1);
@@ -53,7 +53,7 @@ void book() {
       r.RegistrationNumber = QStringLiteral("%1").arg(protocol, 8, 10, QLatin1Char('0'));
       zenfo::bench::mustWrite(purchases.put(QStringLiteral("%1").arg(i + 1, 8), r, isam::InsertOnly));
     }
-    zenfo::bench::mustDo(isam::commitTransaction(workingContext().handleOf<PurchaseJournalRecord>()), "a commit");
+    zenfo::bench::mustDo(isam::commitTransaction(workingContext().handleOf<PurchaseJournalRecord>()).code(), "a commit");
     ClosePurchaseJournalFile();
     return true;
   }();

@@ -67,7 +67,7 @@ void book() {
   static const bool done = [] {
     bench::layOutYear(QStringLiteral("2016"));
     const std::string codesFile = dataFileName("civa").toStdString();
-    zenfo::bench::mustDo(VmxCreate(codesFile, findDataFile("civa")->keyLength, 0, 0, 0, std::string(findDataFile("civa")->templateText)), "a create");
+    zenfo::bench::mustDo(VmxCreate(codesFile, findDataFile("civa")->keyLength, 0, 0, 0, std::string(findDataFile("civa")->templateText)).code(), "a create");
     zenfo::bench::mustDo(workingContext().openQuietly<VatCodeRecord>(), "an open");
     for (int row = 0; row < VatCodeRowCount; ++row) {
       VatCodeRecord r;

@@ -33,14 +33,14 @@ void salesYear() {
     bench::putParties(customerCount(), QStringLiteral("Cliente & C. "), QStringLiteral("c"), bench::key5(1));
     // Every other customer is private: a fiscal code and no VAT number.
     const Table<AccountRecord> chart = workingContext().table<AccountRecord>();
-    zenfo::bench::mustDo(isam::beginTransaction(workingContext().handleOf<AccountRecord>()), "a transaction's begin");
+    zenfo::bench::mustDo(isam::beginTransaction(workingContext().handleOf<AccountRecord>()).code(), "a transaction's begin");
     for (int i = 0; i < customerCount(); ++i) {
       AccountRecord party = zenfo::bench::mustRead(chart.find(bench::key5(100 + i)));
       if (i % 2 == 0) party.FiscalCode = QStringLiteral("RSSMRA70A01H%1U").arg(i % 1000, 3, 10, QLatin1Char('0'));
       else party.VatNumber = QStringLiteral("%1").arg(i, 11, 10, QLatin1Char('0'));
       zenfo::bench::mustWrite(chart.put(bench::key5(100 + i), party, isam::InsertOrReplace));
     }
-    zenfo::bench::mustDo(isam::commitTransaction(workingContext().handleOf<AccountRecord>()), "a commit");
+    zenfo::bench::mustDo(isam::commitTransaction(workingContext().handleOf<AccountRecord>()).code(), "a commit");
 
     // Invoices of two VAT lines each, numbers in date order.
     OpenSalesJournalFile();
@@ -114,7 +114,7 @@ void purchaseYear() {
   static const bool done = [] {
     salesYear();
     const Table<AccountRecord> chart = workingContext().table<AccountRecord>();
-    zenfo::bench::mustDo(isam::beginTransaction(workingContext().handleOf<AccountRecord>()), "a transaction's begin");
+    zenfo::bench::mustDo(isam::beginTransaction(workingContext().handleOf<AccountRecord>()).code(), "a transaction's begin");
     for (int i = 0; i < supplierCount(); ++i) {
       AccountRecord party;
       party.AccountName = QStringLiteral("Fornitore & C. %1").arg(i);
@@ -123,7 +123,7 @@ void purchaseYear() {
       party.VatNumber = QStringLiteral("%1").arg(i + 1, 11, 10, QLatin1Char('0'));
       zenfo::bench::mustWrite(chart.put(bench::key5(kFirstSupplier + i), party, isam::InsertOnly));
     }
-    zenfo::bench::mustDo(isam::commitTransaction(workingContext().handleOf<AccountRecord>()), "a commit");
+    zenfo::bench::mustDo(isam::commitTransaction(workingContext().handleOf<AccountRecord>()).code(), "a commit");
 
     OpenPurchaseJournalFile();
     bench::fillRecords<PurchaseJournalRecord>(1, lineCount(), [](int i, PurchaseJournalRecord& r) {

@@ -46,12 +46,12 @@ int32_t handle() {
   static int32_t h = [] {
     const std::string path = bench::scratchFolder("table") + "/cx";
     const DataFileInfo& info = *findDataFile("cx");
-    zenfo::bench::mustDo(VmxCreate(path, info.keyLength, 0, 0, 0, std::string(info.templateText)), "a create");
+    zenfo::bench::mustDo(VmxCreate(path, info.keyLength, 0, 0, 0, std::string(info.templateText)).code(), "a create");
     int32_t opened = 0;
-    zenfo::bench::mustDo(VmxOpen(path, 0, 3, opened, ""), "an open");
-    zenfo::bench::mustDo(isam::beginTransaction(opened), "a transaction's begin");
-    for (int i = 1; i <= kRecords; ++i) zenfo::bench::mustWrite(VmxPut(opened, key8(i), movement(i).toRecord(), isam::InsertOnly));
-    zenfo::bench::mustDo(isam::commitTransaction(opened), "a commit");
+    zenfo::bench::mustDo(VmxOpen(path, 0, 3, opened, "").code(), "an open");
+    zenfo::bench::mustDo(isam::beginTransaction(opened).code(), "a transaction's begin");
+    for (int i = 1; i <= kRecords; ++i) zenfo::bench::mustWrite(VmxPut(opened, key8(i), movement(i).toRecord(), isam::InsertOnly).code());
+    zenfo::bench::mustDo(isam::commitTransaction(opened).code(), "a commit");
     return opened;
   }();
   return h;
@@ -61,7 +61,7 @@ int32_t handle() {
 bool directFind(int index, const std::string& key, BankMovementRecord& out) {
   std::string indexValue, primaryKey;
   isam::Record values;
-  return VmxGet(handle(), index, isam::Find, key, indexValue, primaryKey, values) == 0 &&
+  return VmxGet(handle(), index, isam::Find, key, indexValue, primaryKey, values).code() == 0 &&
          BankMovementRecord::fromRecord(values, out);
 }
 
@@ -128,12 +128,12 @@ BENCHMARK(Table_FindIndex);
 
 void Direct_Walk(benchmark::State& state) {
   for (auto _ : state) {
-    zenfo::bench::mustDo(VmxBOF(handle(), 0), "a rewind");
+    zenfo::bench::mustDo(VmxBOF(handle(), 0).code(), "a rewind");
     std::string indexValue, primaryKey;
     isam::Record values;
     BankMovementRecord r;
     double total = 0;
-    while (VmxGet(handle(), 0, isam::Next, {}, indexValue, primaryKey, values) == 0 &&
+    while (VmxGet(handle(), 0, isam::Next, {}, indexValue, primaryKey, values).code() == 0 &&
            BankMovementRecord::fromRecord(values, r))
       total += r.Debit;
     benchmark::DoNotOptimize(total);
@@ -162,7 +162,7 @@ void Direct_Scan(benchmark::State& state) {
     if (isam::scan(handle(), {}, [&](const std::string&, const isam::Record& values) {
           if (BankMovementRecord::fromRecord(values, r)) total += r.Debit;
           return true;
-        }) != 0)
+        }).code() != 0)
       state.SkipWithError("scan failed");
     benchmark::DoNotOptimize(total);
   }

@@ -37,7 +37,7 @@ void book() {
     bench::layOutYear(QStringLiteral("2016"));
 
     const DataFileInfo* civa = findDataFile("civa");
-    zenfo::bench::mustDo(VmxCreate(dataFileName("civa").toStdString(), civa->keyLength, 0, 0, 0, std::string(civa->templateText)), "a create");
+    zenfo::bench::mustDo(VmxCreate(dataFileName("civa").toStdString(), civa->keyLength, 0, 0, 0, std::string(civa->templateText)).code(), "a create");
     zenfo::bench::mustDo(workingContext().openQuietly<VatCodeRecord>(), "an open");
     for (int row = 0; row < VatCodeRowCount; ++row) {
       VatCodeRecord code;
@@ -54,7 +54,7 @@ void book() {
     // Documents of two VAT lines each, numbered through the year in date order.
     OpenSalesJournalFile();
     const Table<SalesJournalRecord> journal = workingContext().table<SalesJournalRecord>();
-    zenfo::bench::mustDo(isam::beginTransaction(workingContext().handleOf<SalesJournalRecord>()), "a transaction's begin");
+    zenfo::bench::mustDo(isam::beginTransaction(workingContext().handleOf<SalesJournalRecord>()).code(), "a transaction's begin");
     for (int i = 0; i < kLines; ++i) {
       const int document = i / 2 + 1;
       const int dayOfYear = document * 336 / (kLines / 2 + 1);
@@ -72,12 +72,12 @@ void book() {
       r.DateNumberKey = DateToKey(r.RegistrationDate) + r.DocumentNumber;
       zenfo::bench::mustWrite(journal.put(QStringLiteral("%1").arg(i + 1, 8), r, isam::InsertOnly));
     }
-    zenfo::bench::mustDo(isam::commitTransaction(workingContext().handleOf<SalesJournalRecord>()), "a commit");
+    zenfo::bench::mustDo(isam::commitTransaction(workingContext().handleOf<SalesJournalRecord>()).code(), "a commit");
     CloseSalesJournalFile();
 
     OpenReceiptsJournalFile();
     const Table<ReceiptsJournalRecord> receipts = workingContext().table<ReceiptsJournalRecord>();
-    zenfo::bench::mustDo(isam::beginTransaction(workingContext().handleOf<ReceiptsJournalRecord>()), "a transaction's begin");
+    zenfo::bench::mustDo(isam::beginTransaction(workingContext().handleOf<ReceiptsJournalRecord>()).code(), "a transaction's begin");
     for (int i = 0; i < kLines; ++i) {
       const int dayOfYear = i * 336 / kLines;
       ReceiptsJournalRecord r;
@@ -91,13 +91,13 @@ void book() {
       r.VatAmount = r.TaxableAmount * kRates[code] / 100;
       zenfo::bench::mustWrite(receipts.put(QStringLiteral("%1").arg(kLines + i + 1, 8), r, isam::InsertOnly));
     }
-    zenfo::bench::mustDo(isam::commitTransaction(workingContext().handleOf<ReceiptsJournalRecord>()), "a commit");
+    zenfo::bench::mustDo(isam::commitTransaction(workingContext().handleOf<ReceiptsJournalRecord>()).code(), "a commit");
     CloseReceiptsJournalFile();
 
     // Registrations of two VAT lines each, protocols in date order.
     OpenPurchaseJournalFile();
     const Table<PurchaseJournalRecord> purchases = workingContext().table<PurchaseJournalRecord>();
-    zenfo::bench::mustDo(isam::beginTransaction(workingContext().handleOf<PurchaseJournalRecord>()), "a transaction's begin");
+    zenfo::bench::mustDo(isam::beginTransaction(workingContext().handleOf<PurchaseJournalRecord>()).code(), "a transaction's begin");
     for (int i = 0; i < kLines; ++i) {
       const int protocol = i / 2 + 1;
       const int dayOfYear = protocol * 336 / (kLines / 2 + 1);
@@ -116,7 +116,7 @@ void book() {
       r.DateProtocolKey = DateToKey(r.RegistrationDate) + r.ProtocolNumber;
       zenfo::bench::mustWrite(purchases.put(QStringLiteral("%1").arg(2 * kLines + i + 1, 8), r, isam::InsertOnly));
     }
-    zenfo::bench::mustDo(isam::commitTransaction(workingContext().handleOf<PurchaseJournalRecord>()), "a commit");
+    zenfo::bench::mustDo(isam::commitTransaction(workingContext().handleOf<PurchaseJournalRecord>()).code(), "a commit");
     ClosePurchaseJournalFile();
     return true;
   }();

@@ -48,13 +48,13 @@ template <typename Make>
 void putAccounts(int count, Make make) {
   zenfo::bench::mustDo(workingContext().openQuietly<AccountRecord>(), "an open");
   const Table<AccountRecord> chart = workingContext().table<AccountRecord>();
-  zenfo::bench::mustDo(isam::beginTransaction(workingContext().handleOf<AccountRecord>()), "a transaction's begin");
+  zenfo::bench::mustDo(isam::beginTransaction(workingContext().handleOf<AccountRecord>()).code(), "a transaction's begin");
   for (int i = 0; i < count; ++i) {
     AccountRecord account;
     make(i, account);
     zenfo::bench::mustWrite(chart.put(key5(100 + i), account, isam::InsertOnly));
   }
-  zenfo::bench::mustDo(isam::commitTransaction(workingContext().handleOf<AccountRecord>()), "a commit");
+  zenfo::bench::mustDo(isam::commitTransaction(workingContext().handleOf<AccountRecord>()).code(), "a commit");
 }
 
 // `count` parties of one type on the chart, keys from 00100, named `name` and their number.
@@ -72,14 +72,14 @@ inline void putParties(int count, const QString& name, const QString& type, cons
 template <typename R, typename Make>
 void fillWithholdings(int count, Make make) {
   const Table<R> file = workingContext().table<R>();
-  zenfo::bench::mustDo(isam::beginTransaction(file.handle()), "a transaction's begin");
+  zenfo::bench::mustDo(isam::beginTransaction(file.handle()).code(), "a transaction's begin");
   for (int i = 1; i <= count; ++i) {
     R record;
     make(i, record);
     record.SupplierDateKey = record.SupplierKey + record.PaymentDate;
     zenfo::bench::mustWrite(file.put(QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')), record, isam::InsertOnly));
   }
-  zenfo::bench::mustDo(isam::commitTransaction(file.handle()), "a commit");
+  zenfo::bench::mustDo(isam::commitTransaction(file.handle()).code(), "a commit");
 }
 
 // Records `first` to `first + count - 1` of the year's file of records R, each made by `make` and put under its number
@@ -87,13 +87,13 @@ void fillWithholdings(int count, Make make) {
 template <typename R>
 void fillRecords(int first, int count, void (*make)(int, R&)) {
   const Table<R> file = workingContext().table<R>();
-  zenfo::bench::mustDo(isam::beginTransaction(file.handle()), "a transaction's begin");
+  zenfo::bench::mustDo(isam::beginTransaction(file.handle()).code(), "a transaction's begin");
   for (int i = first; i < first + count; ++i) {
     R record;
     make(i, record);
     zenfo::bench::mustWrite(file.put(QStringLiteral("%1").arg(i, 8), record, isam::InsertOnly));
   }
-  zenfo::bench::mustDo(isam::commitTransaction(file.handle()), "a commit");
+  zenfo::bench::mustDo(isam::commitTransaction(file.handle()).code(), "a commit");
 }
 
 // Company "AB"'s files of `year` laid out busy: `accounts` customers on the chart and `salesLines`
@@ -102,7 +102,7 @@ void fillRecords(int first, int count, void (*make)(int, R&)) {
 inline void layOutBusyYear(const QString& year, int accounts, int salesLines) {
   layOutYear(year);
   putParties(accounts, QStringLiteral("Cliente "), QStringLiteral("C"), QStringLiteral("00001"));
-  zenfo::bench::mustDo(VmxClose(workingContext().handleOf<AccountRecord>()), "a close");
+  zenfo::bench::mustDo(VmxClose(workingContext().handleOf<AccountRecord>()).code(), "a close");
   OpenSalesJournalFile();
   fillRecords<SalesJournalRecord>(1, salesLines, [](int i, SalesJournalRecord& r) {
     r.Month = QStringLiteral("%1").arg(i % 12 + 1, 2, 10, QLatin1Char('0'));

@@ -13,7 +13,7 @@ lets through, not a reading of C++:
 - `Q_UNUSED` of anything but a bare name, and a name given a call's result then cast to void or
   handed to `Q_UNUSED`: `auto s = f(); (void)s;`, `bool ok = file.commit(); Q_UNUSED(ok);`;
 - every use of a macro of the tree whose body casts to void or hands to `ignore`;
-- `[[maybe_unused]]` on a name given a call's result;
+- `[[maybe_unused]]` on a name given a call's result, but a count or a size (`qsizetype`, `size_t`);
 - an assignment to `ignore`, `std::ignore` or one brought in by a using-declaration;
 - a statement that calls `commit()` and keeps nothing of it (alone, or under `&&`, `||`, `?:` or a
   comma): QSaveFile's commit returns whether the file was written and is not marked. Passed only
@@ -62,6 +62,8 @@ CALL = re.compile(r"(?P<callee>" + CHAIN + r")\s*(?:<[^;()]*>)?\s*\(")
 NOT_CALLS = {"sizeof", "alignof", "decltype", "noexcept", "typeid", "void"}
 VOID_CAST = re.compile(r"\(\s*void\s*\)|\bstatic_cast\s*<\s*void\s*>\s*\(|(?<![\w:])void\s*\(|\bQ_UNUSED\s*\(")
 IGNORED = re.compile(r"(?<![\w.>])(?:std\s*::\s*)?ignore\s*=(?!=)")
+# The types of a count or a size, which no call answers a refusal in.
+COUNTS = {"qsizetype", "size_t", "std::size_t", "ssize_t", "ptrdiff_t", "std::ptrdiff_t", "qint64", "int64_t"}
 MAYBE_UNUSED = re.compile(r"\[\[\s*maybe_unused\s*\]\]\s*([^;{}()=]*?\b\w+\s*)(?:=|\{)")
 DEFINE = re.compile(r"^[ \t]*#[ \t]*define[ \t]+(\w+)(?:\\\n|.)*", re.M)
 COMMIT = re.compile(r"(?:\.|->)\s*commit\s*\(")
@@ -258,6 +260,10 @@ def dropped(text, classes=frozenset(), macros=frozenset(), headers=(), assertion
     found += [(m.start(), "a result handed to std::ignore") for m in IGNORED.finditer(code)]
     for match in MAYBE_UNUSED.finditer(code):
         held = first_call(up_to_block(code[match.end():]))
+        # A count or a size kept for a later build's use is no answer that can say no.
+        declared = [w for w in match.group(1).split()[:-1] if w not in ("const", "static", "constexpr")]
+        if held and declared and " ".join(declared) in COUNTS:
+            continue
         if held:
             found.append((match.start(), f"the result of '{held}(...)' kept [[maybe_unused]]"))
     for match in DECLARED_COMMIT.finditer(code):

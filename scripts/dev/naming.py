@@ -190,9 +190,12 @@ def case_twins(paths):
     `DeleteAsset` beside `deleteAsset` is one procedure under two spellings, or two that a reader
     cannot tell apart."""
     spellings = {}
-    for path in source_files(paths):
-        for number, name in declared_functions(read(path)):
-            if name in FRAMEWORK_NAMES:
+    texts = {path: read(path) for path in source_files(paths)}
+    # A class's constructors, declared in it, are its name, not a function's.
+    types = type_and_macro_names(texts.values())
+    for path, text in texts.items():
+        for number, name in declared_functions(text):
+            if name in FRAMEWORK_NAMES or name in types:
                 continue
             spellings.setdefault(name.lower(), {}).setdefault(name, []).append((path, number))
     return [sorted(found.items()) for _, found in sorted(spellings.items()) if len(found) > 1]

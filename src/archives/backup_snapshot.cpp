@@ -100,7 +100,7 @@ bool BackupSnapshot::copyGroup(const std::vector<const KeyedFile*>& group, const
   int16_t status = isam::Ok;
   std::size_t failed = 0;
   for (int attempt = 1; attempt <= BusyAttempts; ++attempt) {
-    status = isam::copyAsOneState(held, failed);
+    status = isam::copyAsOneState(held, failed).code();
     if (status != isam::Busy) break;
     for (const isam::HeldCopy& copy : held) QFile::remove(QFile::decodeName(copy.target.c_str()));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -55,14 +55,14 @@ constexpr std::string_view kReducedSequence[] = {"pc", "ia", "tt", "iv", "si",  
 // output for whoever follows a fault.
 void makeMap(const std::string& name) {
   int32_t zero = 0, count = 0;
-  const int16_t status = VTMakeMap(name, zero, count);
+  const int16_t status = VTMakeMap(name, zero, count).code();
   if (status != isam::Ok) qDebug("makeMap: \"%s\" ended with status %d; the rebuild follows", name.c_str(), int(status));
 }
 
 [[nodiscard]] int16_t rebuild(const std::string& name, std::string& message, isam::RebuildFindings& found) {
   int32_t records = 0, indexes = 0;
   message.clear();
-  return VTRebuild(name, message, records, indexes, found);
+  return VTRebuild(name, message, records, indexes, found).code();
 }
 
 void showCopyFailure(const QString& description) {
@@ -90,7 +90,7 @@ const QString scratchBaseName = QStringLiteral("temppc");
     written = copy.put(key, withoutSpareFields(account), isam::InsertOnly);
     ReportArchiveError(written, OpWrite, 1, 952);
     return written == 0;
-  });
+  }).code();
   if (written != 0) return written;
   if (read != 0 || !decoded) {
     // A record that cannot be read would be missing from the copy: the chart is kept.

@@ -53,7 +53,7 @@ constexpr std::array<StatusSystemName, 5> kStatusSystemNames{{
 // Why a call ended with `status` and what to do about it. Every status the engine gives has a
 // case and there is no default, so a status added to the engine does not build until it has its
 // reason; a code it does not give is the caller's to say.
-const char16_t* failureReason(isam::Status status) {
+const char16_t* failureReason(isam::StatusCode status) {
   switch (status) {
     case isam::Ok: // no failure: never reported
       break;
@@ -178,7 +178,7 @@ QString archiveOperationName(int operation) { return nameIn(kOperationNames, ope
 QString archiveName(int archive) { return nameIn(kArchiveNames, archive); }
 
 QString archiveFailureReason(int16_t status) {
-  if (const char16_t* reason = failureReason(isam::Status(status))) return QString::fromUtf16(reason);
+  if (const char16_t* reason = failureReason(isam::StatusCode(status))) return QString::fromUtf16(reason);
   return QStringLiteral("Errore non previsto dell'archivio. Annotare i numeri qui sopra e rivolgersi all'assistenza.");
 }
 

@@ -412,7 +412,7 @@ void handBack(int32_t handle) {
 
 } // namespace isam::detail
 
-int16_t VmxCreate(const std::string& path, int keyLength, int, int, int, const std::string& templateText) {
+isam::Status VmxCreate(const std::string& path, int keyLength, int, int, int, const std::string& templateText) {
   Template tmpl;
   if (keyLength <= 0 || !Template::parse(templateText, tmpl)) return BadArgument;
   const DiskNames n = diskNames(path);
@@ -562,14 +562,14 @@ template <typename Bind> [[nodiscard]] int16_t writeThrough(int32_t handle, Open
 
 } // namespace
 
-int16_t VmxOpen(const std::string& path, int, int, int32_t& handle, const std::string&) {
+isam::Status VmxOpen(const std::string& path, int, int, int32_t& handle, const std::string&) {
   // The data-file password is accepted and not checked: files carry no password of their own.
   return openFile(path, false, handle);
 }
 
 int16_t isam::openForReading(const std::string& path, int32_t& handle) { return openFile(path, true, handle); }
 
-int16_t VmxClose(int32_t handle) {
+isam::Status VmxClose(int32_t handle) {
   OpenFile* f = fileOf(handle);
   if (!f) return BadHandle;
   // The unit would lose a file it is about to commit: it has to be ended first. A scan's visitor
@@ -581,7 +581,7 @@ int16_t VmxClose(int32_t handle) {
   return Ok;
 }
 
-int16_t VmxKill(const std::string& path) {
+isam::Status VmxKill(const std::string& path) {
   const DiskNames n = diskNames(path);
   int16_t st = Ok;
   std::vector<std::string> files = {n.isd, n.isf, n.ism};
@@ -591,7 +591,7 @@ int16_t VmxKill(const std::string& path) {
   return st;
 }
 
-int16_t VmxGet(int32_t handle, int index, int mode, const std::string& key1, std::string& key2, std::string& key3,
+isam::Status VmxGet(int32_t handle, int index, int mode, const std::string& key1, std::string& key2, std::string& key3,
                Record& record) {
   key2.clear();
   key3.clear();
@@ -667,7 +667,7 @@ int16_t VmxGet(int32_t handle, int index, int mode, const std::string& key1, std
   return st;
 }
 
-int16_t VmxPut(int32_t handle, const std::string& key, const Record& record, int mode) {
+isam::Status VmxPut(int32_t handle, const std::string& key, const Record& record, int mode) {
   OpenFile* f = fileOf(handle);
   if (!f) return BadHandle;
   if (!validKey(*f, key)) return BadArgument;
@@ -691,7 +691,7 @@ int16_t VmxPut(int32_t handle, const std::string& key, const Record& record, int
   return mode == Rewrite && sqlite3_changes(f->db) == 0 ? NotFound : Ok;
 }
 
-int16_t VmxDelete(int32_t handle, const std::string& key) {
+isam::Status VmxDelete(int32_t handle, const std::string& key) {
   OpenFile* f = fileOf(handle);
   if (!f) return BadHandle;
   if (!validKey(*f, key)) return BadArgument;
@@ -699,7 +699,7 @@ int16_t VmxDelete(int32_t handle, const std::string& key) {
   return sqlite3_changes(f->db) == 0 ? NotFound : Ok;
 }
 
-int16_t VmxBOF(int32_t handle, int index) {
+isam::Status VmxBOF(int32_t handle, int index) {
   OpenFile* f = fileOf(handle);
   if (!f) return BadHandle;
   if (!isIndex(*f, index)) return BadArgument;
@@ -708,33 +708,35 @@ int16_t VmxBOF(int32_t handle, int index) {
   return Ok;
 }
 
-int16_t VmxLock(int32_t handle, const std::string& key) {
+isam::Status VmxLock(int32_t handle, const std::string& key) {
   OpenFile* f = fileOf(handle);
   if (!f) return BadHandle;
   if (!validKey(*f, key)) return BadArgument;
   return f->locks.lock(f->lockFd, key);
 }
 
-int16_t VmxUnlock(int32_t handle, const std::string& key) {
+isam::Status VmxUnlock(int32_t handle, const std::string& key) {
   OpenFile* f = fileOf(handle);
   if (!f) return BadHandle;
   if (!validKey(*f, key)) return BadArgument;
   return f->locks.unlock(f->lockFd, key);
 }
 
-int16_t VmxFlush(int32_t handle) {
+isam::Status VmxFlush(int32_t handle) {
   // Every put is already durable when it returns.
   return fileOf(handle) ? Ok : BadHandle;
 }
 
 namespace isam {
 
+std::ostream& operator<<(std::ostream& out, Status status) { return out << status.code(); }
+
 void withdrawLockWaits() {
   for (auto& f : handles)
     if (f) f->locks.withdrawWaits(f->lockFd);
 }
 
-int16_t beginTransaction(int32_t handle) {
+Status beginTransaction(int32_t handle) {
   OpenFile* f = fileOf(handle);
   if (!f) return BadHandle;
   if (f->inTransaction || handleInUnit(handle)) return BadArgument;
@@ -750,7 +752,7 @@ int16_t beginTransaction(int32_t handle) {
 
 // A bulk transaction ends only when no scan steps a statement under it: a visitor's commit or
 // rollback of the transaction its scan reads in is refused and the transaction goes on.
-int16_t commitTransaction(int32_t handle) {
+Status commitTransaction(int32_t handle) {
   OpenFile* f = fileOf(handle);
   if (!f) return BadHandle;
   if (!f->inTransaction || f->scansInTransaction > 0) return BadArgument;
@@ -767,7 +769,7 @@ int16_t commitTransaction(int32_t handle) {
   return st;
 }
 
-int16_t rollbackTransaction(int32_t handle) {
+Status rollbackTransaction(int32_t handle) {
   OpenFile* f = fileOf(handle);
   if (!f) return BadHandle;
   if (!f->inTransaction || f->scansInTransaction > 0) return BadArgument;
@@ -779,7 +781,7 @@ int16_t rollbackTransaction(int32_t handle) {
   return st;
 }
 
-int16_t fileStamp(int32_t handle, FileStamp& stamp) {
+Status fileStamp(int32_t handle, FileStamp& stamp) {
   OpenFile* f = fileOf(handle);
   if (!f) return BadHandle;
   struct stat disk {};
@@ -791,7 +793,7 @@ int16_t fileStamp(int32_t handle, FileStamp& stamp) {
   return Ok;
 }
 
-int16_t holdReads(int32_t handle) {
+Status holdReads(int32_t handle) {
   OpenFile* f = fileOf(handle);
   if (!f) return BadHandle;
   ++f->readHolds;
@@ -806,7 +808,7 @@ int16_t holdReads(int32_t handle) {
   return Ok;
 }
 
-int16_t releaseReads(int32_t handle) {
+Status releaseReads(int32_t handle) {
   OpenFile* f = fileOf(handle);
   if (!f) return BadHandle;
   if (f->readHolds == 0) return BadArgument;

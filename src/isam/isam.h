@@ -102,6 +102,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -136,7 +137,7 @@ inline constexpr size_t kLongestTemplate = size_t(16) << 10;
 // so that a caller can refuse a record too long before it puts it.
 size_t storedLength(const Record& record);
 
-enum Status : int16_t {
+enum StatusCode : int16_t {
   Ok = 0,
   NotFound = 1,        // no such key, or a walk went past either end
   Duplicate = 2,       // insert-only put on a key that exists
@@ -158,8 +159,34 @@ enum Status : int16_t {
   Replaced = 21,       // the handle's disk files are no longer those at its path: close, open again
 };
 
+// What an engine call answers: one of the codes above, as a type of its own marked on the class, so
+// that the compiler refuses every call whose status is let go, however it is reached (a lambda, an
+// `auto` function, std::function, std::invoke, a macro), and a status never turns into a plain
+// number by itself: a function that hands one on answers a Status, or says `.code()`.
+class [[nodiscard]] Status {
+ public:
+  constexpr Status() = default;
+  constexpr Status(StatusCode code) : code_(code) {}
+  // A status kept as a number (a record's field, a caller's int16_t) made one again.
+  constexpr Status(int16_t code) : code_(code) {}
+  Status(bool) = delete;
+  [[nodiscard]] constexpr int16_t code() const { return code_; }
+  // As the number it is read in a condition: true when the call failed (`if (VmxOpen(...))`).
+  constexpr explicit operator bool() const { return code_ != Ok; }
+  friend constexpr bool operator==(Status a, Status b) { return a.code_ == b.code_; }
+  friend constexpr bool operator==(Status a, StatusCode b) { return a.code_ == b; }
+  friend constexpr bool operator==(Status a, int b) { return a.code_ == b; }
+
+ private:
+  int16_t code_ = Ok;
+};
+// For a test's or a log's message: the code as a number.
+std::ostream& operator<<(std::ostream& out, Status status);
+
 // What a step and the clean-up after it (a close, a rollback) answer together: the step's failure
 // when it failed, else the clean-up's status. The clean-up runs either way: both are evaluated.
+[[nodiscard]] constexpr Status firstFailure(Status step, Status cleanUp) { return step != Ok ? step : cleanUp; }
+// The same over statuses the tree still keeps as numbers.
 [[nodiscard]] constexpr int16_t firstFailure(int16_t step, int16_t cleanUp) { return step != Ok ? step : cleanUp; }
 
 enum class FieldType : uint8_t { Text, Double, Int16, Int32 };
@@ -200,9 +227,9 @@ std::string canonicalPath(const std::string& path);
 [[nodiscard]] bool syncFolderOf(const std::string& path);
 
 // Bulk jobs: many puts in one transaction on one handle (durable at commit).
-[[nodiscard]] int16_t beginTransaction(int32_t handle);
-[[nodiscard]] int16_t commitTransaction(int32_t handle);
-[[nodiscard]] int16_t rollbackTransaction(int32_t handle);
+[[nodiscard]] Status beginTransaction(int32_t handle);
+[[nodiscard]] Status commitTransaction(int32_t handle);
+[[nodiscard]] Status rollbackTransaction(int32_t handle);
 
 // A run of reads through one handle under one read lock: from holdReads to releaseReads its
 // finds, walks and scans see one state of the file, and each of them is spared the locking and
@@ -224,10 +251,10 @@ struct FileStamp {
   uint32_t changes = 0;
   friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
-[[nodiscard]] int16_t fileStamp(int32_t handle, FileStamp& stamp);
+[[nodiscard]] Status fileStamp(int32_t handle, FileStamp& stamp);
 
-[[nodiscard]] int16_t holdReads(int32_t handle);
-[[nodiscard]] int16_t releaseReads(int32_t handle);
+[[nodiscard]] Status holdReads(int32_t handle);
+[[nodiscard]] Status releaseReads(int32_t handle);
 // The release of a hold's owner going out of scope, with nobody to answer: a handle closed since
 // ended its hold with it, and one without a hold has nothing to release.
 void dropReadHold(int32_t handle);
@@ -271,14 +298,14 @@ using ScanVisitor = std::function<bool(const std::string& primaryKey, const Reco
 // is passed over and the scan ends with Corrupt after the others; a start beyond the end gives no
 // records; an index that does not exist gives BadArgument, and so does a match on a field that
 // does not exist, an array or a field named twice.
-[[nodiscard]] int16_t scan(int32_t handle, const ScanRange& range, const ScanVisitor& visit);
+[[nodiscard]] Status scan(int32_t handle, const ScanRange& range, const ScanVisitor& visit);
 // The same, visiting only the records of the range that hold these values (each field once).
 // For each index and set of fields the engine keeps an index of its own beside the file's
 // declared ones, made by the first such scan on a handle outside a unit or transaction, so that a
 // few records among many cost what finding them costs; until it exists (or when it cannot be
 // made: a full disk, a file kept busy) the fields are tested on the stored bytes of each record
 // of the range before it is decoded.
-[[nodiscard]] int16_t scan(int32_t handle, const ScanRange& range, const std::vector<FieldMatch>& match,
+[[nodiscard]] Status scan(int32_t handle, const ScanRange& range, const std::vector<FieldMatch>& match,
                            const ScanVisitor& visit);
 // The value a record holds on an index of the file open on `handle`, as the index stores it
 // (the first n characters of a secondary index's field); empty for a bad handle or index.
@@ -307,11 +334,11 @@ bool replacedOnDisk(int32_t handle);
 // SQLite when any of the unit's files is next opened, and then removed, but not while a member
 // whose name record the kill cut short (its cache spilled into its file) still waits for it:
 // every member opens whole in any order.
-[[nodiscard]] int16_t beginUnit(const std::vector<int32_t>& handles);
+[[nodiscard]] Status beginUnit(const std::vector<int32_t>& handles);
 // All of it durable and visible at once, or (a failure) none; NotConfirmed: all of it made, the
 // disk's confirmation having failed past the commit point.
-[[nodiscard]] int16_t commitUnit();
-[[nodiscard]] int16_t rollbackUnit();
+[[nodiscard]] Status commitUnit();
+[[nodiscard]] Status rollbackUnit();
 // The rollback of a unit's owner going out of scope uncommitted, with nobody to answer: the unit's
 // failure, if any, was answered by the call that met it. Nothing when no unit is open, or when a
 // scan's visitor reads in it (it goes on, as for rollbackUnit).
@@ -346,20 +373,20 @@ std::string journalsUnsealedReason();
 
 // The keyed-file calls. Every call returns its status (see isam::Status); a read's cannot be
 // dropped, as a caller that goes on after a failed read works from records it never had.
-[[nodiscard]] int16_t VmxCreate(const std::string& path, int keyLength, int, int, int, const std::string& templateText);
-[[nodiscard]] int16_t VmxOpen(const std::string& path, int, int, int32_t& handle, const std::string& password);
-[[nodiscard]] int16_t VmxClose(int32_t handle);
-[[nodiscard]] int16_t VmxKill(const std::string& path);
+[[nodiscard]] isam::Status VmxCreate(const std::string& path, int keyLength, int, int, int, const std::string& templateText);
+[[nodiscard]] isam::Status VmxOpen(const std::string& path, int, int, int32_t& handle, const std::string& password);
+[[nodiscard]] isam::Status VmxClose(int32_t handle);
+[[nodiscard]] isam::Status VmxKill(const std::string& path);
 // index 0 is the primary key, k the index of field k. Out: key2 the index value, key3 the
 // primary key (both emptied on failure, when the record is left untouched).
-[[nodiscard]] int16_t VmxGet(int32_t handle, int index, int mode, const std::string& key1, std::string& key2,
+[[nodiscard]] isam::Status VmxGet(int32_t handle, int index, int mode, const std::string& key1, std::string& key2,
                              std::string& key3, isam::Record& record);
-[[nodiscard]] int16_t VmxPut(int32_t handle, const std::string& key, const isam::Record& record, int mode);
-[[nodiscard]] int16_t VmxDelete(int32_t handle, const std::string& key);
-[[nodiscard]] int16_t VmxBOF(int32_t handle, int index);
-[[nodiscard]] int16_t VmxLock(int32_t handle, const std::string& key);
-[[nodiscard]] int16_t VmxUnlock(int32_t handle, const std::string& key);
-[[nodiscard]] int16_t VmxFlush(int32_t handle);
+[[nodiscard]] isam::Status VmxPut(int32_t handle, const std::string& key, const isam::Record& record, int mode);
+[[nodiscard]] isam::Status VmxDelete(int32_t handle, const std::string& key);
+[[nodiscard]] isam::Status VmxBOF(int32_t handle, int index);
+[[nodiscard]] isam::Status VmxLock(int32_t handle, const std::string& key);
+[[nodiscard]] isam::Status VmxUnlock(int32_t handle, const std::string& key);
+[[nodiscard]] isam::Status VmxFlush(int32_t handle);
 
 // Rebuild tools. fileName is the ".isd" disk file's name. VTRebuild returns 4 when the map has
 // to be made first; on success the message is "-EOF-," (every record read), otherwise it names
@@ -367,7 +394,7 @@ std::string journalsUnsealedReason();
 // into a fresh one: when records were lost it returns 20 and the message names the pages and
 // keys lost and the damaged set it kept beside the file ("<name>.ISD.guasto-<date>-<time>" with
 // its ".ISF" and ".ISM" likewise), which nothing in the program opens.
-[[nodiscard]] int16_t VTRebuild(const std::string& fileName, std::string& message, int32_t& zero, int32_t& recordCount,
+[[nodiscard]] isam::Status VTRebuild(const std::string& fileName, std::string& message, int32_t& zero, int32_t& recordCount,
                   int32_t& indexCount);
 
 namespace isam {
@@ -383,6 +410,6 @@ struct RebuildFindings {
 } // namespace isam
 
 // VTRebuild, with what it found in `findings`.
-[[nodiscard]] int16_t VTRebuild(const std::string& fileName, std::string& message, int32_t& recordCount,
+[[nodiscard]] isam::Status VTRebuild(const std::string& fileName, std::string& message, int32_t& recordCount,
                                 int32_t& indexCount, isam::RebuildFindings& findings);
-[[nodiscard]] int16_t VTMakeMap(const std::string& fileName, int32_t& zero, int32_t& count);
+[[nodiscard]] isam::Status VTMakeMap(const std::string& fileName, int32_t& zero, int32_t& count);

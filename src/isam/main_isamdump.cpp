@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
   // A handle that does not close (a fault of the engine, not of the file) fails the dump too.
   bool closeFailed = false;
   const auto close = [&] {
-    if (const int16_t st = VmxClose(h)) {
+    if (const int16_t st = VmxClose(h).code()) {
       std::cerr << "isamdump: cannot close " << path << " (status " << st << ")\n";
       closeFailed = true;
     }
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     }
     std::cout << line << "\n";
     return true;
-  });
+  }).code();
   close();
   if (st != 0) std::cerr << "isamdump: read failed (status " << st << ")\n";
   const bool damaged = reportDamagedPages();

@@ -305,7 +305,7 @@ std::string reasonOf(int16_t status) {
 
 } // namespace
 
-int16_t VTMakeMap(const std::string& fileName, int32_t&, int32_t& count) {
+isam::Status VTMakeMap(const std::string& fileName, int32_t&, int32_t& count) {
   const DiskNames n = diskNamesFromIsd(fileName);
   count = 0;
   if (!fileExists(n.isd)) return FileMissing;
@@ -324,12 +324,12 @@ int16_t VTMakeMap(const std::string& fileName, int32_t&, int32_t& count) {
   return Ok;
 }
 
-int16_t VTRebuild(const std::string& fileName, std::string& message, int32_t&, int32_t& recordCount, int32_t& indexCount) {
+isam::Status VTRebuild(const std::string& fileName, std::string& message, int32_t&, int32_t& recordCount, int32_t& indexCount) {
   isam::RebuildFindings findings;
   return VTRebuild(fileName, message, recordCount, indexCount, findings);
 }
 
-int16_t VTRebuild(const std::string& fileName, std::string& message, int32_t& recordCount, int32_t& indexCount,
+isam::Status VTRebuild(const std::string& fileName, std::string& message, int32_t& recordCount, int32_t& indexCount,
                   isam::RebuildFindings& findings) {
   const DiskNames n = diskNamesFromIsd(fileName);
   recordCount = 0;

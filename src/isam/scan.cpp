@@ -906,12 +906,12 @@ ScanTakeSettings setScanTakeSettings(ScanTakeSettings settings) { return takeSet
 
 } // namespace detail
 
-int16_t scan(int32_t handle, const ScanRange& range, const ScanVisitor& visit) { return scan(handle, range, {}, visit); }
+Status scan(int32_t handle, const ScanRange& range, const ScanVisitor& visit) { return scan(handle, range, {}, visit); }
 
 // A read kept waiting by a writer marks the file's gate like any other call; each part that reads
 // releases the mark when it is done, before any visitor runs: a visitor may close the handle, and
 // the gate with it.
-int16_t scan(int32_t handle, const ScanRange& range, const std::vector<FieldMatch>& match, const ScanVisitor& visit) {
+Status scan(int32_t handle, const ScanRange& range, const std::vector<FieldMatch>& match, const ScanVisitor& visit) {
   HandleParts f;
   if (!handleParts(handle, f)) return BadHandle;
   // A report through a handle whose files another workstation replaced (a restore, a rebuild)

@@ -43,7 +43,7 @@ ssize_t copyWriteAt(int fd, const unsigned char* data, size_t size, off_t at) {
 
 // The file's bytes as the read lock holds them, page by page through the engine's own file (so
 // the shim checks each page's sum) into `target`.
-[[nodiscard]] int16_t copyHeldFile(int32_t handle, const std::string& target) {
+[[nodiscard]] Status copyHeldFile(int32_t handle, const std::string& target) {
   HandleParts parts;
   if (!detail::handleParts(handle, parts)) return BadHandle;
   sqlite3_file* const file = detail::openFileOf(parts.db, parts.schema.c_str());
@@ -59,7 +59,7 @@ ssize_t copyWriteAt(int fd, const unsigned char* data, size_t size, off_t at) {
   const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (out < 0) return detail::statusFromErrno(errno);
   std::vector<unsigned char> page(pageSize ? pageSize : 1);
-  int16_t status = detail::copyFileBytes(file, uint64_t(size), pageSize, pageSize, page.data(), out);
+  Status status = detail::copyFileBytes(file, uint64_t(size), pageSize, pageSize, page.data(), out);
   if (::close(out) != 0 && status == Ok) status = IoError;
   return status;
 }
@@ -83,7 +83,7 @@ std::function<ssize_t(int fd, const void* data, size_t size)> detail::setCopyWri
   return copyWrite.set(std::move(write));
 }
 
-int16_t copyAsOneState(const std::vector<HeldCopy>& copies, std::size_t& failed) {
+Status copyAsOneState(const std::vector<HeldCopy>& copies, std::size_t& failed) {
   std::vector<std::size_t> order(copies.size());
   std::iota(order.begin(), order.end(), std::size_t(0));
   std::vector<std::string> names(copies.size());
@@ -98,7 +98,7 @@ int16_t copyAsOneState(const std::vector<HeldCopy>& copies, std::size_t& failed)
   std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return names[a] < names[b]; });
 
   std::vector<int32_t> held;
-  int16_t status = Ok;
+  Status status = Ok;
   for (std::size_t i : order) {
     status = holdReads(copies[i].handle);
     if (status == Ok) {
@@ -122,7 +122,7 @@ int16_t copyAsOneState(const std::vector<HeldCopy>& copies, std::size_t& failed)
   // Every hold taken is released; the first failure stands, a release's only when the copy had
   // none.
   for (auto it = held.rbegin(); it != held.rend(); ++it) {
-    const int16_t released = releaseReads(*it);
+    const Status released = releaseReads(*it);
     if (status == Ok && released != Ok) {
       status = released;
       failed = std::size_t(std::find_if(copies.begin(), copies.end(), [&](const HeldCopy& c) { return c.handle == *it; }) -

@@ -12,6 +12,8 @@
 // writers wait only as long as the bytes take to copy.
 #pragma once
 
+#include "isam/isam.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -32,7 +34,7 @@ struct HeldCopy {
 // busy past the engine's time-out, Corrupt for a page whose sum does not hold, DiskFull (the disk
 // full) or IoError when the target cannot be written. Nothing is held afterwards either way; a
 // target written before a failure is left for the caller to remove.
-[[nodiscard]] int16_t copyAsOneState(const std::vector<HeldCopy>& copies, std::size_t& failed);
+[[nodiscard]] Status copyAsOneState(const std::vector<HeldCopy>& copies, std::size_t& failed);
 
 namespace detail {
 

@@ -109,7 +109,7 @@ bool scanInUnit() {
 
 } // namespace
 
-int16_t beginUnit(const std::vector<int32_t>& handles) {
+Status beginUnit(const std::vector<int32_t>& handles) {
   if (current || handles.empty() || handles.size() > kMaxUnitFiles) return BadArgument;
   std::vector<Member> members;
   for (int32_t h : handles) {
@@ -145,7 +145,7 @@ int16_t beginUnit(const std::vector<int32_t>& handles) {
   return Ok;
 }
 
-int16_t commitUnit() {
+Status commitUnit() {
   if (!current || scanInUnit()) return BadArgument;
   int16_t st = current->failed;
   if (st == Ok) {
@@ -161,7 +161,7 @@ int16_t commitUnit() {
   return st;
 }
 
-int16_t rollbackUnit() {
+Status rollbackUnit() {
   if (!current || scanInUnit()) return BadArgument;
   const int16_t st = current->failed;
   abandonUnit();

@@ -75,13 +75,13 @@ ChartUpgradeOutcome convert() {
   Conversion c;
   c.scratchName = chartUpgradeScratchFile();
 
-  int16_t status = openChart(chartName, c.chart);
+  isam::Status status = openChart(chartName, c.chart);
   if (status != 0) {
-    ReportArchiveError(status, OpOpen, chartArchive(), Position);
+    ReportArchiveError(status.code(), OpOpen, chartArchive(), Position);
     // Only a year that has no chart at all gets a new empty one; a chart that exists but does
     // not open is never replaced.
     if (status != isam::FileMissing)
-      return fail(QStringLiteral("Il piano dei conti non si apre (errore %1).").arg(status));
+      return fail(QStringLiteral("Il piano dei conti non si apre (errore %1).").arg(status.code()));
   } else {
     std::string layout;
     int keyLength = 0;
@@ -100,13 +100,13 @@ ChartUpgradeOutcome convert() {
   if (status == 0) status = datafiles::create(current, c.scratchName);
   if (status != 0)
     return fail(
-        QStringLiteral("Impossibile creare il file temporaneo del piano dei conti (errore %1).").arg(status));
+        QStringLiteral("Impossibile creare il file temporaneo del piano dei conti (errore %1).").arg(status.code()));
   c.scratchMade = true;
   status = datafiles::open(c.scratchName, c.scratch);
-  ReportArchiveError(status, OpOpen, chartArchive(), Position);
+  ReportArchiveError(status.code(), OpOpen, chartArchive(), Position);
   if (status != 0)
     return fail(
-        QStringLiteral("Impossibile aprire il file temporaneo del piano dei conti (errore %1).").arg(status));
+        QStringLiteral("Impossibile aprire il file temporaneo del piano dei conti (errore %1).").arg(status.code()));
 
   // One unit for the whole chart: a few thousand accounts are written at the cost of one. It
   // ends before the conversion's files are closed, on every way out.
@@ -126,19 +126,19 @@ ChartUpgradeOutcome convert() {
     // Anything but the end of the file means the walk stopped short, on a record it could not
     // read: the accounts after it would be lost.
     if (status != isam::NotFound)
-      return fail(QStringLiteral("Errore %1 durante la lettura del piano dei conti.").arg(status));
+      return fail(QStringLiteral("Errore %1 durante la lettura del piano dei conti.").arg(status.code()));
   }
   if (inUnit) {
     // A copy the disk did not confirm is in the scratch all the same, and takes the chart's place.
     status = session.commit();
-    if (status == isam::NotConfirmed) status = commitMade(status, OpWrite, chartArchive(), Position) ? 0 : status;
+    if (status == isam::NotConfirmed) status = commitMade(status.code(), OpWrite, chartArchive(), Position) ? isam::Status(isam::Ok) : status;
     if (status != 0)
-      return fail(QStringLiteral("Errore %1 durante la scrittura del piano dei conti convertito.").arg(status));
+      return fail(QStringLiteral("Errore %1 durante la scrittura del piano dei conti convertito.").arg(status.code()));
   }
 
   // The files are replaced only once both are closed.
   status = isam::firstFailure(datafiles::close(c.scratch), datafiles::close(c.chart));
-  if (status != 0) return fail(QStringLiteral("Impossibile chiudere il piano dei conti (errore %1).").arg(status));
+  if (status != 0) return fail(QStringLiteral("Impossibile chiudere il piano dei conti (errore %1).").arg(status.code()));
   if (!replaceDataFile(c.scratchName.toStdString(), chartName.toStdString()))
     return fail(QStringLiteral("Impossibile sostituire il piano dei conti con quello convertito."));
   c.scratchMade = false;

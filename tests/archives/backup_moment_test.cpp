@@ -225,7 +225,7 @@ TEST_F(BackupMoment, ASetThatDoesNotAgreeIsRefusedBeforeAnythingIsReplaced) {
     for (const auto& [prefix, key] : {std::pair{"ia", lineKey}, std::pair{"sf", counterKey("scafornrd", 1)}}) {
       int32_t handle = 0;
       ASSERT_EQ(datafiles::open(fileName("2016", "AA", prefix), handle), isam::Ok);
-      const int16_t removed = VmxDelete(handle, key);
+      const isam::Status removed = VmxDelete(handle, key);
       EXPECT_TRUE(removed == isam::Ok || removed == isam::NotFound);
       EXPECT_EQ(datafiles::close(handle), 0);
     }

@@ -35,12 +35,12 @@ TEST_F(ArchiveErrors, EveryStatusSaysWhyAndWhatToDo) {
   const QString unexpected = archiveFailureReason(-5);
   EXPECT_TRUE(unexpected.contains(u"rivolgersi all'assistenza"));
   QSet<QString> reasons{unexpected};
-  const isam::Status failures[] = {isam::NotFound,    isam::Duplicate,   isam::BadArgument, isam::DamagedMap,
+  const isam::StatusCode failures[] = {isam::NotFound,    isam::Duplicate,   isam::BadArgument, isam::DamagedMap,
                                    isam::BadHandle,   isam::FileExists,  isam::Busy,        isam::Locked,
                                    isam::DiskFull,    isam::OutOfMemory, isam::FileMissing, isam::IoError,
                                    isam::TooManyFiles, isam::Corrupt,    isam::Replaced,    isam::ReadOnly,
                                    isam::NoPermission, isam::NotConfirmed};
-  for (const isam::Status status : failures) {
+  for (const isam::StatusCode status : failures) {
     SCOPED_TRACE(status);
     EXPECT_FALSE(reasons.contains(archiveFailureReason(status))) << "a reason said for another status too";
     reasons.insert(archiveFailureReason(status));

@@ -50,7 +50,7 @@ protected:
     std::vector<std::string> keys;
     std::string value, key;
     isam::Record record;
-    int16_t status = VmxGet(handle, index, isam::Find, from, value, key, record);
+    isam::Status status = VmxGet(handle, index, isam::Find, from, value, key, record);
     if (status != 0) status = VmxGet(handle, index, isam::Next, from, value, key, record);
     while (status == 0 && value.starts_with(from)) {
       keys.push_back(key);

@@ -7,12 +7,20 @@
 #include "common/records/table.h"
 #include "common/whole_file.h"
 #include "common/work_session.h"
+#include "isam/isam.h"
+
+#include <QtGlobal>
+
+#include <functional>
 
 #ifndef ZENFO_DROP
 #define ZENFO_DROP 0
 #endif
 
 namespace zenfo {
+
+// An engine status handed on by an `auto` function: the class's mark holds for it.
+auto flushedThroughAuto(int32_t handle) { return VmxFlush(handle); }
 
 int16_t usesEveryStatus(const Table<AccountRecord>& accounts, WorkSession& session, TableUnit& unit, int32_t& handle) {
   int16_t kept = 0;
@@ -61,6 +69,57 @@ int16_t usesEveryStatus(const Table<AccountRecord>& accounts, WorkSession& sessi
   datafiles::close(handle);
 #else
   kept |= datafiles::close(handle);
+#endif
+  // An engine call's status, dropped in every spelling a caller may take.
+#if ZENFO_DROP == 10
+  VmxFlush(handle);
+#else
+  kept |= VmxFlush(handle).code();
+#endif
+#if ZENFO_DROP == 11
+  [&] { return VmxFlush(handle); }();
+#else
+  kept |= [&] { return VmxFlush(handle); }().code();
+#endif
+  const auto flush = [&] { return VmxFlush(handle); };
+#if ZENFO_DROP == 12
+  flush();
+#else
+  kept |= flush().code();
+#endif
+  const std::function<isam::Status(int32_t)> flushing = VmxFlush;
+#if ZENFO_DROP == 13
+  flushing(handle);
+#else
+  kept |= flushing(handle).code();
+#endif
+#if ZENFO_DROP == 14
+  std::invoke(VmxFlush, handle);
+#else
+  kept |= std::invoke(VmxFlush, handle).code();
+#endif
+#if ZENFO_DROP == 15
+  flushedThroughAuto(handle);
+#else
+  kept |= flushedThroughAuto(handle).code();
+#endif
+// Reached through a macro (the call's parentheses where it is used, for both compilers to name).
+#define ZENFO_FLUSHED VmxFlush
+#if ZENFO_DROP == 16
+  ZENFO_FLUSHED(handle);
+#else
+  kept |= ZENFO_FLUSHED(handle).code();
+#endif
+  // Handed on as a plain number it would be dropped unseen: a status turns into none by itself.
+#if ZENFO_DROP == 17
+  kept |= [&]() -> int { return VmxFlush(handle); }();
+#else
+  kept |= [&]() -> int { return VmxFlush(handle).code(); }();
+#endif
+#if ZENFO_DROP == 18
+  kept |= [&]() -> qint16 { return VmxFlush(handle); }();
+#else
+  kept |= [&]() -> qint16 { return VmxFlush(handle).code(); }();
 #endif
   return kept;
 }

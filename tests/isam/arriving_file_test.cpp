@@ -652,7 +652,7 @@ bool soundOnceWritten(const TempDir& dir, const std::string& bytes) {
   std::ofstream(path + ".ISD", std::ios::binary | std::ios::trunc) << bytes;
   EXPECT_TRUE(isam::detail::writeMap(path + ".ISM", kArrivingLayouts[0].keyLength, kArrivingLayouts[0].templateText));
   int32_t h = 0;
-  const int16_t opened = VmxOpen(path, 0, 3, h, "");
+  const isam::Status opened = VmxOpen(path, 0, 3, h, "");
   EXPECT_EQ(opened, 0) << "the file opens";
   if (opened != 0) return false;
   const bool sound = isam::fileSound(h);

@@ -170,16 +170,16 @@ int runRewriteKilledAt(const std::string& path, const std::string& saved, int co
     actAsVersionWith(sums);
     isam::detail::setCrashAfterDiskOperations(point);
     int32_t h;
-    if (VmxOpen(path, 0, 3, h, "")) _exit(1);
+    if (VmxOpen(path, 0, 3, h, "").code()) _exit(1);
     isam::detail::HandleParts parts;
     const std::string cache = "PRAGMA cache_size=" + std::to_string(cachePages);
     if (cachePages && (!isam::detail::handleParts(h, parts) ||
                        sqlite3_exec(parts.db, cache.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK))
       _exit(1);
-    if (isam::beginTransaction(h)) _exit(1);
+    if (isam::beginTransaction(h).code()) _exit(1);
     for (int i = 1; i <= count; i += 7)
-      if (VmxPut(h, checksumKey(i), rewritten(i), isam::Rewrite)) _exit(1);
-    _exit(isam::commitTransaction(h));
+      if (VmxPut(h, checksumKey(i), rewritten(i), isam::Rewrite).code()) _exit(1);
+    _exit(isam::commitTransaction(h).code());
   }));
 }
 
@@ -265,7 +265,7 @@ uint32_t aFreePage(const std::string& isd) {
 int readEverything(const std::string& path, int count) {
   int damaged = 0;
   int32_t h;
-  const int16_t opened = VmxOpen(path, 0, 3, h, "");
+  const isam::Status opened = VmxOpen(path, 0, 3, h, "");
   if (opened != 0) {
     EXPECT_EQ(opened, isam::Corrupt);
     return 1;
@@ -274,7 +274,7 @@ int readEverything(const std::string& path, int count) {
   EXPECT_TRUE(isam::Template::parse(kTemplate, tmpl));
   std::string k2, k3;
   Record r;
-  const auto answer = [&](int16_t st, const std::string& what) {
+  const auto answer = [&](isam::Status st, const std::string& what) {
     if (st == isam::Corrupt) {
       ++damaged;
     } else {
@@ -283,12 +283,12 @@ int readEverything(const std::string& path, int count) {
     return st == 0;
   };
   for (int i = 1; i <= count; ++i) {
-    if (answer(VmxGet(h, 0, isam::Find, checksumKey(i), k2, k3, r), checksumKey(i))) {
+    if (answer(VmxGet(h, 0, isam::Find, checksumKey(i), k2, k3, r).code(), checksumKey(i))) {
       EXPECT_EQ(r, record(i)) << checksumKey(i);
     }
     for (int index : {1, 2}) {
       const std::string value = isam::detail::indexValue(tmpl, record(i), index);
-      if (answer(VmxGet(h, index, isam::Find, value, k2, k3, r), value)) {
+      if (answer(VmxGet(h, index, isam::Find, value, k2, k3, r).code(), value)) {
         EXPECT_EQ(k2, value);
         EXPECT_EQ(r, record(std::stoi(k3))) << k3;
       }
@@ -304,7 +304,7 @@ int readEverything(const std::string& path, int count) {
       }
       int seen = 0;
       int16_t st;
-      while ((st = VmxGet(h, index, mode, {}, k2, k3, r)) == 0) {
+      while ((st = VmxGet(h, index, mode, {}, k2, k3, r).code()) == 0) {
         EXPECT_EQ(r, record(std::stoi(k3))) << k3;
         ++seen;
       }
@@ -316,7 +316,7 @@ int readEverything(const std::string& path, int count) {
     }
   for (int index : {0, 1, 2}) {
     int seen = 0;
-    const int16_t st = isam::scan(h, {index, {}, {}, false}, [&](const std::string& k, const Record& got) {
+    const isam::Status st = isam::scan(h, {index, {}, {}, false}, [&](const std::string& k, const Record& got) {
       EXPECT_EQ(got, record(std::stoi(k))) << k;
       ++seen;
       return true;
@@ -330,7 +330,7 @@ int readEverything(const std::string& path, int count) {
 }
 
 struct Rebuilt {
-  int16_t status = -1;
+  isam::Status status = int16_t(-1);
   std::string message;
   isam::RebuildFindings found;
 };
@@ -739,7 +739,7 @@ TEST(PageChecksums, AFileWithoutChecksumsIsReadAsItIsAndGainsThemOnceWhole) {
     std::string k2, k3;
     Record r;
     char c = 0;
-    if (VmxOpen(path, 0, 3, h, "") || isam::holdReads(h) || VmxGet(h, 0, isam::Find, checksumKey(1), k2, k3, r)) _exit(1);
+    if (VmxOpen(path, 0, 3, h, "").code() || isam::holdReads(h).code() || VmxGet(h, 0, isam::Find, checksumKey(1), k2, k3, r).code()) _exit(1);
     if (write(ready[1], "x", 1) != 1 || read(release[0], &c, 1) != 1) _exit(1);
     _exit(0);
   });
@@ -809,7 +809,7 @@ TEST(PageChecksums, AConversionKilledAtAnyPointLeavesTheOldFileOrTheConvertedOne
       const pid_t pid = isamtest::child([&] {
         isam::detail::setCrashAfterDiskOperations(point);
         int32_t h;
-        _exit(VmxOpen(path, 0, 3, h, ""));
+        _exit(VmxOpen(path, 0, 3, h, "").code());
       });
       const int exit = isamtest::waitExit(pid);
       if (exit == 0) break; // the conversion ran to its end
@@ -862,7 +862,7 @@ TEST(PageChecksums, ACompactionKilledAtAnyPointIsSoundAtTheNextOpening) {
     putBackFiles(saved, path);
     const int exit = isamtest::waitExit(isamtest::child([&] {
       int32_t child;
-      if (VmxOpen(path, 0, 3, child, "")) _exit(1);
+      if (VmxOpen(path, 0, 3, child, "").code()) _exit(1);
       isam::detail::setCrashAfterDiskOperations(point);
       _exit(isam::compactFile(child));
     }));
@@ -909,7 +909,7 @@ TEST(PageChecksums, AJournalHeaderIsTrustedNoMoreThanAPage) {
         writeBigEndian32(isf, field.at, value);
         const std::string file = wholeFile(isd), journal = wholeFile(isf);
         int32_t h;
-        const int16_t opened = VmxOpen(path, 0, 3, h, "");
+        const isam::Status opened = VmxOpen(path, 0, 3, h, "");
         if (opened == 0) {
           EXPECT_EQ(VmxClose(h), 0);
           EXPECT_EQ(readEverything(path, kCount), 0);
@@ -1011,7 +1011,7 @@ TEST(PageChecksums, ALongTailOfZerosCostsNothing) {
     const pid_t pid = isamtest::child([&] {
       alarm(300); // a hang ends the child, never the test run
       int32_t h;
-      const int16_t opened = VmxOpen(path, 0, 3, h, "");
+      const isam::Status opened = VmxOpen(path, 0, 3, h, "");
       if (opened == 0) { EXPECT_EQ(VmxClose(h), 0); }
       std::vector<uint32_t> failing;
       if (isam::pagesFailingChecksum(path, failing) != 0) _exit(90);
@@ -1051,12 +1051,12 @@ namespace {
 std::map<std::string, Record> recordsIn(const std::string& path, int16_t& status) {
   std::map<std::string, Record> out;
   int32_t h;
-  status = VmxOpen(path, 0, 3, h, "");
+  status = VmxOpen(path, 0, 3, h, "").code();
   if (status != 0) return out;
   status = isam::scan(h, {0, {}, {}, false}, [&](const std::string& k, const Record& r) {
     out[k] = r;
     return true;
-  });
+  }).code();
   EXPECT_EQ(VmxClose(h), 0);
   return out;
 }
@@ -1199,8 +1199,8 @@ TEST(HotJournals, AFirstHeaderWriteCutShortIsPassedOver) {
     const int exit = isamtest::waitExit(isamtest::child([&] {
       isam::detail::setCrashAfterDiskOperations(point);
       int32_t h;
-      if (VmxOpen(path, 0, 3, h, "")) _exit(1);
-      _exit(VmxPut(h, checksumKey(kCount + 1), record(kCount + 1), isam::InsertOnly));
+      if (VmxOpen(path, 0, 3, h, "").code()) _exit(1);
+      _exit(VmxPut(h, checksumKey(kCount + 1), record(kCount + 1), isam::InsertOnly).code());
     }));
     if (exit == 0) break;
     ASSERT_EQ(exit, isam::detail::kCrashExitCode);
@@ -1351,7 +1351,7 @@ TEST(HotJournals, ACopyWhosePageNumberChangedIsRefusedAndTheRebuildKeepsOnlyComm
       const std::string file = wholeFile(isd);
       actAsVersionWith(sums); // read as a version of that kind, converting nothing
       int32_t h;
-      const int16_t opened = VmxOpen(path, 0, 3, h, "");
+      const isam::Status opened = VmxOpen(path, 0, 3, h, "");
       EXPECT_EQ(opened, c.opened);
       if (opened == 0) { EXPECT_EQ(VmxClose(h), 0); }
       if (c.opened == 0) {
@@ -1454,7 +1454,7 @@ void expectRefused(const std::string& path, const std::string& hot, const std::s
   const std::string file = wholeFile(isd);
   actAsVersionWith(sums);
   int32_t h;
-  const int16_t opened = VmxOpen(path, 0, 3, h, "");
+  const isam::Status opened = VmxOpen(path, 0, 3, h, "");
   if (opened == 0) { EXPECT_EQ(VmxClose(h), 0); }
   actAsVersionWith(SumKind::Place);
   EXPECT_EQ(opened, isam::Corrupt);
@@ -1938,11 +1938,11 @@ TEST(Resources, WithoutDescriptorsAnIntactFileIsNeverCalledDamaged) {
         const rlimit low{rlim_t(limit), limits.rlim_max};
         if (setrlimit(RLIMIT_NOFILE, &low) != 0) _exit(100);
         int32_t h;
-        int16_t st = VmxOpen(path, 0, 3, h, "");
+        isam::Status st = VmxOpen(path, 0, 3, h, "");
         std::string k2, k3;
         Record r;
         while (st == 0) st = VmxGet(h, 0, isam::Next, {}, k2, k3, r);
-        _exit(st == isam::NotFound ? 0 : st);
+        _exit(st == isam::NotFound ? 0 : st.code());
       }));
       EXPECT_TRUE(answer == 0 || answer == isam::TooManyFiles) << name << ", limit " << limit << ": " << answer;
       answers.insert(answer);

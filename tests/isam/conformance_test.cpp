@@ -131,7 +131,7 @@ TEST_P(Conformance, EveryCallOnTheFileTemplate) {
       const auto after = std::find_if(expected.begin(), expected.end(), [&](const Entry& x) {
         return isam::detail::compareKeys(x.value, probe) > 0;
       });
-      const int16_t st = VmxGet(h, index, isam::Next, {}, k2, k3, r);
+      const isam::Status st = VmxGet(h, index, isam::Next, {}, k2, k3, r);
       if (after == expected.end()) EXPECT_EQ(st, isam::NotFound);
       else EXPECT_EQ(k3, after->key);
     }

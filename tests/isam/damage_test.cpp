@@ -58,7 +58,7 @@ TEST(DamagedRecord, AWalkAndAScanPassARecordTheyCannotDecode) {
         if (mode == isam::Previous) {
           EXPECT_NE(VmxGet(h, index, isam::Find, "~~~~", k2, k3, r), isam::Ok);
         }
-        for (int16_t st; (st = VmxGet(h, index, mode, {}, k2, k3, r)) != isam::NotFound && got.size() < 10;)
+        for (isam::Status st; (st = VmxGet(h, index, mode, {}, k2, k3, r)) != isam::NotFound && got.size() < 10;)
           got.push_back(st == 0 ? k3 : st == isam::Corrupt && k3.empty() ? "(20)" : "?");
         std::replace(expected.begin(), expected.end(), bad, std::string("(20)"));
         EXPECT_EQ(got, expected) << "record" << bad << " index " << index << " mode " << mode;
@@ -135,10 +135,10 @@ TEST(KilledCreate, LeavesNothingOrAWholeEmptyFile) {
   for (int call = 0;; ++call) {
     SCOPED_TRACE(call);
     ASSERT_LT(call, 5000) << "a create never ends";
-    const Traced ended = killedBeforeSystemCall(call, [&] { _exit(VmxCreate(path, 8, 0, 0, 0, tmpl)); });
+    const Traced ended = killedBeforeSystemCall(call, [&] { _exit(VmxCreate(path, 8, 0, 0, 0, tmpl).code()); });
     ASSERT_NE(ended, Traced::Untraceable) << "this system does not let a test trace its child";
     int32_t h;
-    int16_t st = VmxOpen(path, 0, 3, h, "");
+    isam::Status st = VmxOpen(path, 0, 3, h, "");
     if (st == isam::FileMissing) {
       ASSERT_EQ(ended, Traced::Killed);
       ++absent;
@@ -183,7 +183,7 @@ std::map<std::string, Record> readAll(const std::string& path) {
   int32_t h;
   if (VmxOpen(path, 0, 3, h, "") != 0) return out;
   // What the scan hands over is what is compared; a damaged file ends it with 20, as expected.
-  const int16_t ended = isam::scan(h, {0, {}, {}, false}, [&](const std::string& k, const Record& r) {
+  const isam::Status ended = isam::scan(h, {0, {}, {}, false}, [&](const std::string& k, const Record& r) {
     out[k] = r;
     return true;
   });
@@ -269,7 +269,7 @@ TEST(Rebuild, SalvagesEveryReadableRecordOfADamagedFileAndNamesTheLoss) {
 
     std::string message;
     int32_t zero = 0, records = 0, indexes = 0;
-    const int16_t st = VTRebuild(path + ".isd", message, zero, records, indexes);
+    const isam::Status st = VTRebuild(path + ".isd", message, zero, records, indexes);
 
     const auto back = readAll(path);
     std::vector<std::string> lost;
@@ -387,8 +387,8 @@ TEST(PlantedMap, AnythingInAMapsPlaceAnswersAStatus) {
     const auto statuses = isamtest::statusesInChild([&] {
       int32_t h = 0, zero = 0, c1 = 0, c2 = 0;
       std::string message;
-      return std::vector<int16_t>{VmxOpen(path, 0, 3, h, ""), isam::openForReading(path, h),
-                                  VTRebuild(path + ".isd", message, zero, c1, c2)};
+      return std::vector<int16_t>{VmxOpen(path, 0, 3, h, "").code(), isam::openForReading(path, h),
+                                  VTRebuild(path + ".isd", message, zero, c1, c2).code()};
     });
     ASSERT_TRUE(statuses) << "it ended the process or waited without end";
     EXPECT_EQ(*statuses, std::vector<int16_t>(3, isam::DamagedMap));
@@ -399,7 +399,7 @@ TEST(PlantedMap, AnythingInAMapsPlaceAnswersAStatus) {
       ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
       EXPECT_EQ(VmxClose(h), 0);
     } else {
-      const auto made = isamtest::statusesInChild([&] { return std::vector<int16_t>{VTMakeMap(path + ".isd", zero, count)}; });
+      const auto made = isamtest::statusesInChild([&] { return std::vector<int16_t>{VTMakeMap(path + ".isd", zero, count).code()}; });
       ASSERT_TRUE(made) << "making the map again ended the process or waited without end";
       EXPECT_EQ(*made, std::vector<int16_t>{isam::IoError});
       EXPECT_FALSE(std::filesystem::is_regular_file(map));
@@ -472,12 +472,12 @@ TEST(PlantedJournal, AnythingInAJournalsPlaceAnswersAStatus) {
       std::string message, k2, k3;
       Record r;
       std::vector<uint32_t> failing;
-      const int16_t opened = VmxOpen(path, 0, 3, h, "");
-      const int16_t found = opened ? int16_t(-1) : VmxGet(h, 0, Find, salvageKey(0), k2, k3, r);
-      const int16_t put = opened ? int16_t(-1) : VmxPut(h, salvageKey(1), salvageRecord(6), 1);
-      const int16_t closed = opened ? int16_t(-1) : VmxClose(h);
-      std::vector<int16_t> out{opened, found, put, closed, openForReading(path, reading), pagesFailingChecksum(path, failing),
-                               VTRebuild(path + ".isd", message, zero, records, indexes)};
+      const isam::Status opened = VmxOpen(path, 0, 3, h, "");
+      const isam::Status found = opened ? int16_t(-1) : VmxGet(h, 0, Find, salvageKey(0), k2, k3, r).code();
+      const isam::Status put = opened ? int16_t(-1) : VmxPut(h, salvageKey(1), salvageRecord(6), 1).code();
+      const isam::Status closed = opened ? int16_t(-1) : VmxClose(h).code();
+      std::vector<int16_t> out{opened.code(), found.code(), put.code(), closed.code(), openForReading(path, reading), pagesFailingChecksum(path, failing),
+                               VTRebuild(path + ".isd", message, zero, records, indexes).code()};
       out.push_back(int16_t(std::min<uint64_t>(mibWritten() - before, INT16_MAX)));
       return out;
     });

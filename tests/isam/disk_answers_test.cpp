@@ -153,7 +153,7 @@ TEST(ReadOnlyOpening, AJournalTheOperatorMayNotWriteIsSaidSo) {
   }
   EXPECT_EQ(asTheOperator([&] {
               int32_t h = 0;
-              return std::vector<int16_t>{VmxOpen(path, 0, 3, h, "")};
+              return std::vector<int16_t>{VmxOpen(path, 0, 3, h, "").code()};
             }),
             (std::vector<int16_t>{isam::ReadOnly}));
   // The operator's own journal, made read-only under an open file.
@@ -163,13 +163,13 @@ TEST(ReadOnlyOpening, AJournalTheOperatorMayNotWriteIsSaidSo) {
   ASSERT_EQ(::chmod((path + ".ISF").c_str(), 0644), 0);
   EXPECT_EQ(asTheOperator([&] {
               int32_t h = 0;
-              const int16_t opened = VmxOpen(path, 0, 3, h, "");
-              if (opened != isam::Ok) return std::vector<int16_t>{opened};
-              const int16_t first = VmxPut(h, isamtest::numberedKey(1), customer("Prima"), 0);
+              const isam::Status opened = VmxOpen(path, 0, 3, h, "");
+              if (opened != isam::Ok) return std::vector<int16_t>{opened.code()};
+              const isam::Status first = VmxPut(h, isamtest::numberedKey(1), customer("Prima"), 0);
               ::chmod((path + ".ISF").c_str(), 0444);
-              const int16_t second = VmxPut(h, isamtest::numberedKey(2), customer("Seconda"), 0);
+              const isam::Status second = VmxPut(h, isamtest::numberedKey(2), customer("Seconda"), 0);
               const bool kept = isamtest::present(h, 1) && !isamtest::present(h, 2);
-              return std::vector<int16_t>{opened, first, second, int16_t(kept)};
+              return std::vector<int16_t>{opened.code(), first.code(), second.code(), int16_t(kept)};
             }),
             (std::vector<int16_t>{isam::Ok, isam::Ok, isam::NoPermission, 1}));
 }
@@ -195,7 +195,7 @@ TEST(DiskErrors, AreToldApartFromDamage) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     int32_t h = 0;
-    int16_t st = isam::Ok;
+    isam::Status st = isam::Ok;
     {
       const DiskAnswers disk([&](DiskCall call, const std::string& file) {
         return call == c.call && namedLike(file, c.file) ? c.error : 0;
@@ -235,7 +235,7 @@ TEST(DiskErrors, AreToldApartFromDamage) {
   ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
   std::vector<int16_t> scans;
   for (int index : {0, 1})
-    scans.push_back(isam::scan(h, {index, {}, {}, false}, [](const std::string&, const Record&) { return true; }));
+    scans.push_back(isam::scan(h, {index, {}, {}, false}, [](const std::string&, const Record&) { return true; }).code());
   EXPECT_TRUE(std::ranges::count(scans, int16_t(isam::Corrupt)) == 1 && std::ranges::count(scans, int16_t(isam::Ok)) == 1)
       << "a page whose sum fails is damage";
   EXPECT_EQ(VmxClose(h), 0);
@@ -252,7 +252,7 @@ TEST(DiskErrors, AreToldApartFromDamage) {
   std::string message;
   int32_t records = 0, indexes = 0;
   isam::RebuildFindings found;
-  const int16_t rebuilt = VTRebuild(path + ".isd", message, records, indexes, found);
+  const isam::Status rebuilt = VTRebuild(path + ".isd", message, records, indexes, found);
   EXPECT_TRUE(rebuilt == isam::Ok || rebuilt == isam::Corrupt) << rebuilt << " " << message;
   EXPECT_TRUE(found.damagedPages);
 }
@@ -275,22 +275,22 @@ TEST(DiskErrors, AReadTheDiskFailsOnceIsNeverDamage) {
       return EIO;
     });
     int32_t h = 0;
-    int16_t st = VmxOpen(path, 0, 3, h, "");
+    isam::Status st = VmxOpen(path, 0, 3, h, "");
     if (st == isam::Ok) {
       Record r;
       std::string k2, k3;
       const auto step = [&](int16_t answer) {
         if (st == isam::Ok) st = answer;
       };
-      step(VmxGet(h, 0, isam::Find, isamtest::numberedKey(100), k2, k3, r));
-      for (int i = 0; i < 60; ++i) step(VmxGet(h, 1, isam::Next, {}, k2, k3, r));
-      step(isam::scan(h, {0, {}, {}, false}, [](const std::string&, const Record&) { return true; }));
+      step(VmxGet(h, 0, isam::Find, isamtest::numberedKey(100), k2, k3, r).code());
+      for (int i = 0; i < 60; ++i) step(VmxGet(h, 1, isam::Next, {}, k2, k3, r).code());
+      step(isam::scan(h, {0, {}, {}, false}, [](const std::string&, const Record&) { return true; }).code());
       // The same handle reads on once the disk answers.
       over = true;
       EXPECT_EQ(VmxGet(h, 0, isam::Find, isamtest::numberedKey(199), k2, k3, r), 0);
       EXPECT_EQ(VmxClose(h), 0);
     }
-    ++answers[st];
+    ++answers[st.code()];
     EXPECT_TRUE(st == isam::Ok || st == isam::IoError) << st;
     if (!failed) break;
   }
@@ -318,7 +318,7 @@ TEST(CommitPoint, ASaveIsToldMadeExactlyWhenItIsInTheFile) {
       const auto bulkKey = [&](int i) { return isamtest::numberedKey(1000 + 3 * syncs + i); };
       int left = syncs;
       bool failed = false;
-      int16_t st = isam::Ok;
+      isam::Status st = isam::Ok;
       {
         const DiskAnswers disk([&](DiskCall call, const std::string&) {
           if (call != DiskCall::Sync || failed || left-- > 0) return 0;
@@ -341,7 +341,7 @@ TEST(CommitPoint, ASaveIsToldMadeExactlyWhenItIsInTheFile) {
             break;
         }
       }
-      ++answers[st];
+      ++answers[st.code()];
       const auto found = [&](int32_t h) {
         Record r;
         std::string k2, k3;
@@ -372,10 +372,10 @@ TEST(CommitPoint, ASaveIsToldMadeExactlyWhenItIsInTheFile) {
 std::vector<int16_t> saveElsewhere(const std::string& path, const std::string& key) {
   const auto statuses = isamtest::statusesInChild([&] {
     int32_t h = 0;
-    if (const int16_t st = VmxOpen(path, 0, 3, h, "")) return std::vector<int16_t>{st, 0};
+    if (const isam::Status st = VmxOpen(path, 0, 3, h, "").code()) return std::vector<int16_t>{st.code(), 0};
     bool waited = false;
-    const int16_t st = isamtest::noticingWaits(waited, [&] { return VmxPut(h, key, customer("Altrove"), 0); });
-    return std::vector<int16_t>{st, int16_t(waited)};
+    const isam::Status st = isamtest::noticingWaits(waited, [&] { return VmxPut(h, key, customer("Altrove"), 0); });
+    return std::vector<int16_t>{st.code(), int16_t(waited)};
   });
   return statuses.value_or(std::vector<int16_t>{-1});
 }

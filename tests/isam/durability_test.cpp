@@ -30,7 +30,7 @@ TEST(Locks, HeldByAnotherProcessUntilItDies) {
   ASSERT_EQ(pipe(go), 0);
   const pid_t pid = child([&] {
     int32_t h;
-    if (VmxOpen(path, 0, 3, h, "") || VmxLock(h, "iv")) _exit(1);
+    if (VmxOpen(path, 0, 3, h, "").code() || VmxLock(h, "iv").code()) _exit(1);
     char c = 1;
     (void)!write(ready[1], &c, 1);
     (void)!read(go[0], &c, 1); // wait to be killed
@@ -78,9 +78,9 @@ TEST(Visibility, AWriteIsSeenByTheOtherProcessAtItsNextRead) {
   ASSERT_EQ(VmxGet(h, 1, isam::Next, {}, k2, k3, r), 0);
   const pid_t pid = child([&] {
     int32_t c;
-    if (VmxOpen(path, 0, 3, c, "")) _exit(1);
-    if (VmxPut(c, "00052", {std::string("Rossini"), 2.0}, 1)) _exit(2);
-    if (VmxPut(c, "00051", {std::string("Rossi"), 9.0}, 2)) _exit(3);
+    if (VmxOpen(path, 0, 3, c, "").code()) _exit(1);
+    if (VmxPut(c, "00052", {std::string("Rossini"), 2.0}, 1).code()) _exit(2);
+    if (VmxPut(c, "00051", {std::string("Rossi"), 9.0}, 2).code()) _exit(3);
     _exit(0);
   });
   ASSERT_EQ(waitExit(pid), 0);
@@ -115,7 +115,7 @@ TEST(Crash, EveryAcknowledgedPutSurvivesAKill) {
     const pid_t pid = child([&] {
       close(fds[0]);
       int32_t h;
-      if (VmxOpen(path, 0, 3, h, "")) _exit(1);
+      if (VmxOpen(path, 0, 3, h, "").code()) _exit(1);
       for (int i = first;; ++i) {
         const int mode = i % 3 == 0 ? 0 : 1;
         if (VmxPut(h, " " + std::to_string(i), isamtest::sampleRecord(t, "R" + std::to_string(i), i), mode) != 0) _exit(2);
@@ -202,9 +202,9 @@ TEST(Crash, APutKilledAtEachDiskOperationLeavesOldOrNewAndTheJournalEmpty) {
     ASSERT_LT(operations, 200);
     const pid_t pid = child([&] {
       int32_t h;
-      if (VmxOpen(path, 0, 3, h, "")) _exit(1);
+      if (VmxOpen(path, 0, 3, h, "").code()) _exit(1);
       isam::detail::setCrashAfterDiskOperations(operations);
-      if (VmxPut(h, "k", {int32_t(2), std::string("new")}, isam::Rewrite)) _exit(2);
+      if (VmxPut(h, "k", {int32_t(2), std::string("new")}, isam::Rewrite).code()) _exit(2);
     });
     const int exit = waitExit(pid);
     char first = 0;

@@ -10,7 +10,7 @@ using isamtest::TempDir;
 
 namespace {
 
-int16_t heldReadsPut(int32_t h, int i) { return VmxPut(h, numberedKey(i), {int32_t(i), std::string("x")}, isam::InsertOrReplace); }
+isam::Status heldReadsPut(int32_t h, int i) { return VmxPut(h, numberedKey(i), {int32_t(i), std::string("x")}, isam::InsertOrReplace); }
 
 // A file of ten records, a second handle on it, and a connection to it that never waits: its
 // commit fails at once while anyone holds a read lock on the file.

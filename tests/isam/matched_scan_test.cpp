@@ -236,7 +236,7 @@ TEST(MatchedScanCrash, AKillWhileTheIndexIsMadeLeavesTheFileSound) {
     const pid_t pid = isamtest::child([&] {
       close(fds[0]);
       int32_t w;
-      if (VmxOpen(path, 0, 3, w, "")) _exit(1);
+      if (VmxOpen(path, 0, 3, w, "").code()) _exit(1);
       if (write(fds[1], "g", 1) != 1) _exit(2);
       if (isam::scan(w, c.range, c.match, [](const std::string&, const Record&) { return true; }) != 0) _exit(3);
       pause();

@@ -18,7 +18,7 @@ namespace {
 // Enough records for the scan to step over several pages after the visitor's call.
 constexpr int kVisitedRecords = 300;
 
-int16_t putRecord(int32_t h, int i) { return VmxPut(h, numberedKey(i), {int32_t(i), std::string(40, 'r')}, isam::InsertOrReplace); }
+isam::Status putRecord(int32_t h, int i) { return VmxPut(h, numberedKey(i), {int32_t(i), std::string(40, 'r')}, isam::InsertOrReplace); }
 
 // How the handle reads while it is scanned.
 enum class ReadsIn { Hold, Bulk, Unit };
@@ -52,7 +52,7 @@ struct ScannedFile {
     }
     ASSERT_EQ(putRecord(h, 0), 0);
   }
-  int16_t leave(ReadsIn c) {
+  isam::Status leave(ReadsIn c) {
     switch (c) {
       case ReadsIn::Hold: return isam::releaseReads(h);
       case ReadsIn::Bulk: return isam::commitTransaction(h);
@@ -65,7 +65,7 @@ struct ScannedFile {
 struct ReentrantCall {
   const char* name;
   ReadsIn context;
-  std::function<int16_t(int32_t h)> call; // made once, from the visitor of the first record
+  std::function<isam::Status(int32_t h)> call; // made once, from the visitor of the first record
   int16_t called;                         // what the call returns
   int16_t left;                           // what ending the context after the scan returns
   bool written;                           // record 0 is in the file afterwards
@@ -82,8 +82,8 @@ TEST(ReentrantVisitor, ACallThatWouldEndTheScansTransactionIsRefusedAndTheScanGo
       // A bulk transaction the visitor begins itself is its own to end, record 0 with it.
       {"a bulk transaction of the visitor's own", ReadsIn::Hold,
        [](int32_t h) {
-         if (int16_t st = isam::beginTransaction(h)) return st;
-         if (int16_t st = putRecord(h, 0)) return st;
+         if (isam::Status st = isam::beginTransaction(h).code()) return st;
+         if (isam::Status st = putRecord(h, 0)) return st;
          return isam::commitTransaction(h);
        },
        isam::Ok, isam::Ok, true},
@@ -106,8 +106,8 @@ TEST(ReentrantVisitor, ACallThatWouldEndTheScansTransactionIsRefusedAndTheScanGo
     f.enter(c.context);
     const int expected = c.context == ReadsIn::Hold ? kVisitedRecords : kVisitedRecords + 1;
     int visited = 0;
-    int16_t called = -1;
-    const int16_t scanned = isam::scan(f.h, {}, [&](const std::string&, const Record&) {
+    isam::Status called = int16_t(-1);
+    const isam::Status scanned = isam::scan(f.h, {}, [&](const std::string&, const Record&) {
       if (visited++ == 0) called = c.call(f.h);
       return true;
     });

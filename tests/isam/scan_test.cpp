@@ -203,11 +203,11 @@ TEST(ScanConsistency, AScanSeesTheStateAtItsStartWhileAnotherProcessCommits) {
   const pid_t writer = fork();
   if (writer == 0) {
     int32_t w;
-    if (VmxOpen(path, 0, 3, w, "")) _exit(1);
+    if (VmxOpen(path, 0, 3, w, "").code()) _exit(1);
     for (int32_t g = 1;; ++g) {
-      if (isam::beginTransaction(w)) continue;
+      if (isam::beginTransaction(w).code()) continue;
       for (int i = 1; i <= count; ++i)
-        if (VmxPut(w, key(i), {std::string("P") + std::to_string(i % 7), g}, 2)) _exit(1);
+        if (VmxPut(w, key(i), {std::string("P") + std::to_string(i % 7), g}, 2).code()) _exit(1);
       EXPECT_EQ(isam::commitTransaction(w), 0);
     }
   }
@@ -216,7 +216,7 @@ TEST(ScanConsistency, AScanSeesTheStateAtItsStartWhileAnotherProcessCommits) {
   std::vector<int32_t> generations;
   for (int pass = 0; pass < 6 || (generations.back() == generations.front() && pass < 500); ++pass) {
     std::vector<int32_t> seen;
-    const int16_t st = isam::scan(h, {pass % 2, {}, {}, pass % 3 == 0}, [&](const std::string&, const Record& r) {
+    const isam::Status st = isam::scan(h, {pass % 2, {}, {}, pass % 3 == 0}, [&](const std::string&, const Record& r) {
       seen.push_back(std::get<int32_t>(r[1]));
       if (seen.size() % 60 == 0) usleep(3000);
       return true;

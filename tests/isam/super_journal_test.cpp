@@ -133,12 +133,12 @@ TEST(ForeignSuperJournals, JournalsOfAKilledUnitRenamedElsewhereTouchNothingTher
     const pid_t pid = isamtest::child([&] {
       int32_t h[3];
       for (int i = 0; i < 3; ++i)
-        if (VmxOpen(path(names[i]), 0, 3, h[i], "")) _exit(1);
-      if (isam::beginUnit({h[0], h[1], h[2]})) _exit(1);
+        if (VmxOpen(path(names[i]), 0, 3, h[i], "").code()) _exit(1);
+      if (isam::beginUnit({h[0], h[1], h[2]}).code()) _exit(1);
       for (int32_t x : h)
-        if (VmxPut(x, isamtest::numberedKey(operations), {int32_t(operations), std::string("unita")}, isam::InsertOnly)) _exit(1);
+        if (VmxPut(x, isamtest::numberedKey(operations), {int32_t(operations), std::string("unita")}, isam::InsertOnly).code()) _exit(1);
       isam::detail::setCrashAfterDiskOperations(operations);
-      _exit(isam::commitUnit() ? 2 : 0);
+      _exit(isam::commitUnit().code() ? 2 : 0);
     });
     ASSERT_NE(isamtest::waitExit(pid), 0) << "the commit ended before every journal named its super-journal";
     const std::vector<std::string> supers = superJournalsIn(places.data.path);
@@ -220,7 +220,7 @@ TEST(ForeignSuperJournals, OneThatIsNoListIsRefusedUnread) {
     const uintmax_t size = kind == std::filesystem::file_type::regular ? std::filesystem::file_size(super) : 0;
     const auto opened = isamtest::statusesInChild([&] {
       int32_t again = 0;
-      return std::vector<int16_t>{VmxOpen(file, 0, 3, again, "")};
+      return std::vector<int16_t>{VmxOpen(file, 0, 3, again, "").code()};
     });
     ASSERT_TRUE(opened) << "the opening ended the process or waited without end";
     EXPECT_EQ(*opened, std::vector<int16_t>{isam::Corrupt});

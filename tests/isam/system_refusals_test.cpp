@@ -161,7 +161,7 @@ TEST(SystemRefusals, AUnitsOpeningOfAMemberIsAskedAgainOnceThenToldAsWhatItIs) {
   ASSERT_EQ(VmxOpen(a, 0, 3, ha, ""), 0);
   ASSERT_EQ(VmxOpen(b, 0, 3, hb, ""), 0);
   const auto unit = [&](int key) {
-    int16_t st = isam::beginUnit({ha, hb});
+    isam::Status st = isam::beginUnit({ha, hb});
     if (st == isam::Ok) st = VmxPut(ha, isamtest::numberedKey(key), partyRecord("Uno"), isam::InsertOnly);
     if (st == isam::Ok) st = VmxPut(hb, isamtest::numberedKey(key), partyRecord("Due"), isam::InsertOnly);
     return st == isam::Ok ? isam::commitUnit() : isam::firstFailure(st, isam::rollbackUnit());

@@ -325,12 +325,12 @@ TEST(TakenScan, AUnitCommittedWhileTheVisitorWorksIsInTheNextScanWhole) {
   Channel ask, answer;
   const pid_t mover = child([&] {
     int32_t w;
-    if (VmxOpen(f.path, 0, 3, w, "") || ask.receive() != 'm') _exit(1);
-    int16_t st = isam::beginUnit({w});
-    if (!st) st = VmxPut(w, numberedKey(from), recordOf(from, kAmount - 5), isam::Rewrite);
-    if (!st) st = VmxPut(w, numberedKey(to), recordOf(to, kAmount + 5), isam::Rewrite);
-    if (!st) st = VmxPut(w, numberedKey(added), recordOf(added), isam::InsertOnly);
-    st = st ? st : isam::commitUnit();
+    if (VmxOpen(f.path, 0, 3, w, "").code() || ask.receive() != 'm') _exit(1);
+    isam::Status st = isam::beginUnit({w});
+    if (!st) st = VmxPut(w, numberedKey(from), recordOf(from, kAmount - 5), isam::Rewrite).code();
+    if (!st) st = VmxPut(w, numberedKey(to), recordOf(to, kAmount + 5), isam::Rewrite).code();
+    if (!st) st = VmxPut(w, numberedKey(added), recordOf(added), isam::InsertOnly).code();
+    st = st ? st : isam::commitUnit().code();
     answer.send(st == 0 ? 'y' : 'n');
     _exit(0);
   });
@@ -374,10 +374,10 @@ TEST(TakenScan, EachScanReadsTheFileAsTheLastCommitLeftIt) {
     int records = kRecords;
     // Round r gives every 37th record the amount r and adds 300 records after the last.
     auto rewrite = [&](int32_t h, int round) {
-      int16_t st = isam::beginUnit({h});
-      for (int i = round; i <= records && !st; i += 37) st = VmxPut(h, numberedKey(i), recordOf(i, round), isam::Rewrite);
-      for (int i = records + 1; i <= records + 300 && !st; ++i) st = VmxPut(h, numberedKey(i), recordOf(i, round), isam::InsertOnly);
-      return st ? st : isam::commitUnit();
+      isam::Status st = isam::beginUnit({h});
+      for (int i = round; i <= records && !st; i += 37) st = VmxPut(h, numberedKey(i), recordOf(i, round), isam::Rewrite).code();
+      for (int i = records + 1; i <= records + 300 && !st; ++i) st = VmxPut(h, numberedKey(i), recordOf(i, round), isam::InsertOnly).code();
+      return st ? st : isam::commitUnit().code();
     };
     std::vector<int32_t> amounts(size_t(kRecords + 3 * 300) + 1, kAmount);
     for (int round = 1; round <= 3; ++round) {
@@ -394,7 +394,7 @@ TEST(TakenScan, EachScanReadsTheFileAsTheLastCommitLeftIt) {
       } else {
         const pid_t other = child([&] {
           int32_t w;
-          _exit(VmxOpen(f.path, 0, 3, w, "") || rewrite(w, round) ? 1 : 0);
+          _exit(VmxOpen(f.path, 0, 3, w, "").code() || rewrite(w, round) ? 1 : 0);
         });
         ASSERT_EQ(waitExit(other), 0);
       }
@@ -428,7 +428,7 @@ TEST(TakenScan, ScansBesideAWriterOfUnitsKeepTheSumAndHoldNoUnitWhileTheVisitorW
   ASSERT_EQ(VmxClose(f.h), 0);
   const pid_t writer = child([&] {
     int32_t w;
-    if (VmxOpen(f.path, 0, 3, w, "")) _exit(1);
+    if (VmxOpen(f.path, 0, 3, w, "").code()) _exit(1);
     std::mt19937 random(7);
     int next = range, failures = 0;
     Record r;
@@ -440,10 +440,10 @@ TEST(TakenScan, ScansBesideAWriterOfUnitsKeepTheSumAndHoldNoUnitWhileTheVisitorW
     auto unit = [&] {
       const int a = int(random() % range) + 1, b = a % range + 1;
       if (isam::beginUnit({w}) != 0) return false;
-      int16_t st = VmxPut(w, numberedKey(a), recordOf(a, amountOf(a) - 7), isam::Rewrite);
-      if (!st) st = VmxPut(w, numberedKey(b), recordOf(b, amountOf(b) + 7), isam::Rewrite);
-      if (!st) st = VmxPut(w, numberedKey(++next), outsideRecord(), isam::InsertOnly);
-      const int16_t end = st ? isam::rollbackUnit() : isam::commitUnit();
+      isam::Status st = VmxPut(w, numberedKey(a), recordOf(a, amountOf(a) - 7), isam::Rewrite);
+      if (!st) st = VmxPut(w, numberedKey(b), recordOf(b, amountOf(b) + 7), isam::Rewrite).code();
+      if (!st) st = VmxPut(w, numberedKey(++next), outsideRecord(), isam::InsertOnly).code();
+      const isam::Status end = st ? isam::rollbackUnit().code() : isam::commitUnit().code();
       return !st && !end;
     };
     ready.send('r');
@@ -472,7 +472,7 @@ TEST(TakenScan, ScansBesideAWriterOfUnitsKeepTheSumAndHoldNoUnitWhileTheVisitorW
   for (int pass = 0; pass < 6; ++pass) {
     int64_t sum = 0, weighed = 0;
     int count = 0;
-    const int16_t status = isam::scan(f.h, ranges[pass % 3], [&](const std::string& key, const Record& r) {
+    const isam::Status status = isam::scan(f.h, ranges[pass % 3], [&](const std::string& key, const Record& r) {
       const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(5);
       while (std::chrono::steady_clock::now() < until) {
       }
@@ -511,11 +511,11 @@ TEST(TakenScan, APutDuringASlowScanOfAnotherProcessWaitsForNothing) {
   Channel opened, go, scanning, done;
   const pid_t reader = child([&] {
     int32_t r;
-    if (VmxOpen(f.path, 0, 3, r, "")) _exit(1);
+    if (VmxOpen(f.path, 0, 3, r, "").code()) _exit(1);
     opened.send('o');
     if (go.receive() != 'g') _exit(1);
     int visited = 0;
-    const int16_t st = isam::scan(r, {1, {}, {}, false}, [&](const std::string&, const Record&) {
+    const isam::Status st = isam::scan(r, {1, {}, {}, false}, [&](const std::string&, const Record&) {
       ::usleep(100);
       if (++visited == 50) scanning.send('s');
       if (visited == kRecords) done.receive();
@@ -529,7 +529,7 @@ TEST(TakenScan, APutDuringASlowScanOfAnotherProcessWaitsForNothing) {
     int waited = 0;
     for (int n = 0; n < count; ++n) {
       bool thisWaited = false;
-      const int16_t put = isamtest::noticingWaits(
+      const isam::Status put = isamtest::noticingWaits(
           thisWaited, [&] { return VmxPut(f.h, numberedKey(++next), outsideRecord(), isam::InsertOnly); });
       waited += thisWaited;
       if (put != 0) {
@@ -590,13 +590,13 @@ TEST(TakenScan, AnExceptionUnderTheTakeEndsItsReadTransaction) {
                             return true;
                           }};
     EXPECT_ANY_THROW({
-      const int16_t ended = isam::scan(f.h, range, [](const std::string&, const Record&) { return true; });
+      const isam::Status ended = isam::scan(f.h, range, [](const std::string&, const Record&) { return true; });
       ADD_FAILURE() << "the scan ended with status " << ended << " instead of throwing";
     });
     const int theirs = ++next;
     const pid_t other = child([&] {
       int32_t w;
-      _exit(VmxOpen(f.path, 0, 3, w, "") || VmxPut(w, numberedKey(theirs), outsideRecord(), isam::InsertOnly) ? 1 : 0);
+      _exit(VmxOpen(f.path, 0, 3, w, "").code() || VmxPut(w, numberedKey(theirs), outsideRecord(), isam::InsertOnly).code() ? 1 : 0);
     });
     EXPECT_EQ(waitExit(other), 0) << "another process could not put after the scan";
     const int ours = ++next;
@@ -605,7 +605,7 @@ TEST(TakenScan, AnExceptionUnderTheTakeEndsItsReadTransaction) {
       int32_t r;
       Record found;
       std::string k2, k3;
-      _exit(VmxOpen(f.path, 0, 3, r, "") || VmxGet(r, 0, isam::Find, numberedKey(ours), k2, k3, found) ? 1 : 0);
+      _exit(VmxOpen(f.path, 0, 3, r, "").code() || VmxGet(r, 0, isam::Find, numberedKey(ours), k2, k3, found).code() ? 1 : 0);
     });
     EXPECT_EQ(waitExit(reader), 0) << "the handle's put after the scan was not committed";
   }
@@ -641,7 +641,7 @@ Handed scanOf(int32_t h, const ScanRange& range, const std::string& tag, int16_t
   status = isam::scan(h, range, match, [&](const std::string& key, const Record& r) {
     seen.push_back({key, r});
     return true;
-  });
+  }).code();
   return seen;
 }
 
@@ -848,7 +848,7 @@ TEST(TakenScan, AVisitorOfRecordsReadFromTheCopyKeepsNoWriterOutAndMayStop) {
                         [&] { copied = true; });
   std::vector<std::string> keys;
   int refused = 0;
-  const int16_t status = isam::scan(f.h, {0, {}, {}, false}, [&](const std::string& key, const Record&) {
+  const isam::Status status = isam::scan(f.h, {0, {}, {}, false}, [&](const std::string& key, const Record&) {
     keys.push_back(key);
     if (copied && keys.size() % 1000 == 0 && !other.put(2, recordOf(2, 2000 + int(keys.size())))) ++refused;
     return keys.size() < size_t(kRecords / 2);
@@ -876,7 +876,7 @@ TEST(TakenScan, AScanKilledWhileItCopiesTheFileLeavesNothingInTheTemporaryFolder
     SCOPED_TRACE("killed at write " + std::to_string(killAt) + " of the copy");
     const pid_t scanner = child([&] {
       int32_t h;
-      if (VmxOpen(f.path, 0, 3, h, "")) _exit(1);
+      if (VmxOpen(f.path, 0, 3, h, "").code()) _exit(1);
       Committer other(f.path);
       int writes = 0;
       isam::detail::setCopyWrite([&](int fd, const void* data, size_t size) {

@@ -33,7 +33,7 @@ namespace {
 std::string key(int i) { return isamtest::numberedKey(i); }
 using isamtest::present;
 
-int16_t put(int32_t h, int i) { return VmxPut(h, key(i), {int32_t(i), std::string(200, 'x')}, isam::InsertOrReplace); }
+isam::Status put(int32_t h, int i) { return VmxPut(h, key(i), {int32_t(i), std::string(200, 'x')}, isam::InsertOrReplace); }
 
 // A put that hits a full disk spoils the whole bulk transaction: nothing later in it may be
 // written on its own, and commit and rollback both say what happened.
@@ -89,7 +89,7 @@ TEST(ReadAhead, AWriterKilledInItsCommitDoesNotHideTheNextCommit) {
 
   const pid_t pid = child([&] {
     int32_t h;
-    if (VmxOpen(path, 0, 3, h, "") || isam::beginTransaction(h) || put(h, 1)) _exit(1);
+    if (VmxOpen(path, 0, 3, h, "").code() || isam::beginTransaction(h).code() || put(h, 1)) _exit(1);
     // The journal and the file's first page (with the raised counter) are written, then the disk
     // is full: the commit fails half-way and its own rollback cannot write either, which leaves
     // the file as a writer killed at that moment leaves it.
@@ -175,9 +175,9 @@ TEST(Fairness, AReaderWalksWhileAWriterNeverPauses) {
   const pid_t reader = getpid();
   const pid_t writer = child([&] {
     int32_t h;
-    if (VmxOpen(path, 0, 3, h, "")) _exit(1);
+    if (VmxOpen(path, 0, 3, h, "").code()) _exit(1);
     for (int i = 0;; ++i) {
-      if (VmxPut(h, key(i % records + 1), {int32_t(-i), std::string("y")}, isam::Rewrite)) _exit(2);
+      if (VmxPut(h, key(i % records + 1), {int32_t(-i), std::string("y")}, isam::Rewrite).code()) _exit(2);
       if (i == 0) (void)!write(started[1], "s", 1);
       char c;
       if (read(stop[0], &c, 1) == 1) {
@@ -198,7 +198,7 @@ TEST(Fairness, AReaderWalksWhileAWriterNeverPauses) {
     int count = 0;
     EXPECT_EQ(VmxBOF(h, 0), 0);
     int16_t st;
-    while ((st = VmxGet(h, 0, isam::Next, {}, k2, k3, r)) == 0) ++count;
+    while ((st = VmxGet(h, 0, isam::Next, {}, k2, k3, r).code()) == 0) ++count;
     ASSERT_EQ(st, isam::NotFound);
     EXPECT_EQ(count, records);
   }
@@ -276,7 +276,7 @@ TEST(Fairness, AScanThatWaitedHoldsNoWriterBackAfterwards) {
   const std::string& path = f.path;
   const int32_t h = f.h;
   int rows = 0;
-  int16_t scanned;
+  isam::Status scanned;
   {
     HeldUntilWaitedFor held(path);
     scanned = isam::scan(h, {}, [&](const std::string&, const Record&) { return ++rows, true; });
@@ -290,7 +290,7 @@ TEST(Fairness, AScanThatWaitedHoldsNoWriterBackAfterwards) {
   const pid_t writer = child([&] {
     if (gateMarked(path)) _exit(2);
     int32_t w;
-    if (VmxOpen(path, 0, 3, w, "")) _exit(3);
+    if (VmxOpen(path, 0, 3, w, "").code()) _exit(3);
     for (int i = 1; i <= 3; ++i)
       if (put(w, 100 + i)) _exit(4);
     EXPECT_EQ(VmxClose(w), 0);
@@ -309,7 +309,7 @@ int putsThatWaitedElsewhere(const std::string& path, int first, int count) {
   const pid_t writer = child([&] {
     int32_t w;
     int waited = 0;
-    if (VmxOpen(path, 0, 3, w, "")) _exit(1);
+    if (VmxOpen(path, 0, 3, w, "").code()) _exit(1);
     for (int i = first; i < first + count; ++i) {
       bool thisWaited = false;
       if (isamtest::noticingWaits(thisWaited, [&] { return put(w, i); })) _exit(2);

@@ -67,24 +67,24 @@ struct Handles {
 };
 
 // Everything of unit n but the commit; n is taken from the counter inside the unit.
-int16_t fillUnit(const Handles& hs, int32_t& n) {
+isam::Status fillUnit(const Handles& hs, int32_t& n) {
   Record r;
   std::string k2, k3;
-  int16_t st = VmxGet(hs.h[PR], 0, isam::Find, "iv", k2, k3, r);
+  isam::Status st = VmxGet(hs.h[PR], 0, isam::Find, "iv", k2, k3, r);
   if (st != 0 && st != isam::NotFound) return st;
   n = st == 0 ? std::get<int32_t>(r[0]) + 1 : 1;
-  if ((st = VmxPut(hs.h[PR], "iv", {n, std::string("iv")}, isam::InsertOrReplace))) return st;
+  if ((st = VmxPut(hs.h[PR], "iv", {n, std::string("iv")}, isam::InsertOrReplace).code())) return st;
   for (int f : {TT, IV})
     for (int i = 1; i <= kLines[f]; ++i)
-      if ((st = VmxPut(hs.h[f], lineKey(n, i), {n, "L" + lineKey(n, i)}, isam::InsertOnly))) return st;
+      if ((st = VmxPut(hs.h[f], lineKey(n, i), {n, "L" + lineKey(n, i)}, isam::InsertOnly).code())) return st;
   for (int i = 1; i <= dueCount(n); ++i)
-    if ((st = VmxPut(hs.h[SD], lineKey(n, i), {n, std::string("due")}, isam::InsertOnly))) return st;
+    if ((st = VmxPut(hs.h[SD], lineKey(n, i), {n, std::string("due")}, isam::InsertOnly).code())) return st;
   return VmxPut(hs.h[NX], "marker", {n, std::string()}, isam::Rewrite);
 }
 
-int16_t runUnit(const Handles& hs, const std::vector<int32_t>& order, int32_t& n) {
-  if (int16_t st = isam::beginUnit(order)) return st;
-  if (int16_t st = fillUnit(hs, n)) return isam::firstFailure(st, isam::rollbackUnit());
+isam::Status runUnit(const Handles& hs, const std::vector<int32_t>& order, int32_t& n) {
+  if (isam::Status st = isam::beginUnit(order).code()) return st;
+  if (isam::Status st = fillUnit(hs, n)) return isam::firstFailure(st, isam::rollbackUnit().code()).code();
   return isam::commitUnit();
 }
 
@@ -175,7 +175,7 @@ TEST(Units, AProcessEndingWithoutCommitLeavesNothing) {
   const pid_t pid = child([&] {
     Handles hs(books);
     int32_t n;
-    if (isam::beginUnit(hs.all()) || fillUnit(hs, n)) _exit(1);
+    if (isam::beginUnit(hs.all()).code() || fillUnit(hs, n)) _exit(1);
     _exit(0); // no commit, no rollback, handles never closed
   });
   ASSERT_EQ(waitExit(pid), 0);
@@ -268,7 +268,7 @@ TEST(Units, AFullDiskLeavesNothingOfTheUnitAndEveryFileWritable) {
     ASSERT_EQ(isam::beginUnit(hs.all()), 0);
     ASSERT_EQ(fillUnit(hs, n), 0);
     isam::setDiskFullAfterWrites(writes);
-    const int16_t st = isam::commitUnit();
+    const isam::Status st = isam::commitUnit();
     isam::setDiskFullFault(false);
     ASSERT_TRUE(st == 0 || st == isam::DiskFull) << st;
     if (st == 0) committedAt = writes;
@@ -296,7 +296,7 @@ std::vector<std::string> freshDump(const Books& books) {
     Record r;
     std::string k2, k3;
     int16_t st;
-    while ((st = VmxGet(h, 0, isam::Next, {}, k2, k3, r)) == 0) lines.push_back(std::string(name) + " " + k3);
+    while ((st = VmxGet(h, 0, isam::Next, {}, k2, k3, r).code()) == 0) lines.push_back(std::string(name) + " " + k3);
     EXPECT_EQ(st, isam::NotFound) << name;
     EXPECT_EQ(VmxClose(h), 0);
   }
@@ -315,12 +315,12 @@ TEST(Units, ADeletingUnitFailsOnlyWhenItLeftEveryFileAsItWas) {
   ASSERT_EQ(runUnit(hs, hs.all(), n), 0);
   const std::vector<std::string> before = freshDump(books);
   const auto deleteUnitOne = [&] {
-    if (int16_t st = isam::beginUnit({hs.h[SD], hs.h[IV]})) return st;
+    if (isam::Status st = isam::beginUnit({hs.h[SD], hs.h[IV]}).code()) return st;
     for (int i = 1; i <= kLines[IV]; ++i)
-      if (int16_t st = VmxDelete(hs.h[IV], lineKey(1, i))) return st;
+      if (isam::Status st = VmxDelete(hs.h[IV], lineKey(1, i)).code()) return st;
     for (int i = 1; i <= dueCount(1); ++i)
-      if (int16_t st = VmxDelete(hs.h[SD], lineKey(1, i))) return st;
-    return int16_t(0);
+      if (isam::Status st = VmxDelete(hs.h[SD], lineKey(1, i)).code()) return st;
+    return isam::Status(isam::Ok);
   };
   int committedAt = -1;
   for (int writes = 0; committedAt < 0; ++writes) {
@@ -328,7 +328,7 @@ TEST(Units, ADeletingUnitFailsOnlyWhenItLeftEveryFileAsItWas) {
     SCOPED_TRACE(testing::Message() << "disk full after " << writes << " writes of the commit");
     ASSERT_EQ(deleteUnitOne(), 0);
     isam::setDiskFullAfterWrites(writes);
-    const int16_t st = isam::commitUnit();
+    const isam::Status st = isam::commitUnit();
     isam::setDiskFullFault(false);
     ASSERT_TRUE(st == 0 || st == isam::DiskFull) << st;
     const State s = readState(outside);
@@ -440,9 +440,9 @@ TEST(Crash, AUnitKilledAtEachPointOfItsCommitLeavesOnlyTheFilesThemselves) {
     const pid_t pid = child([&] {
       Handles hs(books);
       int32_t n;
-      if (isam::beginUnit(hs.all()) || fillUnit(hs, n)) _exit(1);
+      if (isam::beginUnit(hs.all()).code() || fillUnit(hs, n)) _exit(1);
       isam::detail::setCrashAfterDiskOperations(operations);
-      if (isam::commitUnit()) _exit(2);
+      if (isam::commitUnit().code()) _exit(2);
     });
     const int exit = waitExit(pid);
     {
@@ -492,7 +492,7 @@ void wholeUnderEveryDescriptorLimit(const Books& books, int member) {
       const rlimit low{rlim_t(limit), limits.rlim_max};
       if (setrlimit(RLIMIT_NOFILE, &low) != 0) _exit(100);
       int32_t h = 0;
-      _exit(VmxOpen(copy.file(kFiles[member]), 0, 3, h, ""));
+      _exit(VmxOpen(copy.file(kFiles[member]), 0, 3, h, "").code());
     }));
     EXPECT_TRUE(answer == 0 || answer == isam::TooManyFiles) << answer;
     answers.insert(answer);
@@ -558,9 +558,9 @@ TEST(Crash, AUnitKilledInItsCommitIsWholeOrAbsentWhereverItsFolderGoes) {
     const int exit = waitExit(child([&] {
       Handles hs(books);
       int32_t n;
-      if (isam::beginUnit(hs.all()) || fillUnit(hs, n)) _exit(1);
+      if (isam::beginUnit(hs.all()).code() || fillUnit(hs, n)) _exit(1);
       isam::detail::setCrashAfterDiskOperations(operations);
-      if (isam::commitUnit()) _exit(2);
+      if (isam::commitUnit().code()) _exit(2);
     }));
     for (int first = 0; first < FileCount; ++first) {
       SCOPED_TRACE(kFiles[first]);
@@ -691,7 +691,7 @@ TEST(Crash, ALargeUnitKilledAtEachPointOfItsCommitOpensWholeInAnyOrder) {
       Record r;
       std::string k2, k3;
       int count = 0;
-      for (int16_t st = VmxBOF(h, 0); st == 0 && (st = VmxGet(h, 0, isam::Next, {}, k2, k3, r)) == 0;) ++count;
+      for (isam::Status st = VmxBOF(h, 0); st == 0 && (st = VmxGet(h, 0, isam::Next, {}, k2, k3, r)) == 0;) ++count;
       EXPECT_EQ(VmxClose(h), 0);
       counts.push_back(count);
     }
@@ -707,13 +707,13 @@ TEST(Crash, ALargeUnitKilledAtEachPointOfItsCommitOpensWholeInAnyOrder) {
       isam::detail::setCacheKiB(64);
       std::vector<int32_t> hs(members.size());
       for (size_t i = 0; i < members.size(); ++i)
-        if (VmxOpen(run.file(members[i]), 0, 3, hs[i], "")) _exit(1);
-      if (isam::beginUnit(hs)) _exit(1);
+        if (VmxOpen(run.file(members[i]), 0, 3, hs[i], "").code()) _exit(1);
+      if (isam::beginUnit(hs).code()) _exit(1);
       for (size_t i = 0; i < members.size(); ++i)
         for (int k = 0; k < (i + 1 == members.size() ? kSpilled : 1); ++k)
-          if (VmxPut(hs[i], isamtest::numberedKey(k), {int32_t(k), std::string(1000, char('a' + k % 26))}, 1)) _exit(1);
+          if (VmxPut(hs[i], isamtest::numberedKey(k), {int32_t(k), std::string(1000, char('a' + k % 26))}, 1).code()) _exit(1);
       isam::detail::setCrashAfterDiskOperations(operations);
-      _exit(isam::commitUnit() ? 2 : 0);
+      _exit(isam::commitUnit().code() ? 2 : 0);
     }));
     ASSERT_TRUE(exit == 0 || exit == isam::detail::kCrashExitCode) << exit;
     kills += exit != 0;
@@ -762,7 +762,7 @@ TEST(Concurrency, AReaderNeverSeesAUnitInPart) {
       const int index = f == IV ? 2 : 0;
       EXPECT_EQ(VmxBOF(hs.h[f], index), 0);
       int16_t st;
-      while ((st = VmxGet(hs.h[f], index, isam::Next, {}, k2, k3, r)) == 0) ++s.lines[f][std::get<int32_t>(r[0])];
+      while ((st = VmxGet(hs.h[f], index, isam::Next, {}, k2, k3, r).code()) == 0) ++s.lines[f][std::get<int32_t>(r[0])];
       ASSERT_EQ(st, isam::NotFound);
     }
     ASSERT_EQ(VmxGet(hs.h[NX], 0, isam::Find, "marker", k2, k3, r), 0);
@@ -792,7 +792,7 @@ TEST(Concurrency, OppositeHandleOrdersNeitherDeadlockNorShareNumbers) {
       Handles hs(books);
       for (int i = 0; i < units; ++i) {
         int32_t n;
-        if (int16_t st = runUnit(hs, reversed ? hs.reversed() : hs.all(), n)) _exit(st);
+        if (isam::Status st = runUnit(hs, reversed ? hs.reversed() : hs.all(), n)) _exit(st.code());
       }
     });
   };

@@ -166,6 +166,8 @@ void f(int unused) {
   }
   const int16_t kept = unit.commit();
   (void)sizeof(kept);
+  [[maybe_unused]] const qsizetype n = rows.size();
+  for (QSaveFile* each : files) all = each->commit() && all;
   int16_t status;
   status = session.commit();
   status |= unit.commit();

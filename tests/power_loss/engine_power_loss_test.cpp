@@ -29,7 +29,7 @@ const isam::Record kParty = {std::string("Rossi Mario"), std::string("Via Roma 1
 
 // One recorded run of a save over files made afresh: its answer and its log.
 struct Run {
-  int16_t status = isam::Ok;
+  isam::Status status = isam::Ok;
   std::unique_ptr<WriteLog> log;
 };
 
@@ -44,7 +44,7 @@ struct Refusal {
 // The files of a save: made in `folder` with records 1-3, then the save `act` recorded over their
 // open handles, the system refusing as `refusal` says.
 Run recordSave(const std::string& folder, const std::vector<std::string>& names,
-               const std::function<int16_t(const std::vector<int32_t>&)>& act, const Refusal& refusal) {
+               const std::function<isam::Status(const std::vector<int32_t>&)>& act, const Refusal& refusal) {
   // SQLite's random numbers (a journal's nonce, a super-journal's name) the same in every run, so
   // that what the runs share before the sync they refuse is laid out and checked once.
   sqlite3_test_control(SQLITE_TESTCTRL_PRNG_SEED, 1984, nullptr);
@@ -93,7 +93,7 @@ std::vector<int> keysHeld(const Files& state, const std::vector<std::string>& na
 // answer of 0, or of 17 where the disk took a sync asked again, holds it whole. (A disk refusing
 // every sync from some moment on confirms nothing: its 17 says so, and asks to look.)
 void cutEverySyncOf(const std::vector<std::string>& names, const std::vector<int>& keys,
-                    const std::function<int16_t(const std::vector<int32_t>&)>& act) {
+                    const std::function<isam::Status(const std::vector<int32_t>&)>& act) {
   size_t states = 0;
   // The states checked, whatever run left them: those that had to hold the save whole apart.
   std::set<Files> seen, seenMade;
@@ -129,7 +129,7 @@ void cutEverySyncOf(const std::vector<std::string>& names, const std::vector<int
           const std::vector<int> held = keysHeld(state, names, keys, where);
           const std::string said = "sync " + std::to_string(nth) + " of \"" + ending + "\" refused" +
                                    (times == 1 ? " once" : " for good") + ", answered " +
-                                   std::to_string(run.status) + (rules == Rules::Ext4 ? ", ext4: " : ", strict POSIX: ") +
+                                   std::to_string(run.status.code()) + (rules == Rules::Ext4 ? ", ext4: " : ", strict POSIX: ") +
                                    how;
           const int whole = int(keys.size());
           for (size_t f = 0; f < names.size(); ++f) {
@@ -155,7 +155,7 @@ TEST(PowerLoss, ASaveOfOneFileSaidMadeIsThereAfterAnyCut) {
 
 TEST(PowerLoss, ATransactionOfOneFileSaidMadeIsThereWholeAfterAnyCut) {
   cutEverySyncOf({"2024abcl"}, {10, 11, 12}, [](const std::vector<int32_t>& h) {
-    int16_t st = isam::beginTransaction(h[0]);
+    isam::Status st = isam::beginTransaction(h[0]);
     for (int key : {10, 11, 12})
       if (st == isam::Ok) st = VmxPut(h[0], numberedKey(key), kParty, isam::InsertOnly);
     return st == isam::Ok ? isam::commitTransaction(h[0]) : isam::firstFailure(st, isam::rollbackTransaction(h[0]));
@@ -164,7 +164,7 @@ TEST(PowerLoss, ATransactionOfOneFileSaidMadeIsThereWholeAfterAnyCut) {
 
 TEST(PowerLoss, AUnitIsWholeOrAbsentAfterAnyCut) {
   cutEverySyncOf({"2024abaf", "2024abbf", "2024abcf"}, {10}, [](const std::vector<int32_t>& h) {
-    int16_t st = isam::beginUnit(h);
+    isam::Status st = isam::beginUnit(h);
     for (int32_t handle : h)
       if (st == isam::Ok) st = VmxPut(handle, numberedKey(10), kParty, isam::InsertOnly);
     return st == isam::Ok ? isam::commitUnit() : isam::firstFailure(st, isam::rollbackUnit());

@@ -41,7 +41,7 @@ void createFileWithRecords(const DataFileRef& file, const SeedRows& rows) {
   int32_t handle = 0;
   ASSERT_EQ(datafiles::open(file.name, handle), 0) << file.name.toStdString();
   for (const auto& [key, values] : rows) {
-    const int16_t status = VmxPut(handle, key, values, isam::InsertOnly);
+    const isam::Status status = VmxPut(handle, key, values, isam::InsertOnly);
     if (status != 0) {
       EXPECT_EQ(datafiles::close(handle), 0);
       FAIL() << file.name.toStdString() << ' ' << key << ": status " << status;
@@ -54,7 +54,7 @@ void putValueRows(const DataFileRef& file, const SeedRows& rows, isam::PutMode m
   int32_t handle = 0;
   ASSERT_EQ(datafiles::open(file.name, handle), 0) << file.name.toStdString();
   std::string failed;
-  int16_t status = isam::beginUnit({handle});
+  isam::Status status = isam::beginUnit({handle});
   if (status == 0) {
     for (auto row = rows.begin(); status == 0 && row != rows.end(); ++row)
       if ((status = VmxPut(handle, row->first, row->second, mode)) != 0) failed = row->first;
@@ -70,7 +70,7 @@ void putValueRows(const DataFileRef& file, const SeedRows& rows, isam::PutMode m
 void putValues(const DataFileRef& file, const std::string& key, const isam::Record& values, isam::PutMode mode) {
   int32_t handle = 0;
   ASSERT_EQ(datafiles::open(file.name, handle), 0) << file.name.toStdString();
-  const int16_t status = VmxPut(handle, key, values, mode);
+  const isam::Status status = VmxPut(handle, key, values, mode);
   EXPECT_EQ(datafiles::close(handle), 0);
   ASSERT_EQ(status, 0) << file.name.toStdString() << ' ' << key;
 }
@@ -78,7 +78,7 @@ void putValues(const DataFileRef& file, const std::string& key, const isam::Reco
 void deleteRecord(const DataFileRef& file, const std::string& key) {
   int32_t handle = 0;
   ASSERT_EQ(datafiles::open(file.name, handle), 0) << file.name.toStdString();
-  const int16_t status = VmxDelete(handle, key);
+  const isam::Status status = VmxDelete(handle, key);
   EXPECT_EQ(datafiles::close(handle), 0);
   ASSERT_EQ(status, 0) << file.name.toStdString() << ' ' << key;
 }

@@ -9,14 +9,14 @@
 namespace zenfo::datafiles {
 
 int16_t create(const DataFileInfo& file, const QString& name) {
-  return VmxCreate(name.toStdString(), file.keyLength, 0, 0, 0, std::string(file.templateText));
+  return VmxCreate(name.toStdString(), file.keyLength, 0, 0, 0, std::string(file.templateText)).code();
 }
 
 int16_t createLike(int32_t like, const QString& name) {
   std::string templateText;
   int keyLength = 0;
   if (!isam::fileLayout(like, templateText, keyLength)) return isam::BadHandle;
-  return VmxCreate(name.toStdString(), keyLength, 0, 0, 0, templateText);
+  return VmxCreate(name.toStdString(), keyLength, 0, 0, 0, templateText).code();
 }
 
 int16_t open(const QString& name, int32_t& handle) {
@@ -25,7 +25,7 @@ int16_t open(const QString& name, int32_t& handle) {
     return fault;
   }
   int32_t opened = 0;
-  const int16_t status = VmxOpen(name.toStdString(), 0, 3, opened, dataFilePassword());
+  const int16_t status = VmxOpen(name.toStdString(), 0, 3, opened, dataFilePassword()).code();
   handle = status == isam::Ok ? opened : 0;
   return status;
 }
@@ -37,7 +37,7 @@ bool opens(const QString& name) {
 
 int16_t close(int32_t& handle) {
   if (handle == 0) return isam::Ok;
-  const int16_t status = VmxClose(handle);
+  const int16_t status = VmxClose(handle).code();
   handle = 0;
   return status;
 }
@@ -47,23 +47,23 @@ void closeWhenFree(int32_t& handle) {
 }
 
 int16_t seed(int32_t handle, const SeedRecord& record) {
-  return VmxPut(handle, record.key, record.values, record.mode);
+  return VmxPut(handle, record.key, record.values, record.mode).code();
 }
 
-int16_t kill(const QString& name) { return VmxKill(name.toStdString()); }
+int16_t kill(const QString& name) { return VmxKill(name.toStdString()).code(); }
 
 int16_t copyRecords(int32_t source, int32_t target) {
   // The source's own transaction keeps other writers out while it is read.
-  if (int16_t st = isam::beginTransaction(source)) return st;
-  if (int16_t st = isam::beginTransaction(target)) return isam::firstFailure(st, isam::rollbackTransaction(source));
+  if (int16_t st = isam::beginTransaction(source).code()) return st;
+  if (int16_t st = isam::beginTransaction(target).code()) return isam::firstFailure(st, isam::rollbackTransaction(source)).code();
   isam::Record values;
   std::string indexValue, key;
-  int16_t st = VmxBOF(source, 0);
-  while (st == 0 && (st = VmxGet(source, 0, isam::Next, {}, indexValue, key, values)) == 0)
-    st = VmxPut(target, key, values, isam::InsertOnly);
+  int16_t st = VmxBOF(source, 0).code();
+  while (st == 0 && (st = VmxGet(source, 0, isam::Next, {}, indexValue, key, values).code()) == 0)
+    st = VmxPut(target, key, values, isam::InsertOnly).code();
   if (st == isam::NotFound) st = 0;
-  st = st == 0 ? isam::commitTransaction(target) : isam::firstFailure(st, isam::rollbackTransaction(target));
-  return isam::firstFailure(st, isam::rollbackTransaction(source));
+  st = st == 0 ? isam::commitTransaction(target).code() : isam::firstFailure(st, isam::rollbackTransaction(target)).code();
+  return isam::firstFailure(st, isam::rollbackTransaction(source)).code();
 }
 
 } // namespace zenfo::datafiles

@@ -280,7 +280,7 @@ class Table {
   Read<R> previous(Index index = primary) const { return get(index, isam::Previous, std::string()); }
   // Back before the first entry of the index.
   [[nodiscard]] int16_t rewind(Index index = primary) const {
-    return failedOpen_ != isam::Ok ? failedOpen_ : VmxBOF(handle_, index.number());
+    return failedOpen_ != isam::Ok ? failedOpen_ : VmxBOF(handle_, index.number()).code();
   }
 
   // Hands each record of the index, in its order or backwards, to `visit` (called with a
@@ -461,27 +461,27 @@ class Table {
         return true;
       }
       return bool(visit(std::as_const(read)));
-    });
+    }).code();
     return fault.ended(status == isam::Ok && undecoded ? int16_t(isam::Corrupt) : status);
   }
 
  public:
   [[nodiscard]] int16_t put(const KeyText& key, const R& record, isam::PutMode mode) const {
     if (failedOpen_ != isam::Ok) return failedOpen_;
-    return VmxPut(handle_, key.text(), Codec::toRecord(record, *file_), mode);
+    return VmxPut(handle_, key.text(), Codec::toRecord(record, *file_), mode).code();
   }
   // The bytes the record takes as stored, which isam::kLongestRecord bounds.
   std::size_t storedLength(const R& record) const { return isam::storedLength(Codec::toRecord(record, *file_)); }
   [[nodiscard]] int16_t remove(const KeyText& key) const {
-    return failedOpen_ != isam::Ok ? failedOpen_ : VmxDelete(handle_, key.text());
+    return failedOpen_ != isam::Ok ? failedOpen_ : VmxDelete(handle_, key.text()).code();
   }
   [[nodiscard]] int16_t lock(const KeyText& key) const {
-    return failedOpen_ != isam::Ok ? failedOpen_ : VmxLock(handle_, key.text());
+    return failedOpen_ != isam::Ok ? failedOpen_ : VmxLock(handle_, key.text()).code();
   }
-  [[nodiscard]] int16_t unlock(const KeyText& key) const { return VmxUnlock(handle_, key.text()); }
+  [[nodiscard]] int16_t unlock(const KeyText& key) const { return VmxUnlock(handle_, key.text()).code(); }
   // unlock for a lock's owner going out of scope (isam::releaseLock).
   void release(const KeyText& key) const { isam::releaseLock(handle_, key.text()); }
-  [[nodiscard]] int16_t flush() const { return failedOpen_ != isam::Ok ? failedOpen_ : VmxFlush(handle_); }
+  [[nodiscard]] int16_t flush() const { return failedOpen_ != isam::Ok ? failedOpen_ : VmxFlush(handle_).code(); }
 
  private:
   static const DataFileInfo& fileFor(std::string_view prefix) {
@@ -502,7 +502,7 @@ class Table {
     }
     std::string indexValue, primaryKey;
     isam::Record values;
-    out.status_ = VmxGet(handle_, index.number(), mode, key1.text(), indexValue, primaryKey, values);
+    out.status_ = VmxGet(handle_, index.number(), mode, key1.text(), indexValue, primaryKey, values).code();
     if (out.status_ != isam::Ok) return out;
     out.key = QString::fromStdString(primaryKey);
     // On the primary key the index value is the key: one shared string serves both.
@@ -536,7 +536,7 @@ class Table {
 class HeldReads {
  public:
   template <typename R>
-  explicit HeldReads(const Table<R>& table) : handle_(table.handle()), held_(isam::holdReads(handle_) == isam::Ok) {}
+  explicit HeldReads(const Table<R>& table) : handle_(table.handle()), held_(isam::holdReads(handle_).code() == isam::Ok) {}
   HeldReads(const HeldReads&) = delete;
   HeldReads& operator=(const HeldReads&) = delete;
   ~HeldReads() {
@@ -555,7 +555,7 @@ class HeldReads {
 class TableUnit {
  public:
   template <typename... Tables>
-  explicit TableUnit(const Tables&... tables) : status_(isam::beginUnit({tables.handle()...})) {}
+  explicit TableUnit(const Tables&... tables) : status_(isam::beginUnit({tables.handle()...}).code()) {}
   TableUnit(const TableUnit&) = delete;
   TableUnit& operator=(const TableUnit&) = delete;
   ~TableUnit() {
@@ -569,13 +569,13 @@ class TableUnit {
   // to be ended later or rolled back when it goes out of scope.
   [[nodiscard]] int16_t commit() {
     if (status_ != isam::Ok || ended_) return status_ != isam::Ok ? status_ : int16_t(isam::BadArgument);
-    const int16_t status = isam::commitUnit();
+    const int16_t status = isam::commitUnit().code();
     ended_ = !isam::inUnit();
     return status;
   }
   [[nodiscard]] int16_t rollback() {
     if (status_ != isam::Ok || ended_) return status_ != isam::Ok ? status_ : int16_t(isam::BadArgument);
-    const int16_t status = isam::rollbackUnit();
+    const int16_t status = isam::rollbackUnit().code();
     ended_ = !isam::inUnit();
     return status;
   }
