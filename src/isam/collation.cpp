@@ -4,18 +4,23 @@
 
 #include <cstring>
 
+namespace isam {
+
+bool isNumberKey(std::string_view key) {
+  const size_t first = key.find_first_not_of(' ');
+  return first != std::string_view::npos && key.find_first_not_of("0123456789", first) == std::string_view::npos;
+}
+
+} // namespace isam
+
 namespace isam::detail {
 
 namespace {
 
-// A key is a number when, after optional leading blanks, it is all digits (at least one).
-// Returns the digits without leading zeros through `digits`.
+// Whether a key is a number (isNumberKey), its digits without leading zeros through `digits`.
 bool numericPart(std::string_view s, std::string_view& digits) {
-  size_t i = 0;
-  while (i < s.size() && s[i] == ' ') ++i;
-  if (i == s.size()) return false;
-  for (size_t j = i; j < s.size(); ++j)
-    if (s[j] < '0' || s[j] > '9') return false;
+  if (!isNumberKey(s)) return false;
+  size_t i = s.find_first_not_of(' ');
   while (i + 1 < s.size() && s[i] == '0') ++i;
   digits = s.substr(i);
   return true;

@@ -210,6 +210,10 @@ enum GetMode : int { FindMode0 = 0, Find = 1, Next = 2, Previous = 4 };
 // Put modes.
 enum PutMode : int { InsertOrReplace = 0, InsertOnly = 1, Rewrite = 2 };
 
+// Whether a key is a number to the engine's one order: optional leading blanks, then digits only,
+// at least one. Numbers sort before every text, by their value.
+[[nodiscard]] bool isNumberKey(std::string_view key);
+
 // A value as text: texts as they are, numbers in their shortest exact decimal form.
 std::string scalarText(const Scalar& value);
 

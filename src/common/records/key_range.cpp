@@ -1,22 +1,14 @@
 #include "common/records/key_range.h"
 
+#include "isam/isam.h"
+
 namespace zenfo {
 
 namespace {
 
 // Whether `text`, followed by digits, is a number to the engine: blanks, then digits.
 bool leadsANumber(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  for (; i < text.size(); ++i)
-    if (text[i] < '0' || text[i] > '9') return false;
-  return true;
-}
-
-// Whether `text` itself is a number to the engine: blanks, then at least one digit.
-bool isNumberKey(std::string_view text) {
-  const std::size_t digits = text.find_first_not_of(' ');
-  return digits != std::string_view::npos && leadsANumber(text);
+  return text.find_first_not_of(' ') == std::string_view::npos || isam::isNumberKey(text);
 }
 
 } // namespace
@@ -43,7 +35,7 @@ KeyRange KeyRange::withPrefix(const QString& prefix, const std::vector<int>& wid
   KeyRange range;
   range.prefix_ = prefix;
   const std::string p = prefix.toStdString();
-  if (isNumberKey(p)) range.spans_.push_back({p, p});
+  if (isam::isNumberKey(p)) range.spans_.push_back({p, p});
   // The prefix and `width` digits are the numbers from p·10^width to p·10^width + 10^width - 1:
   // each width its own stretch, the narrower ones first.
   for (const int width : widths)
@@ -52,7 +44,7 @@ KeyRange KeyRange::withPrefix(const QString& prefix, const std::vector<int>& wid
   // Every other text that begins with the prefix, byte-wise after the numbers. A prefix that is
   // a number is no such text itself; what follows it starts above the lowest byte a stored text
   // holds. No stored text, UTF-8 as they all are, holds a 0xFF byte.
-  range.spans_.push_back({isNumberKey(p) ? p + '\x01' : p, p + '\xff'});
+  range.spans_.push_back({isam::isNumberKey(p) ? p + '\x01' : p, p + '\xff'});
   return range;
 }
 
