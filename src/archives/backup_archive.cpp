@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
 #include <QFileInfo>
 #include <QSet>
 #include <QStorageInfo>
@@ -644,7 +645,7 @@ class JudgingAhead {
       if (isDataFileEntry(entries[i])) layouts_[i] = layoutsOf(entries[i].name);
     const size_t dataFiles = size_t(std::count_if(entries.begin(), entries.end(), isDataFileEntry));
     const size_t threads =
-        std::min<size_t>({dataFiles, kMostThreads, size_t(std::max(1u, std::thread::hardware_concurrency()))});
+        std::min<size_t>({dataFiles, kMostThreads, size_t(std::max(1, QThread::idealThreadCount()))});
     // The rows a restore holds to judge them whole stay within what one judging held before the
     // judging ran on threads: the threads share it. Set before any thread starts.
     rowsHeldAtOnce_ = isam::ArrivingDataFile::kRowsHeldAtOnce / std::max<uint64_t>(1, threads);
@@ -743,7 +744,14 @@ Extraction extract(zip_t* archive, const Entry& entry, const QString& folder, co
     return written;
   });
   if (read == Extraction::NotDataFile || !written) return Extraction::Failed;
-  return read == Extraction::Done && out.flush() ? Extraction::Done : Extraction::Failed;
+  if (read != Extraction::Done || !out.flush()) return Extraction::Failed;
+  // The disk starts taking the file now, while the next ones are judged and checked, so that the
+  // swap's sync of each (which alone makes it durable) waits for little. A file system that does
+  // not take the hint leaves all the writing to that sync; a disk that answers it with a write
+  // error has lost bytes of the file, as that sync would find.
+  if (::sync_file_range(out.handle(), 0, 0, SYNC_FILE_RANGE_WRITE) != 0 && (errno == EIO || errno == ENOSPC))
+    return Extraction::Failed;
+  return Extraction::Done;
 }
 
 quint32 littleEndian(const QByteArray& bytes, qsizetype at, int size) {
@@ -1027,7 +1035,7 @@ class DataFileChecks {
     return later;
   }
 
-  static inline const size_t kAtOnce = std::max(2u, std::thread::hardware_concurrency());
+  static inline const size_t kAtOnce = size_t(std::max(2, QThread::idealThreadCount()));
   std::mutex mutex_;
   std::condition_variable ended_;
   std::deque<Running> running_;

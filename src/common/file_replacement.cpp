@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QThread>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -137,7 +138,7 @@ std::vector<QByteArray> digestsOf(const std::vector<FileMove>& moves) {
     for (size_t i = next++; i < moves.size(); i = next++) digests[i] = digestOf(moves[i].from);
   };
   std::vector<std::thread> workers;
-  const size_t wanted = std::min<size_t>(moves.size(), std::max(1u, std::thread::hardware_concurrency()));
+  const size_t wanted = std::min<size_t>(moves.size(), size_t(std::max(1, QThread::idealThreadCount())));
   for (size_t i = 1; i < wanted; ++i) {
     try {
       workers.emplace_back(work);

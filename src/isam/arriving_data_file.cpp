@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -66,8 +67,9 @@ struct ArrivingDataFile::PageMap {
     uint16_t columns = 0;
     uint32_t forms = 0;
     // Of a page of an index's form: the orders (RowOrder) its rows keep, each after the one before;
-    // its rows not of the records table, and the sums of their first and last values and of
-    // their last (rowHash), those that run onto overflow pages added as they arrive again.
+    // its rows not of the records table, and the sums of the hashes of their last value (the key)
+    // and of their key then first value (tallyRow), those that run onto overflow pages added as
+    // they arrive again.
     uint8_t ordered = KeysAtEnds | KeyLast;
     uint32_t indexRows = 0;
     uint64_t pairSum = 0, keySum = 0;
@@ -84,18 +86,18 @@ struct ArrivingDataFile::PageMap {
   // Of the pages of an index's form: the keys (orderKey) of an inner page's rows, the first and
   // last of a leaf's, for `whole` to find each child between its parent's rows.
   std::unordered_map<uint32_t, std::vector<std::string>> keys;
-  // The rows of the records table, and for each of their columns the sum of rowHash of their key
-  // and that column, and of their key alone: what each index must hold.
+  // The rows of the records table, and for each of their columns the sum of the hashes of their
+  // key then that column, and of their key alone (tallyRow): what each index must hold.
   uint64_t records = 0;
   std::vector<uint64_t> recordPairs;
   uint64_t recordKeys = 0;
-  KeyedHash hash; // of rowHash, its key drawn for each file
+  KeyedHash hash; // of tallyRow, its key drawn for each file
 
-  // Keeps the order and the sums of the rows of page `number`, of this kind and these payloads,
-  // as they arrive (`arriving`) or, for the rows that run onto overflow pages, as they are put
-  // together whole again (their sums alone).
-  template <class Payloads>
-  void tally(uint32_t number, uint8_t kind, const Payloads& payloads, Seen& seen);
+  // Keeps the order and the sums of the rows of page `number`, of this kind, as they arrive
+  // (`arriving`) or, for the rows that run onto overflow pages, as they are put together whole
+  // again (their sums alone).
+  template <class Rows>
+  void tally(uint32_t number, uint8_t kind, const Rows& rows, Seen& seen);
   template <class Row>
   void tallyRow(const Row& row, Seen& seen, bool arriving, bool whole);
 };
@@ -438,49 +440,68 @@ struct ArrivingRow {
   return offset == length;
 }
 
-// A row's values as SQLite orders them, kept as bytes: each a tag (KeyValue), then an integer's
-// or a real's eight bytes, or a text's or a blob's length and bytes. A value its cell does not
-// hold whole is kept as Unknown, which leaves any comparison that reaches it undecided.
+// A row's values as SQLite orders them: each a tag (KeyValue), then an integer's or a real's eight
+// bytes, or a text's or a blob's bytes. A value its cell does not hold whole is Unknown, which
+// leaves any comparison that reaches it undecided. Kept as bytes (appendKeyValue) where a key
+// must outlive its page.
 enum KeyValue : char { KeyNull, KeyInteger, KeyReal, KeyText, KeyBlob, KeyUnknown };
-
-void appendKeyValue(std::string& key, uint64_t type, const std::optional<std::string_view>& value) {
-  const auto eight = [&](KeyValue tag, uint64_t bits) {
-    key += char(tag);
-    for (int i = 7; i >= 0; --i) key += char(bits >> (8 * i));
-  };
-  if (!value) {
-    key += char(KeyUnknown);
-  } else if (type == 0) {
-    key += char(KeyNull);
-  } else if (type == 8 || type == 9) {
-    eight(KeyInteger, type - 8);
-  } else if (type <= 7) {
-    uint64_t bits = !value->empty() && (static_cast<unsigned char>((*value)[0]) & 0x80) && type != 7 ? ~uint64_t(0) : 0;
-    for (const char c : *value) bits = bits << 8 | static_cast<unsigned char>(c);
-    eight(type == 7 ? KeyReal : KeyInteger, bits);
-  } else {
-    key += char(type % 2 == 1 ? KeyText : KeyBlob);
-    const auto size = uint32_t(value->size());
-    for (int i = 3; i >= 0; --i) key += char(size >> (8 * i));
-    key.append(*value);
-  }
-}
-
-// The key a row of an index tree is ordered by: the records table's key alone (a record's row is
-// told by its blob), every column of any other index's row.
-void orderKey(const ArrivingRow& row, std::string& key) {
-  key.clear();
-  const bool record = row.types.size() >= 2 && row.blob(1);
-  for (size_t column = 0; column < (record ? 1 : row.types.size()); ++column)
-    appendKeyValue(key, row.types[column], row.values[column]);
-}
-
-// One value of a key (appendKeyValue) at `at`, which moves past it.
 struct KeyPart {
   KeyValue tag;
   uint64_t bits = 0;
   std::string_view bytes;
 };
+
+// The value of serial type `type` held as `value`, as a part of a key.
+KeyPart partOf(uint64_t type, const std::optional<std::string_view>& value) {
+  if (!value) return {KeyUnknown, 0, {}};
+  if (type == 0) return {KeyNull, 0, {}};
+  if (type == 8 || type == 9) return {KeyInteger, type - 8, {}};
+  if (type <= 7) {
+    uint64_t bits = !value->empty() && (static_cast<unsigned char>((*value)[0]) & 0x80) && type != 7 ? ~uint64_t(0) : 0;
+    for (const char c : *value) bits = bits << 8 | static_cast<unsigned char>(c);
+    return {type == 7 ? KeyReal : KeyInteger, bits, {}};
+  }
+  return {type % 2 == 1 ? KeyText : KeyBlob, 0, *value};
+}
+
+// A part kept as bytes is its tag, then an integer's or a real's eight bytes, or a text's or a
+// blob's length in four and its bytes: those before a text's or a blob's own (at most 9) into
+// `head`, their count answered.
+size_t partHead(const KeyPart& part, char* head) {
+  size_t n = 0;
+  head[n++] = char(part.tag);
+  if (part.tag == KeyInteger || part.tag == KeyReal)
+    for (int i = 7; i >= 0; --i) head[n++] = char(part.bits >> (8 * i));
+  if (part.tag == KeyText || part.tag == KeyBlob)
+    for (int i = 3; i >= 0; --i) head[n++] = char(uint32_t(part.bytes.size()) >> (8 * i));
+  return n;
+}
+
+// A part kept as bytes at the end of `key`.
+void appendKeyValue(std::string& key, const KeyPart& part) {
+  char head[9];
+  key.append(head, partHead(part, head));
+  key.append(part.bytes);
+}
+
+// The columns of a row that order it in an index tree: the records table's key alone (a
+// record's row is told by its blob), every column of any other index's row.
+size_t orderColumns(const ArrivingRow& row) { return row.types.size() >= 2 && row.blob(1) ? 1 : row.types.size(); }
+
+// The key a row is ordered by (orderColumns), kept as bytes.
+void orderKey(const ArrivingRow& row, std::string& key) {
+  key.clear();
+  for (size_t column = 0; column < orderColumns(row); ++column)
+    appendKeyValue(key, partOf(row.types[column], row.values[column]));
+}
+
+// The same key's parts read straight from the row's values, into `parts` (its room reused).
+void orderParts(const ArrivingRow& row, std::vector<KeyPart>& parts) {
+  parts.clear();
+  for (size_t column = 0; column < orderColumns(row); ++column) parts.push_back(partOf(row.types[column], row.values[column]));
+}
+
+// One part of a key kept as bytes at `at`, which moves past it.
 KeyPart keyPartAt(std::string_view key, size_t& at) {
   KeyPart part{KeyValue(key[at++]), 0, {}};
   const auto read = [&](int bytes) {
@@ -497,13 +518,13 @@ KeyPart keyPartAt(std::string_view key, size_t& at) {
   return part;
 }
 
-// Two keys of one index tree compared as SQLite compares its rows for that tree's order
-// (RowOrder): -1, 0 or 1, and 2 when a value neither cell holds whole decides it.
-int compareOrderKeys(std::string_view a, std::string_view b, uint8_t order) {
-  size_t atA = 0, atB = 0;
-  for (size_t column = 0; atA < a.size() && atB < b.size(); ++column) {
-    const KeyPart x = keyPartAt(a, atA), y = keyPartAt(b, atB);
-    const bool last = atA == a.size() && atB == b.size();
+// Two keys of one index tree, as their parts, compared as SQLite compares its rows for that
+// tree's order (RowOrder): -1, 0 or 1, and 2 when a value neither cell holds whole decides it.
+int compareOrderParts(std::span<const KeyPart> a, std::span<const KeyPart> b, uint8_t order) {
+  for (size_t column = 0; column < a.size() && column < b.size(); ++column) {
+    const KeyPart& x = a[column];
+    const KeyPart& y = b[column];
+    const bool last = column + 1 == a.size() && column + 1 == b.size();
     if (x.tag == KeyUnknown || y.tag == KeyUnknown) return 2;
     // NULL before numbers, numbers before texts, texts before blobs.
     const auto rank = [](KeyValue tag) { return tag == KeyReal ? int(KeyInteger) : int(tag); };
@@ -525,17 +546,23 @@ int compareOrderKeys(std::string_view a, std::string_view b, uint8_t order) {
     }
     if (c != 0) return c < 0 ? -1 : 1;
   }
-  if (atA == a.size() && atB == b.size()) return 0;
-  return atA == a.size() ? -1 : 1;
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
 }
 
-// The values `columns` of a row, held whole, kept as bytes and hashed under the file's key: the
-// rows of an index and the records they stand for are compared by the sums of these.
-uint64_t rowHash(const ArrivingRow& row, std::initializer_list<size_t> columns, const KeyedHash& hash) {
-  thread_local std::string bytes; // reused from row to row
-  bytes.clear();
-  for (const size_t column : columns) appendKeyValue(bytes, row.types[column], row.values[column]);
-  return hash(bytes);
+// The same of two keys kept as bytes.
+int compareOrderKeys(std::string_view a, std::string_view b, uint8_t order) {
+  std::vector<KeyPart> x, y;
+  for (size_t at = 0; at < a.size();) x.push_back(keyPartAt(a, at));
+  for (size_t at = 0; at < b.size();) y.push_back(keyPartAt(b, at));
+  return compareOrderParts(x, y, order);
+}
+
+// The bytes appendKeyValue keeps of a row's value in `column`, added to a hash.
+void addValue(KeyedHash::Stream& bytes, const ArrivingRow& row, size_t column) {
+  const KeyPart part = partOf(row.types[column], row.values[column]);
+  char head[9];
+  bytes.add(head, partHead(part, head)).add(part.bytes);
 }
 
 } // namespace
@@ -543,48 +570,62 @@ uint64_t rowHash(const ArrivingRow& row, std::initializer_list<size_t> columns, 
 template <class Row>
 void ArrivingDataFile::PageMap::tallyRow(const Row& row, Seen& seen, bool arriving, bool whole) {
   const size_t last = row.types.size() - 1;
+  // Each row's key alone, and its key then each value an index holds, hashed under the file's
+  // key: the rows of an index and the records they stand for are compared by the sums of these.
+  // A record's key is hashed once, each of its values after a copy of that.
+  KeyedHash::Stream key(hash);
   if (row.types.size() >= 2 && row.blob(1)) {
     if (arriving) ++records;
     if (whole) {
+      addValue(key, row, 0);
       if (recordPairs.size() < row.types.size()) recordPairs.resize(row.types.size(), 0);
-      for (size_t column = 2; column < row.types.size(); ++column) recordPairs[column] += rowHash(row, {column, 0}, hash);
-      recordKeys += rowHash(row, {0}, hash);
+      for (size_t column = 2; column < row.types.size(); ++column) {
+        KeyedHash::Stream pair = key;
+        addValue(pair, row, column);
+        recordPairs[column] += pair.value();
+      }
+      recordKeys += key.value();
     }
   } else {
     if (arriving) ++seen.indexRows;
     if (whole) {
-      seen.pairSum += rowHash(row, {0, last}, hash);
-      seen.keySum += rowHash(row, {last}, hash);
+      addValue(key, row, last);
+      KeyedHash::Stream pair = key;
+      addValue(pair, row, 0);
+      seen.pairSum += pair.value();
+      seen.keySum += key.value();
     }
   }
 }
 
-template <class Payloads>
-void ArrivingDataFile::PageMap::tally(uint32_t number, uint8_t kind, const Payloads& payloads, Seen& seen) {
+template <class Rows>
+void ArrivingDataFile::PageMap::tally(uint32_t number, uint8_t kind, const Rows& rows, Seen& seen) {
   if (kind != 2 && kind != 10) return;
-  std::string previous, key;
+  // Each row is compared with the one before straight from the page; only the keys kept for
+  // `whole` (an inner page's, a leaf's first and last) are kept as bytes.
+  std::vector<KeyPart> previous, parts;
   std::vector<std::string> kept;
-  ArrivingRow row;
-  for (const auto& payload : payloads) {
-    if (!readRow(payload.at, payload.local, payload.length, row) || row.types.empty())
-      continue; // no row of an index's form: judged elsewhere
+  const ArrivingRow* last = nullptr;
+  for (const ArrivingRow& row : rows) {
+    if (row.types.empty()) continue; // no row of an index's form: judged elsewhere
     // The last value is held whole only where the whole row is.
     tallyRow(row, seen, true, row.values.back().has_value());
     // Each row after the one before, with no two equal: a key is one record's, an index row one
     // record's too, for it ends in the key.
-    orderKey(row, key);
-    if (!previous.empty()) {
+    orderParts(row, parts);
+    if (last) {
       // A key of one value (a record's) compares alike in both orders.
-      const int atEnds = compareOrderKeys(previous, key, KeysAtEnds);
+      const int atEnds = compareOrderParts(previous, parts, KeysAtEnds);
       const bool oneValue = row.types.size() == 1 || row.blob(1);
-      const int keyLast = oneValue ? atEnds : compareOrderKeys(previous, key, KeyLast);
+      const int keyLast = oneValue ? atEnds : compareOrderParts(previous, parts, KeyLast);
       if (atEnds == 0 || atEnds == 1) seen.ordered &= uint8_t(~KeysAtEnds);
       if (keyLast == 0 || keyLast == 1) seen.ordered &= uint8_t(~KeyLast);
     }
-    if (kind == 2 || kept.empty()) kept.push_back(key);
-    previous.swap(key);
+    if (kind == 2 || !last) orderKey(row, kept.emplace_back());
+    previous.swap(parts);
+    last = &row;
   }
-  if (kind == 10 && !previous.empty()) kept.push_back(std::move(previous));
+  if (kind == 10 && last) orderKey(*last, kept.emplace_back());
   if (!kept.empty()) keys.emplace(number, std::move(kept));
 }
 
@@ -664,10 +705,9 @@ struct ArrivingDataFile::RowForms {
   // Whether the cells' rows fit a layout the earlier cells fit, each in one of the forms `wanted`,
   // and all of one page's rows of one number of columns and one form, as the rows of one tree
   // are; the layouts they do not fit are no longer possible.
-  [[nodiscard]] bool judge(uint8_t kind, const std::vector<NamedByCells::Payload>& payloads, PageRows& page) {
-    ArrivingRow row;
-    for (const NamedByCells::Payload& payload : payloads)
-      if (!readRow(payload.at, payload.local, payload.length, row) || !judgeRow(kind, row, page)) return false;
+  [[nodiscard]] bool judge(uint8_t kind, std::span<const ArrivingRow> rows, PageRows& page) {
+    for (const ArrivingRow& row : rows)
+      if (!judgeRow(kind, row, page)) return false;
     return true;
   }
   // One row so, in one of the forms `wanted`; `decoded` as formsOf takes it, for each layout.
@@ -741,11 +781,18 @@ bool ArrivingDataFile::judgePage() {
     // b-tree's form is nothing else (below), so one row that fits no layout refuses the file.
     // What the page's rows fit is kept for `whole`, which knows the tree each page lies in.
     if (rows_ && pagesTaken_ != 1) {
+      // Each cell's row read once, for its form and then its page's order and sums; the room is
+      // reused from page to page (a file has millions of rows), never shrunk.
+      thread_local std::vector<ArrivingRow> cellRows;
+      if (cellRows.size() < named.payloads.size()) cellRows.resize(named.payloads.size());
+      for (size_t i = 0; i < named.payloads.size(); ++i)
+        if (!readRow(named.payloads[i].at, named.payloads[i].local, named.payloads[i].length, cellRows[i])) return false;
+      const std::span<const ArrivingRow> cells(cellRows.data(), named.payloads.size());
       RowForms::PageRows rows;
-      if (!rows_->judge(seen.btree, named.payloads, rows)) return false;
+      if (!rows_->judge(seen.btree, cells, rows)) return false;
       seen.columns = rows.columns;
       seen.forms = rows.forms;
-      map_->tally(pagesTaken_, seen.btree, named.payloads, seen);
+      map_->tally(pagesTaken_, seen.btree, cells, seen);
     }
     // Page 1 and the meta table's root, a leaf holding its rows whole, are kept for holdsLayout.
     if (pagesTaken_ == 1) {

@@ -6,10 +6,22 @@
 
 namespace isam {
 
-bool isNumberKey(std::string_view key) {
-  const size_t first = key.find_first_not_of(' ');
-  return first != std::string_view::npos && key.find_first_not_of("0123456789", first) == std::string_view::npos;
+namespace {
+
+// Where the digits of a number key start (after its blanks), or npos when the key is no number:
+// one plain pass, for it runs on every comparison that is not settled by the first bytes.
+size_t digitsStart(std::string_view key) {
+  size_t first = 0;
+  while (first < key.size() && key[first] == ' ') ++first;
+  if (first == key.size()) return std::string_view::npos;
+  for (size_t i = first; i < key.size(); ++i)
+    if (unsigned(static_cast<unsigned char>(key[i]) - '0') > 9) return std::string_view::npos;
+  return first;
 }
+
+} // namespace
+
+bool isNumberKey(std::string_view key) { return digitsStart(key) != std::string_view::npos; }
 
 } // namespace isam
 
@@ -19,8 +31,8 @@ namespace {
 
 // Whether a key is a number (isNumberKey), its digits without leading zeros through `digits`.
 bool numericPart(std::string_view s, std::string_view& digits) {
-  if (!isNumberKey(s)) return false;
-  size_t i = s.find_first_not_of(' ');
+  size_t i = digitsStart(s);
+  if (i == std::string_view::npos) return false;
   while (i + 1 < s.size() && s[i] == '0') ++i;
   digits = s.substr(i);
   return true;

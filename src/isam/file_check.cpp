@@ -36,20 +36,23 @@ bool integrityOk(sqlite3* db) { return checkSaysOk(db, "PRAGMA integrity_check(1
 
 static_assert(crypto_shorthash_KEYBYTES == 16 && crypto_shorthash_BYTES == sizeof(uint64_t));
 
+KeyedHash::KeyedHash(const unsigned char (&key)[16]) : keyed_(true) {
+  for (int i = 7; i >= 0; --i) {
+    k0_ = k0_ << 8 | key[i];
+    k1_ = k1_ << 8 | key[8 + i];
+  }
+}
+
 KeyedHash::KeyedHash() {
   static const bool ready = sodium_init() >= 0;
   if (!ready) return;
-  randombytes_buf(key_, sizeof key_);
-  keyed_ = true;
+  unsigned char key[crypto_shorthash_KEYBYTES];
+  randombytes_buf(key, sizeof key);
+  *this = KeyedHash(key);
+  sodium_memzero(key, sizeof key);
 }
 
-uint64_t KeyedHash::operator()(std::string_view bytes) const {
-  unsigned char out[crypto_shorthash_BYTES];
-  crypto_shorthash(out, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), key_);
-  uint64_t h = 0;
-  std::memcpy(&h, out, sizeof h);
-  return h;
-}
+uint64_t KeyedHash::operator()(std::string_view bytes) const { return Stream(*this).add(bytes).value(); }
 
 } // namespace detail
 
@@ -85,13 +88,11 @@ struct IndexRows {
   bool operator==(const IndexRows&) const = default;
 };
 
-// The keyed hash of an index row of `value` and `key`, through `bytes` (reused from row to row):
-// the value's length first, so that no two rows give the same bytes.
-uint64_t indexRowHash(const KeyedHash& hash, std::string_view value, std::string_view key, std::string& bytes) {
+// The keyed hash of an index row of `value` and `key`: the value's length first, so that no two
+// rows give the same bytes.
+uint64_t indexRowHash(const KeyedHash& hash, std::string_view value, std::string_view key) {
   const auto length = uint32_t(value.size());
-  bytes.assign(reinterpret_cast<const char*>(&length), sizeof length);
-  bytes.append(value).append(key);
-  return hash(bytes);
+  return KeyedHash::Stream(hash).add(&length, sizeof length).add(value).add(key).value();
 }
 
 // A column's text as a statement's row holds it; nothing when it holds anything but a text.
@@ -137,7 +138,7 @@ bool recordsInOrderDecodeAndIndexColumnsAgree(sqlite3* db, const Template& tmpl,
   if (sqlite3_prepare_v2(db, recordsWalkSql(tmpl).c_str(), -1, &st, nullptr) != SQLITE_OK) return false;
   const std::vector<FieldType> slots = slotTypes(tmpl);
   Record record;
-  std::string previous, bytes;
+  std::string previous;
   bool agree = true;
   int rc = SQLITE_ROW;
   while (agree && (rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -151,7 +152,7 @@ bool recordsInOrderDecodeAndIndexColumnsAgree(sqlite3* db, const Template& tmpl,
       agree = stored && *stored == indexValue(tmpl, record, indexed[i]);
       if (agree) {
         ++indexRows[i].rows;
-        indexRows[i].sum += indexRowHash(hash, *stored, *key, bytes);
+        indexRows[i].sum += indexRowHash(hash, *stored, *key);
       }
     }
     if (agree) previous.assign(*key);
@@ -171,7 +172,7 @@ bool indexInOrderAndTheRecords(sqlite3* db, int field, const KeyedHash& hash, co
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(db, indexWalkSql(field).c_str(), -1, &st, nullptr) != SQLITE_OK) return false;
   IndexRows held;
-  std::string previousValue, previousKey, bytes;
+  std::string previousValue, previousKey;
   bool agree = true;
   int rc = SQLITE_ROW;
   while (agree && (rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -184,7 +185,7 @@ bool indexInOrderAndTheRecords(sqlite3* db, int field, const KeyedHash& hash, co
     }
     if (!agree) break;
     ++held.rows;
-    held.sum += indexRowHash(hash, *value, *key, bytes);
+    held.sum += indexRowHash(hash, *value, *key);
     previousValue.assign(*value);
     previousKey.assign(*key);
   }

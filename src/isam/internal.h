@@ -6,7 +6,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <map>
@@ -537,19 +540,85 @@ bool integrityOk(sqlite3* db);
 std::string recordsWalkSql(const Template& tmpl);
 std::string indexWalkSql(int field);
 
-// A hash of bytes under a key drawn at random for each one made (SipHash-2-4, libsodium's
-// crypto_shorthash): two multisets of rows whose sums of it are equal are the same, but for a
-// chance of about one in 2^64 whatever the rows, for what a file holds cannot be chosen knowing
-// the key. Whole checks compare an index with its table so, in one pass over each.
+// A hash of bytes under a key drawn at random for each one made (SipHash-2-4, as libsodium's
+// crypto_shorthash computes it): two multisets of rows whose sums of it are equal are the same,
+// but for a chance of about one in 2^64 whatever the rows, for what a file holds cannot be chosen
+// knowing the key. Whole checks compare an index with its table so, in one pass over each. The
+// bytes of a row are handed over in pieces as they lie (`Stream`), never put together first:
+// every row of a file is hashed once for each of its indexes.
 class KeyedHash {
  public:
   KeyedHash();
+  // Under a key of the caller's, in libsodium's order of its bytes (for tests against it).
+  explicit KeyedHash(const unsigned char (&key)[16]);
   // False when no key could be drawn: nothing may then be judged by it.
   [[nodiscard]] bool keyed() const { return keyed_; }
   uint64_t operator()(std::string_view bytes) const;
 
+  // The hash of the bytes added, in the order added, as if they were one piece.
+  class Stream {
+   public:
+    explicit Stream(const KeyedHash& hash)
+        : v0_(hash.k0_ ^ 0x736f6d6570736575ULL), v1_(hash.k1_ ^ 0x646f72616e646f6dULL),
+          v2_(hash.k0_ ^ 0x6c7967656e657261ULL), v3_(hash.k1_ ^ 0x7465646279746573ULL) {}
+    Stream& add(const void* data, size_t size) {
+      const auto* bytes = static_cast<const unsigned char*>(data);
+      const size_t begun = length_ % 8;
+      length_ += size;
+      // The word begun by earlier bytes first, then whole words, then what is left over.
+      if (begun != 0) {
+        const size_t filling = std::min(8 - begun, size);
+        std::memcpy(tail_ + begun, bytes, filling);
+        if (begun + filling < 8) return *this;
+        compress(littleEndianWord(tail_));
+        bytes += filling;
+        size -= filling;
+      }
+      for (; size >= 8; bytes += 8, size -= 8) compress(littleEndianWord(bytes));
+      std::memcpy(tail_, bytes, size);
+      return *this;
+    }
+    Stream& add(std::string_view bytes) { return add(bytes.data(), bytes.size()); }
+    [[nodiscard]] uint64_t value() const {
+      Stream last = *this;
+      unsigned char word[8] = {};
+      std::memcpy(word, tail_, length_ % 8);
+      last.compress(littleEndianWord(word) | uint64_t(length_) << 56);
+      last.v2_ ^= 0xff;
+      for (int i = 0; i < 4; ++i) last.round();
+      return last.v0_ ^ last.v1_ ^ last.v2_ ^ last.v3_;
+    }
+
+   private:
+    static uint64_t rotate(uint64_t x, int b) { return (x << b) | (x >> (64 - b)); }
+    static uint64_t littleEndianWord(const unsigned char* bytes) {
+      uint64_t word = 0;
+      if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&word, bytes, sizeof word);
+      } else {
+        for (int i = 7; i >= 0; --i) word = word << 8 | bytes[i];
+      }
+      return word;
+    }
+    void round() {
+      v0_ += v1_; v1_ = rotate(v1_, 13); v1_ ^= v0_; v0_ = rotate(v0_, 32);
+      v2_ += v3_; v3_ = rotate(v3_, 16); v3_ ^= v2_;
+      v0_ += v3_; v3_ = rotate(v3_, 21); v3_ ^= v0_;
+      v2_ += v1_; v1_ = rotate(v1_, 17); v1_ ^= v2_; v2_ = rotate(v2_, 32);
+    }
+    void compress(uint64_t word) {
+      v3_ ^= word;
+      round();
+      round();
+      v0_ ^= word;
+    }
+    uint64_t v0_, v1_, v2_, v3_;
+    unsigned char tail_[8] = {}; // the bytes after the last whole word
+    size_t length_ = 0;
+  };
+
  private:
-  unsigned char key_[16] = {};
+  uint64_t k0_ = 0, k1_ = 0; // the key, as two little-endian words
   bool keyed_ = false;
 };
 

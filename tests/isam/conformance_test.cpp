@@ -5,10 +5,13 @@
 #include "common/records/file_table.h"
 
 #include <gtest/gtest.h>
+#include <sodium.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <random>
 
 using isam::Record;
 using isamtest::TempDir;
@@ -346,3 +349,38 @@ TEST(Engine, TransactionsCommitTogetherOrNotAtAll) {
 }
 
 } // namespace
+
+// The whole checks sum a keyed hash of each row, handed over in pieces as the row lies: it must be
+// SipHash-2-4 of the row's bytes (libsodium's, the hash the checks' argument rests on) however
+// they are cut, at every length around the hash's words.
+TEST(KeyedHash, IsSipHash24OfTheBytesHoweverTheyAreCut) {
+  ASSERT_GE(sodium_init(), 0);
+  std::mt19937 random(7);
+  unsigned char key[crypto_shorthash_KEYBYTES];
+  for (int round = 0; round < 20; ++round) {
+    for (unsigned char& byte : key) byte = static_cast<unsigned char>(random());
+    const isam::detail::KeyedHash hash(key);
+    for (size_t length = 0; length <= 40; ++length) {
+      std::string bytes(length, '\0');
+      for (char& byte : bytes) byte = static_cast<char>(random());
+      unsigned char out[crypto_shorthash_BYTES];
+      crypto_shorthash(out, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), key);
+      uint64_t expected = 0;
+      std::memcpy(&expected, out, sizeof expected);
+      EXPECT_EQ(hash(bytes), expected) << "length " << length;
+      isam::detail::KeyedHash::Stream pieces(hash);
+      for (size_t at = 0; at < length;) {
+        const size_t piece = std::min<size_t>(length - at, random() % 10);
+        pieces.add(std::string_view(bytes).substr(at, piece));
+        at += piece;
+      }
+      EXPECT_EQ(pieces.value(), expected) << "length " << length << " in pieces";
+    }
+  }
+  // The reference's own vector: key 00..0f, the fifteen bytes 00..0e.
+  unsigned char counting[16];
+  std::string fifteen;
+  for (int i = 0; i < 16; ++i) counting[i] = static_cast<unsigned char>(i);
+  for (int i = 0; i < 15; ++i) fifteen += static_cast<char>(i);
+  EXPECT_EQ(isam::detail::KeyedHash(counting)(fifteen), 0xa129ca6149be45e5ULL);
+}
