@@ -7,18 +7,16 @@
 #include "common/file_replacement.h"
 #include "common/whole_file.h"
 #include "archives/program_file_names.h"
+#include "archives/restore_checks.h"
 #include "common/records/data_files.h"
 #include "common/records/file_table.h"
 #include "isam/isam.h"
-#include "isam/arriving_data_file.h"
-#include "isam/file_check.h"
 #include "platform/seam.h"
 
 #include <zip.h>
 
 #include <QDir>
 #include <QFile>
-#include <QThread>
 #include <QFileInfo>
 #include <QSet>
 #include <QStorageInfo>
@@ -30,18 +28,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <condition_variable>
 #include <functional>
 #include <cstdio>
 #include <cstring>
-#include <deque>
-#include <exception>
 #include <iterator>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -241,18 +233,12 @@ int writeBackupArchive(const QString& zipPath, const QStringList& files, const B
 
 namespace {
 
+using namespace restoring;
+
 Seam<qint64> freeSpaceForTests{-1};
 
 // Room kept free beyond the declared sizes: the engine's journals and what others write meanwhile.
 constexpr qint64 FreeSpaceMargin = qint64(32) << 20;
-
-struct Entry {
-  zip_uint64_t index = 0;
-  QString name;
-  QString diskName;
-  zip_uint64_t size = 0;   // as declared
-  zip_uint64_t packed = 0; // its compressed size, as declared
-};
 
 bool holdsDataFile(const std::vector<Entry>& entries) {
   return std::any_of(entries.begin(), entries.end(), [](const Entry& entry) {
@@ -504,230 +490,6 @@ bool fitsFreeSpace(const std::vector<Entry>& entries, const QString& dataPath) {
 
 std::atomic<qint64> bytesExtracted{0};
 
-enum class Extraction { Done, Failed, NotDataFile };
-
-// Inflates the entry, handing its bytes to `take` as they come; `take` returning false stops it
-// (NotDataFile). Done only when the entry gave exactly the size it declares and its checksum
-// held: no more than one byte beyond the declared size is ever inflated, so an entry that holds
-// more than it says stops there.
-template <class Take>
-Extraction readThrough(zip_t* archive, const Entry& entry, Take&& take) {
-  zip_file_t* in = zip_fopen_index(archive, entry.index, 0);
-  if (!in) return Extraction::Failed;
-  bool ok = true;
-  bool taken = true;
-  zip_uint64_t read = 0;
-  std::vector<char> buffer(256 * 1024);
-  while (ok && taken) {
-    const zip_uint64_t wanted = std::min<zip_uint64_t>(buffer.size(), entry.size - read + 1);
-    const zip_int64_t got = zip_fread(in, buffer.data(), wanted);
-    if (got < 0) ok = false;
-    if (got <= 0) break;
-    read += zip_uint64_t(got);
-    ok = read <= entry.size;
-    if (ok) taken = take(buffer.data(), got, read);
-  }
-  // Closing checks the entry's checksum.
-  if (zip_fclose(in) != 0) ok = false;
-  if (!taken) return Extraction::NotDataFile;
-  return ok && read == entry.size ? Extraction::Done : Extraction::Failed;
-}
-
-// The layouts a data file of this name may have: its own, and for the chart that of an earlier
-// data version, which is brought to the present one when its year is opened.
-std::vector<const DataFileInfo*> layoutsOf(const QString& name) {
-  const DataFileInfo* info = findDataFile(parseProgramFileName(name).prefix.toStdString());
-  if (!info) return {};
-  if (info == findDataFile(oldAccountFile().prefix)) return {info, &oldAccountFile()};
-  return {info};
-}
-
-// Judges a data file's entry before anything of it is written: read through without writing, its
-// pages judged one by one and then together (isam::ArrivingDataFile), each row judged as its page
-// arrives against the rows the engine writes for the layouts its name stands for and the tree it
-// lies in (a row that runs onto overflow pages as they arrive again, in further readings), and its
-// schema and layout (its meta table's template and key length) against those. Done for a whole
-// file of the engine's, of the schema and layout its name stands for; NotDataFile for one whose
-// pages are not those of a whole file, whose rows are not the engine's, of another schema, or of
-// another file of the same schema, however much it unpacks to. `layouts` are layoutsOf its name,
-// found on the restore's own thread (a name is read through Qt's regular expressions, which are
-// not for several threads at once). It holds at most `rowsHeldAtOnce` bytes of rows that run onto
-// overflow pages at a time (or one such row however long). `stop` set ends the judging early
-// (NotDataFile): its answer is then no longer wanted.
-Extraction judgeDataFile(zip_t* archive, const Entry& entry, const std::vector<const DataFileInfo*>& layouts,
-                         uint64_t rowsHeldAtOnce, const std::atomic<bool>& stop) {
-  std::vector<isam::FileLayout> forms;
-  for (const DataFileInfo* layout : layouts) forms.push_back({std::string(layout->templateText), layout->keyLength});
-  isam::ArrivingDataFile judged(entry.size, forms, rowsHeldAtOnce);
-  const Extraction judging = readThrough(archive, entry, [&](const char* bytes, zip_int64_t size, zip_uint64_t) {
-    return !stop && judged.take(bytes, size_t(size));
-  });
-  if (judging != Extraction::Done) return judging;
-  const auto ownLayout = [&] {
-    return std::any_of(layouts.begin(), layouts.end(), [&](const DataFileInfo* layout) {
-      return judged.holdsLayout(std::string(layout->templateText), layout->keyLength);
-    });
-  };
-  if (!judged.whole() || !ownLayout()) return Extraction::NotDataFile;
-  // Rows that run onto overflow pages are judged whole as their pages arrive once more, in as
-  // many readings as holding them a bounded amount at a time takes; each only inflates.
-  while (judged.rowsToReread()) {
-    const Extraction rejudging = readThrough(archive, entry, [&](const char* bytes, zip_int64_t size, zip_uint64_t) {
-      return !stop && judged.takeAgain(bytes, size_t(size));
-    });
-    if (rejudging != Extraction::Done) return rejudging;
-  }
-  // Those rows may fit only another of the layouts than the file's meta rows name.
-  return ownLayout() ? Extraction::Done : Extraction::NotDataFile;
-}
-
-bool isDataFileEntry(const Entry& entry) { return entry.diskName.endsWith(QLatin1String(".ISD")); }
-
-// What a task run on a thread of its own came to: its answer, or what it threw, which the
-// restore's own thread throws again when it takes the answer, as if it had run the task itself.
-template <class T>
-struct ThreadOutcome {
-  T answer{};
-  std::exception_ptr thrown;
-};
-template <class T, class Task>
-ThreadOutcome<T> outcomeOf(Task&& task) {
-  ThreadOutcome<T> outcome;
-  try {
-    outcome.answer = task();
-  } catch (...) {
-    outcome.thrown = std::current_exception();
-  }
-  return outcome;
-}
-
-// The archive file a restore reads, open once: every reader of its entries reads this file, even
-// should another file take its name meanwhile.
-struct ArchiveFile {
-  ArchiveFile() = default;
-  ArchiveFile(const ArchiveFile&) = delete;
-  ArchiveFile& operator=(const ArchiveFile&) = delete;
-  ~ArchiveFile() {
-    if (fd >= 0) ::close(fd);
-  }
-  int fd = -1;
-};
-
-struct ZipDiscard {
-  void operator()(zip_t* archive) const { zip_discard(archive); }
-};
-using OpenArchive = std::unique_ptr<zip_t, ZipDiscard>;
-
-// Another reader of the same archive file, with a position of its own (a reader of the zip library
-// is for one thread at a time); nullptr when none can be had.
-OpenArchive anotherReader(const ArchiveFile& file) {
-  const int fd = ::open(("/proc/self/fd/" + std::to_string(file.fd)).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  int error = 0;
-  zip_t* archive = zip_fdopen(fd, ZIP_CHECKCONS, &error);
-  if (!archive) ::close(fd);
-  return OpenArchive(archive);
-}
-
-// Judging the data files (judgeDataFile) is most of what a restore costs beside inflating: it
-// runs ahead of the writing, on as many threads as the machine has cores (at most eight, each
-// sharing the rows one judging held), each with a reader of its own of the same archive file. The
-// restore's own thread takes the answers in its order and writes each judged file as before, so
-// that what is refused, and in which order, does not change: an entry is judged only once the
-// restore allows it (the files of companies only once the companies file was read), and nothing of
-// an entry is written before its own judging said Done. Without a reader for a thread, the
-// restore's own thread judges each file as it comes to it.
-class JudgingAhead {
- public:
-  JudgingAhead(const ArchiveFile& file, const std::vector<Entry>& entries)
-      : entries_(entries), layouts_(entries.size()), answers_(entries.size()) {
-    for (size_t i = 0; i < entries.size(); ++i)
-      if (isDataFileEntry(entries[i])) layouts_[i] = layoutsOf(entries[i].name);
-    const size_t dataFiles = size_t(std::count_if(entries.begin(), entries.end(), isDataFileEntry));
-    const size_t threads =
-        std::min<size_t>({dataFiles, kMostThreads, size_t(std::max(1, QThread::idealThreadCount()))});
-    // The rows a restore holds to judge them whole stay within what one judging held before the
-    // judging ran on threads: the threads share it. Set before any thread starts.
-    rowsHeldAtOnce_ = isam::ArrivingDataFile::kRowsHeldAtOnce / std::max<uint64_t>(1, threads);
-    // As many threads as can be had: a system that gives no further thread, or no descriptor for
-    // another reader, leaves the judging to those already started (or to the restore's thread).
-    for (size_t i = 0; i < threads; ++i) {
-      OpenArchive reader = anotherReader(file);
-      if (!reader) break;
-      try {
-        workers_.emplace_back([this, reader = std::move(reader)] { judgeInTurn(reader.get()); });
-      } catch (const std::system_error&) {
-        break;
-      }
-    }
-  }
-  JudgingAhead(const JudgingAhead&) = delete;
-  JudgingAhead& operator=(const JudgingAhead&) = delete;
-  // A restore that ends early wants no further answer: the judgings under way stop at their next
-  // bytes.
-  ~JudgingAhead() {
-    {
-      const std::lock_guard lock(mutex_);
-      stop_ = true;
-    }
-    changed_.notify_all();
-    for (std::thread& worker : workers_) worker.join();
-  }
-
-  // The entries before `end` may be judged.
-  void allow(size_t end) {
-    {
-      const std::lock_guard lock(mutex_);
-      allowed_ = std::max(allowed_, std::min(end, entries_.size()));
-    }
-    changed_.notify_all();
-  }
-
-  // The judging of data file entry `i`, once allowed.
-  [[nodiscard]] Extraction judgementOf(zip_t* archive, size_t i) {
-    if (workers_.empty())
-      return judgeDataFile(archive, entries_[i], layouts_[i], isam::ArrivingDataFile::kRowsHeldAtOnce, stop_);
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return answers_[i].has_value(); });
-    if (answers_[i]->thrown) std::rethrow_exception(answers_[i]->thrown);
-    return answers_[i]->answer;
-  }
-
- private:
-  void judgeInTurn(zip_t* archive) {
-    for (;;) {
-      size_t i = 0;
-      {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] {
-          while (next_ < allowed_ && !isDataFileEntry(entries_[next_])) ++next_;
-          return stop_ || next_ < allowed_ || next_ == entries_.size();
-        });
-        if (stop_ || next_ == entries_.size()) return;
-        i = next_++;
-      }
-      auto answer = outcomeOf<Extraction>(
-          [&] { return judgeDataFile(archive, entries_[i], layouts_[i], rowsHeldAtOnce_, stop_); });
-      {
-        const std::lock_guard lock(mutex_);
-        answers_[i] = std::move(answer);
-      }
-      changed_.notify_all();
-    }
-  }
-
-  static constexpr size_t kMostThreads = 8;
-  const std::vector<Entry>& entries_;
-  std::vector<std::vector<const DataFileInfo*>> layouts_; // of each data file, found before any thread starts
-  uint64_t rowsHeldAtOnce_ = isam::ArrivingDataFile::kRowsHeldAtOnce;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<std::optional<ThreadOutcome<Extraction>>> answers_;
-  size_t allowed_ = 0, next_ = 0;
-  std::atomic<bool> stop_{false};
-  std::vector<std::thread> workers_;
-};
-
 // Writes the entry into `folder`: Done only when it was read through whole (readThrough) and, a
 // data file, `judged` said Done (judgeDataFile) before any of it was written.
 Extraction extract(zip_t* archive, const Entry& entry, const QString& folder, const BackupProgress& progress,
@@ -864,182 +626,6 @@ zip_t* openChecked(const QString& zipPath, const QString& dataPath, ArchiveFile&
   }
   return archive;
 }
-
-// The entry of a logical file that is not a data file to name: its map when the engine found the
-// map at fault, else its data file, else (the archive holding neither) the entry that is there.
-QString entryAtFault(const std::vector<Entry>& extracted, const QString& diskBase, int16_t status) {
-  const auto entryOf = [&](const char* extension) {
-    for (const Entry& entry : extracted)
-      if (entry.diskName == diskBase + QLatin1String(extension)) return entry.name;
-    return QString();
-  };
-  if (const QString map = entryOf(".ISM"); status == isam::DamagedMap && !map.isEmpty()) return map;
-  for (const char* extension : {".ISD", ".ISM", ".ISF"})
-    if (const QString entry = entryOf(extension); !entry.isEmpty()) return entry;
-  return QString();
-}
-
-// The data file of each logical name among those extracted opens through the engine with the
-// template and key length its name stands for, and is whole (isam::fileSound). The whole-file
-// checks are the longest step of a restore: each runs on a thread of its own, at most one for
-// each core at a time, while the next files are extracted; the handles are opened and closed
-// here, on the restore's own thread. A failure is said of the first file, in the archive's
-// order, that fails.
-class DataFileChecks {
- public:
-  DataFileChecks() = default;
-  DataFileChecks(const DataFileChecks&) = delete;
-  DataFileChecks& operator=(const DataFileChecks&) = delete;
-  // A restore stopped for another reason waits for what is under way: no check outlives its
-  // handle or the folder it reads.
-  ~DataFileChecks() {
-    for (Running& running : running_) {
-      if (!running.worker.joinable()) continue;
-      running.worker.join();
-      datafiles::closeWhenFree(running.handle);
-    }
-  }
-
-  // Starts the checks of the data files of `file` (the extracted entries of one logical name)
-  // in `folder`; the restore's outcome when one of these, or of an earlier file, is known to fail
-  // (RestoreDone otherwise): the entry not a whole data file, or the one the disk would not read
-  // back.
-  [[nodiscard]] RestoreOutcome start(const std::vector<Entry>& file, const QString& folder) {
-    QStringList started;
-    for (const Entry& entry : file) {
-      if (parseProgramFileName(entry.name).kind != ProgramFileKind::KeyedFile) continue;
-      const QString diskBase = entry.diskName.left(entry.diskName.size() - 4);
-      if (started.contains(diskBase)) continue;
-      started << diskBase;
-      const std::vector<const DataFileInfo*> layouts = layoutsOf(entry.name);
-      int32_t handle = 0;
-      const int16_t opened = layouts.empty() ? int16_t(isam::FileMissing) : datafiles::open(folder + diskBase, handle);
-      if (opened != isam::Ok) return firstFault(faultOf(file, diskBase, opened));
-      std::string templateText;
-      int keyLength = 0;
-      const bool layout = isam::fileLayout(handle, templateText, keyLength);
-      const bool known = layout && std::any_of(layouts.begin(), layouts.end(), [&](const DataFileInfo* expected) {
-                           return templateText == expected->templateText && keyLength == expected->keyLength;
-                         });
-      if (!known) {
-        datafiles::closeWhenFree(handle);  // refused as not the file its name stands for, whatever the close says
-        return firstFault(faultOf(file, diskBase, isam::Corrupt));
-      }
-      auto over = std::make_shared<Over>();
-      std::thread worker;
-      // A thread the system refuses ends the restore (RestoreInterrupted) with this handle closed.
-      try {
-        worker = std::thread([this, over, check = isam::soundCheckOf(handle)] {
-          ThreadOutcome<isam::Soundness> outcome = outcomeOf<isam::Soundness>(check);
-          {
-            const std::lock_guard lock(mutex_);
-            over->sound = outcome.answer;
-            over->thrown = std::move(outcome.thrown);
-            over->done = true;
-          }
-          ended_.notify_all();
-        });
-      } catch (...) {
-        datafiles::closeWhenFree(handle);
-        throw;
-      }
-      running_.push_back({file, diskBase, handle, std::move(over), std::move(worker), std::nullopt});
-      // At most one check a core at a time; a long one (a year's journal) holds back none of the
-      // others, each ended as soon as it is over, its handle closed.
-      for (;;) {
-        size_t under = 0;
-        bool overNotEnded = false;
-        {
-          std::unique_lock lock(mutex_);
-          ended_.wait(lock, [&] {
-            under = size_t(std::count_if(running_.begin(), running_.end(), [](const Running& r) { return !r.over->done; }));
-            overNotEnded = std::any_of(running_.begin(), running_.end(), [](const Running& r) { return r.over->done && !r.fault; });
-            return under < kAtOnce || overNotEnded;
-          });
-        }
-        if (overNotEnded && endThoseOver()) return firstFault({});
-        if (under < kAtOnce) break;
-      }
-    }
-    return {};
-  }
-
-  // Waits for every check started; the outcome of the first file that failed (RestoreDone when
-  // none did).
-  [[nodiscard]] RestoreOutcome finish() { return firstFault({}); }
-
- private:
-  struct Over {
-    bool done = false;
-    isam::Soundness sound;
-    std::exception_ptr thrown;
-  };
-  // The outcome of a file whose opening or check answered `status`: a read the disk refused
-  // (`readError`, or the opening's I/O error) is the disk's, and says nothing of the backup.
-  static RestoreOutcome faultOf(const std::vector<Entry>& file, const QString& diskBase, int16_t status,
-                                int readError = 0) {
-    if (status == isam::IoError && !readError) readError = EIO;
-    if (readError)
-      return {RestoreCannotReadBack, entryAtFault(file, diskBase, status), EntryRefusal::None, {},
-              ArchiveOpenFailure::None, readError};
-    return {RestoreNotDataFile, entryAtFault(file, diskBase, status)};
-  }
-  static bool failed(const RestoreOutcome& outcome) { return outcome.result != RestoreDone; }
-  struct Running {
-    std::vector<Entry> file;
-    QString diskBase;
-    int32_t handle = 0;
-    std::shared_ptr<Over> over;
-    std::thread worker;
-    std::optional<RestoreOutcome> fault; // once ended: what it came to, RestoreDone when it held
-  };
-  // The check of `running`, over, ended: its thread joined, its handle closed, its fault kept.
-  static void end(Running& running) {
-    running.worker.join();
-    const int16_t closed = datafiles::close(running.handle);
-    const isam::Soundness& sound = running.over->sound;
-    running.fault = running.over->thrown ? RestoreOutcome{} // thrown again by firstFault unless an earlier file failed
-                    : !sound.sound ? faultOf(running.file, running.diskBase, isam::Corrupt, sound.readError)
-                    : closed != isam::Ok ? faultOf(running.file, running.diskBase, closed)
-                                         : RestoreOutcome{};
-  }
-  // Ends every check that is over, and forgets those at the front that held: whether one failed.
-  [[nodiscard]] bool endThoseOver() {
-    bool failed = false;
-    for (Running& running : running_) {
-      bool done = false;
-      {
-        const std::lock_guard lock(mutex_);
-        done = running.over->done;
-      }
-      if (done && !running.fault) end(running);
-      // What a check found is read only once it was ended: its thread is then joined.
-      failed = failed || (running.fault && (this->failed(*running.fault) || running.over->thrown));
-    }
-    while (!running_.empty() && running_.front().fault && !this->failed(*running_.front().fault) &&
-           !running_.front().over->thrown)
-      running_.pop_front();
-    return failed;
-  }
-  // Every check started waited for and ended: the first in order that failed, or else `later`.
-  // What a check threw is thrown again here, unless an earlier file failed.
-  [[nodiscard]] RestoreOutcome firstFault(const RestoreOutcome& later) {
-    for (Running& running : running_)
-      if (!running.fault) end(running);
-    std::deque<Running> ended = std::move(running_);
-    running_.clear();
-    for (const Running& running : ended) {
-      if (running.over->thrown) std::rethrow_exception(running.over->thrown);
-      if (failed(*running.fault)) return *running.fault;
-    }
-    return later;
-  }
-
-  static inline const size_t kAtOnce = size_t(std::max(2, QThread::idealThreadCount()));
-  std::mutex mutex_;
-  std::condition_variable ended_;
-  std::deque<Running> running_;
-};
 
 // The entry of the first extracted text file without the form the program writes, empty when
 // all have it.

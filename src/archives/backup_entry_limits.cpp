@@ -3,6 +3,7 @@
 #include "archives/program_file_names.h"
 #include "common/dates.h"
 #include "isam/file_check.h"
+#include "isam/isam.h"
 
 #include <algorithm>
 

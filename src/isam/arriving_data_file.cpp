@@ -1,8 +1,9 @@
-// Judging a data file from outside as its bytes arrive (arriving_data_file.h): SQLite's b-tree
-// page and record formats read a second time, beside SQLite's own parser, each page and row as
-// it comes.
+// Judging a data file from outside as its bytes arrive (arriving_data_file.h): each page and row
+// as it comes, read as SQLite's formats by arriving_pages.h, then the trees and indexes they make
+// once the last page is in.
 #include "isam/arriving_data_file.h"
 
+#include "isam/arriving_pages.h"
 #include "isam/internal.h"
 
 #include <algorithm>
@@ -21,39 +22,11 @@ namespace {
 
 using namespace detail;
 
-// The rows the engine's trees hold, one bit each: a row of the meta table, of its index (a name
-// and the row's number), of the records table (a key, a record, one text for each indexed field),
-// of an index whose first column is an index value (a named index, or one of the engine's own for
-// a scan in an index's order), and of one of the engine's own indexes for a scan in key order,
-// whose first column is a field's stored value.
-enum RowForm : uint8_t { MetaRow = 1, MetaIndexRow = 2, RecordsRow = 4, IndexRow = 8, ScanIndexRow = 16 };
-// How the rows of an index tree are ordered, one bit each: by the collation of keys (collation.cpp)
-// in the first and last columns and byte-wise between them (the records table by its key, a
-// named index, one of the engine's own in an index's order), or byte-wise but in the last (the
-// meta table's index, one of the engine's own in key order, whose stored values have no
-// collation of their own). A table's rows are ordered by their numbers either way.
-enum RowOrder : uint8_t { KeysAtEnds = 1, KeyLast = 2 };
-// What a tree of no table or index of the engine's must hold: no row at all.
-constexpr uint8_t kNoEngineRows = 0x80;
+// SQLite's cursor holds at most this many pages of a tree, the root's included: it takes a tree
+// deeper than that for damage.
+constexpr uint32_t kDeepestTree = 20;
 
 } // namespace
-
-namespace detail {
-
-// A tree the schema names: its root page, the form of its rows, and their number of columns where
-// its name sets it (0 where the layout does: the meta and records tables and the meta's index).
-struct SchemaTree {
-  uint32_t root = 0;
-  uint8_t form = kNoEngineRows;
-  uint16_t columns = 0;
-  // How its rows are ordered (RowOrder), and of an index of the records table the field whose
-  // index value comes first (0 for one of the engine's own in key order, whose rows are matched to
-  // the records by their keys alone).
-  uint8_t order = 0;
-  uint16_t field = 0;
-};
-
-} // namespace detail
 
 struct ArrivingDataFile::PageMap {
   struct Seen {
@@ -149,423 +122,6 @@ bool ArrivingDataFile::take(const char* bytes, size_t size) {
   return !refused_;
 }
 
-namespace {
-
-uint32_t bigEndian16(const unsigned char* b) { return uint32_t(b[0]) << 8 | b[1]; }
-
-// The header of a b-tree page, at `at` of the page: its kind (2 and 5 inner pages, 10 and 13
-// leaves; 5 and 13 of tables), its cells, where their content starts, its first free block.
-struct BTreeHeader {
-  unsigned char kind;
-  bool inner;
-  uint32_t length, cells, contentStart, firstFreeBlock;
-  BTreeHeader(const unsigned char* page, uint32_t at)
-      : kind(page[at]), inner(kind == 2 || kind == 5), length(inner ? 12 : 8), cells(bigEndian16(page + at + 3)),
-        contentStart(bigEndian16(page + at + 5) == 0 ? 65536 : bigEndian16(page + at + 5)),
-        firstFreeBlock(bigEndian16(page + at + 1)) {}
-};
-
-// Whether `page` (of `usable` bytes before its reserve) has the header of a b-tree page at `at`:
-// a kind SQLite writes, its cell pointers and the start of its cells within the page, its right
-// child within the file. Table pages only where `tablesOnly` (page 1 holds the schema table). Its
-// cells and free blocks are judged by readCells.
-bool isBTreePage(const unsigned char* page, uint32_t usable, uint32_t at, uint32_t pages, bool tablesOnly) {
-  const BTreeHeader h(page, at);
-  if (!(h.kind == 5 || h.kind == 13 || (!tablesOnly && (h.kind == 2 || h.kind == 10)))) return false;
-  const uint32_t pointersEnd = at + h.length + 2 * h.cells;
-  if (pointersEnd > usable || h.contentStart > usable || (h.cells > 0 && h.contentStart < pointersEnd) ||
-      page[at + 7] > 60)
-    return false;
-  return !h.inner || (bigEndian32(page + at + 8) >= 2 && bigEndian32(page + at + 8) <= pages);
-}
-
-// SQLite's variable-length integer at `p`, ending before `end`; `length` 0 when it runs past.
-uint64_t readVarint(const unsigned char* p, const unsigned char* end, int& length) {
-  uint64_t value = 0;
-  for (int i = 0; i < 9; ++i) {
-    if (p + i >= end) break;
-    if (i == 8) {
-      length = 9;
-      return value << 8 | p[i];
-    }
-    value = value << 7 | (p[i] & 0x7F);
-    if (!(p[i] & 0x80)) {
-      length = i + 1;
-      return value;
-    }
-  }
-  length = 0;
-  return 0;
-}
-
-// The bytes of a payload of `payload` bytes that its cell holds on a page of `usable` bytes, the
-// rest going to overflow pages: SQLite's rule for table leaves and for index pages.
-uint64_t localPayload(uint64_t payload, uint32_t usable, bool tableLeaf) {
-  const uint64_t most = tableLeaf ? usable - 35 : uint64_t(usable - 12) * 64 / 255 - 23;
-  if (payload <= most) return payload;
-  const uint64_t least = uint64_t(usable - 12) * 32 / 255 - 23;
-  const uint64_t kept = least + (payload - least) % (usable - 4);
-  return kept <= most ? kept : least;
-}
-
-// The bytes a value of SQLite's record format takes for its serial type.
-uint64_t serialSize(uint64_t type) {
-  static constexpr uint8_t Sizes[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0, 0, 0};
-  return type < 12 ? Sizes[type] : (type - 12) / 2;
-}
-
-// The number of columns of the rows of an index of the engine's own named "ax<index>_<field>...":
-// the index's value where it has an index, each field's stored value, then the key; nothing for
-// another name. Which names a layout allows, holdsLayout judges.
-[[nodiscard]] std::optional<uint16_t> ownIndexColumns(std::string_view name, bool& inIndexOrder, uint16_t& index) {
-  if (name.substr(0, 2) != "ax") return std::nullopt;
-  uint16_t numbers = 0;
-  bool indexFirst = false; // an index other than 0, the key's
-  size_t at = 2;
-  while (true) {
-    const size_t start = at;
-    while (at < name.size() && name[at] >= '0' && name[at] <= '9') ++at;
-    if (at == start || at - start > 5) return std::nullopt;
-    if (numbers++ == 0) {
-      indexFirst = name.substr(start, at - start).find_first_not_of('0') != std::string_view::npos;
-      index = uint16_t(std::stoul(std::string(name.substr(start, at - start))));
-    }
-    if (at == name.size()) break;
-    if (name[at++] != '_') return std::nullopt;
-  }
-  if (numbers < 2) return std::nullopt;
-  inIndexOrder = indexFirst;
-  return uint16_t(numbers - 1 + (indexFirst ? 1 : 0) + 1);
-}
-
-// The tree a row of the schema table names ("table" or "index", name, table, root page, SQL),
-// read from the part of its payload the cell holds, and whether it is the meta table; nothing
-// when the payload is no such row.
-std::optional<SchemaTree> schemaRoot(const unsigned char* payload, uint64_t local, bool& meta) {
-  const unsigned char* end = payload + local;
-  int length = 0;
-  const uint64_t headerSize = readVarint(payload, end, length);
-  if (length == 0 || headerSize > local) return std::nullopt;
-  uint64_t types[4];
-  const unsigned char* p = payload + length;
-  for (uint64_t& type : types) {
-    type = readVarint(p, payload + headerSize, length);
-    if (length == 0) return std::nullopt;
-    p += length;
-  }
-  const auto integer = [](uint64_t type) { return (type >= 1 && type <= 6) || type == 8 || type == 9; };
-  const auto text = [](uint64_t type) { return type >= 13 && type % 2 == 1; };
-  if (types[0] != 13 + 2 * 5 || !text(types[1]) || !text(types[2]) || !integer(types[3])) return std::nullopt;
-  const unsigned char* value = payload + headerSize;
-  const uint64_t skipped = serialSize(types[0]) + serialSize(types[1]) + serialSize(types[2]);
-  const uint64_t size = serialSize(types[3]);
-  if (uint64_t(end - value) < skipped + size) return std::nullopt;
-  const auto* chars = reinterpret_cast<const char*>(value);
-  const std::string_view kind(chars, 5);
-  const std::string_view name(chars + 5, size_t(serialSize(types[1])));
-  const std::string_view table(chars + 5 + name.size(), size_t(serialSize(types[2])));
-  if (kind != "table" && kind != "index") return std::nullopt;
-  meta = kind == "table" && name == "meta";
-  value += skipped;
-  if (types[3] == 8 || types[3] == 9) return std::nullopt; // a root of 0 or 1 is no table's
-  int64_t root = (value[0] & 0x80) ? -1 : 0;
-  for (uint64_t i = 0; i < size; ++i) root = int64_t(uint64_t(root) << 8 | value[i]);
-  if (root < 2 || root > int64_t(UINT32_MAX)) return std::nullopt;
-  SchemaTree tree{uint32_t(root)};
-  tree.order = KeysAtEnds;
-  if (kind == "table") {
-    if (meta) tree.form = MetaRow;
-    if (name == "records") tree.form = RecordsRow;
-  } else if (table == "meta") {
-    tree.form = MetaIndexRow;
-    tree.order = KeyLast;
-  } else if (table == "records") {
-    // A named index ("ix<field>") holds an index value and the key.
-    bool inIndexOrder = true;
-    uint16_t index = 0;
-    const std::optional<uint16_t> own = ownIndexColumns(name, inIndexOrder, index);
-    tree.form = inIndexOrder ? IndexRow : ScanIndexRow;
-    tree.columns = own ? *own : 2;
-    tree.order = inIndexOrder ? KeysAtEnds : KeyLast;
-    if (own) {
-      tree.field = index;
-    } else if (name.size() > 2 && name.size() <= 7 && name.substr(0, 2) == "ix" &&
-               name.find_first_not_of("0123456789", 2) == std::string_view::npos) {
-      tree.field = uint16_t(std::stoul(std::string(name.substr(2))));
-    }
-  }
-  return tree;
-}
-
-// The free blocks of a b-tree page (its header at `at`) as SQLite takes them: the first at or after
-// the start of the cells, each further on than the end of the one before, none past the page.
-// False when they are not so; each block's bytes go to `extents`.
-bool readFreeBlocks(const unsigned char* page, uint32_t usable, const BTreeHeader& h,
-                    std::vector<std::pair<uint32_t, uint32_t>>& extents) {
-  uint32_t block = h.firstFreeBlock;
-  if (block != 0 && block < h.contentStart) return false;
-  while (block != 0) {
-    if (block > usable - 4) return false;
-    const uint32_t next = bigEndian16(page + block);
-    const uint32_t size = bigEndian16(page + block + 2);
-    if (size < 4 || block + size > usable || (next != 0 && next <= block + size + 3)) return false;
-    extents.emplace_back(block, block + size);
-    block = next;
-  }
-  return true;
-}
-
-// What the cells of a b-tree page (its header at `at`, checked by isBTreePage) name: its children
-// and the overflow chains they begin, and of a table leaf whose every cell is a row of the schema,
-// the roots those rows name. False where SQLite would find the page damaged: a cell that runs
-// past the page, a payload longer than a file of `pages` pages holds, cells and free blocks that
-// share a byte (two cell pointers naming one cell among them). What is kept of a page is then at
-// most one name for each few bytes of it, however its pointers are set.
-struct NamedByCells {
-  std::vector<uint32_t> children;
-  std::vector<std::pair<uint32_t, uint64_t>> chains;
-  std::optional<std::vector<SchemaTree>> roots;
-  uint32_t metaRoot = 0; // of the roots, the meta table's
-  // Each cell's payload: where it starts on the page, the bytes the cell holds, its whole length.
-  struct Payload {
-    const unsigned char* at;
-    uint64_t local, length;
-  };
-  std::vector<Payload> payloads;
-};
-bool readCells(const unsigned char* page, uint32_t usable, uint32_t at, uint32_t pages, uint64_t longestPayload,
-               NamedByCells& named) {
-  const BTreeHeader h(page, at);
-  const unsigned char* end = page + usable;
-  std::vector<std::pair<uint32_t, uint32_t>> extents; // the bytes of each cell and free block
-  if (!readFreeBlocks(page, usable, h, extents)) return false;
-  if (h.inner) named.children.push_back(bigEndian32(page + at + 8));
-  if (h.kind == 13) named.roots.emplace();
-  for (uint32_t i = 0; i < h.cells; ++i) {
-    const uint32_t cell = bigEndian16(page + at + h.length + 2 * i);
-    if (cell < h.contentStart || cell >= usable) return false;
-    const unsigned char* p = page + cell;
-    int length = 0;
-    if (h.inner) {
-      if (end - p < 4) return false;
-      named.children.push_back(bigEndian32(p));
-      p += 4;
-    }
-    const uint64_t payload = readVarint(p, end, length);
-    if (length == 0 || payload > longestPayload) return false;
-    p += length;
-    if (h.kind != 5) {
-      if (h.kind == 13) {
-        readVarint(p, end, length);
-        if (length == 0) return false;
-        p += length;
-      }
-      const uint64_t local = localPayload(payload, usable, h.kind == 13);
-      if (uint64_t(end - p) < local) return false;
-      if (named.roots) {
-        bool meta = false;
-        if (const std::optional<SchemaTree> tree = schemaRoot(p, local, meta)) {
-          named.roots->push_back(*tree);
-          if (meta) named.metaRoot = tree->root;
-        } else {
-          named.roots.reset();
-        }
-      }
-      named.payloads.push_back({p, local, payload});
-      p += local;
-      if (local != payload) {
-        if (end - p < 4) return false;
-        const uint64_t overflow = payload - local;
-        const uint64_t chain = overflow / (usable - 4) + (overflow % (usable - 4) != 0);
-        if (chain >= pages) return false;
-        named.chains.emplace_back(bigEndian32(p), chain);
-        p += 4;
-      }
-    } // else the number was the row id: an inner table page holds no payload
-    extents.emplace_back(cell, uint32_t(p - page));
-  }
-  std::sort(extents.begin(), extents.end());
-  for (size_t i = 1; i < extents.size(); ++i)
-    if (extents[i].first < extents[i - 1].second) return false;
-  return true;
-}
-
-// SQLite's cursor holds at most this many pages of a tree, the root's included: it takes a tree
-// deeper than that for damage.
-constexpr uint32_t kDeepestTree = 20;
-
-// A page number that a page of a file of `pages` pages can hold: 0 (none) or another page.
-bool isPageOrNone(uint32_t number, uint32_t pages) { return number == 0 || (number >= 2 && number <= pages); }
-
-// A free-list trunk page: the next trunk and its leaves within the file.
-bool isTrunkPage(const unsigned char* page, uint32_t usable, uint32_t pages) {
-  const uint32_t leaves = bigEndian32(page + 4);
-  if (!isPageOrNone(bigEndian32(page), pages) || leaves > usable / 4 - 2) return false;
-  for (uint32_t i = 0; i < leaves; ++i)
-    if (!isPageOrNone(bigEndian32(page + 8 + 4 * i), pages) || bigEndian32(page + 8 + 4 * i) == 0) return false;
-  return true;
-}
-
-// A row of SQLite's record format as a cell holds it: each column's serial type, and its value
-// where the cell holds it whole.
-struct ArrivingRow {
-  std::vector<uint64_t> types;
-  std::vector<std::optional<std::string_view>> values;
-  bool text(size_t column) const { return types[column] >= 13 && types[column] % 2 == 1; }
-  bool blob(size_t column) const { return types[column] >= 12 && types[column] % 2 == 0; }
-};
-
-// The row a payload of `length` bytes holds, `local` of them at `at`, into `row` (whose room is
-// reused: a file has millions of rows); false when its header does not lie whole there, names a
-// type SQLite never writes (10, 11), or its values do not add up to exactly the payload.
-[[nodiscard]] bool readRow(const unsigned char* at, uint64_t local, uint64_t length, ArrivingRow& row) {
-  row.types.clear();
-  row.values.clear();
-  const unsigned char* end = at + local;
-  int size = 0;
-  const uint64_t headerSize = readVarint(at, end, size);
-  if (size == 0 || headerSize < uint64_t(size) || headerSize > local) return false;
-  uint64_t offset = headerSize;
-  for (const unsigned char* p = at + size; p < at + headerSize; p += size) {
-    const uint64_t type = readVarint(p, at + headerSize, size);
-    if (size == 0 || type == 10 || type == 11) return false;
-    const uint64_t bytes = serialSize(type);
-    if (bytes > length - std::min(offset, length)) return false;
-    row.types.push_back(type);
-    row.values.push_back(offset + bytes <= local
-                             ? std::optional(std::string_view(reinterpret_cast<const char*>(at + offset), bytes))
-                             : std::nullopt);
-    offset += bytes;
-  }
-  return offset == length;
-}
-
-// A row's values as SQLite orders them: each a tag (KeyValue), then an integer's or a real's eight
-// bytes, or a text's or a blob's bytes. A value its cell does not hold whole is Unknown, which
-// leaves any comparison that reaches it undecided. Kept as bytes (appendKeyValue) where a key
-// must outlive its page.
-enum KeyValue : char { KeyNull, KeyInteger, KeyReal, KeyText, KeyBlob, KeyUnknown };
-struct KeyPart {
-  KeyValue tag;
-  uint64_t bits = 0;
-  std::string_view bytes;
-};
-
-// The value of serial type `type` held as `value`, as a part of a key.
-KeyPart partOf(uint64_t type, const std::optional<std::string_view>& value) {
-  if (!value) return {KeyUnknown, 0, {}};
-  if (type == 0) return {KeyNull, 0, {}};
-  if (type == 8 || type == 9) return {KeyInteger, type - 8, {}};
-  if (type <= 7) {
-    uint64_t bits = !value->empty() && (static_cast<unsigned char>((*value)[0]) & 0x80) && type != 7 ? ~uint64_t(0) : 0;
-    for (const char c : *value) bits = bits << 8 | static_cast<unsigned char>(c);
-    return {type == 7 ? KeyReal : KeyInteger, bits, {}};
-  }
-  return {type % 2 == 1 ? KeyText : KeyBlob, 0, *value};
-}
-
-// A part kept as bytes is its tag, then an integer's or a real's eight bytes, or a text's or a
-// blob's length in four and its bytes: those before a text's or a blob's own (at most 9) into
-// `head`, their count answered.
-size_t partHead(const KeyPart& part, char* head) {
-  size_t n = 0;
-  head[n++] = char(part.tag);
-  if (part.tag == KeyInteger || part.tag == KeyReal)
-    for (int i = 7; i >= 0; --i) head[n++] = char(part.bits >> (8 * i));
-  if (part.tag == KeyText || part.tag == KeyBlob)
-    for (int i = 3; i >= 0; --i) head[n++] = char(uint32_t(part.bytes.size()) >> (8 * i));
-  return n;
-}
-
-// A part kept as bytes at the end of `key`.
-void appendKeyValue(std::string& key, const KeyPart& part) {
-  char head[9];
-  key.append(head, partHead(part, head));
-  key.append(part.bytes);
-}
-
-// The columns of a row that order it in an index tree: the records table's key alone (a
-// record's row is told by its blob), every column of any other index's row.
-size_t orderColumns(const ArrivingRow& row) { return row.types.size() >= 2 && row.blob(1) ? 1 : row.types.size(); }
-
-// The key a row is ordered by (orderColumns), kept as bytes.
-void orderKey(const ArrivingRow& row, std::string& key) {
-  key.clear();
-  for (size_t column = 0; column < orderColumns(row); ++column)
-    appendKeyValue(key, partOf(row.types[column], row.values[column]));
-}
-
-// The same key's parts read straight from the row's values, into `parts` (its room reused).
-void orderParts(const ArrivingRow& row, std::vector<KeyPart>& parts) {
-  parts.clear();
-  for (size_t column = 0; column < orderColumns(row); ++column) parts.push_back(partOf(row.types[column], row.values[column]));
-}
-
-// One part of a key kept as bytes at `at`, which moves past it.
-KeyPart keyPartAt(std::string_view key, size_t& at) {
-  KeyPart part{KeyValue(key[at++]), 0, {}};
-  const auto read = [&](int bytes) {
-    uint64_t value = 0;
-    for (int i = 0; i < bytes; ++i) value = value << 8 | static_cast<unsigned char>(key[at++]);
-    return value;
-  };
-  if (part.tag == KeyInteger || part.tag == KeyReal) part.bits = read(8);
-  if (part.tag == KeyText || part.tag == KeyBlob) {
-    const size_t size = size_t(read(4));
-    part.bytes = key.substr(at, size);
-    at += size;
-  }
-  return part;
-}
-
-// Two keys of one index tree, as their parts, compared as SQLite compares its rows for that
-// tree's order (RowOrder): -1, 0 or 1, and 2 when a value neither cell holds whole decides it.
-int compareOrderParts(std::span<const KeyPart> a, std::span<const KeyPart> b, uint8_t order) {
-  for (size_t column = 0; column < a.size() && column < b.size(); ++column) {
-    const KeyPart& x = a[column];
-    const KeyPart& y = b[column];
-    const bool last = column + 1 == a.size() && column + 1 == b.size();
-    if (x.tag == KeyUnknown || y.tag == KeyUnknown) return 2;
-    // NULL before numbers, numbers before texts, texts before blobs.
-    const auto rank = [](KeyValue tag) { return tag == KeyReal ? int(KeyInteger) : int(tag); };
-    int c = rank(x.tag) < rank(y.tag) ? -1 : rank(x.tag) > rank(y.tag) ? 1 : 0;
-    if (c == 0 && (x.tag == KeyInteger || x.tag == KeyReal)) {
-      const auto asDouble = [](const KeyPart& p) {
-        double d = 0;
-        if (p.tag == KeyReal) std::memcpy(&d, &p.bits, sizeof d);
-        return p.tag == KeyReal ? d : double(int64_t(p.bits));
-      };
-      if (x.tag == KeyInteger && y.tag == KeyInteger)
-        c = int64_t(x.bits) < int64_t(y.bits) ? -1 : int64_t(x.bits) > int64_t(y.bits) ? 1 : 0;
-      else
-        c = asDouble(x) < asDouble(y) ? -1 : asDouble(x) > asDouble(y) ? 1 : 0;
-    } else if (c == 0 && x.tag == KeyText && (last || (order == KeysAtEnds && column == 0))) {
-      c = compareKeys(x.bytes, y.bytes);
-    } else if (c == 0 && (x.tag == KeyText || x.tag == KeyBlob)) {
-      c = x.bytes.compare(y.bytes);
-    }
-    if (c != 0) return c < 0 ? -1 : 1;
-  }
-  if (a.size() == b.size()) return 0;
-  return a.size() < b.size() ? -1 : 1;
-}
-
-// The same of two keys kept as bytes.
-int compareOrderKeys(std::string_view a, std::string_view b, uint8_t order) {
-  std::vector<KeyPart> x, y;
-  for (size_t at = 0; at < a.size();) x.push_back(keyPartAt(a, at));
-  for (size_t at = 0; at < b.size();) y.push_back(keyPartAt(b, at));
-  return compareOrderParts(x, y, order);
-}
-
-// The bytes appendKeyValue keeps of a row's value in `column`, added to a hash.
-void addValue(KeyedHash::Stream& bytes, const ArrivingRow& row, size_t column) {
-  const KeyPart part = partOf(row.types[column], row.values[column]);
-  char head[9];
-  bytes.add(head, partHead(part, head)).add(part.bytes);
-}
-
-} // namespace
 
 template <class Row>
 void ArrivingDataFile::PageMap::tallyRow(const Row& row, Seen& seen, bool arriving, bool whole) {
@@ -1122,42 +678,56 @@ uint32_t ArrivingDataFile::layoutsOfTrees(const Trees& trees) const {
   return left;
 }
 
-std::optional<ArrivingDataFile::Trees> ArrivingDataFile::formsOfTrees() const {
-  if (refused_ || !declared_ || !map_ || pagesTaken_ != declared_->pages || !page_.empty()) return std::nullopt;
-  const PageMap& map = *map_;
-  const uint32_t pages = declared_->pages;
-  // Each page's one part, page 1 being the schema's root.
-  std::vector<bool> placed(size_t(pages) + 1, false);
-  placed[1] = true;
-  if (const uint32_t lockByte = lockBytePage(declared_->pageSize); lockByte <= pages) placed[lockByte] = true;
-  const auto place = [&](uint32_t page) {
+// The pages of a whole file, each given its one part as formsOfTrees finds it: page 1 the
+// schema's root, the lock-byte page none, every other in the free list or in one tree.
+struct ArrivingDataFile::Placing {
+  const PageMap& map;
+  const uint32_t pages;
+  std::vector<bool> placed;
+  Trees trees;
+  std::vector<uint8_t> orders;      // of each page of an index tree
+  std::vector<SchemaTree> roots;    // of the trees the schema names
+
+  Placing(const PageMap& m, uint32_t pageCount, uint32_t pageSize) : map(m), pages(pageCount), placed(size_t(pageCount) + 1, false) {
+    placed[1] = true;
+    if (const uint32_t lockByte = lockBytePage(pageSize); lockByte <= pages) placed[lockByte] = true;
+    trees.forms.assign(size_t(pages) + 1, 0);
+    orders.assign(size_t(pages) + 1, 0);
+  }
+
+  // A page given its part: false for one outside the file or given one already.
+  [[nodiscard]] bool place(uint32_t page) {
     if (page < 2 || page > pages || placed[page]) return false;
     placed[page] = true;
     return true;
-  };
-  // The free list: trunks from the header's first on, each listing free pages the engine's SQLite
-  // zeroed.
-  uint64_t free = 0;
-  for (uint32_t trunk = firstTrunk_; trunk != 0; trunk = map.pages[trunk].next) {
-    if (!place(trunk) || !map.pages[trunk].trunk) return std::nullopt;
-    ++free;
-    const auto listed = map.leaves.find(trunk);
-    if (listed == map.leaves.end()) continue;
-    for (const uint32_t leaf : listed->second) {
-      if (!place(leaf) || !map.pages[leaf].zeros) return std::nullopt;
-      ++free;
-    }
   }
-  if (free != declared_->freePages) return std::nullopt;
+  [[nodiscard]] bool everyPagePlaced() const {
+    return std::all_of(placed.begin() + 1, placed.end(), [](bool one) { return one; });
+  }
+
+  // The free list: trunks from the header's first on, each listing free pages the engine's SQLite
+  // zeroed, `freePages` in all.
+  [[nodiscard]] bool freeList(uint32_t firstTrunk, uint64_t freePages) {
+    uint64_t free = 0;
+    for (uint32_t trunk = firstTrunk; trunk != 0; trunk = map.pages[trunk].next) {
+      if (!place(trunk) || !map.pages[trunk].trunk) return false;
+      ++free;
+      const auto listed = map.leaves.find(trunk);
+      if (listed == map.leaves.end()) continue;
+      for (const uint32_t leaf : listed->second) {
+        if (!place(leaf) || !map.pages[leaf].zeros) return false;
+        ++free;
+      }
+    }
+    return free == freePages;
+  }
+
+  static bool isTable(uint8_t kind) { return kind == 5 || kind == 13; }
+
   // A b-tree from its root: every page of the root's kind of tree (table or index), no deeper
   // than SQLite reads, and the overflow chains of its cells, each exactly as long as its payload
-  // needs.
-  const auto isTable = [](uint8_t kind) { return kind == 5 || kind == 13; };
-  std::vector<SchemaTree> roots;
-  Trees trees;
-  trees.forms.assign(size_t(pages) + 1, 0);
-  std::vector<uint8_t> orders(size_t(pages) + 1, 0); // of each page of an index tree
-  const auto placeTree = [&](const SchemaTree& tree, bool schema) {
+  // needs. The schema's own tree (`schema`) gives the roots of the others.
+  [[nodiscard]] bool tree(const SchemaTree& tree, bool schema) {
     Trees::Index index{tree};
     const bool table = isTable(map.pages[tree.root].btree);
     std::vector<std::pair<uint32_t, uint32_t>> pending{{tree.root, 1}}; // a page and its depth
@@ -1166,33 +736,15 @@ std::optional<ArrivingDataFile::Trees> ArrivingDataFile::formsOfTrees() const {
       pending.pop_back();
       const PageMap::Seen& seen = map.pages[page];
       if (seen.btree == 0 || isTable(seen.btree) != table) return false;
-      // Every row of a tree is of its one form (the layout sets the columns of those of the
-      // tables, the index's name those of an index), whatever the row alone could pass for.
-      if (!schema) {
-        trees.forms[page] = tree.form;
-        if (tree.columns != 0 && seen.columns != 0 && seen.columns != tree.columns) return false;
-        // Its rows each after the one before in the tree's order, and what they add up to.
-        if ((seen.ordered & tree.order) == 0) return false;
-        if (!table) orders[page] = tree.order;
-        index.rows += seen.indexRows;
-        index.pairSum += seen.pairSum;
-        index.keySum += seen.keySum;
-      }
+      if (!schema && !rowsOfTheTree(tree, page, table, index)) return false;
       if (const auto children = map.children.find(page); children != map.children.end())
         for (const uint32_t child : children->second) {
           if (depth == kDeepestTree || !place(child)) return false;
           pending.emplace_back(child, depth + 1);
         }
       if (const auto chains = map.chains.find(page); chains != map.chains.end())
-        for (const auto& [first, length] : chains->second) {
-          uint32_t at = first;
-          for (uint64_t i = 0; i < length; ++i) {
-            if (!place(at)) return false;
-            const uint32_t next = map.pages[at].next;
-            if ((i + 1 == length) != (next == 0)) return false;
-            at = next;
-          }
-        }
+        for (const auto& [first, length] : chains->second)
+          if (!chain(first, length)) return false;
       if (schema && seen.btree == 13) {
         if (!seen.schemaRows) return false;
         if (const auto named = map.roots.find(page); named != map.roots.end())
@@ -1201,17 +753,39 @@ std::optional<ArrivingDataFile::Trees> ArrivingDataFile::formsOfTrees() const {
     }
     if (!schema && !table && (tree.form == IndexRow || tree.form == ScanIndexRow)) trees.indexes.push_back(index);
     return true;
-  };
-  if (!isTable(map.pages[1].btree) || !placeTree(SchemaTree{1}, true)) return std::nullopt;
-  for (const SchemaTree& root : roots)
-    if (!place(root.root) || !placeTree(root, false)) return std::nullopt;
-  if (!std::all_of(placed.begin() + 1, placed.end(), [](bool one) { return one; })) return std::nullopt;
-  // Every row of an index tree holds its place in the whole tree: the rows under a child of an
-  // inner page (its first and last found down its first and last children) lie between the
-  // page's rows before and after it. With each page's own rows in order, every row is after the
-  // one before in the tree. The pages are those of trees now, each in one, none deeper than
-  // kDeepestTree.
-  const auto end = [&](uint32_t page, bool first) -> const std::string* {
+  }
+
+  // Every row of a tree's page is of the tree's one form (the layout sets the columns of those of
+  // the tables, the index's name those of an index), whatever the row alone could pass for, each
+  // after the one before in the tree's order; what they add up to goes to `index`.
+  [[nodiscard]] bool rowsOfTheTree(const SchemaTree& tree, uint32_t page, bool table, Trees::Index& index) {
+    const PageMap::Seen& seen = map.pages[page];
+    trees.forms[page] = tree.form;
+    if (tree.columns != 0 && seen.columns != 0 && seen.columns != tree.columns) return false;
+    if ((seen.ordered & tree.order) == 0) return false;
+    if (!table) orders[page] = tree.order;
+    index.rows += seen.indexRows;
+    index.pairSum += seen.pairSum;
+    index.keySum += seen.keySum;
+    return true;
+  }
+
+  // An overflow chain from `first`, exactly `length` pages long.
+  [[nodiscard]] bool chain(uint32_t first, uint64_t length) {
+    uint32_t at = first;
+    for (uint64_t i = 0; i < length; ++i) {
+      if (!place(at)) return false;
+      const uint32_t next = map.pages[at].next;
+      if ((i + 1 == length) != (next == 0)) return false;
+      at = next;
+    }
+    return true;
+  }
+
+  // The key kept of the first or last row under `page` of an index tree, found down its first or
+  // last children; nothing where none was kept. The pages are those of trees by now, each in
+  // one, none deeper than kDeepestTree.
+  [[nodiscard]] const std::string* end(uint32_t page, bool first) const {
     for (uint32_t depth = 0; depth <= kDeepestTree; ++depth) {
       if (map.pages[page].btree != 2) {
         const auto kept = map.keys.find(page);
@@ -1222,22 +796,44 @@ std::optional<ArrivingDataFile::Trees> ArrivingDataFile::formsOfTrees() const {
       page = first && children.size() > 1 ? children[1] : children[0];
     }
     return nullptr;
-  };
-  for (const auto& [page, children] : map.children) {
-    const auto kept = map.keys.find(page);
-    if (orders[page] == 0 || map.pages[page].btree != 2 || kept == map.keys.end() || kept->second.size() + 1 != children.size())
-      continue;
-    // Its children: the right one first, then each cell's, in the cells' order.
-    const std::vector<std::string>& keys = kept->second;
-    for (size_t i = 0; i < keys.size(); ++i) {
-      const std::string* before = end(children[i + 1], false);
-      const std::string* after = end(i + 2 < children.size() ? children[i + 2] : children[0], true);
-      if ((before && compareOrderKeys(*before, keys[i], orders[page]) >= 0 && compareOrderKeys(*before, keys[i], orders[page]) != 2) ||
-          (after && compareOrderKeys(keys[i], *after, orders[page]) >= 0 && compareOrderKeys(keys[i], *after, orders[page]) != 2))
-        return std::nullopt;
-    }
   }
-  return trees;
+
+  // Every row of an index tree holds its place in the whole tree: the rows under a child of an
+  // inner page lie between the page's rows before and after it. With each page's own rows in
+  // order, every row is after the one before in the tree.
+  [[nodiscard]] bool childrenBetweenTheirParentsRows() const {
+    const auto before = [](const std::string* a, const std::string& b, uint8_t order) {
+      if (!a) return true;
+      const int c = compareOrderKeys(*a, b, order);
+      return c < 0 || c == 2;
+    };
+    for (const auto& [page, children] : map.children) {
+      const auto kept = map.keys.find(page);
+      if (orders[page] == 0 || map.pages[page].btree != 2 || kept == map.keys.end() ||
+          kept->second.size() + 1 != children.size())
+        continue;
+      // Its children: the right one first, then each cell's, in the cells' order.
+      const std::vector<std::string>& keys = kept->second;
+      for (size_t i = 0; i < keys.size(); ++i) {
+        const std::string* after = end(i + 2 < children.size() ? children[i + 2] : children[0], true);
+        if (!before(end(children[i + 1], false), keys[i], orders[page]) || (after && !before(&keys[i], *after, orders[page])))
+          return false;
+      }
+    }
+    return true;
+  }
+};
+
+std::optional<ArrivingDataFile::Trees> ArrivingDataFile::formsOfTrees() const {
+  if (refused_ || !declared_ || !map_ || pagesTaken_ != declared_->pages || !page_.empty()) return std::nullopt;
+  Placing placing(*map_, declared_->pages, declared_->pageSize);
+  if (!placing.freeList(firstTrunk_, declared_->freePages)) return std::nullopt;
+  if (!Placing::isTable(map_->pages[1].btree) || !placing.tree(SchemaTree{1}, true)) return std::nullopt;
+  // `roots` grows no more once the schema's tree is placed.
+  for (const SchemaTree& root : placing.roots)
+    if (!placing.place(root.root) || !placing.tree(root, false)) return std::nullopt;
+  if (!placing.everyPagePlaced() || !placing.childrenBetweenTheirParentsRows()) return std::nullopt;
+  return std::move(placing.trees);
 }
 
 bool ArrivingDataFile::holdsLayout(const std::string& templateText, int keyLength) const {

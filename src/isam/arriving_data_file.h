@@ -121,6 +121,7 @@ class ArrivingDataFile {
   struct RowForms;
   struct Rereading;
   struct Trees;
+  struct Placing;
   bool judgePage();
   bool judgePageAgain();
   [[nodiscard]] bool judgeRowAgain(uint32_t row);
