@@ -160,7 +160,7 @@ LoadOutcome loadMainWindow(MDIForm1& main, const StartupOptions& options) {
 
     if (ParamReadRecord.ShowAgendaAtStart == 1) {
       Hourglass diaryHourglass;
-      openRegisteredWindow(QStringLiteral("AGENDA"), OpenMode::Child);
+      openProgramWindow(QStringLiteral("AGENDA"), OpenMode::Child);
     }
   } catch (const std::exception& failure) {
     hourglass.restore();

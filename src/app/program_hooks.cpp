@@ -22,7 +22,7 @@ void installProgramHooks() {
   hooks.liveParameters = []() -> const ParamRecord& { return ParamReadRecord; };
   setShellHooks(std::move(hooks));
 
-  setBackupWindowOpener([] { openRegisteredWindow(QStringLiteral("BACK1")); });
+  setBackupWindowOpener([] { openProgramWindow(QStringLiteral("BACK1")); });
   setMainWindowMaximiser([] {
     if (MDIForm1* main = mainWindow()) {
       maximiseMainWindow(*main);

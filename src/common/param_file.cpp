@@ -19,12 +19,10 @@ void readParamRecord(int16_t position) {
   ReportArchiveError(paramTable().find(SingleRecordKey).into(workingContext().editParameters()), OpRead, paramArchive(), position);
 }
 
-bool writeParamRecord(const ParamRecord& record, int16_t writePosition, int16_t readPosition) {
-  const int16_t status = paramTable().put(SingleRecordKey, record, isam::InsertOrReplace);
-  const bool written = status == 0;
-  ReportArchiveError(status, OpWrite, paramArchive(), writePosition);
+void writeParamRecord(const ParamRecord& record, int16_t writePosition, int16_t readPosition) {
+  ReportArchiveError(paramTable().put(SingleRecordKey, record, isam::InsertOrReplace), OpWrite, paramArchive(),
+                     writePosition);
   readParamRecord(readPosition);
-  return written;
 }
 
 } // namespace zenfo

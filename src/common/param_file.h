@@ -15,7 +15,8 @@ void readParamRecord(int16_t position);
 
 // `record` as record "1" (insert or replace), reported at `writePosition`; then record
 // "1" read back into ParamReadRecord, reported at `readPosition`, so after a failed write the
-// image holds what the file holds. True when the write went through.
-bool writeParamRecord(const ParamRecord& record, int16_t writePosition, int16_t readPosition);
+// image holds what the file holds: the operator has been told, and nothing is left for the
+// caller to do about it (the first start's values are written again at the next start).
+void writeParamRecord(const ParamRecord& record, int16_t writePosition, int16_t readPosition);
 
 } // namespace zenfo

@@ -227,7 +227,9 @@ SumKind sumKindOf(sqlite3* db);
 bool sumsOfTheNewKind(sqlite3* db);
 // Gives a file without sums, or with sums of the first kind, sums of the new kind, in one
 // transaction, never waiting for a busy file; false when it was left as it was (it had them, it
-// is busy or read-only, a page of it is damaged, or it could not be copied).
+// is busy or read-only, a page of it is damaged, or it could not be copied). A file left so is
+// read as it is and gains them at a later opening or rebuild: the answer is no failure of the
+// caller's, which goes on either way.
 bool addPageChecksums(const std::string& isd);
 // Pages of `schema` on `db`, free ones included, whose sum fails or that a file cut short lacks
 // (file_check.h says which); Ok, or why the file could not be read under a shared lock.

@@ -27,7 +27,9 @@ bool storeCompanyPassword(const CompanyRecord& record, const QString& stored, in
 }
 
 void storeCompanyPassword(const QString& stored, int16_t position) {
-  storeCompanyPassword(CompanyReadRecord, stored, position);
+  if (storeCompanyPassword(CompanyReadRecord, stored, position)) return;
+  // Not written: the write's own report told the operator, who goes on all the same; the next
+  // entry of the password tries again.
 }
 
 } // namespace zenfo

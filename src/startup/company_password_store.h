@@ -18,7 +18,7 @@ Read<CompanyRecord> readCompanyInUse();
 // Only once the write has succeeded does CompanyReadRecord take the written record, so a later
 // check within this run compares with the new password and a failed write leaves memory as the
 // file is. The write is reported (operation 4, archive "dataz") at `position`. True when written.
-bool storeCompanyPassword(const CompanyRecord& record, const QString& stored, int16_t position);
+[[nodiscard]] bool storeCompanyPassword(const CompanyRecord& record, const QString& stored, int16_t position);
 
 // The same from CompanyReadRecord, which holds the company in use as the company choice left it.
 void storeCompanyPassword(const QString& stored, int16_t position);

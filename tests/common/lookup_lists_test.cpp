@@ -254,7 +254,7 @@ TEST_F(LookupListsTest, TheAssetListHasItsHeadingAndIsCreatedWithTheAssetFileWhe
     pressKey(list, "List1", Qt::Key_Return);
   });
   LookupText = QString();
-  openRegisteredWindow("ricercab");
+  EXPECT_TRUE(openRegisteredWindow("ricercab"));
   EXPECT_EQ(LookupResult, "");
   EXPECT_TRUE(datafiles::opens(dataFileName("ba")));
   EXPECT_TRUE(messages.shown().empty());

@@ -8,6 +8,7 @@
 #include "common/ui/forms/hint_line.h"
 #include "masterdata_fixture.h"
 #include "test_lookup_list.h"
+#include "support/relaxed_checks.h"
 
 namespace zenfo::test {
 namespace {
@@ -65,9 +66,14 @@ TEST_F(AccountViewTest, F5HandsTheTypedTextToTheMastriAndContiList) {
   Form* w = open("vispc");
   focusControl(*w, "text7");
   EXPECT_EQ(hintLineText(), "F5 ricerca facilitata");
-  // No list registered yet: the typed name stays.
+  // No list registered (a fault of the program's wiring, which a release build logs): the typed
+  // name stays.
   typeText(*w, "text7", "Acq");
-  pressF5(*w, "text7");
+  {
+    RelaxedChecks relaxed;
+    pressF5(*w, "text7");
+    EXPECT_EQ(relaxed.logged(), QStringList{"the window ricerca9 is not registered"});
+  }
   EXPECT_EQ(w->text("text7"), "Acq");
 
   TestLookupList::install("ricerca9", "Acquisti");

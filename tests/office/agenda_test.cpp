@@ -53,7 +53,7 @@ class AgendaTest : public GuiTest {
   Read<AgendaRecord> stored(int32_t day) const { return diary().find(diaryKey(day, "amministratore")); }
 
   Form& open() {
-    openRegisteredWindow(QStringLiteral("AGENDA"), OpenMode::Child);
+    EXPECT_TRUE(openRegisteredWindow(QStringLiteral("AGENDA"), OpenMode::Child));
     window = findWindow("AGENDA");
     EXPECT_TRUE(window);
     return *window;

@@ -73,7 +73,7 @@ class ImageCaptureTest : public GuiTest {
   // Runs the capture window modally, doing `steps` in it.
   void capture(std::function<void(Form&)> steps) {
     modals.expect("SCANN", std::move(steps));
-    openRegisteredWindow(QStringLiteral("SCANN"), OpenMode::Modal);
+    EXPECT_TRUE(openRegisteredWindow(QStringLiteral("SCANN"), OpenMode::Modal));
   }
   static void document(Form& w, const char* number, bool sale, int pages) {
     w.setChecked(sale ? "Option2" : "Option1", true);

@@ -49,7 +49,7 @@ class ImageViewerTest : public GuiTest {
     return name;
   }
   Form& open() {
-    openRegisteredWindow(QStringLiteral("SCANN1"), OpenMode::Child);
+    EXPECT_TRUE(openRegisteredWindow(QStringLiteral("SCANN1"), OpenMode::Child));
     window = findWindow("SCANN1");
     EXPECT_TRUE(window);
     return *window;

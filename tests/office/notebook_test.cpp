@@ -56,7 +56,7 @@ class NotebookTest : public GuiTest {
   }
 
   Form& open() {
-    openRegisteredWindow(QStringLiteral("NOTES"), OpenMode::Child);
+    EXPECT_TRUE(openRegisteredWindow(QStringLiteral("NOTES"), OpenMode::Child));
     window = findWindow("NOTES");
     EXPECT_TRUE(window);
     return *window;

@@ -57,7 +57,7 @@ class NotecardsTest : public GuiTest {
   }
 
   Form& open() {
-    openRegisteredWindow(QStringLiteral("NOTES2"), OpenMode::Child);
+    EXPECT_TRUE(openRegisteredWindow(QStringLiteral("NOTES2"), OpenMode::Child));
     window = findWindow("NOTES2");
     EXPECT_TRUE(window);
     return *window;

@@ -63,7 +63,7 @@ class NotesParametersTest : public GuiTest {
 
   void run(const char* window, std::function<void(Form&)> action) {
     modals.expect(window, std::move(action));
-    openRegisteredWindow(QString::fromLatin1(window), OpenMode::Modal);
+    EXPECT_TRUE(openRegisteredWindow(QString::fromLatin1(window), OpenMode::Modal));
   }
 
   ParamRecord params;

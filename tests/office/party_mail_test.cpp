@@ -81,7 +81,7 @@ class PartyMailTest : public GuiTest {
   }
 
   Form& open(const char* window) {
-    openRegisteredWindow(QString::fromLatin1(window), OpenMode::Child);
+    EXPECT_TRUE(openRegisteredWindow(QString::fromLatin1(window), OpenMode::Child));
     Form* form = findWindow(window);
     EXPECT_TRUE(form);
     return *form;

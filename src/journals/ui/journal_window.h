@@ -54,7 +54,7 @@ class JournalWindow : public Form {
   void showTotals();
   // After a registration: the document date it used shown, and a refusal or failure presented
   // with every field kept. True when the document was registered.
-  bool settleRegistration(const Outcome& outcome, const JournalRegistration& done);
+  [[nodiscard]] bool settleRegistration(const Outcome& outcome, const JournalRegistration& done);
   // The end of a registration: the document's image offered (`imageKind` 1 purchases, 2 sales)
   // with the document still shown or once the window is cleared, and the focus back in the
   // registration date.

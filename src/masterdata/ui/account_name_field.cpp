@@ -15,7 +15,7 @@ void useAccountNameField(Form& form, const QString& field, AccountNameKinds kind
     // The list hands its choice back in LookupResult; one that is not there, or does not open,
     // leaves the typed name.
     LookupResult = LookupText;
-    openRegisteredWindow(list);
+    openProgramWindow(list);
     if (afterLookup) afterLookup(LookupResult);
   });
 }

@@ -26,7 +26,7 @@ void refuseWith(const QString& prompt) {
 }
 
 void pickImageFolder(Form& window) {
-  openRegisteredWindow(QStringLiteral("SCANN2"), OpenMode::Modal);
+  openProgramWindow(QStringLiteral("SCANN2"), OpenMode::Modal);
   window.setText("text1", SelectedFolder);
 }
 

@@ -136,12 +136,12 @@ void NotesParametersForm::confirm() {
     if (auto* notes = qobject_cast<NOTES*>(findOpenWindow(QString::fromLatin1(NOTES::WindowName))))
       notes->ApplyNotebookSettings();
     else
-      openRegisteredWindow(QString::fromLatin1(NOTES::WindowName), OpenMode::Child);
+      openProgramWindow(QString::fromLatin1(NOTES::WindowName), OpenMode::Child);
   } else {
     if (auto* cards = qobject_cast<NOTES2*>(findOpenWindow(QString::fromLatin1(NOTES2::WindowName))))
       cards->ApplyNotecardSettings();
     else
-      openRegisteredWindow(QString::fromLatin1(NOTES2::WindowName), OpenMode::Child);
+      openProgramWindow(QString::fromLatin1(NOTES2::WindowName), OpenMode::Child);
   }
   unload();
 }

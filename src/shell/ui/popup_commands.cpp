@@ -35,7 +35,7 @@ void showNotesParameters() {
     case NotesWindow::Notecards: window = QStringLiteral("PARNOTE2"); break;
     case NotesWindow::None: return;
   }
-  openRegisteredWindow(window, OpenMode::Modal);
+  openProgramWindow(window, OpenMode::Modal);
 }
 
 } // namespace

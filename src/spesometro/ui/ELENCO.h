@@ -34,7 +34,7 @@ class ELENCO : public Form {
   WorkingListView* view(Quadro quadro) const;
   // "Inserisci": appends `row` to its list unless the file would refuse it. The refusal is shown
   // over `asking`, whose fields stay for correction, with the focus to its control `focus`.
-  bool appendCheckedRow(Quadro quadro, const WorkingRow& row, Form& asking, const QString& focus);
+  [[nodiscard]] bool appendCheckedRow(Quadro quadro, const WorkingRow& row, Form& asking, const QString& focus);
   // The selected rows of a list, top to bottom.
   QList<int> selectedRows(Quadro quadro) const;
 

@@ -22,6 +22,6 @@ struct DefinitivePrint {
   RegisterState state;
   int16_t writePosition = 0;
 };
-bool printRegister(const RegisterPageList& pages, bool preview, const DefinitivePrint& definitive);
+[[nodiscard]] bool printRegister(const RegisterPageList& pages, bool preview, const DefinitivePrint& definitive);
 
 } // namespace zenfo

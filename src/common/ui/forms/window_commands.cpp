@@ -111,6 +111,20 @@ bool openRegisteredWindow(const QString& window) {
   return registration && openRegisteredWindow(window, registration->mode);
 }
 
+namespace {
+void faultNotRegistered(const QString& window) {
+  frameworkFault(QStringLiteral("the window %1 is not registered").arg(window));
+}
+} // namespace
+
+void openProgramWindow(const QString& window, OpenMode mode) {
+  if (!openRegisteredWindow(window, mode)) faultNotRegistered(window);
+}
+
+void openProgramWindow(const QString& window) {
+  if (!openRegisteredWindow(window)) faultNotRegistered(window);
+}
+
 void unregisterWindowCommand(const QString& command) {
   std::erase_if(registry(), [&](const WindowRegistration& r) { return r.command == command; });
 }

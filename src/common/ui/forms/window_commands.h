@@ -94,8 +94,12 @@ bool runWindowCommand(const QString& command);
 
 // Opens the registered window `window` by its name in `mode` (or as registered), without any
 // command's hand-over; false, opening nothing, when no subsystem registered it.
-bool openRegisteredWindow(const QString& window, OpenMode mode);
-bool openRegisteredWindow(const QString& window);
+[[nodiscard]] bool openRegisteredWindow(const QString& window, OpenMode mode);
+[[nodiscard]] bool openRegisteredWindow(const QString& window);
+// The same of a window the program itself always registers (a lookup list): one missing is a
+// fault of the program, said as one (frameworkFault) rather than a key that does nothing.
+void openProgramWindow(const QString& window, OpenMode mode);
+void openProgramWindow(const QString& window);
 
 // Removes what is registered under the command key: a key the menus do not have, or a test
 // that needs a command without its window.

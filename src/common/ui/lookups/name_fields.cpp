@@ -104,7 +104,7 @@ void AutoCompleteDescription(QLineEdit& field, KeyEvent& key, NameKind kind) {
 void showLookupWindow(NameKind kind) {
   const QString window = lookupWindowName(kind);
   LookupResult.clear();
-  openRegisteredWindow(window);
+  openProgramWindow(window);
 }
 
 void useNameField(Form& form, const QString& field, NameKind kind, NameFieldOptions options) {
