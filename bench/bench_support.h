@@ -9,6 +9,8 @@
 // and removes it, with everything in it, when the program ends.
 #pragma once
 
+#include "isam/isam.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -42,6 +44,9 @@ inline void mustDo(int status, const char* what) {
 // A write of a benchmark's own data, by its status: a set-up that could not write leaves nothing
 // worth measuring, so the program stops there rather than time a file short of its records.
 inline void mustWrite(int status) { mustDo(status, "a write"); }
+// The same of the engine's and the tables' own status.
+inline void mustDo(isam::Status status, const char* what) { mustDo(int(status.code()), what); }
+inline void mustWrite(isam::Status status) { mustDo(status, "a write"); }
 
 // The record of a read of a benchmark's own data, which stops the program the same way when the
 // read failed.

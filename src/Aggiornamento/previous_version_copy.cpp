@@ -68,7 +68,7 @@ template <typename R>
   if (const int16_t status = datafiles::open(name, handle); status != isam::Ok)
     return status == isam::FileMissing ? std::optional<bool>(false) : std::nullopt;
   const Table<R> table(prefix, handle);
-  const int16_t rewound = table.rewind();
+  const int16_t rewound = table.rewind().code();
   const int16_t status = rewound == isam::Ok ? table.next().status() : rewound;
   if (datafiles::close(handle) != isam::Ok) return std::nullopt;
   if (status == isam::NotFound) return false;

@@ -59,7 +59,7 @@ bool copyRecords(const ChartCopyInput& input, const Table<AccountRecord>& target
   const int16_t status = source.walk(byName, Direction::Forward, [&](const Read<AccountRecord>& read) {
     const AccountRecord account = withoutSpareFields(read.record());
     if (!wanted(input, account.AccountType)) return true;
-    const int16_t put = target.put(read.key, account, isam::InsertOnly);
+    const int16_t put = target.put(read.key, account, isam::InsertOnly).code();
     if (put == isam::Duplicate) return true;  // the target's own record stays
     written = reported(put, OpWrite, kCharts, 962);
     return written;
@@ -83,7 +83,7 @@ bool copyWithCounter(const ChartCopyInput& input, const Table<AccountRecord>& ch
   if (!targetConto) return false;
   CounterRecord carried = *targetConto;
   carried.CounterValue = conto->CounterValue;
-  return reported(counters.put("conto", carried, isam::Rewrite), OpWrite, kCounters, 966) &&
+  return reported(counters.put("conto", carried, isam::Rewrite).code(), OpWrite, kCounters, 966) &&
          commitMade(session.commit(), OpWrite, kCharts, 962);
 }
 

@@ -53,7 +53,7 @@ Outcome saveCompanyData(const CompanyDataInput& input, const CompanyRecord& asOp
   record.CompanyAddress = input.address;
   record.CompanyCity = input.city;
   record.CompanyVatNumber = input.vatNumber;
-  const int16_t status = companyTable().put(CompanyCode, record, isam::Rewrite);
+  const int16_t status = companyTable().put(CompanyCode, record, isam::Rewrite).code();
   ReportArchiveError(status, OpWrite, kCompanyDataArchive, 445);
   if (status != 0) return Outcome::failure();
 

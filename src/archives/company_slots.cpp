@@ -101,7 +101,7 @@ bool writeNewCompanyRecord(const QString& code, const CompanyRecord& data) {
   company.CompanyVatNumber = data.CompanyVatNumber;
   company.SlotUsed = 1;
   company.SlotActive = 1;
-  const int16_t status = companies().put(code, company, isam::Rewrite);
+  const int16_t status = companies().put(code, company, isam::Rewrite).code();
   ReportArchiveError(status, OpWrite, 3, 654);
   return status == 0;
 }

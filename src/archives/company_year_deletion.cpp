@@ -58,7 +58,7 @@ bool freeCompanyRecord(const QString& code) {
   CompanyRecord freed;
   freed.SlotUsed = 1;
   freed.SlotActive = 0;
-  const int16_t written = companies.put(code, freed, isam::Rewrite);
+  const int16_t written = companies.put(code, freed, isam::Rewrite).code();
   ReportArchiveError(written, OpWrite, kCompanies, 443);
   return written == 0;
 }

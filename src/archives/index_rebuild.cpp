@@ -87,7 +87,7 @@ const QString scratchBaseName = QStringLiteral("temppc");
     AccountRecord account;
     decoded = AccountRecord::fromRecord(values, account);
     if (!decoded) return false;
-    written = copy.put(key, withoutSpareFields(account), isam::InsertOnly);
+    written = copy.put(key, withoutSpareFields(account), isam::InsertOnly).code();
     ReportArchiveError(written, OpWrite, 1, 952);
     return written == 0;
   }).code();

@@ -141,7 +141,7 @@ ManagementParametersSave saveManagementParameters(const ParamRecord& loaded, con
         // A record not there holds nothing another workstation saved.
         const ParamRecord now = stored ? stored.record() : base;
         if (!sameRecordValues(now, base)) return {std::nullopt, now};
-        const int16_t written = params.put(SingleRecordKey, withOwnRecordChanges(loaded, typed, now), isam::InsertOrReplace);
+        const int16_t written = params.put(SingleRecordKey, withOwnRecordChanges(loaded, typed, now), isam::InsertOrReplace).code();
         ReportArchiveError(written, OpWrite, params.archive(), ParamWritePosition);
         if (written != isam::Ok) return {Outcome::failure()};
         if (!commitMade(session.commit(), OpWrite, params.archive(), ParamWritePosition)) return {Outcome::failure()};

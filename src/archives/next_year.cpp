@@ -75,13 +75,13 @@ struct NewYear {
 
 const FilePositions& at(std::string_view prefix) { return positionsOf(kNextYearFiles, prefix); }
 
-bool checked(int16_t status, int16_t operation, std::string_view prefix, int16_t position) {
-  if (status == 0) return true;
-  reportFileFailure(status, operation, prefix, position);
+bool checked(isam::Status status, int16_t operation, std::string_view prefix, int16_t position) {
+  if (status == isam::Ok) return true;
+  reportFileFailure(status.code(), operation, prefix, position);
   return false;
 }
 template <typename R>
-bool checked(int16_t status, int16_t operation, const Table<R>& file, int16_t position) {
+bool checked(isam::Status status, int16_t operation, const Table<R>& file, int16_t position) {
   return checked(status, operation, file.file().prefix, position);
 }
 

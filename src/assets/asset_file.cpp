@@ -42,7 +42,7 @@ bool raiseCounterTo(int32_t floor) {
   if (current.ok() && current.record().CounterValue >= floor) return true;
   CounterRecord raised = current.ok() ? current.record() : CounterRecord{};
   raised.CounterValue = floor;
-  const int16_t written = counters.put(std::string(AssetCounter), raised, isam::InsertOrReplace);
+  const int16_t written = counters.put(std::string(AssetCounter), raised, isam::InsertOrReplace).code();
   ReportArchiveError(written, OpWrite, countersArchive(), CounterWriteSite);
   return written == isam::Ok;
 }
@@ -128,7 +128,7 @@ Outcome insertNewAsset(const AssetRecord& record) {
     const std::optional<int32_t> number = takeCounterNumber(AssetCounter, CounterReadSite, CounterWriteSite);
     if (!number) return Outcome::failure();
     key = assetKeyFor(*number);
-    status = assets.put(key, record, isam::InsertOnly);
+    status = assets.put(key, record, isam::InsertOnly).code();
   } while (status == isam::Duplicate);
   ReportArchiveError(status, OpWrite, AssetsArchive, AssetInsertSite);
   if (status != isam::Ok || !commitMade(session.commit(), OpWrite, AssetsArchive, AssetInsertSite))
@@ -137,13 +137,13 @@ Outcome insertNewAsset(const AssetRecord& record) {
 }
 
 bool rewriteAsset(const QString& key, const AssetRecord& record, AssetWriteSite site) {
-  const int16_t status = assetsTable().put(key, record, isam::Rewrite);
+  const int16_t status = assetsTable().put(key, record, isam::Rewrite).code();
   ReportArchiveError(status, OpWrite, AssetsArchive, site);
   return status == isam::Ok;
 }
 
 bool removeAssetRecord(const QString& key) {
-  const int16_t status = assetsTable().remove(key);
+  const int16_t status = assetsTable().remove(key).code();
   ReportArchiveError(status, OpDelete, AssetsArchive, AssetDeleteSite);
   return status == isam::Ok;
 }

@@ -103,7 +103,7 @@ Outcome registerBankAccount(const BankAccountEntry& entry) {
     const std::optional<int32_t> number = takeCounterNumber("conto", BankAccountsCounterReadPosition, BankAccountsCounterWritePosition);
     if (!number) return Outcome::failure();
     const QString key = QString::fromStdString(counterKey("conto", *number));
-    const int16_t status = accounts.put(key, account, isam::InsertOnly);
+    const int16_t status = accounts.put(key, account, isam::InsertOnly).code();
     if (status == isam::Ok) return Outcome::success(key);
     if (status != isam::Duplicate) return Outcome::failure(OpWrite, BankAccountsArchive, BankAccountsInsertPosition, status);
   }
@@ -129,7 +129,7 @@ Outcome changeBankAccount(const QString& key, const BankAccountEntry& loaded, co
     if (stored != base) return {std::nullopt, stored};
     BankAccountRecord account = read.record();
     fillFromEntry(account, withOwnChanges(loaded, typed, stored));
-    const int16_t status = accounts.put(read.key, account, isam::Rewrite);
+    const int16_t status = accounts.put(read.key, account, isam::Rewrite).code();
     if (status != isam::Ok) return {Outcome::failure(OpWrite, BankAccountsArchive, ChangePosition, status)};
     return {Outcome::success(read.key)};
   });
@@ -149,7 +149,7 @@ Outcome deleteBankAccount(const QString& key) {
   // A movement that cannot be read may still name the account: nothing is deleted on doubt.
   if (movement.status() != isam::NotFound)
     return Outcome::failure(OpRead, BankMovementsArchive, DeletePosition, movement.status());
-  const int16_t status = accountsFile.table.remove(key);
+  const int16_t status = accountsFile.table.remove(key).code();
   if (status != isam::Ok && status != isam::NotFound)
     return Outcome::failure(OpDelete, BankAccountsArchive, DeletePosition, status);
   return Outcome::success(key);

@@ -53,7 +53,7 @@ QString movementKey(int32_t number) { return QString::fromStdString(counterKey(M
   const int16_t read = counters.find(MovementCounter).into(counter);
   if (read != isam::Ok && read != isam::NotFound) return read;
   counter.CounterValue = value;
-  return counters.put(MovementCounter, counter, isam::InsertOrReplace);
+  return counters.put(MovementCounter, counter, isam::InsertOrReplace).code();
 }
 
 // Inserts the movement under the next number of "mcc"; a number already in "cx" is answered as
@@ -64,7 +64,7 @@ Outcome insertNumbered(const Table<BankMovementRecord>& movements, const BankMov
   std::optional<int32_t> number = takeCounterNumber(MovementCounter, CounterReadPosition, CounterWritePosition);
   for (;;) {
     if (!number) return Outcome::failure(); // takeCounterNumber has reported it
-    const int16_t status = movements.put(movementKey(*number), record, isam::InsertOnly);
+    const int16_t status = movements.put(movementKey(*number), record, isam::InsertOnly).code();
     if (status == isam::Ok) return Outcome::success(movementKey(*number));
     if (status != isam::Duplicate) return Outcome::failure(OpWrite, BankMovementsArchive, InsertPosition, status);
     if (mayJump && int64_t(*number) + 1000 <= counterMaximum(MovementCounter)) {
@@ -108,7 +108,7 @@ Outcome reopenDueDates(const Table<DueDateRecord>& dueDates, const std::vector<Q
     DueDateRecord reopened = due.record();
     reopened.PaymentDate.clear();
     reopened.MovementKey.clear();
-    const int16_t status = dueDates.put(due.key, reopened, isam::Rewrite);
+    const int16_t status = dueDates.put(due.key, reopened, isam::Rewrite).code();
     if (status != isam::Ok) return Outcome::failure(OpWrite, archive, DueDateWritePosition, status);
   }
   return Outcome::success();
@@ -144,7 +144,7 @@ Outcome closeDueDates(const Table<DueDateRecord>& dues, const DueDatePayment& pa
     DueDateRecord due = records[i];
     due.PaymentDate = paid.paymentDate;
     due.MovementKey = movement;
-    const int16_t status = dues.put(paid.dueDates[i].key, due, isam::Rewrite);
+    const int16_t status = dues.put(paid.dueDates[i].key, due, isam::Rewrite).code();
     if (status != isam::Ok) return Outcome::failure(OpWrite, dues.archive(), position, status);
   }
   return Outcome::success();
@@ -265,7 +265,7 @@ Outcome cancelMovement(const QString& key) {
   // movements are never rewritten, but the unit does not rely on it.
   if (movement.record().AccountKey != seen.record().AccountKey)
     return Outcome::failure(OpRead, BankMovementsArchive, MovementReadPosition, isam::Corrupt);
-  const int16_t deleted = movements.remove(key);
+  const int16_t deleted = movements.remove(key).code();
   if (deleted != isam::Ok) return Outcome::failure(OpDelete, BankMovementsArchive, MovementDeletePosition, deleted);
   const Outcome balance = atCancellationPositions(UpdateAccountBalance(accounts, movement.record().AccountKey,
                                                                        Currency::fromDouble(movement.record().Credit),

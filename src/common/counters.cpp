@@ -78,10 +78,10 @@ std::optional<int32_t> takeUnderLock(std::string_view counter, int16_t readPosit
     return std::nullopt;
   }
   raised.CounterValue = int32_t(next);
-  status = counters.put(key, raised, isam::InsertOrReplace);
+  status = counters.put(key, raised, isam::InsertOrReplace).code();
   ReportArchiveError(status, OpWrite, archive, writePosition);
   if (status != 0) return std::nullopt;
-  status = counters.flush();
+  status = counters.flush().code();
   ReportArchiveError(status, OpWrite, archive, writePosition);
   if (status != 0) return std::nullopt;
   return raised.CounterValue;
@@ -96,7 +96,7 @@ template <typename R>
   for (;;) {
     const std::optional<int32_t> number = takeCounterNumber(counter, readPosition, writePosition, &status);
     if (!number) return std::nullopt;
-    status = target.put(counterKey(counter, *number), record, isam::InsertOnly);
+    status = target.put(counterKey(counter, *number), record, isam::InsertOnly).code();
     if (status == isam::Ok) return number;
     if (status != isam::Duplicate) return std::nullopt;
   }

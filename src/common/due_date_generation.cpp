@@ -154,7 +154,7 @@ bool deleteOpen(const Table<DueDateRecord>& dues, const Deletion& deletion) {
   if (read != isam::Ok) return false;
   for (const DocumentDueDate& due : found) {
     if (due.paid()) continue;
-    const int16_t removed = dues.remove(due.key);
+    const int16_t removed = dues.remove(due.key).code();
     ReportArchiveError(removed, OpDelete, dues.archive(), DueDeletePosition);
     if (removed != isam::Ok) return false;
   }
@@ -186,7 +186,7 @@ bool rewriteDocument(const std::optional<Deletion>& deletion, const std::optiona
         }
         const bool done = (!deletion || deleteOpen(dueBookTable(deletion->book), *deletion)) &&
                           (!generation || insertPlanned(*generation));
-        return done && commitMade(unit.commit(), OpWrite, archive, position);
+        return done && commitMade(unit.commit().code(), OpWrite, archive, position);
       };
       const DueBook reported = generation ? generation->book : deletion->book;
       const int16_t archive = dueBookTable(reported).archive();
@@ -233,7 +233,7 @@ std::optional<QString> insertDueDate(DueBook book, const DueDateRecord& due, con
   const Table<DueDateRecord> dues = dueBookTable(book);
   std::optional<int32_t> number = takeCounterNumber(files.counter, at.counterRead, at.counterWrite);
   if (!number) return std::nullopt; // reported by the counter, or the operator gave up
-  int16_t status = dues.put(counterKey(files.counter, *number), due, isam::InsertOnly);
+  int16_t status = dues.put(counterKey(files.counter, *number), due, isam::InsertOnly).code();
   // A counter behind the file's highest key, or another workstation's insert since the take:
   // the retry procedure leaves its insert's status where every retry does.
   if (status == isam::Duplicate) {

@@ -20,7 +20,7 @@ void readParamRecord(int16_t position) {
 }
 
 void writeParamRecord(const ParamRecord& record, int16_t writePosition, int16_t readPosition) {
-  ReportArchiveError(paramTable().put(SingleRecordKey, record, isam::InsertOrReplace), OpWrite, paramArchive(),
+  ReportArchiveError(paramTable().put(SingleRecordKey, record, isam::InsertOrReplace).code(), OpWrite, paramArchive(),
                      writePosition);
   readParamRecord(readPosition);
 }

@@ -27,11 +27,11 @@ void pause(std::chrono::milliseconds length) {
 
 } // namespace
 
-LockWait waitForLock(const std::function<int16_t()>& tryLock, const QString& what) {
+LockWait waitForLock(const std::function<isam::Status()>& tryLock, const QString& what) {
   std::chrono::milliseconds step{1};
   auto waitingSince = now();
   for (;;) {
-    const int16_t status = tryLock();
+    const int16_t status = tryLock().code();
     if (status == 0) return {};
     // Not a lock held elsewhere: waiting would never end.
     if (status != isam::Locked) {
@@ -51,7 +51,7 @@ LockWait waitForLock(const std::function<int16_t()>& tryLock, const QString& wha
   }
 }
 
-LockWait NestedRecordLocks::lock(const std::string& name, int32_t handle, const std::function<int16_t()>& tryLock,
+LockWait NestedRecordLocks::lock(const std::string& name, int32_t handle, const std::function<isam::Status()>& tryLock,
                              const QString& what) {
   if (auto held = held_.find(name); held != held_.end()) {
     if (held->second.handle == handle) {

@@ -36,7 +36,7 @@ LockWait waitForRecordLock(const Table<R>& table, const std::string& key, const 
   return waitForLock([&] { return table.lock(key); }, what);
 }
 // The wait itself around one attempt to lock, which returns the lock call's status.
-LockWait waitForLock(const std::function<int16_t()>& tryLock, const QString& what);
+LockWait waitForLock(const std::function<isam::Status()>& tryLock, const QString& what);
 
 // Record locks that nest within this program. The engine's lock has no count, so a procedure
 // that takes a lock its caller already holds must neither wait for it nor, when it lets go, drop
@@ -47,7 +47,7 @@ class NestedRecordLocks {
  public:
   // Locks `name` with `tryLock` on `handle`, waiting as waitForLock does, unless this program
   // holds it already through that handle. Refused as waitForLock is.
-  LockWait lock(const std::string& name, int32_t handle, const std::function<int16_t()>& tryLock, const QString& what);
+  LockWait lock(const std::string& name, int32_t handle, const std::function<isam::Status()>& tryLock, const QString& what);
   // Lets go of one hold; the last one calls `release` with the handle the lock was taken on.
   void unlock(std::string_view name, const std::function<void(int32_t handle)>& release);
   bool holds(std::string_view name) const { return held_.find(name) != held_.end(); }

@@ -134,7 +134,7 @@ int16_t WorkSession::closeOwn(int32_t handle) {
 
 int16_t WorkSession::commit() {
   if (!unit_) return isam::BadArgument;
-  return unit_->commit();
+  return unit_->commit().code();
 }
 
 } // namespace zenfo

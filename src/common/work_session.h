@@ -167,7 +167,7 @@ class WorkSession {
   [[nodiscard]] int16_t commit();
 
  private:
-  using LockCall = std::function<int16_t(int32_t handle, const std::string& key)>;
+  using LockCall = std::function<isam::Status(int32_t handle, const std::string& key)>;
   using UnlockCall = std::function<void(int32_t handle, const std::string& key)>;
   LockWait holdRecordLock(std::string_view prefix, const QString& key, const QString& what, int16_t openPosition,
                           LockCall lock, UnlockCall unlock);

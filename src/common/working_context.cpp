@@ -88,7 +88,7 @@ bool createMissing(std::string_view prefix, int16_t position) {
 // there leaves it as it is.
 [[nodiscard]] int16_t seedCounterIfAbsent(const char* name) {
   const ContextTable<CounterRecord> counters = workingContext().tableAsOpen<CounterRecord>();
-  int16_t status = counters.put(name, CounterRecord{}, isam::InsertOnly);
+  int16_t status = counters.put(name, CounterRecord{}, isam::InsertOnly).code();
   if (status == isam::Duplicate) status = 0;
   ReportArchiveError(status, OpWrite, archiveOf("pr"), 3200);
   return status;
@@ -102,7 +102,7 @@ bool createMissing(std::string_view prefix, int16_t position) {
   if (opened != 0) return opened;
   BankAccountRecord cash;
   cash.BankAccountName = QString::fromUtf8(CashAccountName.data(), qsizetype(CashAccountName.size()));
-  const int16_t written = Table<BankAccountRecord>("cc", handle).put(CashAccountKey, cash, isam::InsertOnly);
+  const int16_t written = Table<BankAccountRecord>("cc", handle).put(CashAccountKey, cash, isam::InsertOnly).code();
   const int16_t closed = datafiles::close(handle);
   return written == 0 ? closed : written;
 }

@@ -156,7 +156,7 @@ Outcome copyOpenDueDatesForward() {
       return Outcome::failure().closing();
   YearStatusRecord marked = year.record();
   marked.DueDatesCarried = QStringLiteral("n");
-  const int16_t status = years.put(YearStatusKey, marked, isam::Rewrite);
+  const int16_t status = years.put(YearStatusKey, marked, isam::Rewrite).code();
   ReportArchiveError(status, OpWrite, years.archive(), YearMarkPosition);
   if (status != isam::Ok) return Outcome::failure().closing();
   // Carried without the disk's confirmation is carried: the year is marked with the due dates,

@@ -63,7 +63,7 @@ Outcome rewriteDueDate(const DueDateChange& change) {
     due.DueAmount = change.amount.toDouble();
     due.DueDate = dueDate;
     due.PartyDueKey = due.PartyKey + dueDate;
-    const int16_t status = dues.put(change.key, due, isam::Rewrite);
+    const int16_t status = dues.put(change.key, due, isam::Rewrite).code();
     ReportArchiveError(status, OpWrite, dues.archive(), files.rewritePosition);
     return status == isam::Ok ? Outcome::success(change.key) : Outcome::failure();
   });

@@ -159,7 +159,7 @@ void storeReminderLetterText(const ReminderLetterText& text) {
   const WorkSession::File<ParamRecord> file = session.openFile<ParamRecord>("param", ParamOpenPosition, ParamClosePosition);
   if (!file.ok()) return; // the open was reported
   const Table<ParamRecord>& params = file.table;
-  int16_t status = params.lock(SingleRecordKey);
+  int16_t status = params.lock(SingleRecordKey).code();
   ReportArchiveError(status, OpRead, params.archive(), 2401);
   if (status == isam::Ok) {
     const Read<ParamRecord> read = params.find(SingleRecordKey);
@@ -172,7 +172,7 @@ void storeReminderLetterText(const ReminderLetterText& text) {
     if (status == isam::Ok) {
       for (int i = 0; i < 12; ++i) current.ReminderLetterLines[i + 1] = text.lines[i];
       current.ReminderSkipLines = int16_t(text.skipLines);
-      status = params.put(SingleRecordKey, current, isam::InsertOrReplace);
+      status = params.put(SingleRecordKey, current, isam::InsertOrReplace).code();
       ReportArchiveError(status, OpWrite, params.archive(), 2402);
       if (status == isam::Ok) workingContext().editParameters() = current;
     }

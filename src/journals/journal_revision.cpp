@@ -140,13 +140,13 @@ template <typename Book>
 bool removeFromBook(const LoadedRegistration& loaded, const Table<typename Book::Record>& journal,
                     const Table<DueDateRecord>& dues) {
   for (const auto& [key, line] : loaded.template lines<typename Book::Record>()) {
-    const int16_t status = journal.remove(key);
+    const int16_t status = journal.remove(key).code();
     ReportArchiveError(status, OpDelete, Book::archive, 600);
     if (status != isam::Ok) return false;
   }
   for (const DocumentDueDate& due : loaded.dueDates) {
     if (due.paid()) continue;
-    const int16_t status = dues.remove(due.key);
+    const int16_t status = dues.remove(due.key).code();
     ReportArchiveError(status, OpDelete, Book::dueArchive, 601);
     if (status != isam::Ok) return false;
   }

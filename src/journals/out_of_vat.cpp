@@ -152,7 +152,7 @@ std::optional<Outcome> outOfVatChangedSinceLoaded(const LoadedOutOfVatAmount& lo
 
 bool removeLoadedOutOfVat(const LoadedOutOfVatAmount& loaded) {
   return withTable(loaded.journal, [&](const auto& table) {
-    const int16_t status = table.remove(loaded.key);
+    const int16_t status = table.remove(loaded.key).code();
     ReportArchiveError(status, OpDelete, table.archive(), bookOf(loaded.journal).insert);
     return status == isam::Ok;
   });
@@ -284,9 +284,9 @@ Outcome RegisterOutOfVatAmount(const OutOfVatEntry& entry, const LoadedOutOfVatA
     if (!unit->ok()) return reportedFailure(unit->status(), OpWrite, journal.archive(), book.insert);
     if (replaced && !removeLoadedOutOfVat(*replaced)) return Outcome::failure();
     const int16_t status = journal.put(counterKey("iv", number), std::get<R>(outOfVatRecord(entry, accountKey, number)),
-                                       isam::InsertOnly);
+                                       isam::InsertOnly).code();
     if (status != isam::Ok) return reportedFailure(status, OpWrite, journal.archive(), book.insert);
-    if (!commitMade(unit->commit(), OpWrite, journal.archive(), book.insert)) return Outcome::failure();
+    if (!commitMade(unit->commit().code(), OpWrite, journal.archive(), book.insert)) return Outcome::failure();
     return Outcome::success(formatNumber(number, u"00000000"));
   });
 }

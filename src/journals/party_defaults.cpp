@@ -35,7 +35,7 @@ int16_t storePartyDefault(const Table<PartyDefaultRecord>& defaults, const QStri
   PartyDefaultRecord record;
   record.DefaultAccountKey = accountKey;
   record.DefaultVatCode = vatCode;
-  return defaults.put(prefix + partyKey, record, isam::InsertOrReplace);
+  return defaults.put(prefix + partyKey, record, isam::InsertOrReplace).code();
 }
 
 } // namespace zenfo

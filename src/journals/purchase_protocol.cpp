@@ -124,8 +124,8 @@ bool raiseProtocolCounter(int32_t protocol) {
     CounterRecord counter = read ? read.record() : CounterRecord{};
     if (protocol > counter.CounterValue) {
       counter.CounterValue = protocol;
-      int16_t status = counters.put(ProtocolCounter, counter, isam::InsertOrReplace);
-      if (status == isam::Ok) status = counters.flush();
+      int16_t status = counters.put(ProtocolCounter, counter, isam::InsertOrReplace).code();
+      if (status == isam::Ok) status = counters.flush().code();
       ReportArchiveError(status, OpWrite, CountersArchive, 273);
       ok = status == isam::Ok;
     }

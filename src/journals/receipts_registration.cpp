@@ -39,7 +39,7 @@ std::optional<Outcome> receiptsChangedSinceLoaded(const LoadedReceipts& loaded, 
 
 bool receiptsRemoveLoaded(const LoadedReceipts& loaded, const Table<ReceiptsJournalRecord>& journal) {
   for (const auto& [key, line] : loaded.journalLines) {
-    const int16_t status = journal.remove(key);
+    const int16_t status = journal.remove(key).code();
     ReportArchiveError(status, OpDelete, journal.archive(), JournalDelete);
     if (status != isam::Ok) return false;
   }

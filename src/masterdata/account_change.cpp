@@ -55,11 +55,11 @@ Outcome changeAccountName(const QString& key, const QString& chosenName, const Q
         if (stored.record().AccountName != base) return {std::nullopt, stored.record().AccountName};
         AccountRecord renamed = withoutSpareFields(stored.record());
         renamed.AccountName = name;
-        const int16_t written = accounts.put(key, renamed, isam::Rewrite);
+        const int16_t written = accounts.put(key, renamed, isam::Rewrite).code();
         ReportArchiveError(written, OpWrite, AccountsArchive, 199);
         if (written != isam::Ok) return {Outcome::failure()};
         if (!commitMade(session.commit(), OpWrite, AccountsArchive, 199)) return {Outcome::failure()};
-        ReportArchiveError(accounts.flush(), OpWrite, AccountsArchive, 200);
+        ReportArchiveError(accounts.flush().code(), OpWrite, AccountsArchive, 200);
         return {Outcome::success(key)};
       });
 }

@@ -129,10 +129,10 @@ Outcome checkAccountDeletable(const QString& name) {
 
 Outcome deleteAccount(const QString& key) {
   const Accounts accounts = accountsTable();
-  const int16_t removed = accounts.remove(key);
+  const int16_t removed = accounts.remove(key).code();
   ReportArchiveError(removed, OpDelete, AccountsArchive, 221);
   if (removed != 0) return Outcome::failure();
-  ReportArchiveError(accounts.flush(), OpWrite, AccountsArchive, 222);
+  ReportArchiveError(accounts.flush().code(), OpWrite, AccountsArchive, 222);
   return Outcome::success(key);
 }
 

@@ -63,10 +63,10 @@ Read<AccountRecord> readAccount(const QString& key) { return accountsTable().fin
 bool putAccount(const QString& key, const AccountRecord& record, isam::PutMode mode, int16_t putPosition,
                 int16_t flushPosition) {
   const Accounts accounts = accountsTable();
-  const int16_t written = accounts.put(key, record, mode);
+  const int16_t written = accounts.put(key, record, mode).code();
   ReportArchiveError(written, OpWrite, AccountsArchive, putPosition);
   if (written != 0) return false;
-  ReportArchiveError(accounts.flush(), OpWrite, AccountsArchive, flushPosition);
+  ReportArchiveError(accounts.flush().code(), OpWrite, AccountsArchive, flushPosition);
   return true;
 }
 

@@ -127,11 +127,11 @@ Outcome changeParty(const LoadedParty& party, const PartyEntry& entry, PartyKind
     changed.MastroNumber = stored.MastroNumber;
     changed.AccountType = stored.AccountType;
     changed.FullAccountCode = stored.FullAccountCode;
-    const int16_t written = accounts.put(party.key, changed, isam::Rewrite);
+    const int16_t written = accounts.put(party.key, changed, isam::Rewrite).code();
     ReportArchiveError(written, OpWrite, AccountsArchive, RewritePosition);
     if (written != isam::Ok) return {Outcome::failure()};
     if (!commitMade(session.commit(), OpWrite, AccountsArchive, RewritePosition)) return {Outcome::failure()};
-    ReportArchiveError(accounts.flush(), OpWrite, AccountsArchive, FlushPosition);
+    ReportArchiveError(accounts.flush().code(), OpWrite, AccountsArchive, FlushPosition);
     return {Outcome::success(party.key)};
   });
 }

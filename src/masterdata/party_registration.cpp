@@ -66,7 +66,7 @@ Outcome registerParty(const PartyEntry& entry, PartyKind kind, NextYearCopy next
     if (!number) return Outcome::failure();
     key = accountKeyFor(*number);
     party.FullAccountCode = partyMastro(kind) + key;
-    inserted = accounts.put(key, party, isam::InsertOnly);
+    inserted = accounts.put(key, party, isam::InsertOnly).code();
     if (inserted != isam::Duplicate) break;
     // Only a key put meanwhile under this number is worth the next number; a refusal for any
     // other reason would refuse every number the same way.
@@ -74,7 +74,7 @@ Outcome registerParty(const PartyEntry& entry, PartyKind kind, NextYearCopy next
   }
   ReportArchiveError(inserted, OpWrite, AccountsArchive, InsertPosition);
   if (inserted != 0) return Outcome::failure();
-  ReportArchiveError(accounts.flush(), OpWrite, AccountsArchive, PartyRegistrationFlushPosition);
+  ReportArchiveError(accounts.flush().code(), OpWrite, AccountsArchive, PartyRegistrationFlushPosition);
 
   ExchangeText = key;
   if (nextYear == NextYearCopy::Leave) return Outcome::success(key);
@@ -112,7 +112,7 @@ QString copyPartyToYear(const QString& year, const QString& key, const AccountRe
     notice = notCopied + QStringLiteral("quell'anno ha già il conto %1 %2, con lo stesso nome.")
                              .arg(named->key, named->record().AccountName);
   } else if (looked == isam::Ok) {
-    const int16_t copied = accounts.put(key, party, isam::InsertOnly);
+    const int16_t copied = accounts.put(key, party, isam::InsertOnly).code();
     if (copied == isam::Duplicate) {
       const Read<AccountRecord> there = accounts.find(key);
       notice = notCopied + QStringLiteral("quell'anno usa già il numero %1 per %2.")

@@ -100,7 +100,7 @@ Outcome registerPaymentTerms(const PaymentTermsEntry& entry) {
     case Lookup::NotFound: break;
   }
   const std::string key = lowestFreeKey();
-  const int16_t status = termsTable().put(key, paymentTermsRecordFor(entry), isam::InsertOnly);
+  const int16_t status = termsTable().put(key, paymentTermsRecordFor(entry), isam::InsertOnly).code();
   ReportArchiveError(status, OpWrite, PaymentTermsArchive, 1146);
   const bool written = status == 0;
   return written ? Outcome::success(QString::fromStdString(key)) : Outcome::failure();
@@ -116,7 +116,7 @@ Outcome deletePaymentTerms(const QString& description) {
     ReportArchiveError(found.status(), OpRead, PaymentTermsArchive, 1147);
     return Outcome::failure();
   }
-  const int16_t status = termsTable().remove(found.key);
+  const int16_t status = termsTable().remove(found.key).code();
   ReportArchiveError(status, OpDelete, PaymentTermsArchive, 1147);
   const bool deleted = status == 0;
   return deleted ? Outcome::success(found.key) : Outcome::failure();

@@ -258,7 +258,7 @@ Outcome saveVatCodeRows(const VatCodeRows& loaded, const VatCodeRows& typed) {
       code.VatRate = rates[row];
       code.NonDeductiblePercent = rows[row].nonDeductible ? NonDeductibleMark : 0;
       code.VatDescription = rows[row].description;
-      const int16_t status = codes.put(vatCodeRowKey(row), code, isam::InsertOrReplace);
+      const int16_t status = codes.put(vatCodeRowKey(row), code, isam::InsertOrReplace).code();
       if (status != 0) {
         ReportArchiveError(status, OpWrite, VatCodesArchive, int16_t(FirstWritePosition + row));
         return {Outcome::failure()};
@@ -266,7 +266,7 @@ Outcome saveVatCodeRows(const VatCodeRows& loaded, const VatCodeRows& typed) {
     }
     if (!commitMade(session.commit(), OpWrite, VatCodesArchive, int16_t(FirstWritePosition + VatCodeRowCount - 1)))
       return {Outcome::failure()};
-    if (const int16_t status = codes.flush(); status != 0) {
+    if (const int16_t status = codes.flush().code(); status != 0) {
       ReportArchiveError(status, OpWrite, VatCodesArchive, int16_t(FirstWritePosition + VatCodeRowCount - 1));
       return {Outcome::failure()};
     }

@@ -44,10 +44,10 @@ int16_t storeDiaryDay(int32_t serial, const QString& user, const AgendaRecord& p
   const Table<AgendaRecord> diary = workingContext().table<AgendaRecord>();
   const QString key = diaryKey(serial, user);
   if (page.PlainText.isEmpty()) {
-    const int16_t status = diary.remove(key);
+    const int16_t status = diary.remove(key).code();
     return status == isam::NotFound ? int16_t(isam::Ok) : status;
   }
-  return diary.put(key, page, isam::InsertOrReplace);
+  return diary.put(key, page, isam::InsertOrReplace).code();
 }
 
 std::optional<TextTooLong> diaryDayTooLong(const AgendaRecord& page) {

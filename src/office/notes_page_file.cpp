@@ -42,7 +42,7 @@ std::optional<TextTooLong> NotesPageFile::tooLong(const QString& richText, const
 
 int16_t NotesPageFile::store(const QString& key, const QString& richText) const {
   if (!isOpen()) return isam::BadArgument;
-  return Table<NotePageRecord>("nn", handle_).put(key, pageOf(richText), isam::InsertOrReplace);
+  return Table<NotePageRecord>("nn", handle_).put(key, pageOf(richText), isam::InsertOrReplace).code();
 }
 
 } // namespace zenfo

@@ -67,7 +67,7 @@ bool saveNotesParameters(NotesKind kind, const NotesParamEntry& entry) {
   // A record that is not there yet starts empty: nothing of another record leaks into it.
   NotesParamRecord written = stored.ok() ? stored.record() : NotesParamRecord{};
   putNotesEntry(written, entry, kind);
-  const int16_t status = workingContext().tableAsOpen<NotesParamRecord>().put("1", written, isam::InsertOrReplace);
+  const int16_t status = workingContext().tableAsOpen<NotesParamRecord>().put("1", written, isam::InsertOrReplace).code();
   const bool saved = status == isam::Ok;
   ReportArchiveError(status, OpWrite, NotesParamArchive, 1311);
   // Read back into the working image for what the windows show; a failed read is reported there.

@@ -41,7 +41,7 @@ int16_t writeForecast(const QString& accountKey, const MonthlyForecasts& months)
   record.AccountKey = accountKey;
   for (size_t m = 0; m < months.size(); ++m) record.MonthlyForecast[m + 1] = months[m].toDouble();
   const Table<BudgetRecord> budget = workingContext().tableAsOpen<BudgetRecord>();
-  const int16_t status = budget.put(accountKey, record, isam::InsertOrReplace);
+  const int16_t status = budget.put(accountKey, record, isam::InsertOrReplace).code();
   ReportArchiveError(status, OpWrite, budget.archive(), ForecastWritePosition);
   return status;
 }

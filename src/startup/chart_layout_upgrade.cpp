@@ -117,7 +117,7 @@ ChartUpgradeOutcome convert() {
     const Table<OldAccountRecord> old(oldAccountFile(), c.chart);
     int16_t written = 0;
     status = old.walk(Table<OldAccountRecord>::primary, Direction::Forward, [&](const Read<OldAccountRecord>& read) {
-      written = converted.put(read.key, convertedAccount(read.record()), isam::InsertOnly);
+      written = converted.put(read.key, convertedAccount(read.record()), isam::InsertOnly).code();
       ReportArchiveError(written, OpWrite, chartArchive(), Position);
       return written == 0;
     });

@@ -105,7 +105,7 @@ int16_t storeDataVersion() {
   if (const int16_t status = readVersionCounter(stored); status != isam::Ok) return status;
   stored.CounterText = CurrentDataVersion;
   const Table<CounterRecord> file = counters();
-  const int16_t status = file.put(VersionCounter, stored, isam::InsertOrReplace);
+  const int16_t status = file.put(VersionCounter, stored, isam::InsertOrReplace).code();
   ReportArchiveError(status, OpWrite, file.archive(), VersionWritePosition);
   return status;
 }

@@ -87,7 +87,7 @@ Outcome FreeProtocolNumber(const QString& typed, const std::function<bool()>& st
       cancelled.beep = false;
       return cancelled;
     }
-    status = journal.put(moved[i].key, moved[i].line, isam::Rewrite);
+    status = journal.put(moved[i].key, moved[i].line, isam::Rewrite).code();
   }
   // Renumbered without the disk's confirmation is renumbered: going on as done keeps the
   // operator from moving the same lines a second time.

@@ -44,8 +44,8 @@ StoreResult changeCounter(std::string_view counter, const std::function<void(Cou
   }
   CounterRecord record = read.ok() ? read.record() : CounterRecord{};
   change(record);
-  int16_t written = counters().put(key, record, isam::InsertOrReplace);
-  if (written == isam::Ok) written = counters().flush();
+  int16_t written = counters().put(key, record, isam::InsertOrReplace).code();
+  if (written == isam::Ok) written = counters().flush().code();
   ReportArchiveError(written, OpWrite, CountersArchive, writePosition);
   unlockCounter(counter);
   return written == isam::Ok ? StoreResult::Stored : StoreResult::WriteFailed;

@@ -102,8 +102,8 @@ Outcome changeVatBalanceSlot(int slot, Currency value, int16_t readPosition, int
   std::optional<VatBalanceSlots> held = readOpen(balances, readPosition);
   if (!held) return Outcome::failure();
   held->slot(slot) = value;
-  int16_t written = balances.put(BalancesKey, recordOf(*held), isam::Rewrite);
-  if (written == isam::Ok) written = balances.flush();
+  int16_t written = balances.put(BalancesKey, recordOf(*held), isam::Rewrite).code();
+  if (written == isam::Ok) written = balances.flush().code();
   ReportArchiveError(written, OpWrite, VatBalancesArchive, writePosition);
   if (written != isam::Ok) return Outcome::failure();
   return Outcome::success();

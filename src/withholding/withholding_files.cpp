@@ -30,7 +30,7 @@ Outcome insertNumbered(const R& record) {
       break;
     }
     key = counterKey(NumberCounter, *number);
-    status = table.put(key, record, isam::InsertOnly);
+    status = table.put(key, record, isam::InsertOnly).code();
     if (status != isam::Duplicate) break;
   }
   if (numbered) ReportArchiveError(status, OpWrite, WithholdingArchive, 8852);

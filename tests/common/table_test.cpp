@@ -390,7 +390,7 @@ TYPED_TEST(TableTest, EachPutModeAndDelete) {
     SCOPED_TRACE(pc.what);
     ASSERT_EQ(t.put(first.key, this->c.make(first), isam::InsertOrReplace), 0);
     if (pc.key == this->c.missingKey) {
-      const int16_t removed = t.remove(pc.key);
+      const int16_t removed = t.remove(pc.key).code();
       ASSERT_TRUE(removed == isam::Ok || removed == isam::NotFound) << removed;
     }
     EXPECT_EQ(t.put(pc.key, changed, pc.mode), pc.status);
@@ -569,7 +569,7 @@ TYPED_TEST(TableTest, AUnitTheVisitorOfItsScanTriesToEndGoesOnAndRollsBackAtScop
     std::vector<int16_t> ends;
     EXPECT_EQ(first.scan(Table<TypeParam>::primary, std::nullopt, std::nullopt, Direction::Forward,
                          [&](const Read<TypeParam>&) {
-                           if (ends.empty()) ends = {unit.commit(), unit.rollback()};
+                           if (ends.empty()) ends = {unit.commit().code(), unit.rollback().code()};
                            return true;
                          }),
               0);

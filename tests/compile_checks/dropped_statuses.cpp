@@ -27,7 +27,7 @@ int16_t usesEveryStatus(const Table<AccountRecord>& accounts, WorkSession& sessi
 #if ZENFO_DROP == 1
   unit.commit();
 #else
-  kept |= unit.commit();
+  kept |= unit.commit().code();
 #endif
 #if ZENFO_DROP == 2
   session.commit();
@@ -42,12 +42,12 @@ int16_t usesEveryStatus(const Table<AccountRecord>& accounts, WorkSession& sessi
 #if ZENFO_DROP == 4
   accounts.rewind();
 #else
-  kept |= accounts.rewind();
+  kept |= accounts.rewind().code();
 #endif
 #if ZENFO_DROP == 5
   accounts.lock("00001");
 #else
-  kept |= accounts.lock("00001");
+  kept |= accounts.lock("00001").code();
 #endif
 #if ZENFO_DROP == 6
   session.lockCounter("mcc");

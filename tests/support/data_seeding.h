@@ -102,7 +102,7 @@ template <class R>
 void putRecord(const DataFileRef& file, const KeyText& key, const R& record, isam::PutMode mode = isam::InsertOrReplace) {
   int32_t handle = 0;
   ASSERT_EQ(datafiles::open(file.name, handle), 0) << file.name.toStdString();
-  const int16_t status = Table<R>(file.prefix, handle).put(key, record, mode);
+  const int16_t status = Table<R>(file.prefix, handle).put(key, record, mode).code();
   EXPECT_EQ(datafiles::close(handle), 0);
   ASSERT_EQ(status, 0) << file.name.toStdString() << ' ' << key.text();
 }
@@ -120,8 +120,8 @@ void putRecords(const DataFileRef& file, const std::vector<std::pair<std::string
     TableUnit unit(table);
     status = unit.status();
     for (auto row = rows.begin(); status == 0 && row != rows.end(); ++row)
-      if ((status = table.put(row->first, row->second, mode)) != 0) failed = row->first;
-    if (status == 0) status = unit.commit();
+      if ((status = table.put(row->first, row->second, mode).code()) != 0) failed = row->first;
+    if (status == 0) status = unit.commit().code();
   }
   EXPECT_EQ(datafiles::close(handle), 0);
   ASSERT_EQ(status, 0) << file.name.toStdString() << ' ' << failed;

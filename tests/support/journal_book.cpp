@@ -328,7 +328,7 @@ class BookLoader {
         return;
       }
     }
-    const int16_t status = Table<R>(prefix, handle).put(key, record, isam::InsertOrReplace);
+    const int16_t status = Table<R>(prefix, handle).put(key, record, isam::InsertOrReplace).code();
     if (status != isam::Ok) problem(QStringLiteral("key \"%1\" not written: status %2").arg(key).arg(status));
   }
 

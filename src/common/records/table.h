@@ -279,8 +279,8 @@ class Table {
   Read<R> next(Index index = primary) const { return get(index, isam::Next, std::string()); }
   Read<R> previous(Index index = primary) const { return get(index, isam::Previous, std::string()); }
   // Back before the first entry of the index.
-  [[nodiscard]] int16_t rewind(Index index = primary) const {
-    return failedOpen_ != isam::Ok ? failedOpen_ : VmxBOF(handle_, index.number()).code();
+  [[nodiscard]] isam::Status rewind(Index index = primary) const {
+    return failedOpen_ != isam::Ok ? isam::Status(failedOpen_) : VmxBOF(handle_, index.number());
   }
 
   // Hands each record of the index, in its order or backwards, to `visit` (called with a
@@ -291,7 +291,7 @@ class Table {
     // Backwards starts past every value: no stored text, UTF-8 as they all are, sorts after a
     // 0xFF byte.
     if (direction == Direction::Backward) return walkFrom(index, std::string(1, '\xff'), direction, visit);
-    const int16_t status = rewind(index);
+    const int16_t status = rewind(index).code();
     if (status != isam::Ok) return status;
     records::FaultCount fault;
     return fault.ended(steps(index, direction, visit, fault));
@@ -302,7 +302,7 @@ class Table {
   Read<R> startAt(Index index, const KeyText& from) const {
     if (!from.text().empty()) return get(index, isam::Find, from);
     Read<R> out;
-    const int16_t rewound = rewind(index);
+    const int16_t rewound = rewind(index).code();
     if (rewound != isam::Ok) out.status_ = rewound;
     return out;
   }
@@ -466,22 +466,22 @@ class Table {
   }
 
  public:
-  [[nodiscard]] int16_t put(const KeyText& key, const R& record, isam::PutMode mode) const {
+  [[nodiscard]] isam::Status put(const KeyText& key, const R& record, isam::PutMode mode) const {
     if (failedOpen_ != isam::Ok) return failedOpen_;
-    return VmxPut(handle_, key.text(), Codec::toRecord(record, *file_), mode).code();
+    return VmxPut(handle_, key.text(), Codec::toRecord(record, *file_), mode);
   }
   // The bytes the record takes as stored, which isam::kLongestRecord bounds.
   std::size_t storedLength(const R& record) const { return isam::storedLength(Codec::toRecord(record, *file_)); }
-  [[nodiscard]] int16_t remove(const KeyText& key) const {
-    return failedOpen_ != isam::Ok ? failedOpen_ : VmxDelete(handle_, key.text()).code();
+  [[nodiscard]] isam::Status remove(const KeyText& key) const {
+    return failedOpen_ != isam::Ok ? isam::Status(failedOpen_) : VmxDelete(handle_, key.text());
   }
-  [[nodiscard]] int16_t lock(const KeyText& key) const {
-    return failedOpen_ != isam::Ok ? failedOpen_ : VmxLock(handle_, key.text()).code();
+  [[nodiscard]] isam::Status lock(const KeyText& key) const {
+    return failedOpen_ != isam::Ok ? isam::Status(failedOpen_) : VmxLock(handle_, key.text());
   }
-  [[nodiscard]] int16_t unlock(const KeyText& key) const { return VmxUnlock(handle_, key.text()).code(); }
+  [[nodiscard]] isam::Status unlock(const KeyText& key) const { return VmxUnlock(handle_, key.text()); }
   // unlock for a lock's owner going out of scope (isam::releaseLock).
   void release(const KeyText& key) const { isam::releaseLock(handle_, key.text()); }
-  [[nodiscard]] int16_t flush() const { return failedOpen_ != isam::Ok ? failedOpen_ : VmxFlush(handle_).code(); }
+  [[nodiscard]] isam::Status flush() const { return failedOpen_ != isam::Ok ? isam::Status(failedOpen_) : VmxFlush(handle_); }
 
  private:
   static const DataFileInfo& fileFor(std::string_view prefix) {
@@ -567,15 +567,15 @@ class TableUnit {
   // Ends the unit: 0 when all of it is written, otherwise nothing of it is.
   // A call from the visitor of a scan that reads in the unit is refused (3) and the unit goes on,
   // to be ended later or rolled back when it goes out of scope.
-  [[nodiscard]] int16_t commit() {
-    if (status_ != isam::Ok || ended_) return status_ != isam::Ok ? status_ : int16_t(isam::BadArgument);
-    const int16_t status = isam::commitUnit().code();
+  [[nodiscard]] isam::Status commit() {
+    if (status_ != isam::Ok || ended_) return status_ != isam::Ok ? isam::Status(status_) : isam::BadArgument;
+    const isam::Status status = isam::commitUnit();
     ended_ = !isam::inUnit();
     return status;
   }
-  [[nodiscard]] int16_t rollback() {
-    if (status_ != isam::Ok || ended_) return status_ != isam::Ok ? status_ : int16_t(isam::BadArgument);
-    const int16_t status = isam::rollbackUnit().code();
+  [[nodiscard]] isam::Status rollback() {
+    if (status_ != isam::Ok || ended_) return status_ != isam::Ok ? isam::Status(status_) : isam::BadArgument;
+    const isam::Status status = isam::rollbackUnit();
     ended_ = !isam::inUnit();
     return status;
   }
