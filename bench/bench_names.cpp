@@ -88,7 +88,7 @@ void Raw_HundredNames(benchmark::State& state) {
                                      Direction::Forward, [&](const Read<AccountRecord>& read) {
                                        names << read.record().AccountName;
                                        return names.size() < 100;
-                                     });
+                                     }).code();
     bench::mustDo(ended, "a scan");
     benchmark::DoNotOptimize(names);
   }
@@ -127,7 +127,7 @@ void Raw_CustomerNames(benchmark::State& state) {
                                        const AccountRecord& r = read.record();
                                        if (r.AccountType == QLatin1String("c")) lines << r.AccountName + r.Address + r.City;
                                        return true;
-                                     });
+                                     }).code();
     bench::mustDo(ended, "a scan");
     benchmark::DoNotOptimize(lines);
   }

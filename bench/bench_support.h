@@ -53,7 +53,7 @@ inline void mustWrite(isam::Status status) { mustDo(status, "a write"); }
 template <typename Read>
 auto mustRead(const Read& read) {
   if (!read.ok()) {
-    std::fprintf(stderr, "benchmark set-up: a read ended with status %d\n", int(read.status()));
+    std::fprintf(stderr, "benchmark set-up: a read ended with status %d\n", int(read.status().code()));
     std::abort();
   }
   return read.record();

@@ -69,7 +69,7 @@ template <typename R>
     return status == isam::FileMissing ? std::optional<bool>(false) : std::nullopt;
   const Table<R> table(prefix, handle);
   const int16_t rewound = table.rewind().code();
-  const int16_t status = rewound == isam::Ok ? table.next().status() : rewound;
+  const int16_t status = rewound == isam::Ok ? table.next().status().code() : rewound;
   if (datafiles::close(handle) != isam::Ok) return std::nullopt;
   if (status == isam::NotFound) return false;
   if (status == isam::Ok || status == isam::Corrupt) return true;
@@ -89,7 +89,7 @@ template <typename R>
       companies.scan(companies.primary, std::nullopt, std::nullopt, Direction::Forward, [&](const Read<CompanyRecord>& read) {
         if (!read.record().CompanyName.trimmed().isEmpty()) codes << read.key;
         return true;
-      });
+      }).code();
   if (isam::firstFailure(scanned, datafiles::close(handle)) != isam::Ok) return std::nullopt;
   return codes;
 }

@@ -79,7 +79,7 @@ std::variant<Highest, Finding> highestKey(const YearFiles& files, const QString&
     if (!number) return true; // texts sort after numbers: the highest number is further on
     highest = value;
     return false;
-  });
+  }).code();
   // Past the first entry (NotFound), the index holds no number.
   if (status != isam::Ok && status != isam::NotFound) return Finding{prefix, unreadable(prefix, status)};
   return highest;
@@ -121,7 +121,7 @@ std::optional<Finding> counterBehind(const YearFiles& files, const std::map<QStr
     if (const Finding* finding = std::get_if<Finding>(&found)) return *finding;
     const Highest highest = std::get<Highest>(found);
     const Read<CounterRecord> read = counters->find(check.counter);
-    if (!read && read.status() != isam::NotFound) return Finding{countersPrefix, unreadable(countersPrefix, read.status())};
+    if (!read && read.status() != isam::NotFound) return Finding{countersPrefix, unreadable(countersPrefix, read.status().code())};
     const int64_t value = read ? read.record().CounterValue : 0;
     if (value >= highest.value_or(0)) continue;
     const QString behind = QStringLiteral("il progressivo %1 dell'anno %2%3 vale %4")

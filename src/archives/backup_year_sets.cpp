@@ -69,7 +69,7 @@ int16_t listedCompanies(const QString& logicalName, QSet<QString>& codes) {
   const int16_t walked = companies.walk(Table<CompanyRecord>::primary, Direction::Forward, [&](const Read<CompanyRecord>& read) {
     if (!isFreeSlot(read.record())) codes.insert(read.key.trimmed().toUpper());
     return true;
-  });
+  }).code();
   return isam::firstFailure(walked == isam::NotFound ? int16_t(isam::Ok) : walked, datafiles::close(handle));
 }
 

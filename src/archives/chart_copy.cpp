@@ -38,7 +38,7 @@ bool reported(int16_t status, int16_t operation, int16_t archive, int16_t positi
 // The counter "conto" of a counters file, its read reported; empty after a failure.
 [[nodiscard]] std::optional<CounterRecord> readConto(const Table<CounterRecord>& counters, int16_t position) {
   const Read<CounterRecord> read = counters.find("conto");
-  if (!reported(read.status(), OpRead, kCounters, position)) return std::nullopt;
+  if (!reported(read.status().code(), OpRead, kCounters, position)) return std::nullopt;
   return read.record();
 }
 
@@ -63,7 +63,7 @@ bool copyRecords(const ChartCopyInput& input, const Table<AccountRecord>& target
     if (put == isam::Duplicate) return true;  // the target's own record stays
     written = reported(put, OpWrite, kCharts, 962);
     return written;
-  });
+  }).code();
   if (!written) return false;
   return status == isam::NotFound || reported(status, OpRead, kCharts, 962);
 }

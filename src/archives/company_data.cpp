@@ -34,7 +34,7 @@ CompanyDataInput companyDataFor(const CompanyRecord& company) {
 }
 
 CompanyRecord loadCompanyData() {
-  ReportArchiveError(companyTable().find(CompanyCode).into(workingContext().editCompany()), OpRead, kCompanyDataArchive, 446);
+  ReportArchiveError(companyTable().find(CompanyCode).into(workingContext().editCompany()).code(), OpRead, kCompanyDataArchive, 446);
   return CompanyReadRecord;
 }
 

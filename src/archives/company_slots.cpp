@@ -25,7 +25,7 @@ template <typename Visit>
 [[nodiscard]] bool forEachCompany(Companies::Index index, Visit visit) {
   const int16_t ended = companies().walk(index, Direction::Forward, [&](const Read<CompanyRecord>& read) {
     return visit(read.key, read.record());
-  });
+  }).code();
   if (ended == isam::Ok || ended == isam::NotFound) return true;
   ReportArchiveError(ended, OpRead, 3, 0);
   return false;
@@ -40,7 +40,7 @@ CompanyFound findCompanyByName(const QString& name) {
   const Read<CompanyRecord> read = companies().find(NameIndex, name);
   // A record that cannot be decoded is no company of that name, and nothing to report.
   CompanyFound found;
-  found.status = read.status() == isam::Corrupt ? int16_t(isam::Ok) : read.status();
+  found.status = read.status() == isam::Corrupt ? int16_t(isam::Ok) : read.status().code();
   if (read) found.code = read.key;
   return found;
 }

@@ -51,7 +51,7 @@ QStringList companyFiles(const QString& code) {
 
 bool freeCompanyRecord(const QString& code) {
   const Table<CompanyRecord> companies = workingContext().table<CompanyRecord>();
-  const int16_t read = companies.find(code).status();
+  const int16_t read = companies.find(code).status().code();
   ReportArchiveError(read, OpRead, kCompanies, 442);
   if (read != 0) return false;
   // The slot goes back to the free list as a cleared record.

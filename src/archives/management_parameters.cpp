@@ -135,7 +135,7 @@ ManagementParametersSave saveManagementParameters(const ParamRecord& loaded, con
         }
         const Read<ParamRecord> stored = params.find(SingleRecordKey);
         if (!stored && stored.status() != isam::NotFound) {
-          ReportArchiveError(stored.status(), OpRead, params.archive(), ParamWritePosition);
+          ReportArchiveError(stored.status().code(), OpRead, params.archive(), ParamWritePosition);
           return {Outcome::failure()};
         }
         // A record not there holds nothing another workstation saved.

@@ -141,7 +141,7 @@ bool writeCounters(const NewYear& year) {
       const Read<CounterRecord> conto = current.find("conto");
       // The numbering of accounts and bank accounts cannot go on from a number nobody knows.
       if (!conto) {
-        ReportArchiveError(conto.status(), OpRead, 4, 900);
+        ReportArchiveError(conto.status().code(), OpRead, 4, 900);
         return false;
       }
       carried.CounterValue = conto.record().CounterValue;
@@ -172,7 +172,7 @@ bool copyAccounts(const NewYear& year) {
                            written =
                                putNew(*file, account.key, withoutSpareFields(account.record()), isam::InsertOnly, 952);
                            return written;
-                         });
+                         }).code();
   if (!written) return false;
   if (st != isam::NotFound) return checked(st, OpRead, *file, 951);
   return commitBulk(session, *file) && closeNewFile(session, *file);
@@ -195,7 +195,7 @@ bool copyBankAccounts(const NewYear& year) {
                      carried.ExtraBalance = 0;
                      copied = putNew(*file, account.key, carried, isam::InsertOnly, 1953);
                      return copied;
-                   });
+                   }).code();
   if (copied && st != isam::NotFound) copied = checked(st, OpRead, *file, 1318);
   return copied && commitBulk(session, *file) && closeNewFile(session, *file);
 }

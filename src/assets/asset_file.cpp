@@ -27,7 +27,7 @@ constexpr int16_t AssetWalkSite = 1160;
   const int16_t status = assets.walk(Assets::primary, Direction::Backward, [&](const Read<AssetRecord>& read) {
     highest = read.key.toInt();
     return false;
-  });
+  }).code();
   if (status != isam::NotFound && !readFinished(status, AssetsArchive, AssetWalkSite)) return std::nullopt;
   return highest;
 }
@@ -36,7 +36,7 @@ constexpr int16_t AssetWalkSite = 1160;
 bool raiseCounterTo(int32_t floor) {
   const Table<CounterRecord> counters = workingContext().table<CounterRecord>();
   const Read<CounterRecord> current = counters.find(std::string(AssetCounter));
-  const int16_t read = current.status() == isam::NotFound ? int16_t(isam::Ok) : current.status();
+  const int16_t read = current.status() == isam::NotFound ? int16_t(isam::Ok) : current.status().code();
   ReportArchiveError(read, OpRead, countersArchive(), CounterReadSite);
   if (read != isam::Ok) return false;
   if (current.ok() && current.record().CounterValue >= floor) return true;
@@ -71,7 +71,7 @@ Lookup findAssetNamedAlike(const QString& description, const QString& besides, i
                                         return true;
                                       found = read.key;
                                       return false;
-                                    });
+                                    }).code();
   if (!readFinished(ended, assets.archive(), position)) return Lookup::Failed;
   if (!found) return Lookup::NotFound;
   if (key) *key = *found;
@@ -92,7 +92,7 @@ Lookup lookUpAssetShown(const QString& description, Read<AssetRecord>& found, in
 bool walkAssets(const AssetVisitor& visit) {
   const int16_t status = assetsTable().walk(AssetDescriptionIndex, Direction::Forward, [&](const Read<AssetRecord>& read) {
     return visit(read.key, read.record());
-  });
+  }).code();
   // The walk ends past the last asset (1), or where `visit` stopped it (0).
   return status == isam::NotFound || readFinished(status, AssetsArchive, AssetWalkSite);
 }

@@ -55,7 +55,7 @@ QStringList accountBalanceLines() {
                                          balances.push_back({account.indexValue, amount});
                                          total += amount;
                                          return true;
-                                       });
+                                       }).code();
   if (!readFinished(status, accounts.archive(), BalancesReadPosition)) return {};
   // As a reader orders names, not as the name index keeps them.
   sortByName(balances, [](const std::pair<QString, Currency>& one) { return one.first; });
@@ -63,7 +63,7 @@ QStringList accountBalanceLines() {
   closeSection(lines, total);
   const Read<BankAccountRecord> cash = accounts.find(cashKey);
   if (cash.status() != isam::Ok && cash.status() != isam::NotFound &&
-      !readFinished(cash.status(), accounts.archive(), BalancesReadPosition))
+      !readFinished(cash.status().code(), accounts.archive(), BalancesReadPosition))
     return {};
   if (!cash) return lines;
   const Currency amount = shownBalance(cash.record());

@@ -55,7 +55,7 @@ std::vector<BankAccountItem> listBankAccounts(CashAccountListed cash) {
                                            if (cash == CashAccountListed::Yes || account.key != cashAccount)
                                              items.push_back({account.key, account.indexValue});
                                            return true;
-                                         });
+                                         }).code();
   if (!readFinished(status, file.table.archive(), ListReadPosition)) return {};
   // As a reader orders names, not as the name index keeps them.
   sortByName(items, [](const BankAccountItem& item) { return item.name; });

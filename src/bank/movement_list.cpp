@@ -38,7 +38,7 @@ QStringList movementLinesFrom(const QString& dateKey) {
                                          Direction::Forward, [&](const Read<BankMovementRecord>& movement) {
                                            lines << movementListLine(movement.key, movement.record());
                                            return true;
-                                         });
+                                         }).code();
   return readFinished(status, file.table.archive(), MovementListReadPosition) ? lines : QStringList();
 }
 

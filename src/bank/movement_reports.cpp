@@ -99,7 +99,7 @@ bool walkAccountMovements(const QString& accountKey, const std::optional<QString
                              if (read.record().AccountKey != accountKey) return true;
                              balance += debitOf(read.record()) - creditOf(read.record());
                              return visit(read.record(), balance);
-                           });
+                           }).code();
   return readFinished(status, file.table.archive(), MovementsReadPosition);
 }
 
@@ -112,7 +112,7 @@ bool walkMovementsByDate(const QString& toKey, const MovementVisit& visit) {
                            Direction::Forward, [&](const Read<BankMovementRecord>& read) {
                              balance += debitOf(read.record()) - creditOf(read.record());
                              return visit(read.record(), balance);
-                           });
+                           }).code();
   return readFinished(status, file.table.archive(), MovementsReadPosition);
 }
 

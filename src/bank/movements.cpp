@@ -50,7 +50,7 @@ QString movementKey(int32_t number) { return QString::fromStdString(counterKey(M
 [[nodiscard]] int16_t setMovementCounter(int32_t value) {
   const Table<CounterRecord> counters = workingContext().table<CounterRecord>();
   CounterRecord counter;
-  const int16_t read = counters.find(MovementCounter).into(counter);
+  const int16_t read = counters.find(MovementCounter).into(counter).code();
   if (read != isam::Ok && read != isam::NotFound) return read;
   counter.CounterValue = value;
   return counters.put(MovementCounter, counter, isam::InsertOrReplace).code();
@@ -93,7 +93,7 @@ std::vector<QString> dueDatesPaidBy(const Table<DueDateRecord>& dueDates, const 
                          [&](const Read<DueDateRecord>& due) {
                            if (due.record().MovementKey == movement) keys.push_back(due.key);
                            return true;
-                         });
+                         }).code();
   return keys;
 }
 

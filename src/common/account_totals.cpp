@@ -28,7 +28,7 @@ template <typename R>
     if (line.record().AccountKey != account) return false;
     total += Currency::fromDouble(line.record().TaxableAmount) + Currency::fromDouble(line.record().OtherAmount);
     return true;
-  });
+  }).code();
   // The walk ends past the last entry (1), or at the first line of another account (0).
   if (status != isam::NotFound && !readFinished(status, journal.archive(), AccountLinesReadPosition)) return std::nullopt;
   return total;

@@ -59,7 +59,7 @@ std::optional<int32_t> takeUnderLock(std::string_view counter, int16_t readPosit
 
   const Table<CounterRecord> counters = workingContext().table<CounterRecord>();
   const Read<CounterRecord> read = counters.find(key);
-  status = read.status();
+  status = read.status().code();
   ReportArchiveError(status, OpRead, archive, readPosition);
   // A missing counter starts from 0; the write creates it.
   if (status != 0 && status != isam::NotFound) return std::nullopt;

@@ -50,7 +50,7 @@ const BookFiles& filesOf(DueBook book) {
 Read<AccountRecord> readParty(const QString& name) {
   const Table<AccountRecord> accounts = workingContext().table<AccountRecord>();
   Read<AccountRecord> party = accounts.findBy<&AccountRecord::AccountName>(name);
-  ReportArchiveError(party.status(), OpRead, accounts.archive(), PartyReadPosition);
+  ReportArchiveError(party.status().code(), OpRead, accounts.archive(), PartyReadPosition);
   return party;
 }
 
@@ -133,7 +133,7 @@ int16_t findDocumentDueDates(const Table<DueDateRecord>& dues, const QString& pa
                          (selection == DueSelection::All || due.DueAmount < 0))
                        out.push_back({read.key, due});
                      return true;
-                   });
+                   }).code();
 }
 
 namespace {
@@ -181,7 +181,7 @@ bool rewriteDocument(const std::optional<Deletion>& deletion, const std::optiona
       const Table<CounterRecord> counters = workingContext().table<CounterRecord>();
       auto work = [&](TableUnit& unit, int16_t archive, int16_t position) {
         if (!unit.ok()) {
-          ReportArchiveError(unit.status(), OpWrite, archive, position);
+          ReportArchiveError(unit.status().code(), OpWrite, archive, position);
           return false;
         }
         const bool done = (!deletion || deleteOpen(dueBookTable(deletion->book), *deletion)) &&
@@ -282,7 +282,7 @@ DocumentDueDates documentDueDates(const QString& partyName, const QString& docum
   const Read<AccountRecord> party = readParty(partyName);
   if (!party) {
     DocumentDueDates out;
-    out.status = party.status();
+    out.status = party.status().code();
     return out;
   }
   const std::optional<DueBook> book = bookOfAccountType(party.record().AccountType);

@@ -16,7 +16,7 @@ Table<ParamRecord> paramTable() { return workingContext().tableAsOpen<ParamRecor
 } // namespace
 
 void readParamRecord(int16_t position) {
-  ReportArchiveError(paramTable().find(SingleRecordKey).into(workingContext().editParameters()), OpRead, paramArchive(), position);
+  ReportArchiveError(paramTable().find(SingleRecordKey).into(workingContext().editParameters()).code(), OpRead, paramArchive(), position);
 }
 
 void writeParamRecord(const ParamRecord& record, int16_t writePosition, int16_t readPosition) {

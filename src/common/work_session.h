@@ -160,7 +160,7 @@ class WorkSession {
   }
   [[nodiscard]] int16_t status() const {
     if (replaced_) return isam::Replaced;
-    return unit_ ? unit_->status() : int16_t(isam::Ok);
+    return unit_ ? unit_->status().code() : int16_t(isam::Ok);
   }
 
   // Ends the unit, keeping its writes: 0 when all of it is written, otherwise none is.

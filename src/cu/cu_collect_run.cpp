@@ -26,7 +26,7 @@ template <auto... Members, typename R, typename Collector>
                                              [&](const Read<R>& read) {
                                                collector.add(read.key, read.record());
                                                return true;
-                                             });
+                                             }).code();
 }
 
 // The rows of the payees of the chart as it reads now, in list order, each made from its account

@@ -41,7 +41,7 @@ const CarriedBook CarriedBooks[] = {
 // Copies the open due dates of one previous-year book; inside the unit.
 bool carryBook(const CarriedBook& carried, const Table<DueDateRecord>& from) {
   bool written = true;
-  const int16_t status = from.scan(Table<DueDateRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
+  const isam::Status status = from.scan(Table<DueDateRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
                                    [&](const Read<DueDateRecord>& read) {
                                      if (!read.record().isOpen()) return true;
                                      DueDateRecord due = read.record();
@@ -53,7 +53,7 @@ bool carryBook(const CarriedBook& carried, const Table<DueDateRecord>& from) {
                                      return written;
                                    });
   if (!written) return false;
-  ReportArchiveError(status, OpRead, from.archive(), carried.openPosition);
+  ReportArchiveError(status.code(), OpRead, from.archive(), carried.openPosition);
   return status == isam::Ok;
 }
 
@@ -68,7 +68,7 @@ bool carryBook(const CarriedBook& carried, const Table<DueDateRecord>& from) {
   for (std::size_t i = 0; i < previous.size(); ++i) {
     if (previous[i].status != isam::Ok) continue;
     bool failed = false;
-    const int16_t status = previous[i].table.scan(
+    const isam::Status status = previous[i].table.scan(
         Table<DueDateRecord>::primary, std::nullopt, std::nullopt, Direction::Forward, [&](const Read<DueDateRecord>& read) {
           const DueDateRecord& due = read.record();
           if (!due.isOpen() || known.contains(due.PartyKey)) return true;
@@ -79,7 +79,7 @@ bool carryBook(const CarriedBook& carried, const Table<DueDateRecord>& from) {
               return true;
             }
             if (party.status() != isam::NotFound) {
-              ReportArchiveError(party.status(), OpRead, chart.archive(), CarriedBooks[i].openPosition);
+              ReportArchiveError(party.status().code(), OpRead, chart.archive(), CarriedBooks[i].openPosition);
               failed = true;
               return false;
             }
@@ -92,7 +92,7 @@ bool carryBook(const CarriedBook& carried, const Table<DueDateRecord>& from) {
           return true;
         });
     if (failed) return std::nullopt;
-    ReportArchiveError(status, OpRead, previous[i].table.archive(), CarriedBooks[i].openPosition);
+    ReportArchiveError(status.code(), OpRead, previous[i].table.archive(), CarriedBooks[i].openPosition);
     if (status != isam::Ok) return std::nullopt;
   }
   missing.removeDuplicates();
@@ -108,7 +108,7 @@ Outcome copyOpenDueDatesForward() {
     return Outcome::refusal(QStringLiteral("Archivi anno precedente non presenti"), ErrorTitle).closing();
   const Table<YearStatusRecord> years = workingContext().table<YearStatusRecord>();
   const Read<YearStatusRecord> year = years.find(YearStatusKey);
-  ReportArchiveError(year.status(), OpRead, years.archive(), YearStatusReadPosition);
+  ReportArchiveError(year.status().code(), OpRead, years.archive(), YearStatusReadPosition);
   if (!year) return Outcome::failure().closing();
   if (year.record().DueDatesCarried == QLatin1String("n"))
     return Outcome::refusal(QStringLiteral("Operazione già effettuata"), ErrorTitle).closing();

@@ -57,7 +57,7 @@ Outcome rewriteDueDate(const DueDateChange& change) {
   return underLock(change.book, change.key, [&](const Table<DueDateRecord>& dues, const Book& files) {
     Read<DueDateRecord> read = dues.find(change.key);
     if (read.status() == isam::NotFound) return notDone();
-    ReportArchiveError(read.status(), OpRead, dues.archive(), files.readPosition);
+    ReportArchiveError(read.status().code(), OpRead, dues.archive(), files.readPosition);
     if (!read) return Outcome::failure();
     DueDateRecord due = read.record();
     due.DueAmount = change.amount.toDouble();

@@ -67,7 +67,7 @@ int16_t walkDueDates(DueBook book, const KeyRange& range, const std::function<bo
   const int16_t status = dues.scan(index, range, Direction::Forward, [&](const Read<DueDateRecord>& read) {
                                    const std::optional<QString> name = names(read.record().PartyKey);
                                    return name && take(read, *name);
-                                 });
+                                 }).code();
   ReportArchiveError(status, OpRead, dues.archive(), BookReadPosition);
   return names.failed() ? names.status() : status;
 }

@@ -61,7 +61,7 @@ std::optional<ReminderDueDates> gatherReminderDueDates(const QString& partyKey, 
                                    [&](const Read<DueDateRecord>& read) {
                                      if (read.record().PartyKey == partyKey) takeReminderDueDate(gathered, read.record(), cutOffKey);
                                      return true;
-                                   });
+                                   }).code();
   if (!readFinished(status, dues.archive(), DueDatesReadPosition)) return std::nullopt;
   return gathered;
 }
@@ -127,7 +127,7 @@ ReminderRunResult runReminderLetters(const ReminderRun& run, const LetterOut& le
                                            if (account.record().AccountType == QLatin1String("c"))
                                              customers.emplace_back(account.key, account.record());
                                            return true;
-                                         });
+                                         }).code();
     // The walk ends past the last name (1), or where a failed read stopped it.
     if (status != isam::NotFound && !readFinished(status, accounts.archive(), CustomersReadPosition))
       return ReminderRunResult::Unread;
@@ -163,11 +163,11 @@ void storeReminderLetterText(const ReminderLetterText& text) {
   ReportArchiveError(status, OpRead, params.archive(), 2401);
   if (status == isam::Ok) {
     const Read<ParamRecord> read = params.find(SingleRecordKey);
-    status = read.status();
+    status = read.status().code();
     // A company whose record "1" was never written takes the parameters in use.
     ParamRecord current = ParamReadRecord;
     if (status == isam::NotFound) status = isam::Ok;
-    else status = read.into(current);
+    else status = read.into(current).code();
     ReportArchiveError(status, OpRead, params.archive(), 2401);
     if (status == isam::Ok) {
       for (int i = 0; i < 12; ++i) current.ReminderLetterLines[i + 1] = text.lines[i];

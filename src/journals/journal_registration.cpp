@@ -89,7 +89,7 @@ NumberCheck journalHasOtherLine(const Table<SalesJournalRecord>& journal, const 
         other = line.record().DocumentNumber == key &&
                 (ownRegistration.isEmpty() || line.record().RegistrationNumber != ownRegistration);
         return !other;
-      });
+      }).code();
   if (!readFinished(status, journal.archive(), DocumentLookupPosition)) return NumberCheck::Unread;
   return other ? NumberCheck::Taken : NumberCheck::Free;
 }

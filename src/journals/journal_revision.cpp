@@ -206,7 +206,7 @@ bool loadTypedLines(const QString& registrationNumber, int lineCount, JournalEnt
                 entry.lines[next++] = {accounts ? typed.record().AccountNameText : QString(), typed.record().TaxableText,
                                        typed.record().VatCode, typed.record().VatText};
                 return next < lineCount;
-              });
+              }).code();
     return readFinished(status, typedLines.archive(), TypedLinesReadPosition);
   }
   // A file of typed lines that does not open (reported) leaves the lines to be typed again, as

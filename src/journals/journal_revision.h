@@ -50,7 +50,7 @@ std::optional<KeyedRecords<R>> registrationLines(const Table<R>& journal, const 
                                         if (line.record().RegistrationNumber == registrationNumber)
                                           lines.emplace_back(line.key, line.record());
                                         return true;
-                                      });
+                                      }).code();
   if (!readFinished(status, journal.archive(), RegistrationLinesReadPosition)) return std::nullopt;
   return lines;
 }

@@ -274,14 +274,14 @@ Outcome RegisterOutOfVatAmount(const OutOfVatEntry& entry, const LoadedOutOfVatA
         number = *taken;
         break;
       }
-      if (!holder) return reportedFailure(holder.status(), OpRead, journal.archive(), book.insert);
+      if (!holder) return reportedFailure(holder.status().code(), OpRead, journal.archive(), book.insert);
     }
     std::optional<TableUnit> unit;
     if (old)
       withTable(replaced->journal, [&](const auto& oldJournal) { unit.emplace(journal, oldJournal); });
     else
       unit.emplace(journal);
-    if (!unit->ok()) return reportedFailure(unit->status(), OpWrite, journal.archive(), book.insert);
+    if (!unit->ok()) return reportedFailure(unit->status().code(), OpWrite, journal.archive(), book.insert);
     if (replaced && !removeLoadedOutOfVat(*replaced)) return Outcome::failure();
     const int16_t status = journal.put(counterKey("iv", number), std::get<R>(outOfVatRecord(entry, accountKey, number)),
                                        isam::InsertOnly).code();

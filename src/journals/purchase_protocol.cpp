@@ -30,8 +30,8 @@ QString ProposeProtocolNumber() {
   // past the books now in place.
   workingContext().reopenReplacedFiles();
   const Read<CounterRecord> read = workingContext().table<CounterRecord>().find(ProtocolCounter);
-  IsamStatus = read.status();
-  ReportArchiveError(read.status(), OpRead, CountersArchive, 274);
+  IsamStatus = read.status().code();
+  ReportArchiveError(read.status().code(), OpRead, CountersArchive, 274);
   // A counter that could not be read is no counter at 0: nothing is proposed on it.
   if (!read && read.status() != isam::NotFound) return {};
   LastProtocolNumber = read ? read.record().CounterValue : 0;
@@ -49,7 +49,7 @@ NumberCheck protocolRegistered(const Table<PurchaseJournalRecord>& journal, cons
                                         other = line.record().ProtocolNumber == key &&
                                                 line.record().RegistrationNumber != ownRegistration;
                                         return !other;
-                                      });
+                                      }).code();
   if (!readFinished(status, journal.archive(), ProtocolLookupPosition)) return NumberCheck::Unread;
   return other ? NumberCheck::Taken : NumberCheck::Free;
 }
@@ -63,14 +63,14 @@ NumberCheck protocolRegistered(const QString& typed, const QString& ownRegistrat
 std::optional<int32_t> firstFreeProtocol(const Table<PurchaseJournalRecord>& journal, const QString& ownRegistration) {
   const Read<CounterRecord> counter = workingContext().table<CounterRecord>().find(ProtocolCounter);
   if (counter.status() != isam::Ok && counter.status() != isam::NotFound) {
-    ReportArchiveError(counter.status(), OpRead, CountersArchive, 274);
+    ReportArchiveError(counter.status().code(), OpRead, CountersArchive, 274);
     return std::nullopt;
   }
   int32_t next = (counter ? counter.record().CounterValue : 0) + 1;
   if (next > MaxProtocolNumber) return std::nullopt;
   // The index orders protocols as numbers: walking up from the counter, each line on the
   // candidate moves it on, and the first protocol past the candidate shows a gap there.
-  const int16_t status =
+  const isam::Status status =
       journal.scan(Table<PurchaseJournalRecord>::on<&PurchaseJournalRecord::ProtocolNumber>,
                    KeyText(protocolKey(QString::number(next))), std::nullopt, Direction::Forward,
                    [&](const Read<PurchaseJournalRecord>& line) {
@@ -82,7 +82,7 @@ std::optional<int32_t> firstFreeProtocol(const Table<PurchaseJournalRecord>& jou
                      return next <= MaxProtocolNumber;
                    });
   if (status != isam::Ok) {
-    ReportArchiveError(status, OpRead, PurchaseJournalArchive, 274);
+    ReportArchiveError(status.code(), OpRead, PurchaseJournalArchive, 274);
     return std::nullopt;
   }
   if (next > MaxProtocolNumber) return std::nullopt;
@@ -130,7 +130,7 @@ bool raiseProtocolCounter(int32_t protocol) {
       ok = status == isam::Ok;
     }
   } else {
-    ReportArchiveError(read.status(), OpRead, CountersArchive, 274);
+    ReportArchiveError(read.status().code(), OpRead, CountersArchive, 274);
     ok = false;
   }
   unlockCounter(ProtocolCounter);

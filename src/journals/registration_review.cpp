@@ -169,7 +169,7 @@ std::vector<RegistrationLine> listJournal(ReviewJournal journal, const QString& 
     if (!columns) return false;
     keyed.emplace_back(walkKey, RegistrationLine{lineText(*columns, taxableWidth), journal, columns->registrationNumber});
     return true;
-  });
+  }).code();
   // A journal or a name not read (reported) lists nothing: a listing that stopped part way would
   // pass for the whole journal.
   if (!readFinished(status, file.table().archive(), ListingReadPosition) || names.failed()) return lines;
@@ -197,7 +197,7 @@ StoredRegistration readRegistration(const QString& registrationNumber) {
   using R = typename J::Record;
   using T = Table<R>;
   const KeyText number(registrationNumber);
-  const int16_t status = file.table().scan(T::template on<&R::RegistrationNumber>, number, number, Direction::Forward,
+  const isam::Status status = file.table().scan(T::template on<&R::RegistrationNumber>, number, number, Direction::Forward,
                                            [&](const Read<R>& read) {
     if (!stored.found) {
       stored.found = true;
@@ -207,7 +207,7 @@ StoredRegistration readRegistration(const QString& registrationNumber) {
     stored.taxable += Currency::fromDouble(read.record().TaxableAmount);
     return true;
   });
-  if (!readFinished(status, file.table().archive(), RegistrationReadPosition)) return StoredRegistration{true};
+  if (!readFinished(status.code(), file.table().archive(), RegistrationReadPosition)) return StoredRegistration{true};
   return stored;
 }
 

@@ -47,7 +47,7 @@ Outcome changeAccountName(const QString& key, const QString& chosenName, const Q
         }
         const Read<AccountRecord> stored = accounts.find(key);
         if (!stored) {
-          ReportArchiveError(stored.status(), OpRead, AccountsArchive, 199);
+          ReportArchiveError(stored.status().code(), OpRead, AccountsArchive, 199);
           return {Outcome::failure()};
         }
         if (!isChartEntry(stored.record())) return {Outcome::beepOnly(NameField)};

@@ -49,7 +49,7 @@ JournalCheck findInJournal(const QString& key, std::initializer_list<typename Ta
   const Table<R> journal = workingContext().tableAsOpen<R>();
   bool found = false;
   for (const auto index : indexes) {
-    const int16_t status = journal.find(index, key).status();
+    const int16_t status = journal.find(index, key).status().code();
     if (status == isam::Ok || status == isam::Corrupt) found = true;
     // A journal that could not be answered is not one without lines (reported).
     else if (status != isam::NotFound && !readFinished(status, journal.archive(), JournalFindPosition))

@@ -21,8 +21,8 @@ constexpr int16_t WalkReadPosition = 65;
 bool walkFrom(Accounts::Index index, const QString& from, bool fromStart, const AccountVisitor& visit) {
   const Accounts accounts = accountsTable();
   auto step = [&](const Read<AccountRecord>& read) { return visit(read.key, read.record()); };
-  const int16_t status = fromStart ? accounts.walk(index, Direction::Forward, step)
-                                   : accounts.walkFrom(index, from, Direction::Forward, step);
+  const int16_t status = (fromStart ? accounts.walk(index, Direction::Forward, step)
+                                     : accounts.walkFrom(index, from, Direction::Forward, step)).code();
   // The walk ends past the last entry (1), or where `visit` stopped it (0).
   return status == isam::NotFound || readFinished(status, accounts.archive(), WalkReadPosition);
 }

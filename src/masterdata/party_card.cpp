@@ -55,7 +55,7 @@ PartyDueDates partyDueDates(const QString& partyKey, PartyKind kind, DueFilter f
   constexpr auto partyDueIndex = Table<DueDateRecord>::on<&DueDateRecord::PartyDueKey>;
 
   // The party's due dates by due date: its five digits followed by the due date's eight.
-  const int16_t status =
+  const isam::Status status =
       dues.scan(partyDueIndex, KeyRange::withPrefix(partyKey, DueDateKeyLength), Direction::Forward,
                 [&](const Read<DueDateRecord>& read) {
                   const DueDateRecord& due = read.record();
@@ -67,7 +67,7 @@ PartyDueDates partyDueDates(const QString& partyKey, PartyKind kind, DueFilter f
                   return true;
                 });
   // A failure (reported) lists nothing, rather than a total of part of the party's due dates.
-  if (!readFinished(status, dues.archive(), DueDatesReadPosition)) return {};
+  if (!readFinished(status.code(), dues.archive(), DueDatesReadPosition)) return {};
   return result;
 }
 

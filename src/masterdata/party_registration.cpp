@@ -99,7 +99,7 @@ QString copyPartyToYear(const QString& year, const QString& key, const AccountRe
                                          if (sameNameKey(read.record().AccountName) != same) return true;
                                          named = read;
                                          return false;
-                                       });
+                                       }).code();
   if (looked != isam::Ok && looked != isam::Corrupt)
     ReportArchiveError(looked, OpRead, AccountsArchive, NameLookupPosition);
   // The party stands in this year whatever happens there. A number already used there keeps its

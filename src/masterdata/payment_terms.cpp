@@ -113,7 +113,7 @@ Outcome deletePaymentTerms(const QString& description) {
   if (!session.useShared<PaymentTermsRecord>()) return Outcome::failure();
   const Read<PaymentTermsRecord> found = findByDescription(description);
   if (!found) {
-    ReportArchiveError(found.status(), OpRead, PaymentTermsArchive, 1147);
+    ReportArchiveError(found.status().code(), OpRead, PaymentTermsArchive, 1147);
     return Outcome::failure();
   }
   const int16_t status = termsTable().remove(found.key).code();
@@ -131,7 +131,7 @@ QStringList paymentTermsDescriptions() {
   const int16_t ended = termsTable().walk(DescriptionIndex, Direction::Forward, [&](const Read<PaymentTermsRecord>& read) {
     descriptions << read.record().TermsDescription;
     return true;
-  });
+  }).code();
   if (ended == isam::NotFound) {
     // As a reader orders names, not as the index keeps them ("BONIFICO" before "a vista").
     std::vector<QString> sorted(descriptions.begin(), descriptions.end());
@@ -146,7 +146,7 @@ std::optional<PaymentTermsRecord> findPaymentTerms(const QString& description, i
   WorkSession session;
   if (!session.useShared<PaymentTermsRecord>()) return std::nullopt;
   const Read<PaymentTermsRecord> read = findByDescription(description);
-  ReportArchiveError(read.status(), OpRead, PaymentTermsArchive, reportPosition);
+  ReportArchiveError(read.status().code(), OpRead, PaymentTermsArchive, reportPosition);
   if (!read) return std::nullopt;
   return read.record();
 }

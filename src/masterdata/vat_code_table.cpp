@@ -31,7 +31,7 @@ VatCodeRow rowOf(const VatCodeRecord& record) {
 
 Read<VatCodeRecord> readVatCodeRowOutcome(int row, int16_t position) {
   Read<VatCodeRecord> read = vatCodes().find(vatCodeRowKey(row));
-  ReportArchiveError(read.status(), OpRead, VatCodesArchive, position);
+  ReportArchiveError(read.status().code(), OpRead, VatCodesArchive, position);
   return read;
 }
 
@@ -58,14 +58,14 @@ VatCodeLookup findVatCodeRecord(const QString& code) {
   // at the 25 rows.
   const Read<VatCodeRecord> exact = codes.findBy<&VatCodeRecord::VatCode>(code);
   if (exact && exact.record().VatCode == code) return {isam::Ok, exact.record()};
-  if (!exact && exact.status() != isam::NotFound) return {exact.status(), std::nullopt};
+  if (!exact && exact.status() != isam::NotFound) return {exact.status().code(), std::nullopt};
   std::optional<VatCodeRecord> found;
   const int16_t status = codes.scan(Table<VatCodeRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
                                     [&](const Read<VatCodeRecord>& row) {
                                       if (!row.record().VatCode.isEmpty() && sameVatCode(row.record().VatCode, code))
                                         found = row.record();
                                       return !found;
-                                    });
+                                    }).code();
   // A row found before a failure is the code all the same.
   if (found) return {isam::Ok, found};
   return {status == isam::Ok ? int16_t(isam::NotFound) : status, std::nullopt};
@@ -107,7 +107,7 @@ namespace {
     }
     if (!read) {
       failedRow = row;
-      return read.status();
+      return read.status().code();
     }
     rows[size_t(row)] = rowOf(read.record());
   }

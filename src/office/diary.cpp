@@ -73,7 +73,7 @@ std::optional<DiaryHit> searchDiary(int32_t fromSerial, const QString& user, con
     if (position < 0) return true;
     hit = DiaryHit{*serial, read.record(), position};
     return false;
-  });
+  }).code();
   // A hit found before a failed read is still a page that holds the text; without one the search
   // says no more than that it could not look further.
   if (!hit) ReportArchiveError(status, OpRead, diary.archive(), DiarySearchPosition);

@@ -26,7 +26,7 @@ Fields fieldsOf(NotesParamRecord& r, NotesKind kind) {
 
 // Record "1" read into the working image, a failed read reported (1312).
 void readIntoImage(const Read<NotesParamRecord>& read) {
-  ReportArchiveError(read.into(workingContext().editNotesParameters()), OpRead, NotesParamArchive, 1312);
+  ReportArchiveError(read.into(workingContext().editNotesParameters()).code(), OpRead, NotesParamArchive, 1312);
 }
 
 Read<NotesParamRecord> findNotesRecord() { return workingContext().tableAsOpen<NotesParamRecord>().find("1"); }

@@ -23,7 +23,7 @@ bool scanParties(const QString& kind, Visit&& visit) {
                                        Direction::Forward, [&](const Read<AccountRecord>& read) {
                                          if (read.record().AccountType == kind) visit(read.record());
                                          return true;
-                                       });
+                                       }).code();
   return readFinished(status, accounts.archive(), PartiesReadPosition);
 }
 

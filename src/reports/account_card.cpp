@@ -34,7 +34,7 @@ bool gatherJournal(const CardRequest& request, std::vector<CardLine>& lines, Des
   const QString from = DateToKey(request.from);
   const QString to = DateToKey(request.to);
   const Table<R> journal = workingContext().tableAsOpen<R>();
-  const int16_t status = journal.scan(Table<R>::template on<&R::AccountKey>, request.accountKey, request.accountKey, Direction::Forward,
+  const isam::Status status = journal.scan(Table<R>::template on<&R::AccountKey>, request.accountKey, request.accountKey, Direction::Forward,
                [&](const Read<R>& read) {
                  CardLine line;
                  describe(read, line);
@@ -44,7 +44,7 @@ bool gatherJournal(const CardRequest& request, std::vector<CardLine>& lines, Des
                  lines.push_back(std::move(line));
                  return true;
                });
-  return readFinished(status, journal.archive(), CardJournalReadPosition);
+  return readFinished(status.code(), journal.archive(), CardJournalReadPosition);
 }
 
 } // namespace

@@ -61,7 +61,7 @@ std::optional<std::vector<BudgetReportRow>> budgetRows(RowKind kind, const QStri
     for (BudgetReportRow& row : rows) {
       const Read<BudgetRecord> stored = budget.find(row.key);
       if (stored) row.forecast = Currency::fromDouble(stored.record().MonthlyForecast[size_t(month)]);
-      else if (stored.status() != isam::NotFound && !readFinished(stored.status(), budget.archive(), ForecastReadPosition))
+      else if (stored.status() != isam::NotFound && !readFinished(stored.status().code(), budget.archive(), ForecastReadPosition))
         return std::nullopt;
     }
   }

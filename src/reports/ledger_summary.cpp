@@ -46,7 +46,7 @@ struct DateBounds {
                                       if (Currency* total = rowOfGroup.value(read.record().MastroNumber))
                                         totals.insert(read.key, total);
                                       return true;
-                                    });
+                                    }).code();
   if (!readFinished(status, chart.archive(), ChartReadPosition)) return std::nullopt;
   return totals;
 }
@@ -67,7 +67,7 @@ bool addJournal(const DateBounds& bounds, bool dateIsKey, const QHash<QString, C
     if (ranged && !bounds.holds(dateIsKey ? line.*Date : DateToKey(line.*Date))) return true;
     *total += Currency::fromDouble(line.TaxableAmount) + Currency::fromDouble(line.OtherAmount);
     return true;
-  });
+  }).code();
   return readFinished(status, journal.archive(), JournalReadPosition);
 }
 
@@ -82,7 +82,7 @@ std::optional<std::vector<MastroRow>> sumChartRows(RowKind kind, const std::opti
                                     [&](const Read<AccountRecord>& read) {
                                       rows.push_back({read.key, read.record().AccountName, read.record().AccountSide, Currency()});
                                       return true;
-                                    });
+                                    }).code();
   if (!readFinished(status, chart.archive(), ChartReadPosition)) return std::nullopt;
   QHash<QString, Currency*> totals;
   if (kind == RowKind::Groups) {

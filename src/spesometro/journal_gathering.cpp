@@ -70,7 +70,7 @@ JournalGathering gatherFrom(GatheringProfile profile, const VatCodeChoices& code
                                      if (!progress.step()) return !(cancelled = true);
                                      gathering.add(lineOf(read.record()));
                                      return !parties->failed();
-                                   });
+                                   }).code();
   if (cancelled) {
     result.status = JournalGathering::Cancelled;
   } else if (parties->failed()) {

@@ -160,7 +160,7 @@ std::optional<std::vector<SalesExportRow>> readSalesExportRows() {
   QString lastKey;
   std::optional<AccountRecord> lastAccount;
   std::vector<SalesExportRow> rows;
-  const int16_t status = journal.scan(
+  const isam::Status status = journal.scan(
       Table<SalesBook::Record>::on<&SalesBook::Record::DocumentNumber>, std::nullopt, std::nullopt,
       Direction::Forward, [&](const Read<SalesBook::Record>& read) {
         const QString& key = read.record().PartyKey;
@@ -176,7 +176,7 @@ std::optional<std::vector<SalesExportRow>> readSalesExportRows() {
       });
   if (accounts.failed()) return std::nullopt; // the cache reported the read
   if (status != isam::Ok) {
-    ReportArchiveError(status, OpRead, SalesBook::archive, kJournalOpenPosition);
+    ReportArchiveError(status.code(), OpRead, SalesBook::archive, kJournalOpenPosition);
     return std::nullopt;
   }
   return rows;

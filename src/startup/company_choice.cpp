@@ -41,7 +41,7 @@ QStringList companyNamesInOrder() {
   const int16_t status = file.walk(CompanyNameIndex, Direction::Forward, [&](const Read<CompanyRecord>& company) {
     if (!company.record().CompanyName.isEmpty()) names.push_back(company.record().CompanyName);
     return true;
-  });
+  }).code();
   // The walk ends past the last name (1); a list cut short would hide companies that exist.
   if (status != isam::NotFound && !readFinished(status, file.archive(), CompanyListReadPosition)) return {};
   // As a reader orders names, not as the name index keeps them.
@@ -87,8 +87,8 @@ namespace {
     counter = CounterRecord{};
     return isam::Ok;
   }
-  ReportArchiveError(version.status(), OpRead, file.archive(), VersionReadPosition);
-  return version.into(counter);
+  ReportArchiveError(version.status().code(), OpRead, file.archive(), VersionReadPosition);
+  return version.into(counter).code();
 }
 
 } // namespace

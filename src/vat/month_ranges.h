@@ -22,7 +22,7 @@ KeyRange monthKeyRanges(const QString& workYear, int month, std::initializer_lis
 template <typename R, typename Visit>
 [[nodiscard]] int16_t scanKeyRanges(const Table<R>& table, typename Table<R>::Index index, const KeyRange& ranges,
                       Visit&& visit) {
-  return table.scan(index, ranges, Direction::Forward, [&](const Read<R>& read) { return visit(read.record()); });
+  return table.scan(index, ranges, Direction::Forward, [&](const Read<R>& read) { return visit(read.record()); }).code();
 }
 
 } // namespace zenfo

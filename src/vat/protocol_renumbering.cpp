@@ -66,7 +66,7 @@ Outcome FreeProtocolNumber(const QString& typed, const std::function<bool()>& st
                  if (read.record().ProtocolNumber.toInt() == HighestProtocol) highestHeld = true;
                  numbered.push_back({read.key, read.record()});
                  return true;
-               });
+               }).code();
   // A line that cannot be read would keep its protocol while the others move onto it.
   if (read != isam::Ok) {
     IsamStatus = read;

@@ -73,7 +73,7 @@ std::optional<ReceiptsSummary> summariseReceiptsJournal(const QString& from, con
             Direction::Forward, [&](const Read<ReceiptsJournalRecord>& read) {
               sums.add(read.key.trimmed().toLongLong(), read.record(), from, to);
               return true;
-            });
+            }).code();
   if (!readFinished(status, journal.archive(), ReceiptsSummaryReadPosition)) return std::nullopt;
   return sums.summary();
 }

@@ -74,7 +74,7 @@ void readJournal(Progress& progress, std::vector<VatJournalLine>& lines, VatBook
                                         if (!progress.step()) return false;
                                         lines.push_back(lineOf(line.record()));
                                         return true;
-                                      });
+                                      }).code();
   if (progress.cancelled()) read.cancelled = true;
   else if (!readFinished(status, journal.archive(), SettlementJournalReadPosition))
     read.readFailed = true;

@@ -32,7 +32,7 @@ VatBalanceRecord recordOf(const VatBalanceSlots& held) {
 
 [[nodiscard]] std::optional<VatBalanceSlots> readOpen(const Table<VatBalanceRecord>& balances, int16_t position) {
   const Read<VatBalanceRecord> read = balances.find(BalancesKey);
-  ReportArchiveError(read.status(), OpRead, VatBalancesArchive, position);
+  ReportArchiveError(read.status().code(), OpRead, VatBalancesArchive, position);
   if (!read) return std::nullopt;
   return slotsOf(read.record());
 }
@@ -80,7 +80,7 @@ VatBalancesRead readVatBalances(int16_t position) {
   const OpenBalances file;
   if (!file.ok()) return {std::nullopt, true};
   const Read<VatBalanceRecord> read = file.table().find(BalancesKey);
-  ReportArchiveError(read.status(), OpRead, VatBalancesArchive, position);
+  ReportArchiveError(read.status().code(), OpRead, VatBalancesArchive, position);
   if (!read) return {std::nullopt, read.status() != isam::NotFound};
   return {slotsOf(read.record()), false};
 }

@@ -44,10 +44,10 @@ template <typename R>
   // orders one payee's records by date.
   if (order == WithholdingOrder::Registration)
     return table.scan(Table<R>::template on<&R::SupplierKey>, KeyText(supplierKey), KeyText(supplierKey),
-                      Direction::Forward, keep);
+                      Direction::Forward, keep).code();
   // The payee's five digits followed by the payment date's eight.
   return table.scan(Table<R>::template on<&R::SupplierDateKey>, KeyRange::withPrefix(supplierKey, 8), Direction::Forward,
-                    keep);
+                    keep).code();
 }
 
 } // namespace zenfo

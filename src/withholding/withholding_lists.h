@@ -72,7 +72,7 @@ template <typename R, typename Visit>
   if (!session.useShared<R>()) return false;
   const int16_t status = workingContext().tableAsOpen<R>().scan(
       Table<R>::template on<&R::PaymentDate>, KeyText(fromKey), std::nullopt, Direction::Forward,
-      [&](const Read<R>& read) { return visit(read.record(), read.key); });
+      [&](const Read<R>& read) { return visit(read.record(), read.key); }).code();
   return readFinished(status, WithholdingArchive, WithholdingListReadPosition);
 }
 

@@ -44,7 +44,7 @@ std::optional<std::map<QString, SupplierTotals>> SumSupplierWithholdings(const Q
   std::map<QString, SupplierTotals> totals;
   WorkSession session;
   if (!session.useShared<WithholdingRecord>()) return std::nullopt;  // the open was reported
-  const int16_t status = withholdingTable().scan(Table<WithholdingRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
+  const isam::Status status = withholdingTable().scan(Table<WithholdingRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
                           [&](const Read<WithholdingRecord>& read) {
                             const WithholdingRecord& r = read.record();
                             if (r.PaymentDate.left(4) != workYear) return true;
@@ -55,7 +55,7 @@ std::optional<std::map<QString, SupplierTotals>> SumSupplierWithholdings(const Q
                             t.withheld += Currency::fromDouble(r.Withholding);
                             return true;
                           });
-  if (!readFinished(status, WithholdingArchive, TotalsReadPosition)) return std::nullopt;
+  if (!readFinished(status.code(), WithholdingArchive, TotalsReadPosition)) return std::nullopt;
   return totals;
 }
 
@@ -90,7 +90,7 @@ bool visitWithholdingPayees(const std::function<void(const QString& key, const A
                                             if (acceptsAccountType(NameKind::SupplierOrAgent, read.record().AccountType))
                                               visit(read.key, read.record());
                                             return true;
-                                          });
+                                          }).code();
   return readFinished(status, chart.archive(), PayeesReadPosition);
 }
 
@@ -141,7 +141,7 @@ std::optional<ReportLines> composeWithholdingSummary(const std::vector<SummaryPa
       const Read<AccountRecord> read = chartNames().find(payee.key);
       if (read) account = read.record();
       else if (read.status() == isam::NotFound) account.AccountName = payee.name;
-      else if (!readFinished(read.status(), chartNames().archive(), PayeeReadPosition)) return std::nullopt;
+      else if (!readFinished(read.status().code(), chartNames().archive(), PayeeReadPosition)) return std::nullopt;
       print(summaryPartyLines(account, found->second) << SummaryRule);
       grand += found->second;
     }

@@ -22,7 +22,7 @@ class OutcomeWindow : public Form {
 class OutcomePresenterTest : public GuiTest {};
 
 TEST_F(OutcomePresenterTest, ShowsWhatEachOutcomeTellsTheOperator) {
-  const Outcome failedOnRead = Outcome::failure(OpRead, 20, 1149, 2);
+  const Outcome failedOnRead = Outcome::failure(OpRead, 20, 1149, int16_t{2});
   const struct {
     const char* name;
     Outcome outcome;

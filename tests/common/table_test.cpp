@@ -180,7 +180,7 @@ class TableTest : public ::testing::Test {
       EXPECT_EQ(read.record(), c.make(rowOf(read.key.toStdString()))) << read.key.toStdString();
       keys.push_back(read.key.toStdString());
       return true;
-    });
+    }).code();
     EXPECT_EQ(end, expectedEnd);
     return keys;
   }
@@ -505,10 +505,10 @@ TYPED_TEST(TableTest, AScanOfSomeFieldsFillsThemAloneInTheFullScansOrder) {
     int16_t status;
     if constexpr (std::is_same_v<TypeParam, AccountRecord>)
       status = this->table().template scanOnly<&AccountRecord::SpareAmount3, &AccountRecord::AccountName>(
-          this->c.indexes[i], std::nullopt, std::nullopt, Direction::Forward, visit);
+          this->c.indexes[i], std::nullopt, std::nullopt, Direction::Forward, visit).code();
     else
       status = this->table().template scanOnly<&BankMovementRecord::AccountKey, &BankMovementRecord::Debit>(
-          this->c.indexes[i], std::nullopt, std::nullopt, Direction::Forward, visit);
+          this->c.indexes[i], std::nullopt, std::nullopt, Direction::Forward, visit).code();
     EXPECT_EQ(status, isam::Ok);
     EXPECT_EQ(keys, this->c.orders[i]);
   }

@@ -37,7 +37,7 @@ int16_t usesEveryStatus(const Table<AccountRecord>& accounts, WorkSession& sessi
 #if ZENFO_DROP == 3
   accounts.find("00001");
 #else
-  kept |= accounts.find("00001").status();
+  kept |= accounts.find("00001").status().code();
 #endif
 #if ZENFO_DROP == 4
   accounts.rewind();

@@ -118,7 +118,7 @@ void putRecords(const DataFileRef& file, const std::vector<std::pair<std::string
   std::string failed;
   {
     TableUnit unit(table);
-    status = unit.status();
+    status = unit.status().code();
     for (auto row = rows.begin(); status == 0 && row != rows.end(); ++row)
       if ((status = table.put(row->first, row->second, mode).code()) != 0) failed = row->first;
     if (status == 0) status = unit.commit().code();
@@ -136,7 +136,7 @@ std::vector<std::pair<std::string, R>> readRecords(const DataFileRef& file) {
   const int16_t status = Table<R>(file.prefix, handle).walk(Table<R>::primary, Direction::Forward, [&](const Read<R>& read) {
     out.emplace_back(read.key.toStdString(), read.record());
     return true;
-  });
+  }).code();
   EXPECT_EQ(datafiles::close(handle), 0);
   EXPECT_EQ(status, isam::NotFound) << file.name.toStdString();
   return out;

@@ -12,6 +12,8 @@
 // Any kind may close the window afterwards (`closeWindow`).
 #pragma once
 
+#include "isam/isam.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -70,12 +72,12 @@ struct Outcome {
     return o;
   }
   // A failure still to be reported, at the position of the call that failed.
-  static Outcome failure(int16_t operation, int16_t archive, int16_t position, int16_t status) {
+  static Outcome failure(int16_t operation, int16_t archive, int16_t position, isam::Status status) {
     Outcome o = failure();
     o.operation = operation;
     o.archive = archive;
     o.position = position;
-    o.status = status;
+    o.status = status.code();
     o.reported = false;
     return o;
   }

@@ -35,8 +35,8 @@ class NameCache {
     if (const auto known = values_.constFind(key); known != values_.constEnd()) return *known;
     const Read<R> read = table_.find(key);
     if (read.status() == isam::NotFound) return *values_.insert(key, Value{});
-    if (!readFinished(read.status(), table_.archive(), position_)) {
-      status_ = read.status();
+    if (!readFinished(read.status().code(), table_.archive(), position_)) {
+      status_ = read.status().code();
       return std::nullopt;
     }
     return *values_.insert(key, std::invoke(Take, read.record()));

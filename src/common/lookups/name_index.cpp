@@ -48,7 +48,7 @@ Lookup findChartEntryWhere(int16_t position, ChartEntry& entry,
                                      if (!wanted(read.key, read.record())) return true;
                                      found = ChartEntry{read.key, read.record()};
                                      return false;
-                                   });
+                                   }).code();
   if (!readFinished(ended, chart.archive(), position)) return Lookup::Failed;
   if (!found) return Lookup::NotFound;
   entry = *found;

@@ -45,7 +45,7 @@ int16_t readByName(const Table<R>& names, int mode, const QString& name, R& reco
   constexpr auto index = nameIndexOf<R>();
   const Read<R> read = mode == isam::Next ? names.next(index) : names.find(index, name);
   if (read && key) *key = read.key.toStdString();
-  return read.into(record);
+  return read.into(record).code();
 }
 
 // Places the name index of `names` for a list that goes on from `from` (Table::startAt): the
@@ -122,7 +122,7 @@ template <class R>
                                        else
                                          entries.push_back({NameOrderKey(r.AssetDescription), QString(), read.key, {}, {}});
                                        return true;
-                                     });
+                                     }).code();
     if (position ? !readFinished(ended, names.archive(), *position) : ended != isam::Ok) return nullptr;
     std::stable_sort(entries.begin(), entries.end(),
                      [](const NamedEntry& a, const NamedEntry& b) { return a.name.compare(b.name) < 0; });

@@ -77,7 +77,7 @@ class [[nodiscard]] Read {
   }
 
   // The engine's status of the read: 0 when it read the record.
-  [[nodiscard]] int16_t status() const { return status_; }
+  [[nodiscard]] isam::Status status() const { return status_; }
   [[nodiscard]] bool ok() const { return status_ == isam::Ok; }
   explicit operator bool() const { return ok(); }
 
@@ -89,7 +89,7 @@ class [[nodiscard]] Read {
   const R& record() const&& = delete;
 
   // Copies the record into `target` only when the read succeeded; the status either way.
-  [[nodiscard]] int16_t into(R& target) const {
+  [[nodiscard]] isam::Status into(R& target) const {
     if (ok()) target = record_;
     return status_;
   }
@@ -287,7 +287,7 @@ class Table {
   // Read<R>, returning false to stop). The status that ended the walk: 1 at the end of the
   // index, 0 when `visit` stopped it, any other when a read failed.
   template <typename Visit>
-  [[nodiscard]] int16_t walk(Index index, Direction direction, Visit&& visit) const {
+  [[nodiscard]] isam::Status walk(Index index, Direction direction, Visit&& visit) const {
     // Backwards starts past every value: no stored text, UTF-8 as they all are, sorts after a
     // 0xFF byte.
     if (direction == Direction::Backward) return walkFrom(index, std::string(1, '\xff'), direction, visit);
@@ -311,7 +311,7 @@ class Table {
   // after it (forward) or before it (backward). Forward from an empty `from` is from the
   // beginning.
   template <typename Visit>
-  [[nodiscard]] int16_t walkFrom(Index index, const KeyText& from, Direction direction, Visit&& visit) const {
+  [[nodiscard]] isam::Status walkFrom(Index index, const KeyText& from, Direction direction, Visit&& visit) const {
     records::FaultCount fault;
     const Read<R> first = direction == Direction::Forward ? startAt(index, from) : get(index, isam::Find, from);
     if (first.ok()) {
@@ -329,7 +329,7 @@ class Table {
   // 20 after the others when a record does not decode; 7 when another process changed records
   // already visited; else the failure.
   template <typename Visit>
-  [[nodiscard]] int16_t scan(Index index, const std::optional<KeyText>& from, const std::optional<KeyText>& to,
+  [[nodiscard]] isam::Status scan(Index index, const std::optional<KeyText>& from, const std::optional<KeyText>& to,
                              Direction direction, Visit&& visit) const {
     return scan(index, from, to, direction, {}, std::forward<Visit>(visit));
   }
@@ -353,7 +353,7 @@ class Table {
   // The same, visiting only the records that hold the matched values: among many records of one
   // index value, the few of them that match cost what finding them costs (see isam::scan).
   template <typename Visit>
-  [[nodiscard]] int16_t scan(Index index, const std::optional<KeyText>& from, const std::optional<KeyText>& to,
+  [[nodiscard]] isam::Status scan(Index index, const std::optional<KeyText>& from, const std::optional<KeyText>& to,
                              Direction direction, std::initializer_list<Match> matches, Visit&& visit) const {
     return scan(index, KeyRange::between(from, to), direction, matches, visit);
   }
@@ -362,11 +362,11 @@ class Table {
   // every value of one prefix), read as the scans above read, stretch after stretch in the
   // index's order (backwards from the last), each one state of the file.
   template <typename Visit>
-  [[nodiscard]] int16_t scan(Index index, const KeyRange& range, Direction direction, Visit&& visit) const {
+  [[nodiscard]] isam::Status scan(Index index, const KeyRange& range, Direction direction, Visit&& visit) const {
     return scan(index, range, direction, {}, std::forward<Visit>(visit));
   }
   template <typename Visit>
-  [[nodiscard]] int16_t scan(Index index, const KeyRange& range, Direction direction,
+  [[nodiscard]] isam::Status scan(Index index, const KeyRange& range, Direction direction,
                              std::initializer_list<Match> matches, Visit&& visit) const {
     const std::vector<KeyRange::Span>& spans = range.spans();
     bool stopped = false;
@@ -378,7 +378,7 @@ class Table {
     int16_t status = isam::Ok;
     for (std::size_t i = 0; i < spans.size() && status == isam::Ok && !stopped; ++i) {
       const KeyRange::Span& span = spans[direction == Direction::Forward ? i : spans.size() - 1 - i];
-      status = scanRange(rangeOf(index, span, direction), matches, inRange);
+      status = scanRange(rangeOf(index, span, direction), matches, inRange).code();
     }
     return status;
   }
@@ -388,7 +388,7 @@ class Table {
   // a scan that wants a few records among many costs little more than stepping over the rest.
   // A damaged record among those passed over goes unnoticed.
   template <typename Wanted, typename Visit>
-  [[nodiscard]] int16_t scanWanted(Index index, const std::optional<KeyText>& from, const std::optional<KeyText>& to,
+  [[nodiscard]] isam::Status scanWanted(Index index, const std::optional<KeyText>& from, const std::optional<KeyText>& to,
                                    Direction direction, Wanted&& wanted, Visit&& visit) const {
     isam::ScanRange range = rangeOf(index, KeyRange::between(from, to).spans().front(), direction);
     range.wantedKeys = std::forward<Wanted>(wanted);
@@ -400,7 +400,7 @@ class Table {
   // never reads. A record that does not decode as a whole is still reported as a full scan would.
   // Only for records that convert the same way in every file that holds them.
   template <auto... Members, typename Visit>
-  [[nodiscard]] int16_t scanOnly(Index index, const std::optional<KeyText>& from, const std::optional<KeyText>& to,
+  [[nodiscard]] isam::Status scanOnly(Index index, const std::optional<KeyText>& from, const std::optional<KeyText>& to,
                                  Direction direction, Visit&& visit) const {
     static constexpr auto taken = records::takenFieldsOf<R, Members...>();
     static_assert(((records::positionOf<R, Members>().first > 0) && ...), "a member the record does not list");
@@ -421,7 +421,7 @@ class Table {
   }
 
   template <typename Visit>
-  [[nodiscard]] int16_t scanRange(const isam::ScanRange& range, std::initializer_list<Match> matches, Visit& visit) const {
+  [[nodiscard]] isam::Status scanRange(const isam::ScanRange& range, std::initializer_list<Match> matches, Visit& visit) const {
     return scanRange(range, matches, visit, [this](const isam::Record& values, R& out) {
       if constexpr (requires { Codec::fromRecordInto(values, out, *file_); })
         return Codec::fromRecordInto(values, out, *file_);
@@ -431,7 +431,7 @@ class Table {
   }
 
   template <typename Visit, typename Decode>
-  [[nodiscard]] int16_t scanRange(const isam::ScanRange& range, std::initializer_list<Match> matches, Visit& visit,
+  [[nodiscard]] isam::Status scanRange(const isam::ScanRange& range, std::initializer_list<Match> matches, Visit& visit,
                     const Decode& decode) const {
     if (failedOpen_ != isam::Ok) return failedOpen_;
     const Index index(range.index);
@@ -519,7 +519,7 @@ class Table {
     const int mode = direction == Direction::Forward ? isam::Next : isam::Previous;
     for (;;) {
       const Read<R> read = get(index, mode, std::string());
-      if (!read.ok()) return read.status();
+      if (!read.ok()) return read.status().code();
       if (!fault.admits() || !visit(read)) return isam::Ok;
     }
   }
@@ -562,7 +562,7 @@ class TableUnit {
     if (status_ == isam::Ok && !ended_) isam::abandonUnit();
   }
 
-  [[nodiscard]] int16_t status() const { return status_; }
+  [[nodiscard]] isam::Status status() const { return status_; }
   bool ok() const { return status_ == isam::Ok; }
   // Ends the unit: 0 when all of it is written, otherwise nothing of it is.
   // A call from the visitor of a scan that reads in the unit is refused (3) and the unit goes on,
