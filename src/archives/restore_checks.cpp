@@ -73,8 +73,6 @@ Extraction judgeDataFile(zip_t* archive, const Entry& entry, const std::vector<c
 
 bool isDataFileEntry(const Entry& entry) { return entry.diskName.endsWith(QLatin1String(".ISD")); }
 
-// What a task run
-
 ArchiveFile::~ArchiveFile() {
   if (fd >= 0) ::close(fd);
 }
@@ -95,72 +93,77 @@ OpenArchive anotherReader(const ArchiveFile& file) {
 } // namespace
 
 JudgingAhead::JudgingAhead(const ArchiveFile& file, const std::vector<Entry>& entries)
-      : entries_(entries), layouts_(entries.size()), rowsHeldAtOnce_(isam::ArrivingDataFile::kRowsHeldAtOnce),
-      answers_(entries.size()) {
-    for (size_t i = 0; i < entries.size(); ++i)
-      if (isDataFileEntry(entries[i])) layouts_[i] = layoutsOf(entries[i].name);
-    const size_t dataFiles = size_t(std::count_if(entries.begin(), entries.end(), isDataFileEntry));
-    const size_t threads =
-        std::min<size_t>({dataFiles, kMostThreads, size_t(std::max(1, QThread::idealThreadCount()))});
-    // The rows a restore holds to judge them whole stay within what one judging held before the
-    // judging ran on threads: the threads share it. Set before any thread starts.
-    rowsHeldAtOnce_ = isam::ArrivingDataFile::kRowsHeldAtOnce / std::max<uint64_t>(1, threads);
-    // As many threads as can be had: a system that gives no further thread, or no descriptor for
-    // another reader, leaves the judging to those already started (or to the restore's thread).
-    for (size_t i = 0; i < threads; ++i) {
-      OpenArchive reader = anotherReader(file);
-      if (!reader) break;
-      try {
-        workers_.emplace_back([this, reader = std::move(reader)] { judgeInTurn(reader.get()); });
-      } catch (const std::system_error&) {
-        break;
-      }
+    : entries_(entries), layouts_(entries.size()), rowsHeldAtOnce_(isam::ArrivingDataFile::kRowsHeldAtOnce),
+    answers_(entries.size()) {
+  for (size_t i = 0; i < entries.size(); ++i)
+    if (isDataFileEntry(entries[i])) layouts_[i] = layoutsOf(entries[i].name);
+  const size_t dataFiles = size_t(std::count_if(entries.begin(), entries.end(), isDataFileEntry));
+  const size_t threads =
+      std::min<size_t>({dataFiles, kMostThreads, size_t(std::max(1, QThread::idealThreadCount()))});
+  // The rows a restore holds to judge them whole stay within what one judging held before the
+  // judging ran on threads: the threads share it. Set before any thread starts.
+  rowsHeldAtOnce_ = isam::ArrivingDataFile::kRowsHeldAtOnce / std::max<uint64_t>(1, threads);
+  // As many threads as can be had: a system that gives no further thread, or no descriptor for
+  // another reader, leaves the judging to those already started (or to the restore's thread).
+  for (size_t i = 0; i < threads; ++i) {
+    OpenArchive reader = anotherReader(file);
+    if (!reader) break;
+    try {
+      workers_.emplace_back([this, reader = std::move(reader)] { judgeInTurn(reader.get()); });
+    } catch (const std::system_error&) {
+      break;
     }
   }
+}
+
 JudgingAhead::~JudgingAhead() {
-    {
-      const std::lock_guard lock(mutex_);
-      stop_ = true;
-    }
-    changed_.notify_all();
-    for (std::thread& worker : workers_) worker.join();
+  {
+    const std::lock_guard lock(mutex_);
+    stop_ = true;
   }
+  changed_.notify_all();
+  for (std::thread& worker : workers_) worker.join();
+}
+
 void JudgingAhead::allow(size_t end) {
+  {
+    const std::lock_guard lock(mutex_);
+    allowed_ = std::max(allowed_, std::min(end, entries_.size()));
+  }
+  changed_.notify_all();
+}
+
+Extraction JudgingAhead::judgementOf(zip_t* archive, size_t i) {
+  if (workers_.empty())
+    return judgeDataFile(archive, entries_[i], layouts_[i], isam::ArrivingDataFile::kRowsHeldAtOnce, stop_);
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [&] { return answers_[i].has_value(); });
+  if (answers_[i]->thrown) std::rethrow_exception(answers_[i]->thrown);
+  return answers_[i]->answer;
+}
+
+void JudgingAhead::judgeInTurn(zip_t* archive) {
+  for (;;) {
+    size_t i = 0;
+    {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [&] {
+        while (next_ < allowed_ && !isDataFileEntry(entries_[next_])) ++next_;
+        return stop_ || next_ < allowed_ || next_ == entries_.size();
+      });
+      if (stop_ || next_ == entries_.size()) return;
+      i = next_++;
+    }
+    auto answer = outcomeOf<Extraction>(
+        [&] { return judgeDataFile(archive, entries_[i], layouts_[i], rowsHeldAtOnce_, stop_); });
     {
       const std::lock_guard lock(mutex_);
-      allowed_ = std::max(allowed_, std::min(end, entries_.size()));
+      answers_[i] = std::move(answer);
     }
     changed_.notify_all();
   }
-Extraction JudgingAhead::judgementOf(zip_t* archive, size_t i) {
-    if (workers_.empty())
-      return judgeDataFile(archive, entries_[i], layouts_[i], isam::ArrivingDataFile::kRowsHeldAtOnce, stop_);
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return answers_[i].has_value(); });
-    if (answers_[i]->thrown) std::rethrow_exception(answers_[i]->thrown);
-    return answers_[i]->answer;
-  }
-void JudgingAhead::judgeInTurn(zip_t* archive) {
-    for (;;) {
-      size_t i = 0;
-      {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] {
-          while (next_ < allowed_ && !isDataFileEntry(entries_[next_])) ++next_;
-          return stop_ || next_ < allowed_ || next_ == entries_.size();
-        });
-        if (stop_ || next_ == entries_.size()) return;
-        i = next_++;
-      }
-      auto answer = outcomeOf<Extraction>(
-          [&] { return judgeDataFile(archive, entries_[i], layouts_[i], rowsHeldAtOnce_, stop_); });
-      {
-        const std::lock_guard lock(mutex_);
-        answers_[i] = std::move(answer);
-      }
-      changed_.notify_all();
-    }
-  }
+}
+
 namespace {
 
 // At most one check a core at a time.
@@ -182,14 +185,14 @@ QString entryAtFault(const std::vector<Entry>& extracted, const QString& diskBas
 
 // The outcome of a file whose opening or check answered `status`: a read the disk refused
 // (`readError`, or the opening's I/O error) is the disk's, and says nothing of the backup.
-RestoreOutcome faultOf(const std::vector<Entry>& file, const QString& diskBase, int16_t status,
-                              int readError = 0) {
+RestoreOutcome faultOf(const std::vector<Entry>& file, const QString& diskBase, int16_t status, int readError = 0) {
   if (status == isam::IoError && !readError) readError = EIO;
   if (readError)
     return {RestoreCannotReadBack, entryAtFault(file, diskBase, status), EntryRefusal::None, {},
             ArchiveOpenFailure::None, readError};
   return {RestoreNotDataFile, entryAtFault(file, diskBase, status)};
 }
+
 bool isFailure(const RestoreOutcome& outcome) { return outcome.result != RestoreDone; }
 
 } // namespace
@@ -201,71 +204,73 @@ struct DataFileChecks::Over {
 };
 
 DataFileChecks::~DataFileChecks() {
-    for (Running& running : running_) {
-      if (!running.worker.joinable()) continue;
-      running.worker.join();
-      datafiles::closeWhenFree(running.handle);
-    }
+  for (Running& running : running_) {
+    if (!running.worker.joinable()) continue;
+    running.worker.join();
+    datafiles::closeWhenFree(running.handle);
   }
+}
+
 RestoreOutcome DataFileChecks::start(const std::vector<Entry>& file, const QString& folder) {
-    QStringList started;
-    for (const Entry& entry : file) {
-      if (parseProgramFileName(entry.name).kind != ProgramFileKind::KeyedFile) continue;
-      const QString diskBase = entry.diskName.left(entry.diskName.size() - 4);
-      if (started.contains(diskBase)) continue;
-      started << diskBase;
-      const std::vector<const DataFileInfo*> layouts = layoutsOf(entry.name);
-      int32_t handle = 0;
-      const int16_t opened = layouts.empty() ? int16_t(isam::FileMissing) : datafiles::open(folder + diskBase, handle);
-      if (opened != isam::Ok) return firstFault(faultOf(file, diskBase, opened));
-      std::string templateText;
-      int keyLength = 0;
-      const bool layout = isam::fileLayout(handle, templateText, keyLength);
-      const bool known = layout && std::any_of(layouts.begin(), layouts.end(), [&](const DataFileInfo* expected) {
-                           return templateText == expected->templateText && keyLength == expected->keyLength;
-                         });
-      if (!known) {
-        datafiles::closeWhenFree(handle);  // refused as not the file its name stands for, whatever the close says
-        return firstFault(faultOf(file, diskBase, isam::Corrupt));
-      }
-      auto over = std::make_shared<Over>();
-      std::thread worker;
-      // A thread the system refuses ends the restore (RestoreInterrupted) with this handle closed.
-      try {
-        worker = std::thread([this, over, check = isam::soundCheckOf(handle)] {
-          ThreadOutcome<isam::Soundness> outcome = outcomeOf<isam::Soundness>(check);
-          {
-            const std::lock_guard lock(mutex_);
-            over->sound = outcome.answer;
-            over->thrown = std::move(outcome.thrown);
-            over->done = true;
-          }
-          ended_.notify_all();
-        });
-      } catch (...) {
-        datafiles::closeWhenFree(handle);
-        throw;
-      }
-      running_.push_back({file, diskBase, handle, std::move(over), std::move(worker), std::nullopt});
-      // At most one check a core at a time; a long one (a year's journal) holds back none of the
-      // others, each ended as soon as it is over, its handle closed.
-      for (;;) {
-        size_t under = 0;
-        bool overNotEnded = false;
-        {
-          std::unique_lock lock(mutex_);
-          ended_.wait(lock, [&] {
-            under = size_t(std::count_if(running_.begin(), running_.end(), [](const Running& r) { return !r.over->done; }));
-            overNotEnded = std::any_of(running_.begin(), running_.end(), [](const Running& r) { return r.over->done && !r.fault; });
-            return under < kAtOnce || overNotEnded;
-          });
-        }
-        if (overNotEnded && endThoseOver()) return firstFault({});
-        if (under < kAtOnce) break;
-      }
+  QStringList started;
+  for (const Entry& entry : file) {
+    if (parseProgramFileName(entry.name).kind != ProgramFileKind::KeyedFile) continue;
+    const QString diskBase = entry.diskName.left(entry.diskName.size() - 4);
+    if (started.contains(diskBase)) continue;
+    started << diskBase;
+    const std::vector<const DataFileInfo*> layouts = layoutsOf(entry.name);
+    int32_t handle = 0;
+    const int16_t opened = layouts.empty() ? int16_t(isam::FileMissing) : datafiles::open(folder + diskBase, handle);
+    if (opened != isam::Ok) return firstFault(faultOf(file, diskBase, opened));
+    std::string templateText;
+    int keyLength = 0;
+    const bool layout = isam::fileLayout(handle, templateText, keyLength);
+    const bool known = layout && std::any_of(layouts.begin(), layouts.end(), [&](const DataFileInfo* expected) {
+                         return templateText == expected->templateText && keyLength == expected->keyLength;
+                       });
+    if (!known) {
+      datafiles::closeWhenFree(handle);  // refused as not the file its name stands for, whatever the close says
+      return firstFault(faultOf(file, diskBase, isam::Corrupt));
     }
-    return {};
+    auto over = std::make_shared<Over>();
+    std::thread worker;
+    // A thread the system refuses ends the restore (RestoreInterrupted) with this handle closed.
+    try {
+      worker = std::thread([this, over, check = isam::soundCheckOf(handle)] {
+        ThreadOutcome<isam::Soundness> outcome = outcomeOf<isam::Soundness>(check);
+        {
+          const std::lock_guard lock(mutex_);
+          over->sound = outcome.answer;
+          over->thrown = std::move(outcome.thrown);
+          over->done = true;
+        }
+        ended_.notify_all();
+      });
+    } catch (...) {
+      datafiles::closeWhenFree(handle);
+      throw;
+    }
+    running_.push_back({file, diskBase, handle, std::move(over), std::move(worker), std::nullopt});
+    // At most one check a core at a time; a long one (a year's journal) holds back none of the
+    // others, each ended as soon as it is over, its handle closed.
+    for (;;) {
+      size_t under = 0;
+      bool overNotEnded = false;
+      {
+        std::unique_lock lock(mutex_);
+        ended_.wait(lock, [&] {
+          under = size_t(std::count_if(running_.begin(), running_.end(), [](const Running& r) { return !r.over->done; }));
+          overNotEnded = std::any_of(running_.begin(), running_.end(), [](const Running& r) { return r.over->done && !r.fault; });
+          return under < kAtOnce || overNotEnded;
+        });
+      }
+      if (overNotEnded && endThoseOver()) return firstFault({});
+      if (under < kAtOnce) break;
+    }
   }
+  return {};
+}
+
 // The check of `running`, over, ended: its thread joined, its handle closed, its fault kept.
 void DataFileChecks::end(Running& running) {
   running.worker.join();
@@ -276,6 +281,7 @@ void DataFileChecks::end(Running& running) {
                   : closed != isam::Ok ? faultOf(running.file, running.diskBase, closed)
                                        : RestoreOutcome{};
 }
+
 // Ends every check that is over, and forgets those at the front that held: whether one failed.
 bool DataFileChecks::endThoseOver() {
   bool failed = false;
@@ -294,6 +300,7 @@ bool DataFileChecks::endThoseOver() {
     running_.pop_front();
   return failed;
 }
+
 // Every check started waited for and ended: the first in order that failed, or else `later`.
 // What a check threw is thrown again here, unless an earlier file failed.
 RestoreOutcome DataFileChecks::firstFault(const RestoreOutcome& later) {
@@ -307,4 +314,5 @@ RestoreOutcome DataFileChecks::firstFault(const RestoreOutcome& later) {
   }
   return later;
 }
+
 } // namespace zenfo::restoring

@@ -22,10 +22,6 @@
 #include <thread>
 #include <vector>
 
-namespace isam {
-struct Soundness;
-}
-
 namespace zenfo {
 
 struct DataFileInfo;

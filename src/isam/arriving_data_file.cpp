@@ -69,10 +69,8 @@ struct ArrivingDataFile::PageMap {
   // Keeps the order and the sums of the rows of page `number`, of this kind, as they arrive
   // (`arriving`) or, for the rows that run onto overflow pages, as they are put together whole
   // again (their sums alone).
-  template <class Rows>
-  void tally(uint32_t number, uint8_t kind, const Rows& rows, Seen& seen);
-  template <class Row>
-  void tallyRow(const Row& row, Seen& seen, bool arriving, bool whole);
+  void tally(uint32_t number, uint8_t kind, std::span<const ArrivingRow> rows, Seen& seen);
+  void tallyRow(const ArrivingRow& row, Seen& seen, bool arriving, bool whole);
 };
 
 // What formsOfTrees finds: the form of each page's rows, and what each index of the records table
@@ -123,8 +121,7 @@ bool ArrivingDataFile::take(const char* bytes, size_t size) {
 }
 
 
-template <class Row>
-void ArrivingDataFile::PageMap::tallyRow(const Row& row, Seen& seen, bool arriving, bool whole) {
+void ArrivingDataFile::PageMap::tallyRow(const ArrivingRow& row, Seen& seen, bool arriving, bool whole) {
   const size_t last = row.types.size() - 1;
   // Each row's key alone, and its key then each value an index holds, hashed under the file's
   // key: the rows of an index and the records they stand for are compared by the sums of these.
@@ -154,8 +151,7 @@ void ArrivingDataFile::PageMap::tallyRow(const Row& row, Seen& seen, bool arrivi
   }
 }
 
-template <class Rows>
-void ArrivingDataFile::PageMap::tally(uint32_t number, uint8_t kind, const Rows& rows, Seen& seen) {
+void ArrivingDataFile::PageMap::tally(uint32_t number, uint8_t kind, std::span<const ArrivingRow> rows, Seen& seen) {
   if (kind != 2 && kind != 10) return;
   // Each row is compared with the one before straight from the page; only the keys kept for
   // `whole` (an inner page's, a leaf's first and last) are kept as bytes.

@@ -25,10 +25,6 @@ struct BTreeHeader {
 
 } // namespace
 
-// Whether `page` (of `usable` bytes before its reserve) has the header of a b-tree page at `at`:
-// a kind SQLite writes, its cell pointers and the start of its cells within the page, its right
-// child within the file. Table pages only where `tablesOnly` (page 1 holds the schema table). Its
-// cells and free blocks are judged by readCells.
 bool isBTreePage(const unsigned char* page, uint32_t usable, uint32_t at, uint32_t pages, bool tablesOnly) {
   const BTreeHeader h(page, at);
   if (!(h.kind == 5 || h.kind == 13 || (!tablesOnly && (h.kind == 2 || h.kind == 10)))) return false;
@@ -39,7 +35,6 @@ bool isBTreePage(const unsigned char* page, uint32_t usable, uint32_t at, uint32
   return !h.inner || (bigEndian32(page + at + 8) >= 2 && bigEndian32(page + at + 8) <= pages);
 }
 
-// SQLite's variable-length integer at `p`, ending before `end`; `length` 0 when it runs past.
 uint64_t readVarint(const unsigned char* p, const unsigned char* end, int& length) {
   uint64_t value = 0;
   for (int i = 0; i < 9; ++i) {
@@ -70,7 +65,6 @@ uint64_t localPayload(uint64_t payload, uint32_t usable, bool tableLeaf) {
 }
 } // namespace
 
-// The bytes a value of SQLite's record format takes for its serial type.
 uint64_t serialSize(uint64_t type) {
   static constexpr uint8_t Sizes[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0, 0, 0};
   return type < 12 ? Sizes[type] : (type - 12) / 2;
@@ -236,10 +230,8 @@ bool readCells(const unsigned char* page, uint32_t usable, uint32_t at, uint32_t
   return true;
 }
 
-// A page number that a page of a file of `pages` pages can hold: 0 (none) or another page.
 bool isPageOrNone(uint32_t number, uint32_t pages) { return number == 0 || (number >= 2 && number <= pages); }
 
-// A free-list trunk page: the next trunk and its leaves within the file.
 bool isTrunkPage(const unsigned char* page, uint32_t usable, uint32_t pages) {
   const uint32_t leaves = bigEndian32(page + 4);
   if (!isPageOrNone(bigEndian32(page), pages) || leaves > usable / 4 - 2) return false;
@@ -248,9 +240,6 @@ bool isTrunkPage(const unsigned char* page, uint32_t usable, uint32_t pages) {
   return true;
 }
 
-// The row a payload of `length` bytes holds, `local` of them at `at`, into `row` (whose room is
-// reused: a file has millions of rows); false when its header does not lie whole there, names a
-// type SQLite never writes (10, 11), or its values do not add up to exactly the payload.
 bool readRow(const unsigned char* at, uint64_t local, uint64_t length, ArrivingRow& row) {
   row.types.clear();
   row.values.clear();
@@ -319,7 +308,6 @@ void orderKey(const ArrivingRow& row, std::string& key) {
     appendKeyValue(key, partOf(row.types[column], row.values[column]));
 }
 
-// The same key's parts read straight from the row's values, into `parts` (its room reused).
 void orderParts(const ArrivingRow& row, std::vector<KeyPart>& parts) {
   parts.clear();
   for (size_t column = 0; column < orderColumns(row); ++column) parts.push_back(partOf(row.types[column], row.values[column]));
@@ -344,8 +332,6 @@ KeyPart keyPartAt(std::string_view key, size_t& at) {
 }
 } // namespace
 
-// Two keys of one index tree, as their parts, compared as SQLite compares its rows for that
-// tree's order (RowOrder): -1, 0 or 1, and 2 when a value neither cell holds whole decides it.
 int compareOrderParts(std::span<const KeyPart> a, std::span<const KeyPart> b, uint8_t order) {
   for (size_t column = 0; column < a.size() && column < b.size(); ++column) {
     const KeyPart& x = a[column];

@@ -53,7 +53,6 @@ uint64_t readVarint(const unsigned char* p, const unsigned char* end, int& lengt
 // The bytes a value of SQLite's record format takes for its serial type.
 uint64_t serialSize(uint64_t type);
 
-
 // What the cells of a b-tree page (its header at `at`, checked by isBTreePage) name: its children
 // and the overflow chains they begin, and of a table leaf whose every cell is a row of the schema,
 // the roots those rows name. False where SQLite would find the page damaged: a cell that runs
@@ -93,7 +92,6 @@ struct ArrivingRow {
 // reused: a file has millions of rows); false when its header does not lie whole there, names a
 // type SQLite never writes (10, 11), or its values do not add up to exactly the payload.
 [[nodiscard]] bool readRow(const unsigned char* at, uint64_t local, uint64_t length, ArrivingRow& row);
-
 
 // A row's values as SQLite orders them: each a tag (KeyValue), then an integer's or a real's eight
 // bytes, or a text's or a blob's bytes. A value its cell does not hold whole is Unknown, which
