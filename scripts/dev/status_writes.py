@@ -31,17 +31,18 @@ WRITE = re.compile(
     r"|\bstd::(?:exchange|addressof|ref)\s*\(\s*IsamStatus\b", re.M)
 # A function (or lambda) handing out a writing reference: whoever calls it writes the variable.
 RETURNED_REFERENCE = re.compile(
-    r"(?<!const )(?<!const std::)(?:\bstd::)?\bint16_t\s*&\s*[\w:]+\s*\([^()]*\)[^{};]*\{[^{}]*?\breturn\s+(IsamStatus)\b"
-    r"|->\s*(?:std::)?int16_t\s*&\s*\{[^{}]*?\breturn\s+(IsamStatus)\b")
+    r"(?<!const )(?<!const std::)(?<!const isam::)(?:\bstd::|\bisam::)?\b(?:int16_t|Status)\s*&\s*[\w:]+\s*\([^()]*\)[^{};]*\{[^{}]*?\breturn\s+(IsamStatus)\b"
+    r"|->\s*(?:(?:std::)?int16_t|(?:isam::)?Status)\s*&\s*\{[^{}]*?\breturn\s+(IsamStatus)\b")
 # A function's (or a named lambda's) parameter list: the callee of a call that may write through a
 # reference parameter.
 PARAMETERS = re.compile(r"\b([A-Za-z_]\w*)\s*(?:=\s*\[[^\]]*\]\s*)?\(([^()]*)\)")
-# A parameter that writes the variable it is handed: a reference to int16_t that is not const.
-WRITING_PARAMETER = re.compile(r"^\s*(?:std::)?int16_t\s*&(?!&)")
+# A parameter that writes the variable it is handed: a reference to a status (the engine's type or
+# the number it holds) that is not const.
+WRITING_PARAMETER = re.compile(r"^\s*(?:(?:std::)?int16_t|(?:isam::)?Status)\s*&(?!&)")
 # A call's callee: the name before its opening parenthesis.
 CALL = re.compile(r"\b([A-Za-z_]\w*)\s*\(")
 # The variable's own definition.
-DEFINITION = re.compile(r"\s*(?:(?:inline|extern|static|thread_local)\s+)*(?:std::)?int16_t\s+IsamStatus\b")
+DEFINITION = re.compile(r"\s*(?:(?:inline|extern|static|thread_local)\s+)*(?:(?:std::)?int16_t|(?:isam::)?Status)\s+IsamStatus\b")
 # The words before a "{" that open a scope rather than a function body.
 SCOPE = re.compile(r"^\s*(?:template\s*<[^{}]*>\s*)?(?:namespace\b|extern\s+\"?|(?:class|struct|union|enum)\b)")
 DEFINITION_NAME = re.compile(r"((?:[A-Za-z_]\w*\s*(?:<[^(){};]*>)?\s*::\s*)*~?[A-Za-z_]\w*)\s*\($")

@@ -65,11 +65,11 @@ bool sameOrInside(const QString& folder, const QString& container) {
 template <typename R>
 [[nodiscard]] std::optional<bool> holdsRecord(const QString& name, std::string_view prefix) {
   int32_t handle = 0;
-  if (const int16_t status = datafiles::open(name, handle); status != isam::Ok)
+  if (const isam::Status status = datafiles::open(name, handle); status != isam::Ok)
     return status == isam::FileMissing ? std::optional<bool>(false) : std::nullopt;
   const Table<R> table(prefix, handle);
-  const int16_t rewound = table.rewind().code();
-  const int16_t status = rewound == isam::Ok ? table.next().status().code() : rewound;
+  const isam::Status rewound = table.rewind();
+  const isam::Status status = rewound == isam::Ok ? table.next().status() : rewound;
   if (datafiles::close(handle) != isam::Ok) return std::nullopt;
   if (status == isam::NotFound) return false;
   if (status == isam::Ok || status == isam::Corrupt) return true;
@@ -80,16 +80,16 @@ template <typename R>
 // the file cannot be read.
 [[nodiscard]] std::optional<QStringList> listedCompanies(const QString& dataPath) {
   int32_t handle = 0;
-  const int16_t status = datafiles::open(dataPath + QStringLiteral("dataz"), handle);
+  const isam::Status status = datafiles::open(dataPath + QStringLiteral("dataz"), handle);
   if (status == isam::FileMissing) return QStringList{};
   if (status != isam::Ok) return std::nullopt;
   QStringList codes;
   const Table<CompanyRecord> companies("dataz", handle);
-  const int16_t scanned =
+  const isam::Status scanned =
       companies.scan(companies.primary, std::nullopt, std::nullopt, Direction::Forward, [&](const Read<CompanyRecord>& read) {
         if (!read.record().CompanyName.trimmed().isEmpty()) codes << read.key;
         return true;
-      }).code();
+      });
   if (isam::firstFailure(scanned, datafiles::close(handle)) != isam::Ok) return std::nullopt;
   return codes;
 }

@@ -32,9 +32,9 @@ bool isWideRangeDate(const QString& text) {
 
 // Opens the year's file of records R into its shared handle, closing what that handle held.
 template <class R>
-[[nodiscard]] int16_t openYearFile(int16_t archive, int16_t position) {
+isam::Status openYearFile(int16_t archive, int16_t position) {
   workingContext().letGo<R>();
-  const int16_t status = workingContext().openQuietly<R>();
+  const isam::Status status = workingContext().openQuietly<R>();
   // Through the shared report, which knows the reads of a file that did not open for its failure.
   ReportArchiveError(status, OpOpen, archive, position);
   return status;
@@ -42,7 +42,7 @@ template <class R>
 
 } // namespace
 
-void showArchiveStatus(int16_t status, int16_t operation, int16_t archive, int16_t position) {
+void showArchiveStatus(isam::Status status, int16_t operation, int16_t archive, int16_t position) {
   if (status == 0) return;
   beep();
   const ArchiveErrorBox box = archiveErrorBox(status, operation, archive, position);
@@ -67,9 +67,9 @@ bool CheckDateInWideRange(QString& text) {
 void OpenAccountFile() { IsamStatus = openYearFile<AccountRecord>(1, 23); }
 void OpenCounterFile() { IsamStatus = openYearFile<CounterRecord>(4, 25); }
 
-int16_t openImportYearFiles() {
-  const int16_t accounts = openYearFile<AccountRecord>(1, 23);
-  const int16_t counters = openYearFile<CounterRecord>(4, 25);
+isam::Status openImportYearFiles() {
+  const isam::Status accounts = openYearFile<AccountRecord>(1, 23);
+  const isam::Status counters = openYearFile<CounterRecord>(4, 25);
   return accounts != isam::Ok ? accounts : counters;
 }
 

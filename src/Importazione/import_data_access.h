@@ -3,6 +3,8 @@
 // date, and the opening of the chosen company-year's accounts and counters files.
 #pragma once
 
+#include "isam/isam.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -13,7 +15,7 @@ inline const QString ImportTitle = QStringLiteral("Importazione dati");
 
 // Reports a call that returned `status`: nothing for 0; otherwise a beep and the failure's one
 // box (archiveErrorBox), closes included.
-void showArchiveStatus(int16_t status, int16_t operation, int16_t archive, int16_t position);
+void showArchiveStatus(isam::Status status, int16_t operation, int16_t archive, int16_t position);
 // The same for IsamStatus.
 void ShowArchiveError(int16_t operation, int16_t archive, int16_t position);
 
@@ -31,7 +33,7 @@ void OpenAccountFile();
 void OpenCounterFile();
 // Both opens, each tried and reported as above: 0 when both files opened, otherwise the status of
 // the first that failed.
-[[nodiscard]] int16_t openImportYearFiles();
+isam::Status openImportYearFiles();
 // Closes the accounts and counters files, when open.
 void closeImportYearFiles();
 

@@ -88,7 +88,7 @@ QString startFailureText(const QString& detail) {
          QStringLiteral(". Il programma verrà chiuso.");
 }
 
-QString companiesFileFailureEnding(int16_t status) {
+QString companiesFileFailureEnding(isam::Status status) {
   return status == isam::FileMissing ? NoCompaniesFileText : CannotGoOnText;
 }
 
@@ -127,7 +127,7 @@ LoadOutcome loadMainWindow(MDIForm1& main, const StartupOptions& options) {
     ShowMessage(*unsettled, 48, QStringLiteral("Attenzione"));
   }
 
-  if (const int16_t opened = workingContext().openQuietly<CompanyRecord>(); opened != 0) {
+  if (const isam::Status opened = workingContext().openQuietly<CompanyRecord>(); opened != 0) {
     hourglass.restore();
     ReportArchiveError(opened, OpOpen, CompaniesArchive, CompaniesOpenPosition, companiesFileFailureEnding(opened));
     endProgram();

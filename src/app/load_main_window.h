@@ -14,6 +14,7 @@
 #pragma once
 
 #include "app/print_font_check.h"
+#include "isam/isam.h"
 
 #include <QString>
 #include <cstdint>
@@ -31,7 +32,7 @@ inline const QString IncompatibleSystemText = QStringLiteral(
 // A file missing is also what a data folder on a server not reached shows, so that box says
 // where to look (NoCompaniesFileText); any other failure's reason says what to do already.
 inline const QString CannotGoOnText = QStringLiteral("Non è possibile proseguire con il programma.");
-QString companiesFileFailureEnding(int16_t status);
+QString companiesFileFailureEnding(isam::Status status);
 inline const QString NoCompaniesFileText = QStringLiteral(
     "Non è possibile proseguire con il programma. Nel caso di utilizzo del programma in rete verificare il "
     "percorso, inserito nei parametri, della directory di Zenfo95 sul server e verificare che sia stata "

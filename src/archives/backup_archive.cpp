@@ -331,10 +331,10 @@ bool dataFileOwners(const std::vector<DeclaredEntry>& archiveEntries, const QStr
   });
   if (!bringsCompanies) {
     QSet<QString> codes;
-    const int16_t status = listedCompanies(dataPath + QStringLiteral("dataz"), codes);
+    const isam::Status status = listedCompanies(dataPath + QStringLiteral("dataz"), codes);
     if (status != isam::Ok && status != isam::FileMissing) {
       outcome = {RestoreCompaniesUnreadable, dataPath + QStringLiteral("dataz.ISD"), EntryRefusal::None,
-                 QString::number(status)};
+                 QString::number(status.code())};
       return false;
     }
     if (status == isam::Ok) listed = codes;
@@ -673,12 +673,12 @@ RestoreOutcome readListedCompanies(const std::vector<Entry>& extracted, const QS
   QSet<QString> codes;
   for (const QString& logical : {fromArchive ? folder + companies : QString(), dataPath + companies}) {
     if (logical.isEmpty()) continue;
-    const int16_t status = listedCompanies(logical, codes);
+    const isam::Status status = listedCompanies(logical, codes);
     if (status == isam::FileMissing) continue;
     if (status != isam::Ok)
       return {RestoreCompaniesUnreadable, logical == dataPath + companies ? dataPath + companies + QStringLiteral(".ISD")
                                                                           : companies + QStringLiteral(".ISD"),
-              EntryRefusal::None, QString::number(status)};
+              EntryRefusal::None, QString::number(status.code())};
     listed = codes;
   }
   return {};

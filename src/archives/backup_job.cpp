@@ -63,7 +63,7 @@ namespace {
 
 // Why a backup was not made, for the operator: `failedStatus` is the engine's status of the file
 // that could not be copied, `told` what the archive's writing said of its folder or its file.
-QString backupFailureReason(int result, const BackupChoice& choice, const QString& failedFile, int16_t failedStatus,
+QString backupFailureReason(int result, const BackupChoice& choice, const QString& failedFile, isam::Status failedStatus,
                             const QString& told) {
   switch (result) {
     case BackupCannotCreate:
@@ -77,7 +77,7 @@ QString backupFailureReason(int result, const BackupChoice& choice, const QStrin
         return QStringLiteral("L'azienda ") + quotedName(choice.companyName) +
                QStringLiteral(" non è stata trovata nell'elenco aziende.");
       // The file itself, or its copy on a full disk: the status says which.
-      if (failedStatus != 0)
+      if (failedStatus != isam::Ok)
         return QStringLiteral("Il file ") + quotedName(failedFile) + QStringLiteral(" non può essere copiato. ") +
                archiveFailureReason(failedStatus);
       return QStringLiteral("Il file ") + quotedName(failedFile) + QStringLiteral(" non può essere letto.");
@@ -109,21 +109,21 @@ QString firstMissingYearFile(const QStringList& files) {
 // Opens the standing files again after a backup that failed on `failedFile` with `failedStatus`.
 // That file failing to open with that status is the failure the backup's box told: it goes to
 // the activity log alone. Any other failure is shown as every failure is.
-void reopenAfterFailure(const QString& failedFile, int16_t failedStatus) {
+void reopenAfterFailure(const QString& failedFile, isam::Status failedStatus) {
   const QString failedPrefix = parseProgramFileName(QFileInfo(failedFile).fileName()).prefix.toLower();
   const std::pair<int16_t, const char*> prefixAt[] = {{BackupOpenPositions.companies, "dataz"},
                                                       {BackupOpenPositions.vatCodes, "civa"},
                                                       {BackupOpenPositions.yearStatus, "ct"},
                                                       {BackupOpenPositions.accounts, "pc"},
                                                       {BackupOpenPositions.counters, "pr"}};
-  const auto sameFailure = [&](int16_t status, int16_t position) {
+  const auto sameFailure = [&](isam::Status status, int16_t position) {
     if (failedStatus == 0 || status != failedStatus) return false;
     for (const auto& [at, prefix] : prefixAt)
       if (at == position) return failedPrefix == QLatin1String(prefix);
     return false;
   };
   ArchiveErrorReporter shown;
-  shown = setArchiveErrorReporter([&](int16_t status, int16_t operation, int16_t archive, int16_t position) {
+  shown = setArchiveErrorReporter([&](isam::Status status, int16_t operation, int16_t archive, int16_t position) {
     if (sameFailure(status, position)) {
       logArchiveError(status, operation, archive, position);
       return;
@@ -152,7 +152,7 @@ Outcome runBackup(const BackupChoice& choice, const BackupProgress& progress) {
   }
   const QString code = findCompanyByName(choice.companyName).code;
   QString failedFile, told;
-  int16_t failedStatus = 0;
+  isam::Status failedStatus = isam::Ok;
   const auto tellFailure = [&](int result) {
     beep();
     ShowMessage(notDone + u'\n' + backupFailureReason(result, choice, failedFile, failedStatus, told),
@@ -166,7 +166,7 @@ Outcome runBackup(const BackupChoice& choice, const BackupProgress& progress) {
   // standing files are closed, the failure is told once, and nothing is opened again over it.
   failedFile = firstMissingYearFile(files);
   if (!companyFound || !failedFile.isEmpty()) {
-    failedStatus = companyFound ? int16_t(isam::FileMissing) : int16_t(0);
+    failedStatus = companyFound ? isam::Status(isam::FileMissing) : isam::Status(isam::Ok);
     tellFailure(BackupCannotAdd);
     return Outcome::failure();
   }

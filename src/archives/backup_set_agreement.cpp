@@ -24,8 +24,8 @@ struct SetFile {
   bool kept = false;
 };
 
-QString unreadable(const QString& prefix, int16_t status) {
-  return QStringLiteral("l'archivio \"%1\" non può essere letto per intero (stato %2)").arg(prefix).arg(status);
+QString unreadable(const QString& prefix, isam::Status status) {
+  return QStringLiteral("l'archivio \"%1\" non può essere letto per intero (stato %2)").arg(prefix).arg(status.code());
 }
 
 // What does not agree: the prefix of the file to name, and why.
@@ -47,7 +47,7 @@ class YearFiles {
   [[nodiscard]] std::optional<Finding> open(const std::map<QString, SetFile>& files) {
     for (const auto& [prefix, file] : files) {
       int32_t handle = 0;
-      if (const int16_t status = datafiles::open(file.logical, handle); status != isam::Ok) return Finding{prefix, unreadable(prefix, status)};
+      if (const isam::Status status = datafiles::open(file.logical, handle); status != isam::Ok) return Finding{prefix, unreadable(prefix, status)};
       handles_[prefix] = handle;
     }
     return std::nullopt;
@@ -73,13 +73,13 @@ std::variant<Highest, Finding> highestKey(const YearFiles& files, const QString&
   Highest highest;
   // Stepped back from the end, not scanned: a scan takes every record of the range before the
   // first is looked at, and the highest number is among the last few.
-  const int16_t status = table->walk(Table<R>::primary, Direction::Backward, [&](const Read<R>& read) {
+  const isam::Status status = table->walk(Table<R>::primary, Direction::Backward, [&](const Read<R>& read) {
     bool number = false;
     const int64_t value = read.key.trimmed().toLongLong(&number);
     if (!number) return true; // texts sort after numbers: the highest number is further on
     highest = value;
     return false;
-  }).code();
+  });
   // Past the first entry (NotFound), the index holds no number.
   if (status != isam::Ok && status != isam::NotFound) return Finding{prefix, unreadable(prefix, status)};
   return highest;
@@ -121,7 +121,7 @@ std::optional<Finding> counterBehind(const YearFiles& files, const std::map<QStr
     if (const Finding* finding = std::get_if<Finding>(&found)) return *finding;
     const Highest highest = std::get<Highest>(found);
     const Read<CounterRecord> read = counters->find(check.counter);
-    if (!read && read.status() != isam::NotFound) return Finding{countersPrefix, unreadable(countersPrefix, read.status().code())};
+    if (!read && read.status() != isam::NotFound) return Finding{countersPrefix, unreadable(countersPrefix, read.status())};
     const int64_t value = read ? read.record().CounterValue : 0;
     if (value >= highest.value_or(0)) continue;
     const QString behind = QStringLiteral("il progressivo %1 dell'anno %2%3 vale %4")

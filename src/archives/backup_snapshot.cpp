@@ -34,7 +34,7 @@ bool isExtension(const QString& name, const char* extension) {
 // free pages when it holds much more of them than pages in use: a file the engine emptied of many
 // records keeps their room, which the backup need not carry. Ok when the copy needs nothing or was
 // compacted; otherwise why not.
-[[nodiscard]] int16_t compactIfTooFree(const QString& logical) {
+isam::Status compactIfTooFree(const QString& logical) {
   QFile database(logical + QStringLiteral(".ISD"));
   if (!database.open(QIODevice::ReadOnly)) return isam::IoError;
   const QByteArray header = database.read(100);
@@ -42,15 +42,15 @@ bool isExtension(const QString& name, const char* extension) {
   const std::optional<isam::DeclaredPages> declared = isam::declaredPages(header.constData(), size_t(header.size()));
   if (!declared || !holdsTooMuchFreeRoom(*declared)) return isam::Ok;
   int32_t handle = 0;
-  int16_t status = datafiles::open(logical, handle);
+  isam::Status status = datafiles::open(logical, handle);
   if (status != isam::Ok) return status;
   status = isam::compactFile(handle);
-  const int16_t closed = datafiles::close(handle);
+  const isam::Status closed = datafiles::close(handle);
   return status != isam::Ok ? status : closed;
 }
 
 // The status a copy's failed system call stands for: a full disk is said as such.
-[[nodiscard]] int16_t copyFailureStatus(int error) {
+isam::Status copyFailureStatus(int error) {
   if (error == ENOSPC || error == EDQUOT) return isam::DiskFull;
   if (error == EMFILE || error == ENFILE) return isam::TooManyFiles;
   return isam::IoError;
@@ -58,7 +58,7 @@ bool isExtension(const QString& name, const char* extension) {
 
 // Copies the small file `from` (a map, a text file; none: an empty file) to the new file `to`.
 // Ok, or the status of the read or write that failed.
-[[nodiscard]] int16_t copySmallFile(const QString& from, const QString& to) {
+isam::Status copySmallFile(const QString& from, const QString& to) {
   QByteArray bytes;
   if (!from.isEmpty()) {
     QFile source(from);
@@ -72,7 +72,7 @@ bool isExtension(const QString& name, const char* extension) {
     const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
-      const int16_t status = copyFailureStatus(written < 0 ? errno : EIO);
+      const isam::Status status = copyFailureStatus(written < 0 ? errno : EIO);
       ::close(fd);
       return status;
     }
@@ -87,7 +87,7 @@ bool BackupSnapshot::copyGroup(const std::vector<const KeyedFile*>& group, const
   std::vector<int32_t> handles(group.size(), 0);
   std::vector<isam::HeldCopy> held;
   for (std::size_t i = 0; i < group.size(); ++i) {
-    const int16_t opened = group[i]->isd.isEmpty() ? int16_t(isam::FileMissing)
+    const isam::Status opened = group[i]->isd.isEmpty() ? int16_t(isam::FileMissing)
                                                    : datafiles::open(group[i]->logical, handles[i]);
     if (opened != isam::Ok) {
       // The open's failure is the one told: those opened before it are let go.
@@ -97,17 +97,17 @@ bool BackupSnapshot::copyGroup(const std::vector<const KeyedFile*>& group, const
     }
     held.push_back({handles[i], QFile::encodeName(into + QFileInfo(group[i]->isd).fileName()).toStdString()});
   }
-  int16_t status = isam::Ok;
+  isam::Status status = isam::Ok;
   std::size_t failed = 0;
   for (int attempt = 1; attempt <= BusyAttempts; ++attempt) {
-    status = isam::copyAsOneState(held, failed).code();
+    status = isam::copyAsOneState(held, failed);
     if (status != isam::Busy) break;
     for (const isam::HeldCopy& copy : held) QFile::remove(QFile::decodeName(copy.target.c_str()));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   // Every handle is closed; one that does not close fails the group when the copy did not.
   for (std::size_t i = 0; i < handles.size(); ++i) {
-    const int16_t closed = datafiles::close(handles[i]);
+    const isam::Status closed = datafiles::close(handles[i]);
     if (status == isam::Ok && closed != isam::Ok) {
       status = closed;
       failed = i;
@@ -118,7 +118,7 @@ bool BackupSnapshot::copyGroup(const std::vector<const KeyedFile*>& group, const
   return false;
 }
 
-void BackupSnapshot::fail(const QString& file, int16_t status) {
+void BackupSnapshot::fail(const QString& file, isam::Status status) {
   result_ = BackupCannotAdd;
   failedFile_ = file;
   failedStatus_ = status;
@@ -135,7 +135,7 @@ BackupSnapshot::BackupSnapshot(const QString& dataPath, const QStringList& files
     const QString name = QFileInfo(file).fileName();
     if (parseProgramFileName(name).kind != ProgramFileKind::KeyedFile) {
       // A text file is whole as it stands: each is replaced in one rename.
-      if (const int16_t copied = copySmallFile(file, into + name); copied != isam::Ok) {
+      if (const isam::Status copied = copySmallFile(file, into + name); copied != isam::Ok) {
         fail(file, copied);
         return;
       }
@@ -169,7 +169,7 @@ BackupSnapshot::BackupSnapshot(const QString& dataPath, const QStringList& files
     // A file at rest has an empty journal: the copy is of a state no write was under way in.
     if (!file.isf.isEmpty()) {
       const QString copy = into + QFileInfo(file.isf).fileName();
-      if (const int16_t made = copySmallFile({}, copy); made != isam::Ok) {
+      if (const isam::Status made = copySmallFile({}, copy); made != isam::Ok) {
         fail(file.isf, made);
         return;
       }
@@ -179,14 +179,14 @@ BackupSnapshot::BackupSnapshot(const QString& dataPath, const QStringList& files
     // records touches it.
     if (!file.ism.isEmpty()) {
       const QString copy = into + QFileInfo(file.ism).fileName();
-      if (const int16_t copied = copySmallFile(file.ism, copy); copied != isam::Ok) {
+      if (const isam::Status copied = copySmallFile(file.ism, copy); copied != isam::Ok) {
         fail(file.ism, copied);
         return;
       }
       copies_ << copy;
     }
     if (!file.ism.isEmpty()) {
-      if (const int16_t compacted = compactIfTooFree(into + QFileInfo(file.isd).completeBaseName());
+      if (const isam::Status compacted = compactIfTooFree(into + QFileInfo(file.isd).completeBaseName());
           compacted != isam::Ok) {
         fail(file.isd, compacted);
         return;

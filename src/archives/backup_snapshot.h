@@ -12,6 +12,7 @@
 #pragma once
 
 #include "common/file_replacement.h"
+#include "isam/isam.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,7 +34,7 @@ class BackupSnapshot {
   // file's own (missing, damaged, busy) or its copy's (DiskFull when the disk is full).
   int result() const { return result_; }
   const QString& failedFile() const { return failedFile_; }
-  [[nodiscard]] int16_t failedStatus() const { return failedStatus_; }
+  isam::Status failedStatus() const { return failedStatus_; }
   // The copies, under the names of the files they copy, for the archive.
   const QStringList& copies() const { return copies_; }
 
@@ -46,12 +47,12 @@ class BackupSnapshot {
   // Copies the database files of `group` into `into` as one state; false (result and failed file
   // set) when that could not be done.
   [[nodiscard]] bool copyGroup(const std::vector<const KeyedFile*>& group, const QString& into);
-  void fail(const QString& file, int16_t status);
+  void fail(const QString& file, isam::Status status);
 
   WorkFolder folder_;
   int result_ = 0;
   QString failedFile_;
-  int16_t failedStatus_ = 0;
+  isam::Status failedStatus_ = isam::Ok;
   QStringList copies_;
 };
 

@@ -62,14 +62,14 @@ bool YearSets::isWholeInPlace(const QString& companyYear) const {
 
 bool YearSets::hasFilesInPlace(const QString& company) const { return companiesInPlace_.contains(company); }
 
-int16_t listedCompanies(const QString& logicalName, QSet<QString>& codes) {
+isam::Status listedCompanies(const QString& logicalName, QSet<QString>& codes) {
   int32_t handle = 0;
-  if (const int16_t opened = datafiles::open(logicalName, handle); opened != isam::Ok) return opened;
+  if (const isam::Status opened = datafiles::open(logicalName, handle); opened != isam::Ok) return opened;
   const Table<CompanyRecord> companies("dataz", handle);
-  const int16_t walked = companies.walk(Table<CompanyRecord>::primary, Direction::Forward, [&](const Read<CompanyRecord>& read) {
+  const isam::Status walked = companies.walk(Table<CompanyRecord>::primary, Direction::Forward, [&](const Read<CompanyRecord>& read) {
     if (!isFreeSlot(read.record())) codes.insert(read.key.trimmed().toUpper());
     return true;
-  }).code();
+  });
   return isam::firstFailure(walked == isam::NotFound ? int16_t(isam::Ok) : walked, datafiles::close(handle));
 }
 

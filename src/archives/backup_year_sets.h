@@ -13,6 +13,8 @@
 // refused for it.
 #pragma once
 
+#include "isam/isam.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -52,6 +54,6 @@ QString companyYearOfFile(const QString& name);
 
 // Adds the codes (upper case) of the companies the companies file `logicalName` lists to `codes`.
 // Ok, isam::FileMissing when there is no such file, or the status of the open or read that failed.
-[[nodiscard]] int16_t listedCompanies(const QString& logicalName, QSet<QString>& codes);
+isam::Status listedCompanies(const QString& logicalName, QSet<QString>& codes);
 
 } // namespace zenfo

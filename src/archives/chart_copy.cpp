@@ -30,7 +30,7 @@ Outcome notPossible() {
   return Outcome::refusal(QStringLiteral("Operazione non effettuabile"), QStringLiteral("Errore")).closing();
 }
 
-bool reported(int16_t status, int16_t operation, int16_t archive, int16_t position) {
+bool reported(isam::Status status, int16_t operation, int16_t archive, int16_t position) {
   ReportArchiveError(status, operation, archive, position);
   return status == 0;
 }
@@ -38,7 +38,7 @@ bool reported(int16_t status, int16_t operation, int16_t archive, int16_t positi
 // The counter "conto" of a counters file, its read reported; empty after a failure.
 [[nodiscard]] std::optional<CounterRecord> readConto(const Table<CounterRecord>& counters, int16_t position) {
   const Read<CounterRecord> read = counters.find("conto");
-  if (!reported(read.status().code(), OpRead, kCounters, position)) return std::nullopt;
+  if (!reported(read.status(), OpRead, kCounters, position)) return std::nullopt;
   return read.record();
 }
 
@@ -56,14 +56,14 @@ bool copyRecords(const ChartCopyInput& input, const Table<AccountRecord>& target
   // Every name from the beginning of the index, "3" and "770" as well: they stand before the
   // letters, and before the empty name too.
   bool written = true;
-  const int16_t status = source.walk(byName, Direction::Forward, [&](const Read<AccountRecord>& read) {
+  const isam::Status status = source.walk(byName, Direction::Forward, [&](const Read<AccountRecord>& read) {
     const AccountRecord account = withoutSpareFields(read.record());
     if (!wanted(input, account.AccountType)) return true;
-    const int16_t put = target.put(read.key, account, isam::InsertOnly).code();
+    const isam::Status put = target.put(read.key, account, isam::InsertOnly);
     if (put == isam::Duplicate) return true;  // the target's own record stays
     written = reported(put, OpWrite, kCharts, 962);
     return written;
-  }).code();
+  });
   if (!written) return false;
   return status == isam::NotFound || reported(status, OpRead, kCharts, 962);
 }
@@ -83,7 +83,7 @@ bool copyWithCounter(const ChartCopyInput& input, const Table<AccountRecord>& ch
   if (!targetConto) return false;
   CounterRecord carried = *targetConto;
   carried.CounterValue = conto->CounterValue;
-  return reported(counters.put("conto", carried, isam::Rewrite).code(), OpWrite, kCounters, 966) &&
+  return reported(counters.put("conto", carried, isam::Rewrite), OpWrite, kCounters, 966) &&
          commitMade(session.commit(), OpWrite, kCharts, 962);
 }
 

@@ -34,7 +34,7 @@ CompanyDataInput companyDataFor(const CompanyRecord& company) {
 }
 
 CompanyRecord loadCompanyData() {
-  ReportArchiveError(companyTable().find(CompanyCode).into(workingContext().editCompany()).code(), OpRead, kCompanyDataArchive, 446);
+  ReportArchiveError(companyTable().find(CompanyCode).into(workingContext().editCompany()), OpRead, kCompanyDataArchive, 446);
   return CompanyReadRecord;
 }
 
@@ -53,7 +53,7 @@ Outcome saveCompanyData(const CompanyDataInput& input, const CompanyRecord& asOp
   record.CompanyAddress = input.address;
   record.CompanyCity = input.city;
   record.CompanyVatNumber = input.vatNumber;
-  const int16_t status = companyTable().put(CompanyCode, record, isam::Rewrite).code();
+  const isam::Status status = companyTable().put(CompanyCode, record, isam::Rewrite);
   ReportArchiveError(status, OpWrite, kCompanyDataArchive, 445);
   if (status != 0) return Outcome::failure();
 

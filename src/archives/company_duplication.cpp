@@ -37,7 +37,7 @@ bool copyFiles(const QString& code) {
   }
   for (const FilePositions& file : copiedFiles()) {
     const QString copy = dataFileNameFor(work.path(), WorkYear, code, file.prefix);
-    const int16_t st = copyDataFile(dataFileName(file.prefix).toStdString(), copy.toStdString());
+    const isam::Status st = copyDataFile(dataFileName(file.prefix).toStdString(), copy.toStdString());
     if (st == isam::FileMissing) continue;
     if (st != 0) {
       reportFileFailure(st, OpCreate, file.prefix, file.create);

@@ -23,9 +23,9 @@ Companies companies() { return workingContext().table<CompanyRecord>(); }
 // call site of its own: 0) and answers false: what was visited is no whole list to decide on.
 template <typename Visit>
 [[nodiscard]] bool forEachCompany(Companies::Index index, Visit visit) {
-  const int16_t ended = companies().walk(index, Direction::Forward, [&](const Read<CompanyRecord>& read) {
+  const isam::Status ended = companies().walk(index, Direction::Forward, [&](const Read<CompanyRecord>& read) {
     return visit(read.key, read.record());
-  }).code();
+  });
   if (ended == isam::Ok || ended == isam::NotFound) return true;
   ReportArchiveError(ended, OpRead, 3, 0);
   return false;
@@ -40,7 +40,7 @@ CompanyFound findCompanyByName(const QString& name) {
   const Read<CompanyRecord> read = companies().find(NameIndex, name);
   // A record that cannot be decoded is no company of that name, and nothing to report.
   CompanyFound found;
-  found.status = read.status() == isam::Corrupt ? int16_t(isam::Ok) : read.status().code();
+  found.status = read.status() == isam::Corrupt ? int16_t(isam::Ok) : read.status();
   if (read) found.code = read.key;
   return found;
 }
@@ -101,7 +101,7 @@ bool writeNewCompanyRecord(const QString& code, const CompanyRecord& data) {
   company.CompanyVatNumber = data.CompanyVatNumber;
   company.SlotUsed = 1;
   company.SlotActive = 1;
-  const int16_t status = companies().put(code, company, isam::Rewrite).code();
+  const isam::Status status = companies().put(code, company, isam::Rewrite);
   ReportArchiveError(status, OpWrite, 3, 654);
   return status == 0;
 }

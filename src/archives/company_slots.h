@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/records/company_records.h"
+#include "isam/isam.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,7 +20,7 @@ bool isFreeSlot(const CompanyRecord& record);
 // found (empty when none) and the engine's status of the read, for the caller to report.
 struct CompanyFound {
   QString code;
-  int16_t status = 0;
+  isam::Status status = isam::Ok;
 };
 CompanyFound findCompanyByName(const QString& name);
 

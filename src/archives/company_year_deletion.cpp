@@ -51,14 +51,14 @@ QStringList companyFiles(const QString& code) {
 
 bool freeCompanyRecord(const QString& code) {
   const Table<CompanyRecord> companies = workingContext().table<CompanyRecord>();
-  const int16_t read = companies.find(code).status().code();
+  const isam::Status read = companies.find(code).status();
   ReportArchiveError(read, OpRead, kCompanies, 442);
   if (read != 0) return false;
   // The slot goes back to the free list as a cleared record.
   CompanyRecord freed;
   freed.SlotUsed = 1;
   freed.SlotActive = 0;
-  const int16_t written = companies.put(code, freed, isam::Rewrite).code();
+  const isam::Status written = companies.put(code, freed, isam::Rewrite);
   ReportArchiveError(written, OpWrite, kCompanies, 443);
   return written == 0;
 }

@@ -6,11 +6,11 @@
 
 namespace zenfo {
 
-int16_t copyDataFile(const std::string& from, const std::string& to) {
+isam::Status copyDataFile(const std::string& from, const std::string& to) {
   const QString target = QString::fromStdString(to);
   int32_t source = 0;
-  if (int16_t st = datafiles::open(QString::fromStdString(from), source)) return st;
-  int16_t st = datafiles::createLike(source, target);
+  if (isam::Status st = datafiles::open(QString::fromStdString(from), source)) return st;
+  isam::Status st = datafiles::createLike(source, target);
   if (st != 0) return isam::firstFailure(st, datafiles::close(source));
   int32_t copy = 0;
   st = datafiles::open(target, copy);

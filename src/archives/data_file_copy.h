@@ -2,6 +2,8 @@
 // copy is a consistent picture of the file even while other workstations write into it.
 #pragma once
 
+#include "isam/isam.h"
+
 #include <cstdint>
 #include <string>
 
@@ -10,6 +12,6 @@ namespace zenfo {
 // Makes `to` with the key length and template of `from` and copies every record into it.
 // Returns 0, isam::FileMissing when `from` does not exist (nothing is made), or the status of
 // the call that failed, in which case `to` is deleted again.
-[[nodiscard]] int16_t copyDataFile(const std::string& from, const std::string& to);
+isam::Status copyDataFile(const std::string& from, const std::string& to);
 
 } // namespace zenfo

@@ -55,14 +55,14 @@ constexpr std::string_view kReducedSequence[] = {"pc", "ia", "tt", "iv", "si",  
 // output for whoever follows a fault.
 void makeMap(const std::string& name) {
   int32_t zero = 0, count = 0;
-  const int16_t status = VTMakeMap(name, zero, count).code();
-  if (status != isam::Ok) qDebug("makeMap: \"%s\" ended with status %d; the rebuild follows", name.c_str(), int(status));
+  const isam::Status status = VTMakeMap(name, zero, count);
+  if (status != isam::Ok) qDebug("makeMap: \"%s\" ended with status %d; the rebuild follows", name.c_str(), int(status.code()));
 }
 
-[[nodiscard]] int16_t rebuild(const std::string& name, std::string& message, isam::RebuildFindings& found) {
+isam::Status rebuild(const std::string& name, std::string& message, isam::RebuildFindings& found) {
   int32_t records = 0, indexes = 0;
   message.clear();
-  return VTRebuild(name, message, records, indexes, found).code();
+  return VTRebuild(name, message, records, indexes, found);
 }
 
 void showCopyFailure(const QString& description) {
@@ -73,38 +73,38 @@ const QString scratchBaseName = QStringLiteral("temppc");
 
 // Copies the open chart into the open scratch file in one unit; the status of the record that
 // could not be read or written (reported), nothing of the copy then kept, or 0.
-[[nodiscard]] int16_t copyChartRecords(int32_t scratch) {
+isam::Status copyChartRecords(int32_t scratch) {
   const Table<AccountRecord> copy(*findDataFile("pc"), scratch);
   WorkSession session;
   if (!session.begin(copy)) {
     ReportArchiveError(session.status(), OpWrite, 1, 952);
     return session.status();
   }
-  int16_t written = 0;
+  isam::Status written = isam::Ok;
   bool decoded = true;
   const int32_t chart = workingContext().handleOf<AccountRecord>();
-  const int16_t read = isam::scan(chart, {}, [&](const std::string& key, const isam::Record& values) {
+  const isam::Status read = isam::scan(chart, {}, [&](const std::string& key, const isam::Record& values) {
     AccountRecord account;
     decoded = AccountRecord::fromRecord(values, account);
     if (!decoded) return false;
-    written = copy.put(key, withoutSpareFields(account), isam::InsertOnly).code();
+    written = copy.put(key, withoutSpareFields(account), isam::InsertOnly);
     ReportArchiveError(written, OpWrite, 1, 952);
     return written == 0;
-  }).code();
+  });
   if (written != 0) return written;
   if (read != 0 || !decoded) {
     // A record that cannot be read would be missing from the copy: the chart is kept.
-    const int16_t failure = read != 0 ? read : int16_t(isam::Corrupt);
+    const isam::Status failure = read != 0 ? read : int16_t(isam::Corrupt);
     ReportArchiveError(failure, OpRead, 1, 953);
     return failure;
   }
   // A copy the disk did not confirm is in the scratch all the same, and takes the chart's place.
-  const int16_t committed = session.commit();
+  const isam::Status committed = session.commit();
   return commitMade(committed, OpWrite, 1, 952) ? int16_t(isam::Ok) : committed;
 }
 
 // Mended losing records: the message names them and the damaged original kept beside the file.
-bool mendedLosingRecords(int16_t status, const isam::RebuildFindings& found) {
+bool mendedLosingRecords(isam::Status status, const isam::RebuildFindings& found) {
   return status == isam::Corrupt && found.lostRecords;
 }
 
@@ -119,15 +119,15 @@ QString diskFileName(const QString& fileName) {
 // could not all be read, the status the chart's copy failed with (its box shown already), the
 // files mended whole and those mended losing records (a failure each, listed with its losses).
 struct RebuildFailures {
-  std::vector<int16_t> statuses;
+  std::vector<isam::Status> statuses;
   bool unreadRecords = false;
-  int16_t chart = 0;
+  isam::Status chart = isam::Ok;
   QStringList mended;
   QStringList mendedWithLoss;
 };
 
 // The disk, the memory or the descriptors run out: a rebuild run again meets them again.
-bool isLackOfResources(int16_t status) {
+bool isLackOfResources(isam::Status status) {
   return status == isam::DiskFull || status == isam::OutOfMemory || status == isam::TooManyFiles;
 }
 
@@ -147,7 +147,7 @@ void tellRebuildOutcome(int errors, const RebuildFailures& failures) {
     return;
   }
   if (failures.chart != 0 && !failures.unreadRecords &&
-      std::ranges::all_of(failures.statuses, [&](int16_t status) { return status == failures.chart; }))
+      std::ranges::all_of(failures.statuses, [&](isam::Status status) { return status == failures.chart; }))
     return;
   beep();
   if (const auto lack = std::ranges::find_if(failures.statuses, isLackOfResources); lack != failures.statuses.end()) {
@@ -177,12 +177,12 @@ void tellRebuildOutcome(int errors, const RebuildFailures& failures) {
 
 QString rebuildFileName(std::string_view prefix) { return dataFileName(prefix) + QStringLiteral(".isd"); }
 
-bool mendedWhole(int16_t status, const isam::RebuildFindings& found, bool fullSequence) {
+bool mendedWhole(isam::Status status, const isam::RebuildFindings& found, bool fullSequence) {
   // The full sequence reads every record to its end: one it cannot decode is an error there.
   return status == isam::Ok && found.damagedPages && !found.lostRecords && !(fullSequence && found.unreadableRecords);
 }
 
-QString rebuildLine(int16_t status, const isam::RebuildFindings& found, const QString& fileName,
+QString rebuildLine(isam::Status status, const isam::RebuildFindings& found, const QString& fileName,
                     const std::string& message, bool fullSequence, int& errors) {
   QString line;
   if (mendedWhole(status, found, fullSequence))
@@ -191,7 +191,7 @@ QString rebuildLine(int16_t status, const isam::RebuildFindings& found, const QS
     line = QStringLiteral("OK archivio ") + fileName;
   } else {
     // A full disk is a failure like any other: the file was not rebuilt.
-    line = QStringLiteral("ERRORE ") + (status < 0 ? QString::number(status) : u' ' + QString::number(status)) +
+    line = QStringLiteral("ERRORE ") + (status.code() < 0 ? QString::number(status.code()) : u' ' + QString::number(status.code())) +
            QStringLiteral("  su archivio ") + fileName;
     ++errors;
   }
@@ -208,7 +208,7 @@ QString rebuildLine(int16_t status, const isam::RebuildFindings& found, const QS
 
 void RebuildChartFile() { IsamStatus = rebuildChart(); }
 
-int16_t rebuildChart() {
+isam::Status rebuildChart() {
   // The scratch copy is made in a work folder of its own, so that a rebuild stopped at any point
   // leaves it where the next settling sweeps it; one an earlier version left in the data folder
   // goes first; one that stays is reported, and does not stand in the rebuild's way.
@@ -219,7 +219,7 @@ int16_t rebuildChart() {
     return isam::IoError;
   }
   const QString scratch = work.path() + scratchBaseName;
-  int16_t status = datafiles::create(*findDataFile("pc"), scratch);
+  isam::Status status = datafiles::create(*findDataFile("pc"), scratch);
   ReportArchiveError(status, OpCreate, 1, 867);
   if (status != 0) return status;
   int32_t scratchFile = 0;
@@ -227,7 +227,7 @@ int16_t rebuildChart() {
   ReportArchiveError(status, OpOpen, 1, 951);
   // After a failure the scratch copy goes; its work folder is swept by the next settling if not.
   if (status != 0) return isam::firstFailure(status, datafiles::kill(scratch));
-  int16_t failure = workingContext().open<AccountRecord>(3710);
+  isam::Status failure = workingContext().open<AccountRecord>(3710);
   if (failure == 0) failure = copyChartRecords(scratchFile);
   status = datafiles::close(scratchFile);
   ReportArchiveError(status, OpClose, 1, 954);
@@ -278,7 +278,7 @@ int runIndexRebuild(bool reduced, const std::function<void(const QString&)>& add
   RebuildFailures failures;
   std::string message;
   isam::RebuildFindings found;
-  const auto note = [&](int16_t status, const QString& name, bool fullSequence) {
+  const auto note = [&](isam::Status status, const QString& name, bool fullSequence) {
     const int before = errors;
     addLine(rebuildLine(status, found, name, message, fullSequence, errors));
     if (status != 0) failures.statuses.push_back(status);
@@ -297,7 +297,7 @@ int runIndexRebuild(bool reduced, const std::function<void(const QString&)>& add
       const std::string file = name.toStdString();
       message.clear();
       if (step.mapFirst) makeMap(file);
-      int16_t status = rebuild(file, message, found);
+      isam::Status status = rebuild(file, message, found);
       if (status == isam::NotFound || status == isam::DamagedMap) {
         makeMap(file);
         status = rebuild(file, message, found);

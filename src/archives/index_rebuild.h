@@ -21,13 +21,13 @@ QString rebuildFileName(std::string_view prefix);
 
 // Whether a rebuild that answered `status` and `found` mended the file from its damaged pages
 // keeping every record: in the full sequence also every record read.
-[[nodiscard]] bool mendedWhole(int16_t status, const isam::RebuildFindings& found, bool fullSequence);
+[[nodiscard]] bool mendedWhole(isam::Status status, const isam::RebuildFindings& found, bool fullSequence);
 
 // The line a file gets from its final status and, in the full sequence, the tools' closing
 // message; `errors` rises by one for a failed status and by one more for a message that says
 // the file was not read to its end. A file mended whole (mendedWhole) is "RIPARATO", named as it
 // stands on the disk, with what was damaged, and no error.
-QString rebuildLine(int16_t status, const isam::RebuildFindings& found, const QString& fileName,
+QString rebuildLine(isam::Status status, const isam::RebuildFindings& found, const QString& fileName,
                     const std::string& message, bool fullSequence, int& errors);
 
 // Closes the standing files, rebuilds every file of the sequence (the reduced one for "Vista")
@@ -44,6 +44,6 @@ int runIndexRebuild(bool reduced, const std::function<void(const QString&)>& add
 // status left in IsamStatus.
 void RebuildChartFile();
 // The same, answering the status of the failure it showed, 0 when the chart was replaced.
-[[nodiscard]] int16_t rebuildChart();
+isam::Status rebuildChart();
 
 } // namespace zenfo

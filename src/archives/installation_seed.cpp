@@ -62,7 +62,7 @@ std::vector<FileSetEntry> modelCompanyFiles(const InstallationData& data) {
 
 QString statusText(const FileSetFailure& f) {
   static const char* steps[] = {"creazione", "apertura", "scrittura", "chiusura"};
-  return QStringLiteral("%1 non riuscita (stato %2)").arg(QString::fromLatin1(steps[f.step])).arg(f.status);
+  return QStringLiteral("%1 non riuscita (stato %2)").arg(QString::fromLatin1(steps[f.step])).arg(f.status.code());
 }
 
 // Creates one file with its seeds unless a file of that name exists.

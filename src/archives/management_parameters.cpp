@@ -135,13 +135,13 @@ ManagementParametersSave saveManagementParameters(const ParamRecord& loaded, con
         }
         const Read<ParamRecord> stored = params.find(SingleRecordKey);
         if (!stored && stored.status() != isam::NotFound) {
-          ReportArchiveError(stored.status().code(), OpRead, params.archive(), ParamWritePosition);
+          ReportArchiveError(stored.status(), OpRead, params.archive(), ParamWritePosition);
           return {Outcome::failure()};
         }
         // A record not there holds nothing another workstation saved.
         const ParamRecord now = stored ? stored.record() : base;
         if (!sameRecordValues(now, base)) return {std::nullopt, now};
-        const int16_t written = params.put(SingleRecordKey, withOwnRecordChanges(loaded, typed, now), isam::InsertOrReplace).code();
+        const isam::Status written = params.put(SingleRecordKey, withOwnRecordChanges(loaded, typed, now), isam::InsertOrReplace);
         ReportArchiveError(written, OpWrite, params.archive(), ParamWritePosition);
         if (written != isam::Ok) return {Outcome::failure()};
         if (!commitMade(session.commit(), OpWrite, params.archive(), ParamWritePosition)) return {Outcome::failure()};

@@ -77,7 +77,7 @@ const FilePositions& at(std::string_view prefix) { return positionsOf(kNextYearF
 
 bool checked(isam::Status status, int16_t operation, std::string_view prefix, int16_t position) {
   if (status == isam::Ok) return true;
-  reportFileFailure(status.code(), operation, prefix, position);
+  reportFileFailure(status, operation, prefix, position);
   return false;
 }
 template <typename R>
@@ -141,7 +141,7 @@ bool writeCounters(const NewYear& year) {
       const Read<CounterRecord> conto = current.find("conto");
       // The numbering of accounts and bank accounts cannot go on from a number nobody knows.
       if (!conto) {
-        ReportArchiveError(conto.status().code(), OpRead, 4, 900);
+        ReportArchiveError(conto.status(), OpRead, 4, 900);
         return false;
       }
       carried.CounterValue = conto.record().CounterValue;
@@ -167,12 +167,12 @@ bool copyAccounts(const NewYear& year) {
   const std::optional<Table<AccountRecord>> file = openNewFile<AccountRecord>(session, year, "pc");
   if (!file || !beginBulk(session, *file)) return false;
   bool written = true;
-  const int16_t st = workingContext().table<AccountRecord>()
+  const isam::Status st = workingContext().table<AccountRecord>()
                          .walk(Table<AccountRecord>::primary, Direction::Forward, [&](const Read<AccountRecord>& account) {
                            written =
                                putNew(*file, account.key, withoutSpareFields(account.record()), isam::InsertOnly, 952);
                            return written;
-                         }).code();
+                         });
   if (!written) return false;
   if (st != isam::NotFound) return checked(st, OpRead, *file, 951);
   return commitBulk(session, *file) && closeNewFile(session, *file);
@@ -185,7 +185,7 @@ bool copyBankAccounts(const NewYear& year) {
   if (!session.useShared<BankAccountRecord>()) return false; // the open was reported
   bool copied = beginBulk(session, *file);
   using BankAccounts = Table<BankAccountRecord>;
-  int16_t st = isam::NotFound;
+  isam::Status st = isam::NotFound;
   if (copied)
     st = workingContext().tableAsOpen<BankAccountRecord>()
              .walk(BankAccounts::on<&BankAccountRecord::BankAccountName>, Direction::Forward,
@@ -195,7 +195,7 @@ bool copyBankAccounts(const NewYear& year) {
                      carried.ExtraBalance = 0;
                      copied = putNew(*file, account.key, carried, isam::InsertOnly, 1953);
                      return copied;
-                   }).code();
+                   });
   if (copied && st != isam::NotFound) copied = checked(st, OpRead, *file, 1318);
   return copied && commitBulk(session, *file) && closeNewFile(session, *file);
 }

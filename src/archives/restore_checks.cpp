@@ -171,7 +171,7 @@ const size_t kAtOnce = size_t(std::max(2, QThread::idealThreadCount()));
 
 // The entry of a logical file that is not a data file to name: its map when the engine found the
 // map at fault, else its data file, else (the archive holding neither) the entry that is there.
-QString entryAtFault(const std::vector<Entry>& extracted, const QString& diskBase, int16_t status) {
+QString entryAtFault(const std::vector<Entry>& extracted, const QString& diskBase, isam::Status status) {
   const auto entryOf = [&](const char* extension) {
     for (const Entry& entry : extracted)
       if (entry.diskName == diskBase + QLatin1String(extension)) return entry.name;
@@ -185,7 +185,7 @@ QString entryAtFault(const std::vector<Entry>& extracted, const QString& diskBas
 
 // The outcome of a file whose opening or check answered `status`: a read the disk refused
 // (`readError`, or the opening's I/O error) is the disk's, and says nothing of the backup.
-RestoreOutcome faultOf(const std::vector<Entry>& file, const QString& diskBase, int16_t status, int readError = 0) {
+RestoreOutcome faultOf(const std::vector<Entry>& file, const QString& diskBase, isam::Status status, int readError = 0) {
   if (status == isam::IoError && !readError) readError = EIO;
   if (readError)
     return {RestoreCannotReadBack, entryAtFault(file, diskBase, status), EntryRefusal::None, {},
@@ -220,7 +220,7 @@ RestoreOutcome DataFileChecks::start(const std::vector<Entry>& file, const QStri
     started << diskBase;
     const std::vector<const DataFileInfo*> layouts = layoutsOf(entry.name);
     int32_t handle = 0;
-    const int16_t opened = layouts.empty() ? int16_t(isam::FileMissing) : datafiles::open(folder + diskBase, handle);
+    const isam::Status opened = layouts.empty() ? isam::Status(isam::FileMissing) : datafiles::open(folder + diskBase, handle);
     if (opened != isam::Ok) return firstFault(faultOf(file, diskBase, opened));
     std::string templateText;
     int keyLength = 0;
@@ -274,7 +274,7 @@ RestoreOutcome DataFileChecks::start(const std::vector<Entry>& file, const QStri
 // The check of `running`, over, ended: its thread joined, its handle closed, its fault kept.
 void DataFileChecks::end(Running& running) {
   running.worker.join();
-  const int16_t closed = datafiles::close(running.handle);
+  const isam::Status closed = datafiles::close(running.handle);
   const isam::Soundness& sound = running.over->sound;
   running.fault = running.over->thrown ? RestoreOutcome{} // thrown again by firstFault unless an earlier file failed
                   : !sound.sound ? faultOf(running.file, running.diskBase, isam::Corrupt, sound.readError)

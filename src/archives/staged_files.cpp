@@ -33,7 +33,7 @@ const FilePositions& positionsOf(const std::vector<FilePositions>& files, std::s
   return none;
 }
 
-void reportFileFailure(int16_t status, int16_t operation, std::string_view prefix, int16_t position) {
+void reportFileFailure(isam::Status status, int16_t operation, std::string_view prefix, int16_t position) {
   const DataFileInfo* info = findDataFile(prefix);
   ReportArchiveError(status, operation, int16_t(info ? info->archiveCode : 0), position);
 }

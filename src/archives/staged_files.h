@@ -2,6 +2,8 @@
 // once they are complete, with the positions their failures are reported at.
 #pragma once
 
+#include "isam/isam.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -22,7 +24,7 @@ struct FilePositions {
 const FilePositions& positionsOf(const std::vector<FilePositions>& files, std::string_view prefix);
 
 // Reports `status` under the archive of `prefix`.
-void reportFileFailure(int16_t status, int16_t operation, std::string_view prefix, int16_t position);
+void reportFileFailure(isam::Status status, int16_t operation, std::string_view prefix, int16_t position);
 
 // Moves the files of `files` for `year` and `company` from `workPath` into `dataPath`. The
 // year-status file "ct" goes last, so that the year exists only once everything else is in

@@ -36,7 +36,7 @@ Outcome rewriteAssetLocked(const QString& key, const AssetChange& change, AssetW
   const Read<AssetRecord> read = readAsset(key);
   if (read.status() == isam::NotFound) return Outcome::beepOnly();
   if (!read) {
-    ReportArchiveError(read.status().code(), OpRead, AssetsArchive, site);
+    ReportArchiveError(read.status(), OpRead, AssetsArchive, site);
     return Outcome::failure();
   }
   AssetRecord record = read.record();

@@ -24,10 +24,10 @@ constexpr int16_t AssetWalkSite = 1160;
 // (reported): no counter is raised from a number that may not be the highest.
 [[nodiscard]] std::optional<int32_t> highestAssetNumber(const Assets& assets) {
   int32_t highest = 0;
-  const int16_t status = assets.walk(Assets::primary, Direction::Backward, [&](const Read<AssetRecord>& read) {
+  const isam::Status status = assets.walk(Assets::primary, Direction::Backward, [&](const Read<AssetRecord>& read) {
     highest = read.key.toInt();
     return false;
-  }).code();
+  });
   if (status != isam::NotFound && !readFinished(status, AssetsArchive, AssetWalkSite)) return std::nullopt;
   return highest;
 }
@@ -36,13 +36,13 @@ constexpr int16_t AssetWalkSite = 1160;
 bool raiseCounterTo(int32_t floor) {
   const Table<CounterRecord> counters = workingContext().table<CounterRecord>();
   const Read<CounterRecord> current = counters.find(std::string(AssetCounter));
-  const int16_t read = current.status() == isam::NotFound ? int16_t(isam::Ok) : current.status().code();
+  const isam::Status read = current.status() == isam::NotFound ? int16_t(isam::Ok) : current.status();
   ReportArchiveError(read, OpRead, countersArchive(), CounterReadSite);
   if (read != isam::Ok) return false;
   if (current.ok() && current.record().CounterValue >= floor) return true;
   CounterRecord raised = current.ok() ? current.record() : CounterRecord{};
   raised.CounterValue = floor;
-  const int16_t written = counters.put(std::string(AssetCounter), raised, isam::InsertOrReplace).code();
+  const isam::Status written = counters.put(std::string(AssetCounter), raised, isam::InsertOrReplace);
   ReportArchiveError(written, OpWrite, countersArchive(), CounterWriteSite);
   return written == isam::Ok;
 }
@@ -65,13 +65,13 @@ Lookup findAssetNamedAlike(const QString& description, const QString& besides, i
   const Assets assets = assetsTable();
   const QString same = sameTextKey(description);
   std::optional<QString> found;
-  const int16_t ended = assets.scan(AssetDescriptionIndex, std::nullopt, std::nullopt, Direction::Forward,
+  const isam::Status ended = assets.scan(AssetDescriptionIndex, std::nullopt, std::nullopt, Direction::Forward,
                                     [&](const Read<AssetRecord>& read) {
                                       if (read.key == besides || sameTextKey(read.record().AssetDescription) != same)
                                         return true;
                                       found = read.key;
                                       return false;
-                                    }).code();
+                                    });
   if (!readFinished(ended, assets.archive(), position)) return Lookup::Failed;
   if (!found) return Lookup::NotFound;
   if (key) *key = *found;
@@ -90,9 +90,9 @@ Lookup lookUpAssetShown(const QString& description, Read<AssetRecord>& found, in
 }
 
 bool walkAssets(const AssetVisitor& visit) {
-  const int16_t status = assetsTable().walk(AssetDescriptionIndex, Direction::Forward, [&](const Read<AssetRecord>& read) {
+  const isam::Status status = assetsTable().walk(AssetDescriptionIndex, Direction::Forward, [&](const Read<AssetRecord>& read) {
     return visit(read.key, read.record());
-  }).code();
+  });
   // The walk ends past the last asset (1), or where `visit` stopped it (0).
   return status == isam::NotFound || readFinished(status, AssetsArchive, AssetWalkSite);
 }
@@ -123,12 +123,12 @@ Outcome insertNewAsset(const AssetRecord& record) {
   if (!highest || !raiseCounterTo(*highest)) return Outcome::failure();
 
   QString key;
-  int16_t status = 0;
+  isam::Status status = isam::Ok;
   do {
     const std::optional<int32_t> number = takeCounterNumber(AssetCounter, CounterReadSite, CounterWriteSite);
     if (!number) return Outcome::failure();
     key = assetKeyFor(*number);
-    status = assets.put(key, record, isam::InsertOnly).code();
+    status = assets.put(key, record, isam::InsertOnly);
   } while (status == isam::Duplicate);
   ReportArchiveError(status, OpWrite, AssetsArchive, AssetInsertSite);
   if (status != isam::Ok || !commitMade(session.commit(), OpWrite, AssetsArchive, AssetInsertSite))
@@ -137,13 +137,13 @@ Outcome insertNewAsset(const AssetRecord& record) {
 }
 
 bool rewriteAsset(const QString& key, const AssetRecord& record, AssetWriteSite site) {
-  const int16_t status = assetsTable().put(key, record, isam::Rewrite).code();
+  const isam::Status status = assetsTable().put(key, record, isam::Rewrite);
   ReportArchiveError(status, OpWrite, AssetsArchive, site);
   return status == isam::Ok;
 }
 
 bool removeAssetRecord(const QString& key) {
-  const int16_t status = assetsTable().remove(key).code();
+  const isam::Status status = assetsTable().remove(key);
   ReportArchiveError(status, OpDelete, AssetsArchive, AssetDeleteSite);
   return status == isam::Ok;
 }

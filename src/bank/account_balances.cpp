@@ -48,14 +48,14 @@ QStringList accountBalanceLines() {
   const QString cashKey = QString::fromLatin1(CashAccountKey.data(), qsizetype(CashAccountKey.size()));
   Currency total;
   std::vector<std::pair<QString, Currency>> balances;
-  const int16_t status = accounts.scan(BankAccounts::on<&BankAccountRecord::BankAccountName>, std::nullopt, std::nullopt,
+  const isam::Status status = accounts.scan(BankAccounts::on<&BankAccountRecord::BankAccountName>, std::nullopt, std::nullopt,
                                        Direction::Forward, [&](const Read<BankAccountRecord>& account) {
                                          if (account.key == cashKey) return true;
                                          const Currency amount = shownBalance(account.record());
                                          balances.push_back({account.indexValue, amount});
                                          total += amount;
                                          return true;
-                                       }).code();
+                                       });
   if (!readFinished(status, accounts.archive(), BalancesReadPosition)) return {};
   // As a reader orders names, not as the name index keeps them.
   sortByName(balances, [](const std::pair<QString, Currency>& one) { return one.first; });
@@ -63,7 +63,7 @@ QStringList accountBalanceLines() {
   closeSection(lines, total);
   const Read<BankAccountRecord> cash = accounts.find(cashKey);
   if (cash.status() != isam::Ok && cash.status() != isam::NotFound &&
-      !readFinished(cash.status().code(), accounts.archive(), BalancesReadPosition))
+      !readFinished(cash.status(), accounts.archive(), BalancesReadPosition))
     return {};
   if (!cash) return lines;
   const Currency amount = shownBalance(cash.record());

@@ -50,12 +50,12 @@ std::vector<BankAccountItem> listBankAccounts(CashAccountListed cash) {
   const WorkSession::File<BankAccountRecord> file = openBankAccounts(session);
   if (!file.ok()) return items;
   const QString cashAccount = cashKey();
-  const int16_t status = file.table.scan(NameIndex, std::nullopt, std::nullopt, Direction::Forward,
+  const isam::Status status = file.table.scan(NameIndex, std::nullopt, std::nullopt, Direction::Forward,
                                          [&](const Read<BankAccountRecord>& account) {
                                            if (cash == CashAccountListed::Yes || account.key != cashAccount)
                                              items.push_back({account.key, account.indexValue});
                                            return true;
-                                         }).code();
+                                         });
   if (!readFinished(status, file.table.archive(), ListReadPosition)) return {};
   // As a reader orders names, not as the name index keeps them.
   sortByName(items, [](const BankAccountItem& item) { return item.name; });
@@ -103,7 +103,7 @@ Outcome registerBankAccount(const BankAccountEntry& entry) {
     const std::optional<int32_t> number = takeCounterNumber("conto", BankAccountsCounterReadPosition, BankAccountsCounterWritePosition);
     if (!number) return Outcome::failure();
     const QString key = QString::fromStdString(counterKey("conto", *number));
-    const int16_t status = accounts.put(key, account, isam::InsertOnly).code();
+    const isam::Status status = accounts.put(key, account, isam::InsertOnly);
     if (status == isam::Ok) return Outcome::success(key);
     if (status != isam::Duplicate) return Outcome::failure(OpWrite, BankAccountsArchive, BankAccountsInsertPosition, status);
   }
@@ -129,7 +129,7 @@ Outcome changeBankAccount(const QString& key, const BankAccountEntry& loaded, co
     if (stored != base) return {std::nullopt, stored};
     BankAccountRecord account = read.record();
     fillFromEntry(account, withOwnChanges(loaded, typed, stored));
-    const int16_t status = accounts.put(read.key, account, isam::Rewrite).code();
+    const isam::Status status = accounts.put(read.key, account, isam::Rewrite);
     if (status != isam::Ok) return {Outcome::failure(OpWrite, BankAccountsArchive, ChangePosition, status)};
     return {Outcome::success(read.key)};
   });
@@ -149,7 +149,7 @@ Outcome deleteBankAccount(const QString& key) {
   // A movement that cannot be read may still name the account: nothing is deleted on doubt.
   if (movement.status() != isam::NotFound)
     return Outcome::failure(OpRead, BankMovementsArchive, DeletePosition, movement.status());
-  const int16_t status = accountsFile.table.remove(key).code();
+  const isam::Status status = accountsFile.table.remove(key);
   if (status != isam::Ok && status != isam::NotFound)
     return Outcome::failure(OpDelete, BankAccountsArchive, DeletePosition, status);
   return Outcome::success(key);

@@ -36,7 +36,7 @@ Outcome UpdateAccountBalance(const Table<BankAccountRecord>& accounts, const QSt
   if (!read) return Outcome::failure(OpRead, BankAccountsArchive, BalanceReadPosition, read.status());
   BankAccountRecord account = read.record();
   account.Balance = (Currency::fromDouble(account.Balance) + debit - credit).toDouble();
-  const int16_t status = accounts.put(read.key, account, isam::Rewrite).code();
+  const isam::Status status = accounts.put(read.key, account, isam::Rewrite);
   if (status != isam::Ok) return Outcome::failure(OpWrite, BankAccountsArchive, BalanceWritePosition, status);
   return Outcome::success(read.key);
 }

@@ -34,11 +34,11 @@ QStringList movementLinesFrom(const QString& dateKey) {
   WorkSession session;
   const WorkSession::File<BankMovementRecord> file = openBankMovements(session);
   if (!file.ok()) return lines;
-  const int16_t status = file.table.scan(BankMovements::on<&BankMovementRecord::MovementDate>, dateKey, std::nullopt,
+  const isam::Status status = file.table.scan(BankMovements::on<&BankMovementRecord::MovementDate>, dateKey, std::nullopt,
                                          Direction::Forward, [&](const Read<BankMovementRecord>& movement) {
                                            lines << movementListLine(movement.key, movement.record());
                                            return true;
-                                         }).code();
+                                         });
   return readFinished(status, file.table.archive(), MovementListReadPosition) ? lines : QStringList();
 }
 

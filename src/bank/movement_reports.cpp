@@ -94,12 +94,12 @@ bool walkAccountMovements(const QString& accountKey, const std::optional<QString
   // movements up to it.
   const KeyRange range = toKey ? KeyRange::withPrefix(accountKey, LowestDate, *toKey)
                                : KeyRange::withPrefix(accountKey, int(LowestDate.size()));
-  const int16_t status = file.table.scan(BankMovements::on<&BankMovementRecord::AccountDateKey>, range, Direction::Forward,
+  const isam::Status status = file.table.scan(BankMovements::on<&BankMovementRecord::AccountDateKey>, range, Direction::Forward,
                            [&](const Read<BankMovementRecord>& read) {
                              if (read.record().AccountKey != accountKey) return true;
                              balance += debitOf(read.record()) - creditOf(read.record());
                              return visit(read.record(), balance);
-                           }).code();
+                           });
   return readFinished(status, file.table.archive(), MovementsReadPosition);
 }
 
@@ -108,11 +108,11 @@ bool walkMovementsByDate(const QString& toKey, const MovementVisit& visit) {
   const WorkSession::File<BankMovementRecord> file = openBankMovements(session);
   if (!file.ok()) return false;
   Currency balance;
-  const int16_t status = file.table.scan(BankMovements::on<&BankMovementRecord::MovementDate>, std::nullopt, KeyText(toKey),
+  const isam::Status status = file.table.scan(BankMovements::on<&BankMovementRecord::MovementDate>, std::nullopt, KeyText(toKey),
                            Direction::Forward, [&](const Read<BankMovementRecord>& read) {
                              balance += debitOf(read.record()) - creditOf(read.record());
                              return visit(read.record(), balance);
-                           }).code();
+                           });
   return readFinished(status, file.table.archive(), MovementsReadPosition);
 }
 

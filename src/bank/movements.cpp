@@ -47,13 +47,13 @@ BankMovementRecord movementRecord(const MovementEntry& entry) {
 QString movementKey(int32_t number) { return QString::fromStdString(counterKey(MovementCounter, number)); }
 
 // Sets "mcc" to `value`, keeping its text; inside the unit, under the counter's lock.
-[[nodiscard]] int16_t setMovementCounter(int32_t value) {
+isam::Status setMovementCounter(int32_t value) {
   const Table<CounterRecord> counters = workingContext().table<CounterRecord>();
   CounterRecord counter;
-  const int16_t read = counters.find(MovementCounter).into(counter).code();
+  const isam::Status read = counters.find(MovementCounter).into(counter);
   if (read != isam::Ok && read != isam::NotFound) return read;
   counter.CounterValue = value;
-  return counters.put(MovementCounter, counter, isam::InsertOrReplace).code();
+  return counters.put(MovementCounter, counter, isam::InsertOrReplace);
 }
 
 // Inserts the movement under the next number of "mcc"; a number already in "cx" is answered as
@@ -64,13 +64,13 @@ Outcome insertNumbered(const Table<BankMovementRecord>& movements, const BankMov
   std::optional<int32_t> number = takeCounterNumber(MovementCounter, CounterReadPosition, CounterWritePosition);
   for (;;) {
     if (!number) return Outcome::failure(); // takeCounterNumber has reported it
-    const int16_t status = movements.put(movementKey(*number), record, isam::InsertOnly).code();
+    const isam::Status status = movements.put(movementKey(*number), record, isam::InsertOnly);
     if (status == isam::Ok) return Outcome::success(movementKey(*number));
     if (status != isam::Duplicate) return Outcome::failure(OpWrite, BankMovementsArchive, InsertPosition, status);
     if (mayJump && int64_t(*number) + 1000 <= counterMaximum(MovementCounter)) {
       mayJump = false;
       const int32_t jumped = *number + 1000;
-      const int16_t written = setMovementCounter(jumped);
+      const isam::Status written = setMovementCounter(jumped);
       if (written != isam::Ok) return Outcome::failure(OpWrite, CountersArchive, CounterWritePosition, written);
       number = jumped;
       continue;
@@ -87,13 +87,13 @@ Outcome atCancellationPositions(Outcome outcome) {
 }
 
 // The keys of the due dates of `file` holding the movement's key, in key order.
-std::vector<QString> dueDatesPaidBy(const Table<DueDateRecord>& dueDates, const QString& movement, int16_t& status) {
+std::vector<QString> dueDatesPaidBy(const Table<DueDateRecord>& dueDates, const QString& movement, isam::Status& status) {
   std::vector<QString> keys;
   status = dueDates.scan(Table<DueDateRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
                          [&](const Read<DueDateRecord>& due) {
                            if (due.record().MovementKey == movement) keys.push_back(due.key);
                            return true;
-                         }).code();
+                         });
   return keys;
 }
 
@@ -108,7 +108,7 @@ Outcome reopenDueDates(const Table<DueDateRecord>& dueDates, const std::vector<Q
     DueDateRecord reopened = due.record();
     reopened.PaymentDate.clear();
     reopened.MovementKey.clear();
-    const int16_t status = dueDates.put(due.key, reopened, isam::Rewrite).code();
+    const isam::Status status = dueDates.put(due.key, reopened, isam::Rewrite);
     if (status != isam::Ok) return Outcome::failure(OpWrite, archive, DueDateWritePosition, status);
   }
   return Outcome::success();
@@ -144,7 +144,7 @@ Outcome closeDueDates(const Table<DueDateRecord>& dues, const DueDatePayment& pa
     DueDateRecord due = records[i];
     due.PaymentDate = paid.paymentDate;
     due.MovementKey = movement;
-    const int16_t status = dues.put(paid.dueDates[i].key, due, isam::Rewrite).code();
+    const isam::Status status = dues.put(paid.dueDates[i].key, due, isam::Rewrite);
     if (status != isam::Ok) return Outcome::failure(OpWrite, dues.archive(), position, status);
   }
   return Outcome::success();
@@ -246,7 +246,7 @@ Outcome cancelMovement(const QString& key) {
   if (!seen) return Outcome::failure(OpRead, BankMovementsArchive, MovementReadPosition, seen.status());
   std::vector<QString> customerKeys, supplierKeys;
   if (seen.record().FromPaymentFlag == 1.0) {
-    int16_t status = 0;
+    isam::Status status = isam::Ok;
     customerKeys = dueDatesPaidBy(customerDues, key, status);
     if (status != isam::Ok) return Outcome::failure(OpRead, CustomerDueArchive, DueDateWritePosition, status);
     supplierKeys = dueDatesPaidBy(supplierDues, key, status);
@@ -265,7 +265,7 @@ Outcome cancelMovement(const QString& key) {
   // movements are never rewritten, but the unit does not rely on it.
   if (movement.record().AccountKey != seen.record().AccountKey)
     return Outcome::failure(OpRead, BankMovementsArchive, MovementReadPosition, isam::Corrupt);
-  const int16_t deleted = movements.remove(key).code();
+  const isam::Status deleted = movements.remove(key);
   if (deleted != isam::Ok) return Outcome::failure(OpDelete, BankMovementsArchive, MovementDeletePosition, deleted);
   const Outcome balance = atCancellationPositions(UpdateAccountBalance(accounts, movement.record().AccountKey,
                                                                        Currency::fromDouble(movement.record().Credit),

@@ -24,11 +24,11 @@ template <typename R>
   WorkSession session;
   if (!session.useShared<R>()) return std::nullopt;
   const Table<R> journal = workingContext().tableAsOpen<R>();
-  const int16_t status = journal.walkFrom(Table<R>::template on<&R::AccountKey>, account, Direction::Forward, [&](const Read<R>& line) {
+  const isam::Status status = journal.walkFrom(Table<R>::template on<&R::AccountKey>, account, Direction::Forward, [&](const Read<R>& line) {
     if (line.record().AccountKey != account) return false;
     total += Currency::fromDouble(line.record().TaxableAmount) + Currency::fromDouble(line.record().OtherAmount);
     return true;
-  }).code();
+  });
   // The walk ends past the last entry (1), or at the first line of another account (0).
   if (status != isam::NotFound && !readFinished(status, journal.archive(), AccountLinesReadPosition)) return std::nullopt;
   return total;

@@ -127,7 +127,7 @@ QString nameIn(const std::array<const char16_t*, N>& names, int code) {
   return code >= 0 && std::size_t(code) < N ? QString::fromUtf16(names[std::size_t(code)]) : QString();
 }
 
-[[nodiscard]] std::optional<QString> systemNameOf(int16_t status) {
+[[nodiscard]] std::optional<QString> systemNameOf(isam::Status status) {
   for (const StatusSystemName& name : kStatusSystemNames)
     if (name.status == status) return QString::fromUtf16(name.name);
   return std::nullopt;
@@ -139,7 +139,7 @@ Seam<ArchiveErrorReporter> reporter;
 // reports the same failure meanwhile is the same failure seen again.
 struct ShownOpen {
   int16_t archive;
-  int16_t status;
+  isam::Status status;
   bool operator==(const ShownOpen&) const = default;
 };
 Seam<std::vector<ShownOpen>> shownOpens;
@@ -160,7 +160,7 @@ void forgetShownOpensAtNextAction() {
 }
 
 // Whether the failure is one already shown in this action; an open's failure is remembered.
-bool shownAlready(int16_t status, int16_t operation, int16_t archive) {
+bool shownAlready(isam::Status status, int16_t operation, int16_t archive) {
   const ShownOpen failure{archive, status};
   if (std::ranges::find(shownOpens.get(), failure) != shownOpens.get().end()) return true;
   if (operation == OpOpen) {
@@ -177,18 +177,18 @@ bool shownAlready(int16_t status, int16_t operation, int16_t archive) {
 QString archiveOperationName(int operation) { return nameIn(kOperationNames, operation); }
 QString archiveName(int archive) { return nameIn(kArchiveNames, archive); }
 
-QString archiveFailureReason(int16_t status) {
-  if (const char16_t* reason = failureReason(isam::StatusCode(status))) return QString::fromUtf16(reason);
+QString archiveFailureReason(isam::Status status) {
+  if (const char16_t* reason = failureReason(isam::StatusCode(status.code()))) return QString::fromUtf16(reason);
   return QStringLiteral("Errore non previsto dell'archivio. Annotare i numeri qui sopra e rivolgersi all'assistenza.");
 }
 
-QString archiveErrorText(int16_t status, int16_t operation, int16_t archive, int16_t position) {
-  return QStringLiteral("Errore: ") + numberText(status) + QStringLiteral("\rOperazione: ") +
+QString archiveErrorText(isam::Status status, int16_t operation, int16_t archive, int16_t position) {
+  return QStringLiteral("Errore: ") + numberText(status.code()) + QStringLiteral("\rOperazione: ") +
          archiveOperationName(operation) + QStringLiteral("\rArchivio: ") + archiveName(archive) +
          QStringLiteral("\rPosizione: ") + numberText(position) + QStringLiteral("\r\r") + archiveFailureReason(status);
 }
 
-ArchiveErrorBox archiveErrorBox(int16_t status, int16_t operation, int16_t archive, int16_t position) {
+ArchiveErrorBox archiveErrorBox(isam::Status status, int16_t operation, int16_t archive, int16_t position) {
   const std::optional<QString> systemName = systemNameOf(status);
   const QString title = QStringLiteral("Errore durante operazione sugli archivi");
   const QString text = archiveErrorText(status, operation, archive, position);
@@ -198,8 +198,8 @@ ArchiveErrorBox archiveErrorBox(int16_t status, int16_t operation, int16_t archi
 
 ArchiveErrorReporter setArchiveErrorReporter(ArchiveErrorReporter handler) { return reporter.set(std::move(handler)); }
 
-void ReportArchiveError(int16_t status, int16_t operation, int16_t archive, int16_t position, const QString& consequence) {
-  if (status == 0) return;
+void ReportArchiveError(isam::Status status, int16_t operation, int16_t archive, int16_t position, const QString& consequence) {
+  if (status == isam::Ok) return;
   // The files another workstation put in place are the ones the next operation works on.
   if (status == isam::Replaced) workingContext().reopenReplacedFiles();
   const bool shown = shownAlready(status, operation, archive);
@@ -218,21 +218,21 @@ void ReportArchiveError(int16_t status, int16_t operation, int16_t archive, int1
   logArchiveError(status, operation, archive, position);
 }
 
-void logArchiveError(int16_t status, int16_t operation, int16_t archive, int16_t position) {
-  ActivityLogLine = QStringLiteral("Errore: ") + numberText(status) + QStringLiteral(" Operazione: ") +
+void logArchiveError(isam::Status status, int16_t operation, int16_t archive, int16_t position) {
+  ActivityLogLine = QStringLiteral("Errore: ") + numberText(status.code()) + QStringLiteral(" Operazione: ") +
                     archiveOperationName(operation) + QStringLiteral(" Archivio: ") + archiveName(archive) +
                     QStringLiteral(" Posizione: ") + numberText(position);
   AppendActivityLog();
 }
 
-bool commitMade(int16_t status, int16_t operation, int16_t archive, int16_t position) {
+bool commitMade(isam::Status status, int16_t operation, int16_t archive, int16_t position) {
   ReportArchiveError(status, operation, archive, position);
   return status == isam::Ok || status == isam::NotConfirmed;
 }
 
-bool readFinished(int16_t status, int16_t archive, int16_t position) {
+bool readFinished(isam::Status status, int16_t archive, int16_t position) {
   ReportArchiveError(status, OpRead, archive, position);
-  return status == 0;
+  return status == isam::Ok;
 }
 
 } // namespace zenfo

@@ -4,6 +4,8 @@
 // and tests the status where its next step depends on the outcome.
 #pragma once
 
+#include "isam/isam.h"
+
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -30,12 +32,12 @@ QString archiveName(int archive);
 // operator's words: the file missing, its map missing or damaged, the permissions, a damaged
 // page, another workstation keeping it busy or having replaced it, a full disk, and so on. Every
 // status has one; a status the program does not know says to ask for help with the numbers.
-QString archiveFailureReason(int16_t status);
+QString archiveFailureReason(isam::Status status);
 
 // "Errore: " + status, "Operazione: ", "Archivio: " and "Posizione: ", joined by a carriage
 // return, each number with a leading blank; then, after a blank line, the reason and what to do
 // (archiveFailureReason).
-QString archiveErrorText(int16_t status, int16_t operation, int16_t archive, int16_t position);
+QString archiveErrorText(isam::Status status, int16_t operation, int16_t archive, int16_t position);
 
 // The one box a failure shows: for the statuses the system names itself (12 "OUT OF MEMORY",
 // 11 "DISCO PIENO", 13 "ERRORE DOS", 14 "ERRORE DISCO", 18 "TROPPI FILE APERTI") that name
@@ -46,11 +48,11 @@ struct ArchiveErrorBox {
   QString title;
   bool systemNamed = false;
 };
-ArchiveErrorBox archiveErrorBox(int16_t status, int16_t operation, int16_t archive, int16_t position);
+ArchiveErrorBox archiveErrorBox(isam::Status status, int16_t operation, int16_t archive, int16_t position);
 
 // A program with boxes of its own reports through its own procedure: while set, every
 // ReportArchiveError with a non-zero status goes to it instead. Returns the previous one.
-using ArchiveErrorReporter = std::function<void(int16_t status, int16_t operation, int16_t archive, int16_t position)>;
+using ArchiveErrorReporter = std::function<void(isam::Status status, int16_t operation, int16_t archive, int16_t position)>;
 ArchiveErrorReporter setArchiveErrorReporter(ArchiveErrorReporter reporter);
 
 // With status 0 does nothing. Otherwise a beep and the failure's box (archiveErrorBox; for a
@@ -60,22 +62,22 @@ ArchiveErrorReporter setArchiveErrorReporter(ArchiveErrorReporter reporter);
 // so it does past a program's own reporter. `consequence`, when given, closes the box: what the
 // failure stops beyond the operation (the program that cannot start).
 // IsamStatus is neither read nor changed.
-void ReportArchiveError(int16_t status, int16_t operation, int16_t archive, int16_t position,
+void ReportArchiveError(isam::Status status, int16_t operation, int16_t archive, int16_t position,
                         const QString& consequence = QString());
 
 // The activity-log entry of a failure alone: for a failure the operator has been told already in
 // a box of the operation's own.
-void logArchiveError(int16_t status, int16_t operation, int16_t archive, int16_t position);
+void logArchiveError(isam::Status status, int16_t operation, int16_t archive, int16_t position);
 
 // A commit's status, reported when it is not 0: true when the change is in the files, that is
 // when it was made (0) or made without the disk's confirmation (isam::NotConfirmed, whose box says
 // so and that it is not to be made again). The caller then goes on as after a save, so that the
 // operator, told the change stands, does not save it a second time under a second number.
-[[nodiscard]] bool commitMade(int16_t status, int16_t operation, int16_t archive, int16_t position);
+[[nodiscard]] bool commitMade(isam::Status status, int16_t operation, int16_t archive, int16_t position);
 
 // A read whose records a report, print or file needs whole (a scan, a walk, a find): true when it
 // finished (0); otherwise its failure is reported as a read at `position`, and the caller goes on
 // to produce nothing rather than a total of part of the file.
-[[nodiscard]] bool readFinished(int16_t status, int16_t archive, int16_t position);
+[[nodiscard]] bool readFinished(isam::Status status, int16_t archive, int16_t position);
 
 } // namespace zenfo

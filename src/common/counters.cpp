@@ -53,13 +53,13 @@ QString counterName(std::string_view counter) {
 
 [[nodiscard]]
 std::optional<int32_t> takeUnderLock(std::string_view counter, int16_t readPosition, int16_t writePosition,
-                                     int16_t& status) {
+                                     isam::Status& status) {
   const std::string key(counter);
   const int16_t archive = countersArchive();
 
   const Table<CounterRecord> counters = workingContext().table<CounterRecord>();
   const Read<CounterRecord> read = counters.find(key);
-  status = read.status().code();
+  status = read.status();
   ReportArchiveError(status, OpRead, archive, readPosition);
   // A missing counter starts from 0; the write creates it.
   if (status != 0 && status != isam::NotFound) return std::nullopt;
@@ -78,10 +78,10 @@ std::optional<int32_t> takeUnderLock(std::string_view counter, int16_t readPosit
     return std::nullopt;
   }
   raised.CounterValue = int32_t(next);
-  status = counters.put(key, raised, isam::InsertOrReplace).code();
+  status = counters.put(key, raised, isam::InsertOrReplace);
   ReportArchiveError(status, OpWrite, archive, writePosition);
   if (status != 0) return std::nullopt;
-  status = counters.flush().code();
+  status = counters.flush();
   ReportArchiveError(status, OpWrite, archive, writePosition);
   if (status != 0) return std::nullopt;
   return raised.CounterValue;
@@ -91,12 +91,12 @@ std::optional<int32_t> takeUnderLock(std::string_view counter, int16_t readPosit
 // the take that failed, says otherwise.
 template <typename R>
 [[nodiscard]] std::optional<int32_t> retryInsert(std::string_view counter, int16_t readPosition, int16_t writePosition,
-                                   const Table<R>& target, const R& record, int16_t& status) {
+                                   const Table<R>& target, const R& record, isam::Status& status) {
   // Each pass raises the counter, so the loop ends at the latest when the key width is used up.
   for (;;) {
     const std::optional<int32_t> number = takeCounterNumber(counter, readPosition, writePosition, &status);
     if (!number) return std::nullopt;
-    status = target.put(counterKey(counter, *number), record, isam::InsertOnly).code();
+    status = target.put(counterKey(counter, *number), record, isam::InsertOnly);
     if (status == isam::Ok) return number;
     if (status != isam::Duplicate) return std::nullopt;
   }
@@ -140,9 +140,9 @@ void unlockCounter(std::string_view counter) {
 }
 
 std::optional<int32_t> takeCounterNumber(std::string_view counter, int16_t readPosition, int16_t writePosition,
-                                         int16_t* failure) {
-  int16_t ignored = 0;
-  int16_t& status = failure ? *failure : ignored;
+                                         isam::Status* failure) {
+  isam::Status ignored = isam::Ok;
+  isam::Status& status = failure ? *failure : ignored;
   status = isam::Ok;
   // Inside a unit the counter's write belongs to the unit, so "pr" has to be one of its files: a
   // number written outside it would survive the unit's rollback, one written through another
@@ -176,14 +176,14 @@ std::optional<int32_t> takeCounterNumber(std::string_view counter, int16_t readP
 }
 
 std::optional<int32_t> NextCustomerDueNumber(const DueDateRecord& record) {
-  int16_t status = 0;
+  isam::Status status = isam::Ok;
   const std::optional<int32_t> number =
       retryInsert("scaclird", 66, 67, workingContext().table<CustomerDues>(), record, status);
   IsamStatus = status;
   return number;
 }
 std::optional<int32_t> NextSupplierDueNumber(const DueDateRecord& record) {
-  int16_t status = 0;
+  isam::Status status = isam::Ok;
   const std::optional<int32_t> number =
       retryInsert("scafornrd", 78, 79, workingContext().table<SupplierDues>(), record, status);
   IsamStatus = status;

@@ -36,7 +36,7 @@ int32_t counterMaximum(std::string_view counter);
 // operator gave up waiting for the lock, 3 for a refused number, else the failing call's status.
 [[nodiscard]]
 std::optional<int32_t> takeCounterNumber(std::string_view counter, int16_t readPosition, int16_t writePosition,
-                                         int16_t* failure = nullptr);
+                                         isam::Status* failure = nullptr);
 
 // Inside an engine unit (isam::beginUnit) the counters file "pr" must be one of the unit's files:
 // the number is written by the unit, given back when the unit is rolled back or its process

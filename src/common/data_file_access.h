@@ -10,6 +10,8 @@
 // Closing a handle that is 0 does nothing: the failed open was reported already.
 #pragma once
 
+#include "isam/isam.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -17,7 +19,7 @@ namespace zenfo {
 
 // Opens the file of `prefix`, named for the data directory, company and year in use, into
 // `handle`, and reports the open (operation 2) at `position`. Returns the open's status.
-[[nodiscard]] int16_t openDataFile(std::string_view prefix, int32_t& handle, int16_t position);
+isam::Status openDataFile(std::string_view prefix, int32_t& handle, int16_t position);
 // Closes `handle` and reports a failed close (operation 3) at `position`, which is all that can be
 // done with one: the handle is 0 afterwards either way. The status is kept for the procedures
 // that leave it in IsamStatus (WorkingContext::lastCloseStatus).
@@ -57,7 +59,7 @@ void CloseAssetFile();               //       3008
 void OpenWithholdingFile();          // "ra", 9721
 // "ra" alone, made when missing (with its counter when absent): for readers that must not make
 // the assets file beside it. Returns the open's status.
-[[nodiscard]] int16_t openWithholdingFileAlone();
+isam::Status openWithholdingFileAlone();
 void CloseWithholdingFile();         //       3008
 
 // The year's "Kra": a missing file is created (its status not reported) and opened again; the

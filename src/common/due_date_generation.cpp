@@ -50,7 +50,7 @@ const BookFiles& filesOf(DueBook book) {
 Read<AccountRecord> readParty(const QString& name) {
   const Table<AccountRecord> accounts = workingContext().table<AccountRecord>();
   Read<AccountRecord> party = accounts.findBy<&AccountRecord::AccountName>(name);
-  ReportArchiveError(party.status().code(), OpRead, accounts.archive(), PartyReadPosition);
+  ReportArchiveError(party.status(), OpRead, accounts.archive(), PartyReadPosition);
   return party;
 }
 
@@ -122,7 +122,7 @@ bool insertPlanned(const Generation& generation) {
 
 } // namespace
 
-int16_t findDocumentDueDates(const Table<DueDateRecord>& dues, const QString& partyKey, const QString& number,
+isam::Status findDocumentDueDates(const Table<DueDateRecord>& dues, const QString& partyKey, const QString& number,
                 const QString& date, DueSelection selection, std::vector<DocumentDueDate>& out) {
   using Dues = Table<DueDateRecord>;
   return dues.scan(Dues::on<&DueDateRecord::PartyKey>, KeyText(partyKey), KeyText(partyKey), Direction::Forward,
@@ -133,7 +133,7 @@ int16_t findDocumentDueDates(const Table<DueDateRecord>& dues, const QString& pa
                          (selection == DueSelection::All || due.DueAmount < 0))
                        out.push_back({read.key, due});
                      return true;
-                   }).code();
+                   });
 }
 
 namespace {
@@ -149,12 +149,12 @@ struct Deletion {
 
 bool deleteOpen(const Table<DueDateRecord>& dues, const Deletion& deletion) {
   std::vector<DocumentDueDate> found;
-  const int16_t read = findDocumentDueDates(dues, deletion.partyKey, deletion.number, deletion.date, deletion.selection, found);
+  const isam::Status read = findDocumentDueDates(dues, deletion.partyKey, deletion.number, deletion.date, deletion.selection, found);
   ReportArchiveError(read, OpRead, dues.archive(), DueDeletePosition);
   if (read != isam::Ok) return false;
   for (const DocumentDueDate& due : found) {
     if (due.paid()) continue;
-    const int16_t removed = dues.remove(due.key).code();
+    const isam::Status removed = dues.remove(due.key);
     ReportArchiveError(removed, OpDelete, dues.archive(), DueDeletePosition);
     if (removed != isam::Ok) return false;
   }
@@ -181,12 +181,12 @@ bool rewriteDocument(const std::optional<Deletion>& deletion, const std::optiona
       const Table<CounterRecord> counters = workingContext().table<CounterRecord>();
       auto work = [&](TableUnit& unit, int16_t archive, int16_t position) {
         if (!unit.ok()) {
-          ReportArchiveError(unit.status().code(), OpWrite, archive, position);
+          ReportArchiveError(unit.status(), OpWrite, archive, position);
           return false;
         }
         const bool done = (!deletion || deleteOpen(dueBookTable(deletion->book), *deletion)) &&
                           (!generation || insertPlanned(*generation));
-        return done && commitMade(unit.commit().code(), OpWrite, archive, position);
+        return done && commitMade(unit.commit(), OpWrite, archive, position);
       };
       const DueBook reported = generation ? generation->book : deletion->book;
       const int16_t archive = dueBookTable(reported).archive();
@@ -233,7 +233,7 @@ std::optional<QString> insertDueDate(DueBook book, const DueDateRecord& due, con
   const Table<DueDateRecord> dues = dueBookTable(book);
   std::optional<int32_t> number = takeCounterNumber(files.counter, at.counterRead, at.counterWrite);
   if (!number) return std::nullopt; // reported by the counter, or the operator gave up
-  int16_t status = dues.put(counterKey(files.counter, *number), due, isam::InsertOnly).code();
+  isam::Status status = dues.put(counterKey(files.counter, *number), due, isam::InsertOnly);
   // A counter behind the file's highest key, or another workstation's insert since the take:
   // the retry procedure leaves its insert's status where every retry does.
   if (status == isam::Duplicate) {
@@ -282,7 +282,7 @@ DocumentDueDates documentDueDates(const QString& partyName, const QString& docum
   const Read<AccountRecord> party = readParty(partyName);
   if (!party) {
     DocumentDueDates out;
-    out.status = party.status().code();
+    out.status = party.status();
     return out;
   }
   const std::optional<DueBook> book = bookOfAccountType(party.record().AccountType);

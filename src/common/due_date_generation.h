@@ -75,7 +75,7 @@ struct DocumentDueDate {
 enum class DueSelection { All, BelowZero };
 
 struct DocumentDueDates {
-  int16_t status = 0; // 0, or the failed read (already reported)
+  isam::Status status = isam::Ok; // 0, or the failed read (already reported)
   DueBook book = DueBook::Customers;
   QString partyKey;
   std::vector<DocumentDueDate> dueDates; // in creation order
@@ -127,8 +127,7 @@ struct PlannedDocumentDueDates {
 [[nodiscard]] bool insertDocumentDueDates(const Table<DueDateRecord>& book, const PlannedDocumentDueDates& planned);
 // The due dates of a document in a book the caller holds open (documentDueDates without the open);
 // the scan's status.
-[[nodiscard]]
-int16_t findDocumentDueDates(const Table<DueDateRecord>& book, const QString& partyKey, const QString& documentNumber,
+isam::Status findDocumentDueDates(const Table<DueDateRecord>& book, const QString& partyKey, const QString& documentNumber,
                              const QString& documentDate, DueSelection selection, std::vector<DocumentDueDate>& out);
 
 } // namespace zenfo

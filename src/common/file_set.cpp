@@ -29,7 +29,7 @@ QString dataFileName(std::string_view prefix) { return dataFileNameFor(DataPath,
 bool createFileSet(const QString& dataPath, const QString& year, const QString& company,
                    const std::vector<FileSetEntry>& set, FileSetFailure* failure) {
   std::vector<QString> created;
-  auto fail = [&](FileSetFailure::Step step, const DataFileInfo* file, int16_t status) {
+  auto fail = [&](FileSetFailure::Step step, const DataFileInfo* file, isam::Status status) {
     // What was made is taken away again; a file that cannot be is left, the failure that stopped
     // the set being what is answered.
     for (const QString& name : created) status = isam::firstFailure(status, datafiles::kill(name));
@@ -38,18 +38,18 @@ bool createFileSet(const QString& dataPath, const QString& year, const QString& 
   };
   for (const FileSetEntry& entry : set) {
     const QString name = dataFileNameFor(dataPath, year, company, entry.file->prefix);
-    int16_t st = datafiles::create(*entry.file, name);
-    if (st != 0) return fail(FileSetFailure::Create, entry.file, st);
+    isam::Status st = datafiles::create(*entry.file, name);
+    if (st) return fail(FileSetFailure::Create, entry.file, st);
     created.push_back(name);
     int32_t handle = 0;
     st = datafiles::open(name, handle);
-    if (st != 0) return fail(FileSetFailure::Open, entry.file, st);
+    if (st) return fail(FileSetFailure::Open, entry.file, st);
     for (const SeedRecord& seed : entry.seeds) {
       st = datafiles::seed(handle, seed);
-      if (st != 0) return fail(FileSetFailure::Write, entry.file, isam::firstFailure(st, datafiles::close(handle)));
+      if (st) return fail(FileSetFailure::Write, entry.file, isam::firstFailure(st, datafiles::close(handle)));
     }
     st = datafiles::close(handle);
-    if (st != 0) return fail(FileSetFailure::Close, entry.file, st);
+    if (st) return fail(FileSetFailure::Close, entry.file, st);
   }
   return true;
 }

@@ -29,7 +29,7 @@ QString dataFileName(std::string_view prefix);
 struct FileSetFailure {
   enum Step { Create, Open, Write, Close } step = Create;
   const DataFileInfo* file = nullptr;
-  int16_t status = 0;
+  isam::Status status = isam::Ok;
 };
 
 // Creates the files of `set` for `year` and `company` in order, each seeded with its records.

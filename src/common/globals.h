@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/fixed_font.h"
+#include "isam/isam.h"
 #include "platform/enrolment.h"
 
 #include <QDate>
@@ -78,7 +79,7 @@ inline int16_t ActiveNotesEditor = 0;
 ZENFO_ENROLLED(ActiveNotesEditor);
 
 // Status of the last keyed-file call.
-inline int16_t IsamStatus = 0;
+inline isam::Status IsamStatus = isam::Ok;
 ZENFO_ENROLLED(IsamStatus);
 
 // Print settings derived from the parameter record at start-up and whenever it is saved.

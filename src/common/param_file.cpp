@@ -16,11 +16,11 @@ Table<ParamRecord> paramTable() { return workingContext().tableAsOpen<ParamRecor
 } // namespace
 
 void readParamRecord(int16_t position) {
-  ReportArchiveError(paramTable().find(SingleRecordKey).into(workingContext().editParameters()).code(), OpRead, paramArchive(), position);
+  ReportArchiveError(paramTable().find(SingleRecordKey).into(workingContext().editParameters()), OpRead, paramArchive(), position);
 }
 
 void writeParamRecord(const ParamRecord& record, int16_t writePosition, int16_t readPosition) {
-  ReportArchiveError(paramTable().put(SingleRecordKey, record, isam::InsertOrReplace).code(), OpWrite, paramArchive(),
+  ReportArchiveError(paramTable().put(SingleRecordKey, record, isam::InsertOrReplace), OpWrite, paramArchive(),
                      writePosition);
   readParamRecord(readPosition);
 }

@@ -19,7 +19,7 @@ namespace {
 // nothing at all: the print state is unknown, not empty.
 [[nodiscard]] std::optional<QString> printedUpTo(const char* counter) {
   const Read<CounterRecord> read = workingContext().table<CounterRecord>().find(counter);
-  ReportArchiveError(read.status().code(), OpRead, 4, 56);
+  ReportArchiveError(read.status(), OpRead, 4, 56);
   if (read) return read.record().CounterText;
   if (read.status() == isam::NotFound) return QString();
   return std::nullopt;

@@ -31,7 +31,7 @@ LockWait waitForLock(const std::function<isam::Status()>& tryLock, const QString
   std::chrono::milliseconds step{1};
   auto waitingSince = now();
   for (;;) {
-    const int16_t status = tryLock().code();
+    const isam::Status status = tryLock();
     if (status == 0) return {};
     // Not a lock held elsewhere: waiting would never end.
     if (status != isam::Locked) {

@@ -24,8 +24,8 @@ inline constexpr std::chrono::milliseconds MaxLockWaitPause{4};
 // How a wait for a lock ended: granted (true), or refused with the status that says why: 10
 // when the operator gave up, else the lock call's own (a closed file, say).
 struct [[nodiscard]] LockWait {
-  int16_t status = 0;
-  explicit operator bool() const { return status == 0; }
+  isam::Status status = isam::Ok;
+  explicit operator bool() const { return status == isam::Ok; }
 };
 
 // Locks `key` in `table`. `what` names the record in the question, as in

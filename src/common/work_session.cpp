@@ -39,7 +39,7 @@ void releaseRecord(const std::string& name) {
   closeDataFile(prefix, handle, position);
 }
 
-constexpr int16_t RefusedInUnit = isam::BadArgument;
+constexpr isam::StatusCode RefusedInUnit = isam::BadArgument;
 
 } // namespace
 
@@ -63,8 +63,8 @@ LockWait WorkSession::holdRecordLock(std::string_view prefix, const QString& key
     ++held->second.depth;
   } else {
     int32_t handle = 0;
-    const int16_t opened = openDataFile(prefix, handle, openPosition);
-    if (handle == 0) return {opened != isam::Ok ? opened : int16_t(isam::BadHandle)};
+    const isam::Status opened = openDataFile(prefix, handle, openPosition);
+    if (handle == 0) return {opened != isam::Ok ? opened : isam::Status(isam::BadHandle)};
     const std::string lockKey = key.toStdString();
     const LockWait locked = waitForLock([&] { return lock(handle, lockKey); }, what);
     if (!locked) {
@@ -95,9 +95,9 @@ LockWait WorkSession::lockDueDates(const Table<DueDateRecord>& dues, std::vector
   return {};
 }
 
-int16_t WorkSession::openWorking(std::string_view prefix, int32_t& handle, int16_t openPosition,
+isam::Status WorkSession::openWorking(std::string_view prefix, int32_t& handle, int16_t openPosition,
                                  int16_t closePosition, void (*makeMissing)()) {
-  int16_t status = isam::FileMissing;
+  isam::Status status = isam::FileMissing;
   if (makeMissing) {
     // Making sure of the file costs several opens: only a missing file is made.
     status = datafiles::open(dataFileName(prefix), handle);
@@ -111,9 +111,9 @@ int16_t WorkSession::openWorking(std::string_view prefix, int32_t& handle, int16
   return status;
 }
 
-int16_t WorkSession::openNamed(std::string_view prefix, const QString& fileName, int32_t& handle,
+isam::Status WorkSession::openNamed(std::string_view prefix, const QString& fileName, int32_t& handle,
                                int16_t closePosition) {
-  const int16_t status = datafiles::open(fileName, handle);
+  const isam::Status status = datafiles::open(fileName, handle);
   closeAtEnd(prefix, handle, closePosition);
   return status;
 }
@@ -124,7 +124,7 @@ void WorkSession::closeAtEnd(std::string_view prefix, int32_t handle, int16_t cl
         {[p = std::string(prefix), handle, closePosition]() mutable { closeDataFile(p, handle, closePosition); }, handle});
 }
 
-int16_t WorkSession::closeOwn(int32_t handle) {
+isam::Status WorkSession::closeOwn(int32_t handle) {
   auto own = std::find_if(taken_.begin(), taken_.end(),
                           [handle](const Taken& t) { return handle != 0 && t.handle == handle; });
   if (own == taken_.end()) return isam::BadArgument;
@@ -132,9 +132,9 @@ int16_t WorkSession::closeOwn(int32_t handle) {
   return datafiles::close(handle);
 }
 
-int16_t WorkSession::commit() {
+isam::Status WorkSession::commit() {
   if (!unit_) return isam::BadArgument;
-  return unit_->commit().code();
+  return unit_->commit();
 }
 
 } // namespace zenfo

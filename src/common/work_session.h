@@ -57,7 +57,7 @@ class WorkSession {
   template <class R>
   struct File {
     Table<R> table;
-    int16_t status;
+    isam::Status status;
     bool ok() const { return table.handle() != 0; }
   };
 
@@ -99,7 +99,7 @@ class WorkSession {
   File<R> openFile(std::string_view prefix, int16_t openPosition, int16_t closePosition,
                    void (*makeMissing)() = nullptr) {
     int32_t handle = 0;
-    const int16_t status = openWorking(prefix, handle, openPosition, closePosition, makeMissing);
+    const isam::Status status = openWorking(prefix, handle, openPosition, closePosition, makeMissing);
     return {Table<R>(prefix, handle, status), status};
   }
   // Opens `fileName`, a file of `prefix` in any folder and year (another year's, the year being
@@ -108,13 +108,13 @@ class WorkSession {
   template <class R>
   File<R> openFile(std::string_view prefix, const QString& fileName, int16_t closePosition) {
     int32_t handle = 0;
-    const int16_t status = openNamed(prefix, fileName, handle, closePosition);
+    const isam::Status status = openNamed(prefix, fileName, handle, closePosition);
     return {Table<R>(prefix, handle, status), status};
   }
   // Closes a file the session opened before the session ends, returning the close's status
   // (nothing reported); a table over any other handle is left alone (3).
   template <class R>
-  [[nodiscard]] int16_t close(const Table<R>& table) {
+  isam::Status close(const Table<R>& table) {
     return closeOwn(table.handle());
   }
 
@@ -126,7 +126,7 @@ class WorkSession {
   bool useShared() {
     WorkingContext& context = workingContext();
     if (context.isOpen<F>()) return true;
-    const int16_t status = context.open<F>();
+    const isam::Status status = context.open<F>();
     if (!context.isOpen<F>()) {
       openStatus_ = status;
       return opened_ = false;
@@ -141,7 +141,7 @@ class WorkSession {
   // Whether every shared file the session asked for opened, and the status of the last open that
   // failed (0 while none did).
   bool opened() const { return opened_; }
-  [[nodiscard]] int16_t openStatus() const { return openStatus_; }
+  isam::Status openStatus() const { return openStatus_; }
 
   // Begins the engine unit over the tables' files. False (status() says why) when the engine
   // refused it. When another workstation has replaced shared files of the working context (a
@@ -158,26 +158,26 @@ class WorkSession {
     if (unit_->status() == isam::Replaced) workingContext().reopenReplacedFiles();
     return unit_->ok();
   }
-  [[nodiscard]] int16_t status() const {
+  isam::Status status() const {
     if (replaced_) return isam::Replaced;
-    return unit_ ? unit_->status().code() : int16_t(isam::Ok);
+    return unit_ ? unit_->status() : isam::Status(isam::Ok);
   }
 
   // Ends the unit, keeping its writes: 0 when all of it is written, otherwise none is.
-  [[nodiscard]] int16_t commit();
+  [[nodiscard]] isam::Status commit();
 
  private:
   using LockCall = std::function<isam::Status(int32_t handle, const std::string& key)>;
   using UnlockCall = std::function<void(int32_t handle, const std::string& key)>;
   LockWait holdRecordLock(std::string_view prefix, const QString& key, const QString& what, int16_t openPosition,
                           LockCall lock, UnlockCall unlock);
-  [[nodiscard]] int16_t openWorking(std::string_view prefix, int32_t& handle, int16_t openPosition, int16_t closePosition,
+  isam::Status openWorking(std::string_view prefix, int32_t& handle, int16_t openPosition, int16_t closePosition,
                       void (*makeMissing)());
-  [[nodiscard]] int16_t openNamed(std::string_view prefix, const QString& fileName, int32_t& handle,
+  isam::Status openNamed(std::string_view prefix, const QString& fileName, int32_t& handle,
                                   int16_t closePosition);
   // Has the session close `handle` (0: nothing) when it ends, reporting a failed close.
   void closeAtEnd(std::string_view prefix, int32_t handle, int16_t closePosition);
-  [[nodiscard]] int16_t closeOwn(int32_t handle);
+  isam::Status closeOwn(int32_t handle);
 
   // What the session gives back, in the order it was taken; `handle` names a file it opened on
   // a handle of its own.
@@ -188,7 +188,7 @@ class WorkSession {
 
   bool opened_ = true;
   bool replaced_ = false;
-  int16_t openStatus_ = 0;
+  isam::Status openStatus_ = isam::Ok;
   std::optional<TableUnit> unit_;
   std::vector<Taken> taken_;
 };

@@ -61,16 +61,16 @@ const DataFileInfo& fileInfo(std::string_view prefix) {
 
 [[nodiscard]] int16_t archiveOf(std::string_view prefix) { return int16_t(fileInfo(prefix).archiveCode); }
 
-[[nodiscard]] int16_t openInto(std::string_view prefix, int32_t& handle) { return datafiles::open(dataFileName(prefix), handle); }
+isam::Status openInto(std::string_view prefix, int32_t& handle) { return datafiles::open(dataFileName(prefix), handle); }
 
-int16_t create(std::string_view prefix) { return datafiles::create(fileInfo(prefix), dataFileName(prefix)); }
+isam::Status create(std::string_view prefix) { return datafiles::create(fileInfo(prefix), dataFileName(prefix)); }
 
 // The status of a test open of the file, FileMissing when it is missing; a file that opened is
 // closed again and the close's status comes back. Nothing is reported.
-[[nodiscard]] int16_t probe(std::string_view prefix) {
+isam::Status probe(std::string_view prefix) {
   int32_t handle = 0;
-  const int16_t opened = openInto(prefix, handle);
-  return opened == 0 ? datafiles::close(handle) : opened;
+  const isam::Status opened = openInto(prefix, handle);
+  return opened == isam::Ok ? datafiles::close(handle) : opened;
 }
 
 bool isMissing(std::string_view prefix) { return probe(prefix) == isam::FileMissing; }
@@ -78,57 +78,68 @@ bool isMissing(std::string_view prefix) { return probe(prefix) == isam::FileMiss
 // Creates a missing file of a pair; true when this call made it. Another workstation may have
 // made it since the test: the file is then there as wanted, and it is left alone.
 bool createMissing(std::string_view prefix, int16_t position) {
-  const int16_t status = create(prefix);
+  const isam::Status status = create(prefix);
   if (status == isam::FileExists) return false;
   ReportArchiveError(status, OpCreate, archiveOf(prefix), position);
-  return status == 0;
+  return status == isam::Ok;
 }
 
 // Writes the counter as 0 only when "pr" does not have it: an insert that finds the counter
 // there leaves it as it is.
-[[nodiscard]] int16_t seedCounterIfAbsent(const char* name) {
+isam::Status seedCounterIfAbsent(const char* name) {
   const ContextTable<CounterRecord> counters = workingContext().tableAsOpen<CounterRecord>();
-  int16_t status = counters.put(name, CounterRecord{}, isam::InsertOnly).code();
-  if (status == isam::Duplicate) status = 0;
+  isam::Status status = counters.put(name, CounterRecord{}, isam::InsertOnly);
+  if (status == isam::Duplicate) status = isam::Ok;
   ReportArchiveError(status, OpWrite, archiveOf("pr"), 3200);
   return status;
 }
 
 // A new "cc" starts with the cash account. Its statuses are not reported: a failure leaves the
 // bank file without its cash account.
-[[nodiscard]] int16_t writeCashAccount() {
+isam::Status writeCashAccount() {
   int32_t handle = 0;
-  const int16_t opened = openInto("cc", handle);
-  if (opened != 0) return opened;
+  const isam::Status opened = openInto("cc", handle);
+  if (opened) return opened;
   BankAccountRecord cash;
   cash.BankAccountName = QString::fromUtf8(CashAccountName.data(), qsizetype(CashAccountName.size()));
-  const int16_t written = Table<BankAccountRecord>("cc", handle).put(CashAccountKey, cash, isam::InsertOnly).code();
-  const int16_t closed = datafiles::close(handle);
-  return written == 0 ? closed : written;
+  const isam::Status written = Table<BankAccountRecord>("cc", handle).put(CashAccountKey, cash, isam::InsertOnly);
+  const isam::Status closed = datafiles::close(handle);
+  return isam::firstFailure(written, closed);
 }
 
-[[nodiscard]] int16_t openCreatingOnFirstUse(std::string_view prefix, int32_t& handle, int16_t openPosition, int16_t createPosition) {
-  const int16_t opened = openInto(prefix, handle);
+// Files made before their open: a pair's making reports each step it fails at (a new bank file's
+// cash account aside, which the file goes on without), a file made quietly reports nothing, and
+// either way the open that follows answers for the file. The making's status, which the given
+// procedures leave in IsamStatus, is no failure of the open's: it goes to the debug output for
+// whoever follows a fault.
+void madeBeforeOpen(std::string_view prefix, isam::Status made) {
+  if (made != isam::Ok)
+    qDebug("WorkingContext: making the files of \"%.*s\" ended with status %d; the open answers for them",
+           int(prefix.size()), prefix.data(), int(made.code()));
+}
+
+isam::Status openCreatingOnFirstUse(std::string_view prefix, int32_t& handle, int16_t openPosition, int16_t createPosition) {
+  const isam::Status opened = openInto(prefix, handle);
   if (opened != isam::FileMissing) {
     ReportArchiveError(opened, OpOpen, archiveOf(prefix), openPosition);
     return opened;
   }
-  int16_t made = create(prefix);
-  if (made == isam::FileExists) made = 0; // another workstation made it meanwhile
+  isam::Status made = create(prefix);
+  if (made == isam::FileExists) made = isam::Ok; // another workstation made it meanwhile
   ReportArchiveError(made, OpCreate, archiveOf(prefix), createPosition);
-  const int16_t reopened = openInto(prefix, handle);
+  const isam::Status reopened = openInto(prefix, handle);
   // After a failed creation its report says what went wrong; after a good one a failed open
   // must not pass for success.
-  if (made == 0) ReportArchiveError(reopened, OpOpen, archiveOf(prefix), openPosition);
+  if (made == isam::Ok) ReportArchiveError(reopened, OpOpen, archiveOf(prefix), openPosition);
   return reopened;
 }
 
-// A missing file is created (its status not reported) and opened again; the status of the last
-// open is reported and returned.
-[[nodiscard]] int16_t openCreatingQuietly(std::string_view prefix, int32_t& handle, int16_t position) {
-  int16_t status = openInto(prefix, handle);
+// A missing file is created (its status not reported, the open after it answering for the file as
+// madeBeforeOpen says) and opened again; the status of the last open is reported and returned.
+isam::Status openCreatingQuietly(std::string_view prefix, int32_t& handle, int16_t position) {
+  isam::Status status = openInto(prefix, handle);
   if (status == isam::FileMissing) {
-    create(prefix);
+    madeBeforeOpen(prefix, create(prefix));
     status = openInto(prefix, handle);
   }
   ReportArchiveError(status, OpOpen, archiveOf(prefix), position);
@@ -136,39 +147,29 @@ bool createMissing(std::string_view prefix, int16_t position) {
 }
 
 // The bank pair, made sure of as EnsureBankFiles describes; the status it leaves.
-[[nodiscard]] int16_t makeMissingBankFiles() {
+isam::Status makeMissingBankFiles() {
   const bool accountsMissing = isMissing("cc");
-  const int16_t movements = probe("cx");
+  const isam::Status movements = probe("cx");
   const bool movementsMissing = movements == isam::FileMissing;
   if (!accountsMissing && !movementsMissing) return movements;
   const bool accountsCreated = accountsMissing && createMissing("cc", 678);
   if (movementsMissing) createMissing("cx", 679);
-  const int16_t seeded = seedCounterIfAbsent("mcc");
+  const isam::Status seeded = seedCounterIfAbsent("mcc");
   return accountsCreated ? writeCashAccount() : seeded;
 }
 
 // The assets pair, made sure of as EnsureAssetFiles describes; the status it leaves.
-[[nodiscard]] int16_t makeMissingAssetFiles() {
+isam::Status makeMissingAssetFiles() {
   const bool assetsMissing = isMissing("ba");
-  const int16_t withholding = probe("ra");
+  const isam::Status withholding = probe("ra");
   const bool withholdingMissing = withholding == isam::FileMissing;
   if (!assetsMissing && !withholdingMissing) return withholding;
   if (assetsMissing) createMissing("ba", 2339);
   if (withholdingMissing) createMissing("ra", 2340);
   // Both counters are seeded whatever the first answers; the first failure stands.
-  const int16_t withholdingCounter = seedCounterIfAbsent("mra");
-  const int16_t assetCounter = seedCounterIfAbsent("ba");
+  const isam::Status withholdingCounter = seedCounterIfAbsent("mra");
+  const isam::Status assetCounter = seedCounterIfAbsent("ba");
   return isam::firstFailure(withholdingCounter, assetCounter);
-}
-
-// A pair made before its open: each step of the making reports what it fails at (a new bank
-// file's cash account aside, which the file goes on without) and the open that follows answers
-// for the file, so the making's status, which the given procedures leave in IsamStatus, is no
-// failure of the open's. It goes to the debug output for whoever follows a fault.
-void madeBeforeOpen(std::string_view prefix, int16_t made) {
-  if (made != isam::Ok)
-    qDebug("WorkingContext: making the files of \"%.*s\" ended with status %d; the open answers for them",
-           int(prefix.size()), prefix.data(), int(made));
 }
 
 } // namespace
@@ -221,21 +222,21 @@ std::optional<QString> WorkingContext::switchTo(const QString& company, const QS
   return std::nullopt;
 }
 
-int16_t WorkingContext::keptOpen(ContextFileId id, int16_t status) {
+isam::Status WorkingContext::keptOpen(ContextFileId id, isam::Status status) {
   keepOpen(id, status);
   return status;
 }
 
-void WorkingContext::keepOpen(ContextFileId id, int16_t status) {
-  failedOpens_[std::size_t(id)] = handles_[std::size_t(id)] == 0 ? status : int16_t(0);
+void WorkingContext::keepOpen(ContextFileId id, isam::Status status) {
+  failedOpens_[std::size_t(id)] = handles_[std::size_t(id)] == 0 ? status : isam::Status(isam::Ok);
 }
 
-int16_t WorkingContext::openQuietlyFile(ContextFileId id) {
+isam::Status WorkingContext::openQuietlyFile(ContextFileId id) {
   return keptOpen(id, openInto(kProcedures[std::size_t(id)].prefix, handles_[std::size_t(id)]));
 }
 
-int16_t WorkingContext::closeQuietlyFile(ContextFileId id) {
-  failedOpens_[std::size_t(id)] = 0;
+isam::Status WorkingContext::closeQuietlyFile(ContextFileId id) {
+  failedOpens_[std::size_t(id)] = isam::Ok;
   return datafiles::close(handles_[std::size_t(id)]);
 }
 
@@ -247,7 +248,7 @@ bool WorkingContext::reopenReplacedFiles() {
     const auto id = ContextFileId(i);
     // A handle a scan or a unit still holds cannot close; it stays as it is, and the engine keeps
     // refusing writes through it.
-    if (closeQuietlyFile(id) == 0) openPlainly(id, kProcedures[i].openPosition);
+    if (closeQuietlyFile(id) == isam::Ok) openPlainly(id, kProcedures[i].openPosition);
   }
   return replaced;
 }
@@ -258,7 +259,7 @@ void WorkingContext::openPlainly(ContextFileId id, int16_t position) {
   keepOpen(id, openDataFile(kProcedures[std::size_t(id)].prefix, handles_[std::size_t(id)], position));
 }
 
-int16_t WorkingContext::openFile(ContextFileId id, int16_t position) {
+isam::Status WorkingContext::openFile(ContextFileId id, int16_t position) {
   const FileProcedure& file = kProcedures[std::size_t(id)];
   int32_t& handle = handles_[std::size_t(id)];
   if (position == DefaultPosition) position = file.openPosition;
@@ -275,7 +276,7 @@ int16_t WorkingContext::openFile(ContextFileId id, int16_t position) {
 
 void WorkingContext::closeFile(ContextFileId id, int16_t position) {
   const FileProcedure& file = kProcedures[std::size_t(id)];
-  failedOpens_[std::size_t(id)] = 0;
+  failedOpens_[std::size_t(id)] = isam::Ok;
   closeDataFile(file.prefix, handles_[std::size_t(id)],
                        position == DefaultPosition ? file.closePosition : position);
 }
@@ -298,8 +299,8 @@ const QString& contextYear() { return workingContext().year(); }
 const QString& contextYearDateMask() { return workingContext().yearDateMask(); }
 const QString& contextYearStartText() { return workingContext().yearStartText(); }
 
-int16_t openDataFile(std::string_view prefix, int32_t& handle, int16_t position) {
-  const int16_t status = openInto(prefix, handle);
+isam::Status openDataFile(std::string_view prefix, int32_t& handle, int16_t position) {
+  const isam::Status status = openInto(prefix, handle);
   ReportArchiveError(status, OpOpen, archiveOf(prefix), position);
   return status;
 }
@@ -312,7 +313,7 @@ void closeDataFile(std::string_view prefix, int32_t& handle, int16_t position) {
 
 void EnsureBankFiles() { IsamStatus = makeMissingBankFiles(); }
 
-int16_t openWithholdingFileAlone() {
+isam::Status openWithholdingFileAlone() {
   if (isMissing("ra") && createMissing("ra", 2340)) madeBeforeOpen("ra", seedCounterIfAbsent("mra"));
   WorkingContext& context = workingContext();
   context.openPlainly(ContextFileId::Withholding, 9721);

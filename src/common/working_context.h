@@ -145,7 +145,7 @@ class WorkingContext final : public SeamBase {
   ContextTable<F> table() {
     constexpr int i = int(ContextFile<F>::id);
     // A failed open is reported and kept (keptOpen): the table answers it on every call.
-    const int16_t opened = handles_[i] == 0 ? openFile(ContextFile<F>::id, DefaultPosition) : int16_t(isam::Ok);
+    const isam::Status opened = handles_[i] == 0 ? openFile(ContextFile<F>::id, DefaultPosition) : isam::Status(isam::Ok);
     return ContextTable<F>(*files_[i], handles_[i], opened != isam::Ok ? opened : failedOpens_[i]);
   }
 
@@ -165,7 +165,7 @@ class WorkingContext final : public SeamBase {
   // engine has since given to another file, and closing a handle that is 0 does nothing (the
   // failed open was reported already).
   template <class F>
-  [[nodiscard]] int16_t open(int16_t position = DefaultPosition) {
+  isam::Status open(int16_t position = DefaultPosition) {
     return openFile(ContextFile<F>::id, position);
   }
   template <class F>
@@ -182,11 +182,11 @@ class WorkingContext final : public SeamBase {
   // own way and for the end of the run. Opening a file that is open already loses its handle:
   // close it first.
   template <class F>
-  [[nodiscard]] int16_t openQuietly() {
+  isam::Status openQuietly() {
     return openQuietlyFile(ContextFile<F>::id);
   }
   template <class F>
-  [[nodiscard]] int16_t closeQuietly() {
+  isam::Status closeQuietly() {
     return closeQuietlyFile(ContextFile<F>::id);
   }
   // Opens a plain file F (nothing made first) for a caller with nothing more to do with a failure
@@ -200,7 +200,7 @@ class WorkingContext final : public SeamBase {
   // about to be opened again): datafiles::closeWhenFree.
   template <class F>
   void letGo() {
-    failedOpens_[int(ContextFile<F>::id)] = 0;
+    failedOpens_[int(ContextFile<F>::id)] = isam::Ok;
     datafiles::closeWhenFree(handles_[int(ContextFile<F>::id)]);
   }
   // Closes and opens again, as it is now at its path, every shared file whose disk files another
@@ -211,7 +211,7 @@ class WorkingContext final : public SeamBase {
   bool reopenReplacedFiles();
   // The status of the last reported close (close, closeDataFile), for the procedures that leave
   // it in IsamStatus.
-  [[nodiscard]] int16_t lastCloseStatus() const { return lastClose_; }
+  isam::Status lastCloseStatus() const { return lastClose_; }
   // Forgets F's handle without closing the file: in a process forked from the one that opened
   // it, the file stays the parent's and the child opens its own.
   template <class F>
@@ -235,16 +235,16 @@ class WorkingContext final : public SeamBase {
   std::function<void()> saved() override;
 
  private:
-  [[nodiscard]] int16_t openFile(ContextFileId id, int16_t position);
+  isam::Status openFile(ContextFileId id, int16_t position);
   // Keeps the status of the open of file `id` just made when the file did not open.
-  [[nodiscard]] int16_t keptOpen(ContextFileId id, int16_t status);
-  void keepOpen(ContextFileId id, int16_t status);
+  isam::Status keptOpen(ContextFileId id, isam::Status status);
+  void keepOpen(ContextFileId id, isam::Status status);
   void closeFile(ContextFileId id, int16_t position);
-  [[nodiscard]] int16_t openQuietlyFile(ContextFileId id);
-  [[nodiscard]] int16_t closeQuietlyFile(ContextFileId id);
+  isam::Status openQuietlyFile(ContextFileId id);
+  isam::Status closeQuietlyFile(ContextFileId id);
   void openPlainly(ContextFileId id, int16_t position);
   // Opens "ra" on its own (declared in data_file_access.h, which works through this context).
-  friend int16_t openWithholdingFileAlone();
+  friend isam::Status openWithholdingFileAlone();
   friend void closeDataFile(std::string_view prefix, int32_t& handle, int16_t position);
 
   QString dataPath_;
@@ -257,8 +257,8 @@ class WorkingContext final : public SeamBase {
   NotesParamRecord notesParameters_;
   std::array<int32_t, int(ContextFileId::Count)> handles_{};
   // The status of each file's last open when it failed and the file has not been closed since.
-  std::array<int16_t, int(ContextFileId::Count)> failedOpens_{};
-  int16_t lastClose_ = 0;
+  std::array<isam::Status, int(ContextFileId::Count)> failedOpens_{};
+  isam::Status lastClose_ = isam::Ok;
   std::array<const DataFileInfo*, int(ContextFileId::Count)> files_{};
 };
 

@@ -21,12 +21,12 @@ constexpr int16_t kReadOperation = 5;
 // the scan, 0 when it read them all. Only `Members`, the fields the collector sums and groups
 // by, are decoded.
 template <auto... Members, typename R, typename Collector>
-[[nodiscard]] int16_t collectWhole(const Table<R>& table, Collector& collector) {
+isam::Status collectWhole(const Table<R>& table, Collector& collector) {
   return table.template scanOnly<Members...>(Table<R>::primary, std::nullopt, std::nullopt, Direction::Forward,
                                              [&](const Read<R>& read) {
                                                collector.add(read.key, read.record());
                                                return true;
-                                             }).code();
+                                             });
 }
 
 // The rows of the payees of the chart as it reads now, in list order, each made from its account
@@ -61,7 +61,7 @@ std::optional<CuCollection> collectYearPayees(const CuEdition& edition, const QS
     if (openHere && openWithholdingFileAlone() != isam::Ok) return std::nullopt;
     CuRaCollector collector;
     using R = WithholdingRecord;
-    const int16_t status = collectWhole<&R::SupplierKey, &R::SubjectAmount, &R::NotSubjectAmount, &R::Withholding>(
+    const isam::Status status = collectWhole<&R::SupplierKey, &R::SubjectAmount, &R::NotSubjectAmount, &R::Withholding>(
         context.tableAsOpen<WithholdingRecord>(), collector);
     if (openHere) context.close<WithholdingRecord>();
     if (status != 0) {
@@ -73,7 +73,7 @@ std::optional<CuCollection> collectYearPayees(const CuEdition& edition, const QS
     });
   }
   CuKraCollector collector;
-  int16_t status = 0;
+  isam::Status status = isam::Ok;
   {
     WorkSession session;
     if (!session.useShared<WithholdingCuRecord>()) return std::nullopt;

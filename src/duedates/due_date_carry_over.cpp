@@ -53,7 +53,7 @@ bool carryBook(const CarriedBook& carried, const Table<DueDateRecord>& from) {
                                      return written;
                                    });
   if (!written) return false;
-  ReportArchiveError(status.code(), OpRead, from.archive(), carried.openPosition);
+  ReportArchiveError(status, OpRead, from.archive(), carried.openPosition);
   return status == isam::Ok;
 }
 
@@ -79,7 +79,7 @@ bool carryBook(const CarriedBook& carried, const Table<DueDateRecord>& from) {
               return true;
             }
             if (party.status() != isam::NotFound) {
-              ReportArchiveError(party.status().code(), OpRead, chart.archive(), CarriedBooks[i].openPosition);
+              ReportArchiveError(party.status(), OpRead, chart.archive(), CarriedBooks[i].openPosition);
               failed = true;
               return false;
             }
@@ -92,7 +92,7 @@ bool carryBook(const CarriedBook& carried, const Table<DueDateRecord>& from) {
           return true;
         });
     if (failed) return std::nullopt;
-    ReportArchiveError(status.code(), OpRead, previous[i].table.archive(), CarriedBooks[i].openPosition);
+    ReportArchiveError(status, OpRead, previous[i].table.archive(), CarriedBooks[i].openPosition);
     if (status != isam::Ok) return std::nullopt;
   }
   missing.removeDuplicates();
@@ -108,7 +108,7 @@ Outcome copyOpenDueDatesForward() {
     return Outcome::refusal(QStringLiteral("Archivi anno precedente non presenti"), ErrorTitle).closing();
   const Table<YearStatusRecord> years = workingContext().table<YearStatusRecord>();
   const Read<YearStatusRecord> year = years.find(YearStatusKey);
-  ReportArchiveError(year.status().code(), OpRead, years.archive(), YearStatusReadPosition);
+  ReportArchiveError(year.status(), OpRead, years.archive(), YearStatusReadPosition);
   if (!year) return Outcome::failure().closing();
   if (year.record().DueDatesCarried == QLatin1String("n"))
     return Outcome::refusal(QStringLiteral("Operazione già effettuata"), ErrorTitle).closing();
@@ -120,7 +120,7 @@ Outcome copyOpenDueDatesForward() {
   for (const CarriedBook& carried : CarriedBooks) {
     previous.push_back(session.openFile<DueDateRecord>(
         carried.prefix, dataFileNameFor(DataPath, previousWorkYear(), CompanyCode, carried.prefix), carried.openPosition));
-    const int16_t status = previous.back().status;
+    const isam::Status status = previous.back().status;
     if (status == isam::FileMissing) continue;
     ReportArchiveError(status, OpOpen, int16_t(findDataFile(carried.prefix)->archiveCode), carried.openPosition);
     if (status != isam::Ok) return Outcome::failure().closing();
@@ -156,7 +156,7 @@ Outcome copyOpenDueDatesForward() {
       return Outcome::failure().closing();
   YearStatusRecord marked = year.record();
   marked.DueDatesCarried = QStringLiteral("n");
-  const int16_t status = years.put(YearStatusKey, marked, isam::Rewrite).code();
+  const isam::Status status = years.put(YearStatusKey, marked, isam::Rewrite);
   ReportArchiveError(status, OpWrite, years.archive(), YearMarkPosition);
   if (status != isam::Ok) return Outcome::failure().closing();
   // Carried without the disk's confirmation is carried: the year is marked with the due dates,

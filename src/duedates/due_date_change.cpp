@@ -57,13 +57,13 @@ Outcome rewriteDueDate(const DueDateChange& change) {
   return underLock(change.book, change.key, [&](const Table<DueDateRecord>& dues, const Book& files) {
     Read<DueDateRecord> read = dues.find(change.key);
     if (read.status() == isam::NotFound) return notDone();
-    ReportArchiveError(read.status().code(), OpRead, dues.archive(), files.readPosition);
+    ReportArchiveError(read.status(), OpRead, dues.archive(), files.readPosition);
     if (!read) return Outcome::failure();
     DueDateRecord due = read.record();
     due.DueAmount = change.amount.toDouble();
     due.DueDate = dueDate;
     due.PartyDueKey = due.PartyKey + dueDate;
-    const int16_t status = dues.put(change.key, due, isam::Rewrite).code();
+    const isam::Status status = dues.put(change.key, due, isam::Rewrite);
     ReportArchiveError(status, OpWrite, dues.archive(), files.rewritePosition);
     return status == isam::Ok ? Outcome::success(change.key) : Outcome::failure();
   });

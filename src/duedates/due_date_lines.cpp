@@ -56,7 +56,7 @@ QString dueListLine(DueListKind list, DueBook book, const QString& key, const Du
 
 QString dueListLineKey(const QString& line) { return line.right(8); }
 
-int16_t walkDueDates(DueBook book, const KeyRange& range, const std::function<bool(const Read<DueDateRecord>&, const QString&)>& take, DueWalkOrder order) {
+isam::Status walkDueDates(DueBook book, const KeyRange& range, const std::function<bool(const Read<DueDateRecord>&, const QString&)>& take, DueWalkOrder order) {
   WorkSession session;
   if (!session.useDueBook(book)) return session.openStatus(); // the open was reported
   // A party's name read once per list; one that cannot be read ends the list.
@@ -64,10 +64,10 @@ int16_t walkDueDates(DueBook book, const KeyRange& range, const std::function<bo
   const auto index = order == DueWalkOrder::ByPartyDue ? Table<DueDateRecord>::on<&DueDateRecord::PartyDueKey>
                                                        : Table<DueDateRecord>::on<&DueDateRecord::DueDate>;
   const Table<DueDateRecord> dues = dueBookTable(book);
-  const int16_t status = dues.scan(index, range, Direction::Forward, [&](const Read<DueDateRecord>& read) {
+  const isam::Status status = dues.scan(index, range, Direction::Forward, [&](const Read<DueDateRecord>& read) {
                                    const std::optional<QString> name = names(read.record().PartyKey);
                                    return name && take(read, *name);
-                                 }).code();
+                                 });
   ReportArchiveError(status, OpRead, dues.archive(), BookReadPosition);
   return names.failed() ? names.status() : status;
 }
@@ -76,7 +76,7 @@ std::vector<DueListEntry> dueDatesForChange(DueBook book, const QString& fromKey
   std::vector<DueListEntry> entries;
   bool leading = false;
   const KeyRange range = KeyRange::between(KeyText(fromKey), std::nullopt);
-  const int16_t status = walkDueDates(book, range, [&](const Read<DueDateRecord>& read, const QString& name) {
+  const isam::Status status = walkDueDates(book, range, [&](const Read<DueDateRecord>& read, const QString& name) {
     // A due date of the start day itself is the one the list starts at, not one that follows.
     if (entries.empty()) leading = read.record().DueDate == fromKey;
     entries.push_back({read.key, read.record(), dueListLine(DueListKind::Change, book, read.key, read.record(), name)});
@@ -88,7 +88,7 @@ std::vector<DueListEntry> dueDatesForChange(DueBook book, const QString& fromKey
 std::vector<DueListEntry> openDueDatesOfParty(DueBook book, const QString& partyKey, Currency& total) {
   std::vector<DueListEntry> entries;
   total = Currency();
-  const int16_t status = walkDueDates(
+  const isam::Status status = walkDueDates(
       book, KeyRange::withPrefix(partyKey, DueDateKeyLength),
       [&](const Read<DueDateRecord>& read, const QString&) {
         if (!read.record().isOpen() || read.record().PartyKey != partyKey) return true;
@@ -114,7 +114,7 @@ std::vector<DueListEntry> scheduleDueDates(ScheduleKind kind, const QString& fro
   bool first = true;
   int counted = 0;
   const KeyRange range = KeyRange::between(KeyText(fromKey), std::nullopt);
-  const int16_t status = walkDueDates(book, range, [&](const Read<DueDateRecord>& read, const QString& name) {
+  const isam::Status status = walkDueDates(book, range, [&](const Read<DueDateRecord>& read, const QString& name) {
     // The first due date of the start day itself is the one the list starts at, not counted.
     const bool leading = first && read.record().DueDate == fromKey;
     first = false;

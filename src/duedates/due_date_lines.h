@@ -45,7 +45,7 @@ enum class DueWalkOrder { ByDueDate, ByPartyDue };
 // again here, one that is open is left open; 0, or the failed open or read (both reported), a
 // party's name that could not be read included: after a failed read what `take` was handed is
 // part of the book, and makes no list, total or page.
-[[nodiscard]] int16_t walkDueDates(DueBook book, const KeyRange& range,
+isam::Status walkDueDates(DueBook book, const KeyRange& range,
                      const std::function<bool(const Read<DueDateRecord>&, const QString&)>& take,
                      DueWalkOrder order = DueWalkOrder::ByDueDate);
 

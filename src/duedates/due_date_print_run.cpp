@@ -32,7 +32,7 @@ std::optional<ReportLines> dueScheduleReport(DueBook book, DueScheduleFilter fil
   std::vector<DueScheduleRow> rows;
   // The range read stops at the end key; the lines and pages are those of a walk of the whole
   // index that passes over the later due dates.
-  const int16_t status = walkDueDates(book, KeyRange::between(DateToKey(startDate), DateToKey(endDate)),
+  const isam::Status status = walkDueDates(book, KeyRange::between(DateToKey(startDate), DateToKey(endDate)),
                                       [&](const Read<DueDateRecord>& read, const QString& name) {
                                         rows.push_back({read.record(), name});
                                         return progress.step();
@@ -55,7 +55,7 @@ std::optional<ReportLines> dueStatementReport(DueBook book, const QString& party
   std::vector<DueDateRecord> dues;
   if (found == Lookup::Found) {
     // The party's own due dates in due-date order, on its index of party and due date.
-    const int16_t status = walkDueDates(
+    const isam::Status status = walkDueDates(
         book, KeyRange::withPrefix(party.key, DateToKey(startDate), DateToKey(endDate)),
         [&](const Read<DueDateRecord>& read, const QString&) {
           if (read.record().PartyKey == party.key) dues.push_back(read.record());

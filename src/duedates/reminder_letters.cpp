@@ -57,11 +57,11 @@ std::optional<ReminderDueDates> gatherReminderDueDates(const QString& partyKey, 
   // cut-off day are passed over one by one.
   const Table<DueDateRecord> dues = workingContext().table<CustomerDues>();
   const KeyRange party = KeyRange::withPrefix(partyKey, DueDateKeyLength);
-  const int16_t status = dues.scan(Table<DueDateRecord>::on<&DueDateRecord::PartyDueKey>, party, Direction::Forward,
+  const isam::Status status = dues.scan(Table<DueDateRecord>::on<&DueDateRecord::PartyDueKey>, party, Direction::Forward,
                                    [&](const Read<DueDateRecord>& read) {
                                      if (read.record().PartyKey == partyKey) takeReminderDueDate(gathered, read.record(), cutOffKey);
                                      return true;
-                                   }).code();
+                                   });
   if (!readFinished(status, dues.archive(), DueDatesReadPosition)) return std::nullopt;
   return gathered;
 }
@@ -122,12 +122,12 @@ ReminderRunResult runReminderLetters(const ReminderRun& run, const LetterOut& le
   } else {
     // The customers first, then their letters in the order a reader expects of names.
     std::vector<std::pair<QString, AccountRecord>> customers;
-    const int16_t status = accounts.walk(Table<AccountRecord>::on<&AccountRecord::AccountName>, Direction::Forward,
+    const isam::Status status = accounts.walk(Table<AccountRecord>::on<&AccountRecord::AccountName>, Direction::Forward,
                                          [&](const Read<AccountRecord>& account) {
                                            if (account.record().AccountType == QLatin1String("c"))
                                              customers.emplace_back(account.key, account.record());
                                            return true;
-                                         }).code();
+                                         });
     // The walk ends past the last name (1), or where a failed read stopped it.
     if (status != isam::NotFound && !readFinished(status, accounts.archive(), CustomersReadPosition))
       return ReminderRunResult::Unread;
@@ -159,20 +159,20 @@ void storeReminderLetterText(const ReminderLetterText& text) {
   const WorkSession::File<ParamRecord> file = session.openFile<ParamRecord>("param", ParamOpenPosition, ParamClosePosition);
   if (!file.ok()) return; // the open was reported
   const Table<ParamRecord>& params = file.table;
-  int16_t status = params.lock(SingleRecordKey).code();
+  isam::Status status = params.lock(SingleRecordKey);
   ReportArchiveError(status, OpRead, params.archive(), 2401);
   if (status == isam::Ok) {
     const Read<ParamRecord> read = params.find(SingleRecordKey);
-    status = read.status().code();
+    status = read.status();
     // A company whose record "1" was never written takes the parameters in use.
     ParamRecord current = ParamReadRecord;
     if (status == isam::NotFound) status = isam::Ok;
-    else status = read.into(current).code();
+    else status = read.into(current);
     ReportArchiveError(status, OpRead, params.archive(), 2401);
     if (status == isam::Ok) {
       for (int i = 0; i < 12; ++i) current.ReminderLetterLines[i + 1] = text.lines[i];
       current.ReminderSkipLines = int16_t(text.skipLines);
-      status = params.put(SingleRecordKey, current, isam::InsertOrReplace).code();
+      status = params.put(SingleRecordKey, current, isam::InsertOrReplace);
       ReportArchiveError(status, OpWrite, params.archive(), 2402);
       if (status == isam::Ok) workingContext().editParameters() = current;
     }

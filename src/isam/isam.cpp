@@ -458,7 +458,7 @@ isam::Status VmxCreate(const std::string& path, int keyLength, int, int, int, co
 namespace {
 
 // VmxOpen, and the tools' opening that never writes the file (isam::openForReading).
-int16_t openFile(const std::string& path, bool readOnly, int32_t& handle) {
+[[nodiscard]] int16_t openFile(const std::string& path, bool readOnly, int32_t& handle) {
   const DiskNames n = diskNames(path);
   if (!fileExists(n.isd)) return FileMissing;
   // A journal the program may not write (another user's, a folder made read-only for it) makes a

@@ -83,13 +83,13 @@ std::optional<Outcome> resolve(const JournalProfile& profile, JournalEntry& entr
 NumberCheck journalHasOtherLine(const Table<SalesJournalRecord>& journal, const QString& key,
                                 const QString& ownRegistration) {
   bool other = false;
-  const int16_t status = journal.scan(
+  const isam::Status status = journal.scan(
       Table<SalesJournalRecord>::on<&SalesJournalRecord::DocumentNumber>, KeyText(key), KeyText(key), Direction::Forward,
       [&](const Read<SalesJournalRecord>& line) {
         other = line.record().DocumentNumber == key &&
                 (ownRegistration.isEmpty() || line.record().RegistrationNumber != ownRegistration);
         return !other;
-      }).code();
+      });
   if (!readFinished(status, journal.archive(), DocumentLookupPosition)) return NumberCheck::Unread;
   return other ? NumberCheck::Taken : NumberCheck::Free;
 }
@@ -449,7 +449,7 @@ Outcome registerInBook(const JournalProfile& profile, JournalEntry entry, Journa
   if (profile.protocol && !raiseProtocolCounter(int32_t(entry.protocol.toLongLong()))) return Outcome::failure();
   if (!dueDates.empty() && !insertDocumentDueDates(dues, dueDates)) return Outcome::failure();
   if (!replaced && !profile.defaultPrefix.isEmpty()) {
-    const int16_t status = storePartyDefault(defaults, profile.defaultPrefix, resolved.partyKey, resolved.accountKeys[0],
+    const isam::Status status = storePartyDefault(defaults, profile.defaultPrefix, resolved.partyKey, resolved.accountKeys[0],
                                              entry.lines[0].vatCode);
     ReportArchiveError(status, OpWrite, PartyDefaultsArchive, 4339);
     if (status != isam::Ok) return Outcome::failure();

@@ -36,7 +36,7 @@ std::optional<std::vector<DocumentDueDate>> documentDueDatesIn(const Table<DueDa
                                                                DueSelection selection) {
   std::vector<DocumentDueDate> found;
   if (header.PartyKey.isEmpty()) return found;
-  const int16_t status =
+  const isam::Status status =
       findDocumentDueDates(dues, header.PartyKey, header.DocumentNumber, DateToKey(header.DocumentDate), selection, found);
   if (!readFinished(status, dues.archive(), DueDatesReadPosition)) return std::nullopt;
   return found;
@@ -140,13 +140,13 @@ template <typename Book>
 bool removeFromBook(const LoadedRegistration& loaded, const Table<typename Book::Record>& journal,
                     const Table<DueDateRecord>& dues) {
   for (const auto& [key, line] : loaded.template lines<typename Book::Record>()) {
-    const int16_t status = journal.remove(key).code();
+    const isam::Status status = journal.remove(key);
     ReportArchiveError(status, OpDelete, Book::archive, 600);
     if (status != isam::Ok) return false;
   }
   for (const DocumentDueDate& due : loaded.dueDates) {
     if (due.paid()) continue;
-    const int16_t status = dues.remove(due.key).code();
+    const isam::Status status = dues.remove(due.key);
     ReportArchiveError(status, OpDelete, Book::dueArchive, 601);
     if (status != isam::Ok) return false;
   }
@@ -200,13 +200,13 @@ bool loadTypedLines(const QString& registrationNumber, int lineCount, JournalEnt
   if (session.useShared<EntryLineRecord>()) {
     int next = 0;
     const Table<EntryLineRecord> typedLines = workingContext().tableAsOpen<EntryLineRecord>();
-    const int16_t status = typedLines.scan(Table<EntryLineRecord>::on<&EntryLineRecord::RegistrationNumber>, KeyText(registrationNumber),
+    const isam::Status status = typedLines.scan(Table<EntryLineRecord>::on<&EntryLineRecord::RegistrationNumber>, KeyText(registrationNumber),
               KeyText(registrationNumber), Direction::Forward, [&](const Read<EntryLineRecord>& typed) {
                 if (typed.record().RegistrationNumber != registrationNumber) return true;
                 entry.lines[next++] = {accounts ? typed.record().AccountNameText : QString(), typed.record().TaxableText,
                                        typed.record().VatCode, typed.record().VatText};
                 return next < lineCount;
-              }).code();
+              });
     return readFinished(status, typedLines.archive(), TypedLinesReadPosition);
   }
   // A file of typed lines that does not open (reported) leaves the lines to be typed again, as

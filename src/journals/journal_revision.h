@@ -45,12 +45,12 @@ template <typename R>
 std::optional<KeyedRecords<R>> registrationLines(const Table<R>& journal, const QString& registrationNumber) {
   KeyedRecords<R> lines;
   if (registrationNumber.isEmpty()) return lines;
-  const int16_t status = journal.scan(Table<R>::template on<&R::RegistrationNumber>, KeyText(registrationNumber),
+  const isam::Status status = journal.scan(Table<R>::template on<&R::RegistrationNumber>, KeyText(registrationNumber),
                                       KeyText(registrationNumber), Direction::Forward, [&](const Read<R>& line) {
                                         if (line.record().RegistrationNumber == registrationNumber)
                                           lines.emplace_back(line.key, line.record());
                                         return true;
-                                      }).code();
+                                      });
   if (!readFinished(status, journal.archive(), RegistrationLinesReadPosition)) return std::nullopt;
   return lines;
 }

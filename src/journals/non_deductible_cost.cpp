@@ -78,7 +78,7 @@ Outcome postNonDeductibleCost(const CostPosting& posting) {
     registrationNumber = formatNumber(*number, u"00000000");
     const PurchaseJournalRecord line = nonDeductibleCostLine(posting.registrationDate, posting.protocol,
                                                              amount->toDouble(), account.key, posting.causale, registrationNumber);
-    const int16_t status = journal.put(counterKey("iv", *number), line, isam::InsertOnly).code();
+    const isam::Status status = journal.put(counterKey("iv", *number), line, isam::InsertOnly);
     if (status == isam::Duplicate) continue;
     ReportArchiveError(status, OpWrite, PurchaseBook::archive, 268);
     if (status != isam::Ok) return Outcome::failure();

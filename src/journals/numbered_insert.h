@@ -22,7 +22,7 @@ bool insertNumbered(const Table<R>& table, const char* counter, int16_t readPosi
   for (;;) {
     const std::optional<int32_t> number = takeCounterNumber(counter, readPosition, writePosition);
     if (!number) return false;
-    const int16_t status = table.put(counterKey(counter, *number), makeRecord(*number), isam::InsertOnly).code();
+    const isam::Status status = table.put(counterKey(counter, *number), makeRecord(*number), isam::InsertOnly);
     if (status == isam::Duplicate) continue;
     ReportArchiveError(status, OpWrite, table.archive(), insertPosition);
     return status == isam::Ok;

@@ -130,7 +130,7 @@ std::optional<Outcome> refusal(const OutOfVatEntry& entry) {
   return std::nullopt;
 }
 
-Outcome reportedFailure(int16_t status, int16_t operation, int16_t archive, int16_t position) {
+Outcome reportedFailure(isam::Status status, int16_t operation, int16_t archive, int16_t position) {
   ReportArchiveError(status, operation, archive, position);
   return Outcome::failure();
 }
@@ -152,7 +152,7 @@ std::optional<Outcome> outOfVatChangedSinceLoaded(const LoadedOutOfVatAmount& lo
 
 bool removeLoadedOutOfVat(const LoadedOutOfVatAmount& loaded) {
   return withTable(loaded.journal, [&](const auto& table) {
-    const int16_t status = table.remove(loaded.key).code();
+    const isam::Status status = table.remove(loaded.key);
     ReportArchiveError(status, OpDelete, table.archive(), bookOf(loaded.journal).insert);
     return status == isam::Ok;
   });
@@ -274,19 +274,19 @@ Outcome RegisterOutOfVatAmount(const OutOfVatEntry& entry, const LoadedOutOfVatA
         number = *taken;
         break;
       }
-      if (!holder) return reportedFailure(holder.status().code(), OpRead, journal.archive(), book.insert);
+      if (!holder) return reportedFailure(holder.status(), OpRead, journal.archive(), book.insert);
     }
     std::optional<TableUnit> unit;
     if (old)
       withTable(replaced->journal, [&](const auto& oldJournal) { unit.emplace(journal, oldJournal); });
     else
       unit.emplace(journal);
-    if (!unit->ok()) return reportedFailure(unit->status().code(), OpWrite, journal.archive(), book.insert);
+    if (!unit->ok()) return reportedFailure(unit->status(), OpWrite, journal.archive(), book.insert);
     if (replaced && !removeLoadedOutOfVat(*replaced)) return Outcome::failure();
-    const int16_t status = journal.put(counterKey("iv", number), std::get<R>(outOfVatRecord(entry, accountKey, number)),
-                                       isam::InsertOnly).code();
+    const isam::Status status = journal.put(counterKey("iv", number), std::get<R>(outOfVatRecord(entry, accountKey, number)),
+                                       isam::InsertOnly);
     if (status != isam::Ok) return reportedFailure(status, OpWrite, journal.archive(), book.insert);
-    if (!commitMade(unit->commit().code(), OpWrite, journal.archive(), book.insert)) return Outcome::failure();
+    if (!commitMade(unit->commit(), OpWrite, journal.archive(), book.insert)) return Outcome::failure();
     return Outcome::success(formatNumber(number, u"00000000"));
   });
 }

@@ -30,12 +30,12 @@ std::optional<ProposedLine> loadPartyDefault(const QString& prefix, const QStrin
   return ProposedLine{account.record().AccountName, stored.record().DefaultVatCode};
 }
 
-int16_t storePartyDefault(const Table<PartyDefaultRecord>& defaults, const QString& prefix, const QString& partyKey,
+isam::Status storePartyDefault(const Table<PartyDefaultRecord>& defaults, const QString& prefix, const QString& partyKey,
                           const QString& accountKey, const QString& vatCode) {
   PartyDefaultRecord record;
   record.DefaultAccountKey = accountKey;
   record.DefaultVatCode = vatCode;
-  return defaults.put(prefix + partyKey, record, isam::InsertOrReplace).code();
+  return defaults.put(prefix + partyKey, record, isam::InsertOrReplace);
 }
 
 } // namespace zenfo

@@ -29,9 +29,9 @@ struct ProposedLine {
 
 // Writes the party's default through `defaults` (a table inside the caller's unit): the account
 // key of line 0, empty when line 0 has no account, and its VAT code.
-[[nodiscard]] int16_t storePartyDefault(const Table<PartyDefaultRecord>& defaults, const QString& prefix, const QString& partyKey,
+isam::Status storePartyDefault(const Table<PartyDefaultRecord>& defaults, const QString& prefix, const QString& partyKey,
                           const QString& accountKey, const QString& vatCode);
-[[nodiscard]] inline int16_t StoreCustomerDefault(const Table<PartyDefaultRecord>& defaults, const QString& customerKey,
+inline isam::Status StoreCustomerDefault(const Table<PartyDefaultRecord>& defaults, const QString& customerKey,
                                     const QString& accountKey, const QString& vatCode) {
   return storePartyDefault(defaults, SalesDefaultPrefix, customerKey, accountKey, vatCode);
 }

@@ -30,8 +30,8 @@ QString ProposeProtocolNumber() {
   // past the books now in place.
   workingContext().reopenReplacedFiles();
   const Read<CounterRecord> read = workingContext().table<CounterRecord>().find(ProtocolCounter);
-  IsamStatus = read.status().code();
-  ReportArchiveError(read.status().code(), OpRead, CountersArchive, 274);
+  IsamStatus = read.status();
+  ReportArchiveError(read.status(), OpRead, CountersArchive, 274);
   // A counter that could not be read is no counter at 0: nothing is proposed on it.
   if (!read && read.status() != isam::NotFound) return {};
   LastProtocolNumber = read ? read.record().CounterValue : 0;
@@ -44,12 +44,12 @@ NumberCheck protocolRegistered(const Table<PurchaseJournalRecord>& journal, cons
                                const QString& ownRegistration) {
   const QString key = protocolKey(typed);
   bool other = false;
-  const int16_t status = journal.scan(Table<PurchaseJournalRecord>::on<&PurchaseJournalRecord::ProtocolNumber>, KeyText(key),
+  const isam::Status status = journal.scan(Table<PurchaseJournalRecord>::on<&PurchaseJournalRecord::ProtocolNumber>, KeyText(key),
                                       KeyText(key), Direction::Forward, [&](const Read<PurchaseJournalRecord>& line) {
                                         other = line.record().ProtocolNumber == key &&
                                                 line.record().RegistrationNumber != ownRegistration;
                                         return !other;
-                                      }).code();
+                                      });
   if (!readFinished(status, journal.archive(), ProtocolLookupPosition)) return NumberCheck::Unread;
   return other ? NumberCheck::Taken : NumberCheck::Free;
 }
@@ -63,7 +63,7 @@ NumberCheck protocolRegistered(const QString& typed, const QString& ownRegistrat
 std::optional<int32_t> firstFreeProtocol(const Table<PurchaseJournalRecord>& journal, const QString& ownRegistration) {
   const Read<CounterRecord> counter = workingContext().table<CounterRecord>().find(ProtocolCounter);
   if (counter.status() != isam::Ok && counter.status() != isam::NotFound) {
-    ReportArchiveError(counter.status().code(), OpRead, CountersArchive, 274);
+    ReportArchiveError(counter.status(), OpRead, CountersArchive, 274);
     return std::nullopt;
   }
   int32_t next = (counter ? counter.record().CounterValue : 0) + 1;
@@ -82,7 +82,7 @@ std::optional<int32_t> firstFreeProtocol(const Table<PurchaseJournalRecord>& jou
                      return next <= MaxProtocolNumber;
                    });
   if (status != isam::Ok) {
-    ReportArchiveError(status.code(), OpRead, PurchaseJournalArchive, 274);
+    ReportArchiveError(status, OpRead, PurchaseJournalArchive, 274);
     return std::nullopt;
   }
   if (next > MaxProtocolNumber) return std::nullopt;
@@ -124,13 +124,13 @@ bool raiseProtocolCounter(int32_t protocol) {
     CounterRecord counter = read ? read.record() : CounterRecord{};
     if (protocol > counter.CounterValue) {
       counter.CounterValue = protocol;
-      int16_t status = counters.put(ProtocolCounter, counter, isam::InsertOrReplace).code();
-      if (status == isam::Ok) status = counters.flush().code();
+      isam::Status status = counters.put(ProtocolCounter, counter, isam::InsertOrReplace);
+      if (status == isam::Ok) status = counters.flush();
       ReportArchiveError(status, OpWrite, CountersArchive, 273);
       ok = status == isam::Ok;
     }
   } else {
-    ReportArchiveError(read.status().code(), OpRead, CountersArchive, 274);
+    ReportArchiveError(read.status(), OpRead, CountersArchive, 274);
     ok = false;
   }
   unlockCounter(ProtocolCounter);

@@ -21,7 +21,7 @@ constexpr int16_t TypedRead = 298, TypedWrite = 299, TypedInsert = 300;
 // Removing a registration's lines is the journal's write step of the revision.
 constexpr int16_t JournalDelete = JournalInsert;
 
-Outcome receiptsReportedFailure(int16_t status, int16_t operation, int16_t archive, int16_t position) {
+Outcome receiptsReportedFailure(isam::Status status, int16_t operation, int16_t archive, int16_t position) {
   ReportArchiveError(status, operation, archive, position);
   return Outcome::failure();
 }
@@ -39,7 +39,7 @@ std::optional<Outcome> receiptsChangedSinceLoaded(const LoadedReceipts& loaded, 
 
 bool receiptsRemoveLoaded(const LoadedReceipts& loaded, const Table<ReceiptsJournalRecord>& journal) {
   for (const auto& [key, line] : loaded.journalLines) {
-    const int16_t status = journal.remove(key).code();
+    const isam::Status status = journal.remove(key);
     ReportArchiveError(status, OpDelete, journal.archive(), JournalDelete);
     if (status != isam::Ok) return false;
   }

@@ -162,14 +162,14 @@ std::vector<RegistrationLine> listJournal(ReviewJournal journal, const QString& 
   // in the order of their record keys: the records are read in that order, which is also the
   // cheapest read of the whole file, and sorted stably.
   std::vector<std::pair<QString, RegistrationLine>> keyed;
-  const int16_t status = file.table().scan(T::primary, std::nullopt, std::nullopt, Direction::Forward, [&](const Read<R>& read) {
+  const isam::Status status = file.table().scan(T::primary, std::nullopt, std::nullopt, Direction::Forward, [&](const Read<R>& read) {
     const QString& walkKey = read.record().*J::walkIndex;
     if (!startKey.isEmpty() && QStringView(walkKey).left(8) < QStringView(startKey)) return true;
     const std::optional<LineColumns> columns = columnsOf(read.record(), names);
     if (!columns) return false;
     keyed.emplace_back(walkKey, RegistrationLine{lineText(*columns, taxableWidth), journal, columns->registrationNumber});
     return true;
-  }).code();
+  });
   // A journal or a name not read (reported) lists nothing: a listing that stopped part way would
   // pass for the whole journal.
   if (!readFinished(status, file.table().archive(), ListingReadPosition) || names.failed()) return lines;
@@ -207,7 +207,7 @@ StoredRegistration readRegistration(const QString& registrationNumber) {
     stored.taxable += Currency::fromDouble(read.record().TaxableAmount);
     return true;
   });
-  if (!readFinished(status.code(), file.table().archive(), RegistrationReadPosition)) return StoredRegistration{true};
+  if (!readFinished(status, file.table().archive(), RegistrationReadPosition)) return StoredRegistration{true};
   return stored;
 }
 

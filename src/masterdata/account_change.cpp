@@ -47,7 +47,7 @@ Outcome changeAccountName(const QString& key, const QString& chosenName, const Q
         }
         const Read<AccountRecord> stored = accounts.find(key);
         if (!stored) {
-          ReportArchiveError(stored.status().code(), OpRead, AccountsArchive, 199);
+          ReportArchiveError(stored.status(), OpRead, AccountsArchive, 199);
           return {Outcome::failure()};
         }
         if (!isChartEntry(stored.record())) return {Outcome::beepOnly(NameField)};
@@ -55,11 +55,11 @@ Outcome changeAccountName(const QString& key, const QString& chosenName, const Q
         if (stored.record().AccountName != base) return {std::nullopt, stored.record().AccountName};
         AccountRecord renamed = withoutSpareFields(stored.record());
         renamed.AccountName = name;
-        const int16_t written = accounts.put(key, renamed, isam::Rewrite).code();
+        const isam::Status written = accounts.put(key, renamed, isam::Rewrite);
         ReportArchiveError(written, OpWrite, AccountsArchive, 199);
         if (written != isam::Ok) return {Outcome::failure()};
         if (!commitMade(session.commit(), OpWrite, AccountsArchive, 199)) return {Outcome::failure()};
-        ReportArchiveError(accounts.flush().code(), OpWrite, AccountsArchive, 200);
+        ReportArchiveError(accounts.flush(), OpWrite, AccountsArchive, 200);
         return {Outcome::success(key)};
       });
 }

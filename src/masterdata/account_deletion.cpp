@@ -49,7 +49,7 @@ JournalCheck findInJournal(const QString& key, std::initializer_list<typename Ta
   const Table<R> journal = workingContext().tableAsOpen<R>();
   bool found = false;
   for (const auto index : indexes) {
-    const int16_t status = journal.find(index, key).status().code();
+    const isam::Status status = journal.find(index, key).status();
     if (status == isam::Ok || status == isam::Corrupt) found = true;
     // A journal that could not be answered is not one without lines (reported).
     else if (status != isam::NotFound && !readFinished(status, journal.archive(), JournalFindPosition))
@@ -129,10 +129,10 @@ Outcome checkAccountDeletable(const QString& name) {
 
 Outcome deleteAccount(const QString& key) {
   const Accounts accounts = accountsTable();
-  const int16_t removed = accounts.remove(key).code();
+  const isam::Status removed = accounts.remove(key);
   ReportArchiveError(removed, OpDelete, AccountsArchive, 221);
   if (removed != 0) return Outcome::failure();
-  ReportArchiveError(accounts.flush().code(), OpWrite, AccountsArchive, 222);
+  ReportArchiveError(accounts.flush(), OpWrite, AccountsArchive, 222);
   return Outcome::success(key);
 }
 

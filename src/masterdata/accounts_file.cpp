@@ -21,8 +21,8 @@ constexpr int16_t WalkReadPosition = 65;
 bool walkFrom(Accounts::Index index, const QString& from, bool fromStart, const AccountVisitor& visit) {
   const Accounts accounts = accountsTable();
   auto step = [&](const Read<AccountRecord>& read) { return visit(read.key, read.record()); };
-  const int16_t status = (fromStart ? accounts.walk(index, Direction::Forward, step)
-                                     : accounts.walkFrom(index, from, Direction::Forward, step)).code();
+  const isam::Status status = (fromStart ? accounts.walk(index, Direction::Forward, step)
+                                     : accounts.walkFrom(index, from, Direction::Forward, step));
   // The walk ends past the last entry (1), or where `visit` stopped it (0).
   return status == isam::NotFound || readFinished(status, accounts.archive(), WalkReadPosition);
 }
@@ -63,10 +63,10 @@ Read<AccountRecord> readAccount(const QString& key) { return accountsTable().fin
 bool putAccount(const QString& key, const AccountRecord& record, isam::PutMode mode, int16_t putPosition,
                 int16_t flushPosition) {
   const Accounts accounts = accountsTable();
-  const int16_t written = accounts.put(key, record, mode).code();
+  const isam::Status written = accounts.put(key, record, mode);
   ReportArchiveError(written, OpWrite, AccountsArchive, putPosition);
   if (written != 0) return false;
-  ReportArchiveError(accounts.flush().code(), OpWrite, AccountsArchive, flushPosition);
+  ReportArchiveError(accounts.flush(), OpWrite, AccountsArchive, flushPosition);
   return true;
 }
 

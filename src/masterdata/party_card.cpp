@@ -67,7 +67,7 @@ PartyDueDates partyDueDates(const QString& partyKey, PartyKind kind, DueFilter f
                   return true;
                 });
   // A failure (reported) lists nothing, rather than a total of part of the party's due dates.
-  if (!readFinished(status.code(), dues.archive(), DueDatesReadPosition)) return {};
+  if (!readFinished(status, dues.archive(), DueDatesReadPosition)) return {};
   return result;
 }
 

@@ -118,7 +118,7 @@ Outcome changeParty(const LoadedParty& party, const PartyEntry& entry, PartyKind
     const Read<AccountRecord> reread = accounts.find(party.key);
     if (!reread || reread.record().AccountType != partyKindCode(kind)) {
       // Deleted on another workstation since it was loaded: a rewrite would bring it back.
-      ReportArchiveError(reread ? int16_t(isam::NotFound) : reread.status().code(), OpRead, AccountsArchive, ReReadPosition);
+      ReportArchiveError(reread ? int16_t(isam::NotFound) : reread.status(), OpRead, AccountsArchive, ReReadPosition);
       return {Outcome::failure()};
     }
     const AccountRecord& stored = reread.record();
@@ -127,11 +127,11 @@ Outcome changeParty(const LoadedParty& party, const PartyEntry& entry, PartyKind
     changed.MastroNumber = stored.MastroNumber;
     changed.AccountType = stored.AccountType;
     changed.FullAccountCode = stored.FullAccountCode;
-    const int16_t written = accounts.put(party.key, changed, isam::Rewrite).code();
+    const isam::Status written = accounts.put(party.key, changed, isam::Rewrite);
     ReportArchiveError(written, OpWrite, AccountsArchive, RewritePosition);
     if (written != isam::Ok) return {Outcome::failure()};
     if (!commitMade(session.commit(), OpWrite, AccountsArchive, RewritePosition)) return {Outcome::failure()};
-    ReportArchiveError(accounts.flush().code(), OpWrite, AccountsArchive, FlushPosition);
+    ReportArchiveError(accounts.flush(), OpWrite, AccountsArchive, FlushPosition);
     return {Outcome::success(party.key)};
   });
 }

@@ -60,13 +60,13 @@ Outcome registerParty(const PartyEntry& entry, PartyKind kind, NextYearCopy next
   if (std::optional<Outcome> refused = notesTooLong(accounts, measured)) return *refused;
 
   QString key;
-  int16_t inserted = 0;
+  isam::Status inserted = isam::Ok;
   for (;;) {
     const std::optional<int32_t> number = takeCounterNumber("conto", CounterReadPosition, CounterWritePosition);
     if (!number) return Outcome::failure();
     key = accountKeyFor(*number);
     party.FullAccountCode = partyMastro(kind) + key;
-    inserted = accounts.put(key, party, isam::InsertOnly).code();
+    inserted = accounts.put(key, party, isam::InsertOnly);
     if (inserted != isam::Duplicate) break;
     // Only a key put meanwhile under this number is worth the next number; a refusal for any
     // other reason would refuse every number the same way.
@@ -74,7 +74,7 @@ Outcome registerParty(const PartyEntry& entry, PartyKind kind, NextYearCopy next
   }
   ReportArchiveError(inserted, OpWrite, AccountsArchive, InsertPosition);
   if (inserted != 0) return Outcome::failure();
-  ReportArchiveError(accounts.flush().code(), OpWrite, AccountsArchive, PartyRegistrationFlushPosition);
+  ReportArchiveError(accounts.flush(), OpWrite, AccountsArchive, PartyRegistrationFlushPosition);
 
   ExchangeText = key;
   if (nextYear == NextYearCopy::Leave) return Outcome::success(key);
@@ -94,12 +94,12 @@ QString copyPartyToYear(const QString& year, const QString& key, const AccountRe
   // workstation kept the file busy) copies nothing and says so.
   const QString same = sameNameKey(party.AccountName);
   std::optional<Read<AccountRecord>> named;
-  const int16_t looked = accounts.scan(AccountNameIndex, std::nullopt, std::nullopt, Direction::Forward,
+  const isam::Status looked = accounts.scan(AccountNameIndex, std::nullopt, std::nullopt, Direction::Forward,
                                        [&](const Read<AccountRecord>& read) {
                                          if (sameNameKey(read.record().AccountName) != same) return true;
                                          named = read;
                                          return false;
-                                       }).code();
+                                       });
   if (looked != isam::Ok && looked != isam::Corrupt)
     ReportArchiveError(looked, OpRead, AccountsArchive, NameLookupPosition);
   // The party stands in this year whatever happens there. A number already used there keeps its
@@ -112,7 +112,7 @@ QString copyPartyToYear(const QString& year, const QString& key, const AccountRe
     notice = notCopied + QStringLiteral("quell'anno ha già il conto %1 %2, con lo stesso nome.")
                              .arg(named->key, named->record().AccountName);
   } else if (looked == isam::Ok) {
-    const int16_t copied = accounts.put(key, party, isam::InsertOnly).code();
+    const isam::Status copied = accounts.put(key, party, isam::InsertOnly);
     if (copied == isam::Duplicate) {
       const Read<AccountRecord> there = accounts.find(key);
       notice = notCopied + QStringLiteral("quell'anno usa già il numero %1 per %2.")

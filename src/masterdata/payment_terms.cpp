@@ -100,7 +100,7 @@ Outcome registerPaymentTerms(const PaymentTermsEntry& entry) {
     case Lookup::NotFound: break;
   }
   const std::string key = lowestFreeKey();
-  const int16_t status = termsTable().put(key, paymentTermsRecordFor(entry), isam::InsertOnly).code();
+  const isam::Status status = termsTable().put(key, paymentTermsRecordFor(entry), isam::InsertOnly);
   ReportArchiveError(status, OpWrite, PaymentTermsArchive, 1146);
   const bool written = status == 0;
   return written ? Outcome::success(QString::fromStdString(key)) : Outcome::failure();
@@ -113,10 +113,10 @@ Outcome deletePaymentTerms(const QString& description) {
   if (!session.useShared<PaymentTermsRecord>()) return Outcome::failure();
   const Read<PaymentTermsRecord> found = findByDescription(description);
   if (!found) {
-    ReportArchiveError(found.status().code(), OpRead, PaymentTermsArchive, 1147);
+    ReportArchiveError(found.status(), OpRead, PaymentTermsArchive, 1147);
     return Outcome::failure();
   }
-  const int16_t status = termsTable().remove(found.key).code();
+  const isam::Status status = termsTable().remove(found.key);
   ReportArchiveError(status, OpDelete, PaymentTermsArchive, 1147);
   const bool deleted = status == 0;
   return deleted ? Outcome::success(found.key) : Outcome::failure();
@@ -128,10 +128,10 @@ QStringList paymentTermsDescriptions() {
   QStringList descriptions;
   // A record that cannot be read ends the list: a list without it would offer as complete what
   // the file only partly gave.
-  const int16_t ended = termsTable().walk(DescriptionIndex, Direction::Forward, [&](const Read<PaymentTermsRecord>& read) {
+  const isam::Status ended = termsTable().walk(DescriptionIndex, Direction::Forward, [&](const Read<PaymentTermsRecord>& read) {
     descriptions << read.record().TermsDescription;
     return true;
-  }).code();
+  });
   if (ended == isam::NotFound) {
     // As a reader orders names, not as the index keeps them ("BONIFICO" before "a vista").
     std::vector<QString> sorted(descriptions.begin(), descriptions.end());
@@ -146,7 +146,7 @@ std::optional<PaymentTermsRecord> findPaymentTerms(const QString& description, i
   WorkSession session;
   if (!session.useShared<PaymentTermsRecord>()) return std::nullopt;
   const Read<PaymentTermsRecord> read = findByDescription(description);
-  ReportArchiveError(read.status().code(), OpRead, PaymentTermsArchive, reportPosition);
+  ReportArchiveError(read.status(), OpRead, PaymentTermsArchive, reportPosition);
   if (!read) return std::nullopt;
   return read.record();
 }

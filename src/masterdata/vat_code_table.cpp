@@ -31,7 +31,7 @@ VatCodeRow rowOf(const VatCodeRecord& record) {
 
 Read<VatCodeRecord> readVatCodeRowOutcome(int row, int16_t position) {
   Read<VatCodeRecord> read = vatCodes().find(vatCodeRowKey(row));
-  ReportArchiveError(read.status().code(), OpRead, VatCodesArchive, position);
+  ReportArchiveError(read.status(), OpRead, VatCodesArchive, position);
   return read;
 }
 
@@ -58,17 +58,17 @@ VatCodeLookup findVatCodeRecord(const QString& code) {
   // at the 25 rows.
   const Read<VatCodeRecord> exact = codes.findBy<&VatCodeRecord::VatCode>(code);
   if (exact && exact.record().VatCode == code) return {isam::Ok, exact.record()};
-  if (!exact && exact.status() != isam::NotFound) return {exact.status().code(), std::nullopt};
+  if (!exact && exact.status() != isam::NotFound) return {exact.status(), std::nullopt};
   std::optional<VatCodeRecord> found;
-  const int16_t status = codes.scan(Table<VatCodeRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
+  const isam::Status status = codes.scan(Table<VatCodeRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
                                     [&](const Read<VatCodeRecord>& row) {
                                       if (!row.record().VatCode.isEmpty() && sameVatCode(row.record().VatCode, code))
                                         found = row.record();
                                       return !found;
-                                    }).code();
+                                    });
   // A row found before a failure is the code all the same.
   if (found) return {isam::Ok, found};
-  return {status == isam::Ok ? int16_t(isam::NotFound) : status, std::nullopt};
+  return {status == isam::Ok ? isam::Status(isam::NotFound) : status, std::nullopt};
 }
 
 std::optional<RepeatedVatCode> findRepeatedVatCode(const VatCodeRows& rows) {
@@ -98,7 +98,7 @@ namespace {
 
 // The rows as the file holds them now, read through the save's own unit; the status of the first
 // read that failed otherwise (a row missing is an empty row).
-[[nodiscard]] int16_t storedVatCodeRows(const Table<VatCodeRecord>& codes, VatCodeRows& rows, int& failedRow) {
+isam::Status storedVatCodeRows(const Table<VatCodeRecord>& codes, VatCodeRows& rows, int& failedRow) {
   for (int row = 0; row < VatCodeRowCount; ++row) {
     const Read<VatCodeRecord> read = codes.find(vatCodeRowKey(row));
     if (read.status() == isam::NotFound) {
@@ -107,7 +107,7 @@ namespace {
     }
     if (!read) {
       failedRow = row;
-      return read.status().code();
+      return read.status();
     }
     rows[size_t(row)] = rowOf(read.record());
   }
@@ -236,12 +236,12 @@ Outcome saveVatCodeRows(const VatCodeRows& loaded, const VatCodeRows& typed) {
   const QString what = QStringLiteral("La tabella dei codici iva");
   return saveOverChangesElsewhere(loaded, what, [&](const VatCodeRows& base) -> SaveAttempt<VatCodeRows> {
     WorkSession session;
-    const int16_t begun = session.begin(codes) ? int16_t(isam::Ok) : session.status();
+    const isam::Status begun = session.begin(codes) ? isam::Status(isam::Ok) : session.status();
     ReportArchiveError(begun, OpWrite, VatCodesArchive, FirstWritePosition);
     if (begun != 0) return {Outcome::failure()};
     VatCodeRows stored;
     int failedRow = 0;
-    if (const int16_t status = storedVatCodeRows(codes, stored, failedRow); status != isam::Ok) {
+    if (const isam::Status status = storedVatCodeRows(codes, stored, failedRow); status != isam::Ok) {
       ReportArchiveError(status, OpRead, VatCodesArchive, int16_t(FirstWritePosition + failedRow));
       return {Outcome::failure()};
     }
@@ -258,7 +258,7 @@ Outcome saveVatCodeRows(const VatCodeRows& loaded, const VatCodeRows& typed) {
       code.VatRate = rates[row];
       code.NonDeductiblePercent = rows[row].nonDeductible ? NonDeductibleMark : 0;
       code.VatDescription = rows[row].description;
-      const int16_t status = codes.put(vatCodeRowKey(row), code, isam::InsertOrReplace).code();
+      const isam::Status status = codes.put(vatCodeRowKey(row), code, isam::InsertOrReplace);
       if (status != 0) {
         ReportArchiveError(status, OpWrite, VatCodesArchive, int16_t(FirstWritePosition + row));
         return {Outcome::failure()};
@@ -266,7 +266,7 @@ Outcome saveVatCodeRows(const VatCodeRows& loaded, const VatCodeRows& typed) {
     }
     if (!commitMade(session.commit(), OpWrite, VatCodesArchive, int16_t(FirstWritePosition + VatCodeRowCount - 1)))
       return {Outcome::failure()};
-    if (const int16_t status = codes.flush().code(); status != 0) {
+    if (const isam::Status status = codes.flush()) {
       ReportArchiveError(status, OpWrite, VatCodesArchive, int16_t(FirstWritePosition + VatCodeRowCount - 1));
       return {Outcome::failure()};
     }

@@ -42,7 +42,7 @@ bool sameVatCode(const QString& a, const QString& b);
 // A code looked up in the table: its row when found (status 0), none for an empty code or one the
 // table does not hold (1), or the status of a read that failed, which is no answer about the code.
 struct VatCodeLookup {
-  int16_t status = isam::NotFound;
+  isam::Status status = isam::NotFound;
   std::optional<VatCodeRecord> record;
   bool failed() const { return status != isam::Ok && status != isam::NotFound; }
 };

@@ -40,14 +40,14 @@ Read<AgendaRecord> readDiaryDay(int32_t serial, const QString& user) {
   return workingContext().table<AgendaRecord>().find(diaryKey(serial, user));
 }
 
-int16_t storeDiaryDay(int32_t serial, const QString& user, const AgendaRecord& page) {
+isam::Status storeDiaryDay(int32_t serial, const QString& user, const AgendaRecord& page) {
   const Table<AgendaRecord> diary = workingContext().table<AgendaRecord>();
   const QString key = diaryKey(serial, user);
   if (page.PlainText.isEmpty()) {
-    const int16_t status = diary.remove(key).code();
-    return status == isam::NotFound ? int16_t(isam::Ok) : status;
+    const isam::Status status = diary.remove(key);
+    return status == isam::NotFound ? isam::Status(isam::Ok) : status;
   }
-  return diary.put(key, page, isam::InsertOrReplace).code();
+  return diary.put(key, page, isam::InsertOrReplace);
 }
 
 std::optional<TextTooLong> diaryDayTooLong(const AgendaRecord& page) {
@@ -65,7 +65,7 @@ std::optional<DiaryHit> searchDiary(int32_t fromSerial, const QString& user, con
     high = KeyText(from);
   }
   std::optional<DiaryHit> hit;
-  const int16_t status = diary.scan(Table<AgendaRecord>::primary, low, high, direction, [&](const Read<AgendaRecord>& read) {
+  const isam::Status status = diary.scan(Table<AgendaRecord>::primary, low, high, direction, [&](const Read<AgendaRecord>& read) {
     if (read.key == from || read.key.mid(8) != user) return true;
     const std::optional<int32_t> serial = serialOfKey(read.key);
     if (!serial) return true;
@@ -73,7 +73,7 @@ std::optional<DiaryHit> searchDiary(int32_t fromSerial, const QString& user, con
     if (position < 0) return true;
     hit = DiaryHit{*serial, read.record(), position};
     return false;
-  }).code();
+  });
   // A hit found before a failed read is still a page that holds the text; without one the search
   // says no more than that it could not look further.
   if (!hit) ReportArchiveError(status, OpRead, diary.archive(), DiarySearchPosition);

@@ -31,7 +31,7 @@ Read<AgendaRecord> readDiaryDay(int32_t serial, const QString& user);
 
 // Stores the page of a day: an empty plain text deletes the day's record, so a day the operator
 // empties stays empty. The engine's status (a record that was not there to delete is no failure).
-[[nodiscard]] int16_t storeDiaryDay(int32_t serial, const QString& user, const AgendaRecord& page);
+isam::Status storeDiaryDay(int32_t serial, const QString& user, const AgendaRecord& page);
 
 // The page, when its record cannot hold it; its plain text is what the operator counts.
 [[nodiscard]] std::optional<TextTooLong> diaryDayTooLong(const AgendaRecord& page);

@@ -40,9 +40,9 @@ std::optional<TextTooLong> NotesPageFile::tooLong(const QString& richText, const
   return plainTextTooLong(Table<NotePageRecord>("nn", handle_).storedLength(pageOf(richText)), plainText);
 }
 
-int16_t NotesPageFile::store(const QString& key, const QString& richText) const {
+isam::Status NotesPageFile::store(const QString& key, const QString& richText) const {
   if (!isOpen()) return isam::BadArgument;
-  return Table<NotePageRecord>("nn", handle_).put(key, pageOf(richText), isam::InsertOrReplace).code();
+  return Table<NotePageRecord>("nn", handle_).put(key, pageOf(richText), isam::InsertOrReplace);
 }
 
 } // namespace zenfo

@@ -33,7 +33,7 @@ class NotesPageFile {
   // as the operator counts it.
   [[nodiscard]] std::optional<TextTooLong> tooLong(const QString& richText, const QString& plainText) const;
   // Inserts or replaces the page; the engine's status.
-  [[nodiscard]] int16_t store(const QString& key, const QString& richText) const;
+  isam::Status store(const QString& key, const QString& richText) const;
 
  private:
   int32_t handle_ = 0;

@@ -26,7 +26,7 @@ Fields fieldsOf(NotesParamRecord& r, NotesKind kind) {
 
 // Record "1" read into the working image, a failed read reported (1312).
 void readIntoImage(const Read<NotesParamRecord>& read) {
-  ReportArchiveError(read.into(workingContext().editNotesParameters()).code(), OpRead, NotesParamArchive, 1312);
+  ReportArchiveError(read.into(workingContext().editNotesParameters()), OpRead, NotesParamArchive, 1312);
 }
 
 Read<NotesParamRecord> findNotesRecord() { return workingContext().tableAsOpen<NotesParamRecord>().find("1"); }
@@ -67,7 +67,7 @@ bool saveNotesParameters(NotesKind kind, const NotesParamEntry& entry) {
   // A record that is not there yet starts empty: nothing of another record leaks into it.
   NotesParamRecord written = stored.ok() ? stored.record() : NotesParamRecord{};
   putNotesEntry(written, entry, kind);
-  const int16_t status = workingContext().tableAsOpen<NotesParamRecord>().put("1", written, isam::InsertOrReplace).code();
+  const isam::Status status = workingContext().tableAsOpen<NotesParamRecord>().put("1", written, isam::InsertOrReplace);
   const bool saved = status == isam::Ok;
   ReportArchiveError(status, OpWrite, NotesParamArchive, 1311);
   // Read back into the working image for what the windows show; a failed read is reported there.

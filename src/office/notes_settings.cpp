@@ -13,7 +13,7 @@ void readNotesParameters() {
   WorkSession session;
   session.useShared<NotesParamRecord>(); // a failed open has been reported, and the read goes on
   const Read<NotesParamRecord> read = workingContext().tableAsOpen<NotesParamRecord>().find("1");
-  ReportArchiveError(read.into(workingContext().editNotesParameters()).code(), OpRead, 47, 1312);
+  ReportArchiveError(read.into(workingContext().editNotesParameters()), OpRead, 47, 1312);
 }
 
 } // namespace zenfo

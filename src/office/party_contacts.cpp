@@ -19,11 +19,11 @@ constexpr int16_t PartiesReadPosition = 2141;
 template <typename Visit>
 bool scanParties(const QString& kind, Visit&& visit) {
   const Table<AccountRecord> accounts = workingContext().table<AccountRecord>();
-  const int16_t status = accounts.scan(Table<AccountRecord>::on<&AccountRecord::AccountName>, std::nullopt, std::nullopt,
+  const isam::Status status = accounts.scan(Table<AccountRecord>::on<&AccountRecord::AccountName>, std::nullopt, std::nullopt,
                                        Direction::Forward, [&](const Read<AccountRecord>& read) {
                                          if (read.record().AccountType == kind) visit(read.record());
                                          return true;
-                                       }).code();
+                                       });
   return readFinished(status, accounts.archive(), PartiesReadPosition);
 }
 

@@ -44,7 +44,7 @@ bool gatherJournal(const CardRequest& request, std::vector<CardLine>& lines, Des
                  lines.push_back(std::move(line));
                  return true;
                });
-  return readFinished(status.code(), journal.archive(), CardJournalReadPosition);
+  return readFinished(status, journal.archive(), CardJournalReadPosition);
 }
 
 } // namespace

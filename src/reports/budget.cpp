@@ -34,14 +34,14 @@ Lookup readForecast(const QString& accountKey, MonthlyForecasts& months) {
   return found;
 }
 
-int16_t writeForecast(const QString& accountKey, const MonthlyForecasts& months) {
+isam::Status writeForecast(const QString& accountKey, const MonthlyForecasts& months) {
   WorkSession session;
   if (!session.useShared<BudgetRecord>()) return isam::BadHandle;  // the open was reported
   BudgetRecord record;
   record.AccountKey = accountKey;
   for (size_t m = 0; m < months.size(); ++m) record.MonthlyForecast[m + 1] = months[m].toDouble();
   const Table<BudgetRecord> budget = workingContext().tableAsOpen<BudgetRecord>();
-  const int16_t status = budget.put(accountKey, record, isam::InsertOrReplace).code();
+  const isam::Status status = budget.put(accountKey, record, isam::InsertOrReplace);
   ReportArchiveError(status, OpWrite, budget.archive(), ForecastWritePosition);
   return status;
 }
@@ -61,7 +61,7 @@ std::optional<std::vector<BudgetReportRow>> budgetRows(RowKind kind, const QStri
     for (BudgetReportRow& row : rows) {
       const Read<BudgetRecord> stored = budget.find(row.key);
       if (stored) row.forecast = Currency::fromDouble(stored.record().MonthlyForecast[size_t(month)]);
-      else if (stored.status() != isam::NotFound && !readFinished(stored.status().code(), budget.archive(), ForecastReadPosition))
+      else if (stored.status() != isam::NotFound && !readFinished(stored.status(), budget.archive(), ForecastReadPosition))
         return std::nullopt;
     }
   }

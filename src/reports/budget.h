@@ -25,7 +25,7 @@ Lookup readForecast(const QString& accountKey, MonthlyForecasts& months);
 
 // Writes the twelve months under the group's or account's key, replacing any earlier forecast.
 // The status of the write, reported (archive 38, position 21294) when it failed.
-[[nodiscard]] int16_t writeForecast(const QString& accountKey, const MonthlyForecasts& months);
+isam::Status writeForecast(const QString& accountKey, const MonthlyForecasts& months);
 
 struct BudgetReportRow {
   QString key;

@@ -41,12 +41,12 @@ struct DateBounds {
   QHash<QString, Currency*> rowOfGroup;
   for (MastroRow& row : rows) rowOfGroup.insert(row.MastroKey, &row.MastroTotal);
   QHash<QString, Currency*> totals;
-  const int16_t status = chart.scan(Table<AccountRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
+  const isam::Status status = chart.scan(Table<AccountRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
                                     [&](const Read<AccountRecord>& read) {
                                       if (Currency* total = rowOfGroup.value(read.record().MastroNumber))
                                         totals.insert(read.key, total);
                                       return true;
-                                    }).code();
+                                    });
   if (!readFinished(status, chart.archive(), ChartReadPosition)) return std::nullopt;
   return totals;
 }
@@ -60,14 +60,14 @@ bool addJournal(const DateBounds& bounds, bool dateIsKey, const QHash<QString, C
   if (!session.useShared<R>()) return false;
   const Table<R> journal = workingContext().tableAsOpen<R>();
   const bool ranged = !bounds.from.isEmpty() || !bounds.to.isEmpty();
-  const int16_t status = journal.scan(Table<R>::primary, std::nullopt, std::nullopt, Direction::Forward, [&](const Read<R>& read) {
+  const isam::Status status = journal.scan(Table<R>::primary, std::nullopt, std::nullopt, Direction::Forward, [&](const Read<R>& read) {
     const R& line = read.record();
     Currency* total = totals.value(line.AccountKey);
     if (!total) return true;  // no account, or one outside every group
     if (ranged && !bounds.holds(dateIsKey ? line.*Date : DateToKey(line.*Date))) return true;
     *total += Currency::fromDouble(line.TaxableAmount) + Currency::fromDouble(line.OtherAmount);
     return true;
-  }).code();
+  });
   return readFinished(status, journal.archive(), JournalReadPosition);
 }
 
@@ -78,11 +78,11 @@ std::optional<std::vector<MastroRow>> sumChartRows(RowKind kind, const std::opti
   const Table<AccountRecord> chart = workingContext().table<AccountRecord>();
   const QString type = kind == RowKind::Groups ? GroupKind : AccountKind;
   std::vector<MastroRow> rows;
-  const int16_t status = chart.scan(Table<AccountRecord>::on<&AccountRecord::AccountType>, type, type, Direction::Forward,
+  const isam::Status status = chart.scan(Table<AccountRecord>::on<&AccountRecord::AccountType>, type, type, Direction::Forward,
                                     [&](const Read<AccountRecord>& read) {
                                       rows.push_back({read.key, read.record().AccountName, read.record().AccountSide, Currency()});
                                       return true;
-                                    }).code();
+                                    });
   if (!readFinished(status, chart.archive(), ChartReadPosition)) return std::nullopt;
   QHash<QString, Currency*> totals;
   if (kind == RowKind::Groups) {

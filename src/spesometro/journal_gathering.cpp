@@ -64,13 +64,13 @@ JournalGathering gatherFrom(GatheringProfile profile, const VatCodeChoices& code
   DocumentGathering gathering(profile, partyOf, codes, CompanyReadRecord.CompanyVatNumber, WorkYear);
   Progress progress(QStringLiteral("Caricamento dati"));
   bool cancelled = false;
-  const int16_t status = workingContext().tableAsOpen<R>()
+  const isam::Status status = workingContext().tableAsOpen<R>()
                              .scan(numberIndex<Book>(), std::nullopt, std::nullopt, Direction::Forward,
                                    [&](const Read<R>& read) {
                                      if (!progress.step()) return !(cancelled = true);
                                      gathering.add(lineOf(read.record()));
                                      return !parties->failed();
-                                   }).code();
+                                   });
   if (cancelled) {
     result.status = JournalGathering::Cancelled;
   } else if (parties->failed()) {

@@ -176,7 +176,7 @@ std::optional<std::vector<SalesExportRow>> readSalesExportRows() {
       });
   if (accounts.failed()) return std::nullopt; // the cache reported the read
   if (status != isam::Ok) {
-    ReportArchiveError(status.code(), OpRead, SalesBook::archive, kJournalOpenPosition);
+    ReportArchiveError(status, OpRead, SalesBook::archive, kJournalOpenPosition);
     return std::nullopt;
   }
   return rows;

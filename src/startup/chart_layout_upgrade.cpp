@@ -46,8 +46,8 @@ ChartUpgradeOutcome fail(const QString& reason) {
 
 // Opens the year's chart, rebuilding a map that no longer matches its records: that is how a
 // conversion interrupted between moving the records and moving the map leaves the file.
-[[nodiscard]] int16_t openChart(const QString& name, int32_t& handle) {
-  int16_t status = datafiles::open(name, handle);
+isam::Status openChart(const QString& name, int32_t& handle) {
+  isam::Status status = datafiles::open(name, handle);
   if (status == isam::DamagedMap) {
     int32_t zero = 0, count = 0;
     if (VTMakeMap(isam::canonicalPath(name.toStdString()) + ".ISD", zero, count) == 0)
@@ -77,7 +77,7 @@ ChartUpgradeOutcome convert() {
 
   isam::Status status = openChart(chartName, c.chart);
   if (status != 0) {
-    ReportArchiveError(status.code(), OpOpen, chartArchive(), Position);
+    ReportArchiveError(status, OpOpen, chartArchive(), Position);
     // Only a year that has no chart at all gets a new empty one; a chart that exists but does
     // not open is never replaced.
     if (status != isam::FileMissing)
@@ -103,7 +103,7 @@ ChartUpgradeOutcome convert() {
         QStringLiteral("Impossibile creare il file temporaneo del piano dei conti (errore %1).").arg(status.code()));
   c.scratchMade = true;
   status = datafiles::open(c.scratchName, c.scratch);
-  ReportArchiveError(status.code(), OpOpen, chartArchive(), Position);
+  ReportArchiveError(status, OpOpen, chartArchive(), Position);
   if (status != 0)
     return fail(
         QStringLiteral("Impossibile aprire il file temporaneo del piano dei conti (errore %1).").arg(status.code()));
@@ -115,14 +115,14 @@ ChartUpgradeOutcome convert() {
   const bool inUnit = session.begin(converted);
   if (c.chart) {
     const Table<OldAccountRecord> old(oldAccountFile(), c.chart);
-    int16_t written = 0;
+    isam::Status written = isam::Ok;
     status = old.walk(Table<OldAccountRecord>::primary, Direction::Forward, [&](const Read<OldAccountRecord>& read) {
-      written = converted.put(read.key, convertedAccount(read.record()), isam::InsertOnly).code();
+      written = converted.put(read.key, convertedAccount(read.record()), isam::InsertOnly);
       ReportArchiveError(written, OpWrite, chartArchive(), Position);
       return written == 0;
     });
     if (written != 0)
-      return fail(QStringLiteral("Errore %1 durante la scrittura del piano dei conti convertito.").arg(written));
+      return fail(QStringLiteral("Errore %1 durante la scrittura del piano dei conti convertito.").arg(written.code()));
     // Anything but the end of the file means the walk stopped short, on a record it could not
     // read: the accounts after it would be lost.
     if (status != isam::NotFound)
@@ -131,7 +131,7 @@ ChartUpgradeOutcome convert() {
   if (inUnit) {
     // A copy the disk did not confirm is in the scratch all the same, and takes the chart's place.
     status = session.commit();
-    if (status == isam::NotConfirmed) status = commitMade(status.code(), OpWrite, chartArchive(), Position) ? isam::Status(isam::Ok) : status;
+    if (status == isam::NotConfirmed) status = commitMade(status, OpWrite, chartArchive(), Position) ? isam::Status(isam::Ok) : status;
     if (status != 0)
       return fail(QStringLiteral("Errore %1 durante la scrittura del piano dei conti convertito.").arg(status.code()));
   }

@@ -38,10 +38,10 @@ bool isCurrentDataVersion(const QString& version) {
 QStringList companyNamesInOrder() {
   std::vector<QString> names;
   const Table<CompanyRecord> file = companies();
-  const int16_t status = file.walk(CompanyNameIndex, Direction::Forward, [&](const Read<CompanyRecord>& company) {
+  const isam::Status status = file.walk(CompanyNameIndex, Direction::Forward, [&](const Read<CompanyRecord>& company) {
     if (!company.record().CompanyName.isEmpty()) names.push_back(company.record().CompanyName);
     return true;
-  }).code();
+  });
   // The walk ends past the last name (1); a list cut short would hide companies that exist.
   if (status != isam::NotFound && !readFinished(status, file.archive(), CompanyListReadPosition)) return {};
   // As a reader orders names, not as the name index keeps them.
@@ -80,15 +80,15 @@ namespace {
 
 // The counter "versione" into `counter`, a missing one as an empty record: 0 then; a read that
 // failed is reported and its status returned.
-[[nodiscard]] int16_t readVersionCounter(CounterRecord& counter) {
+isam::Status readVersionCounter(CounterRecord& counter) {
   const Table<CounterRecord> file = counters();
   const Read<CounterRecord> version = file.find(VersionCounter);
   if (version.status() == isam::NotFound) {
     counter = CounterRecord{};
     return isam::Ok;
   }
-  ReportArchiveError(version.status().code(), OpRead, file.archive(), VersionReadPosition);
-  return version.into(counter).code();
+  ReportArchiveError(version.status(), OpRead, file.archive(), VersionReadPosition);
+  return version.into(counter);
 }
 
 } // namespace
@@ -99,13 +99,13 @@ std::optional<QString> readDataVersion() {
   return version.CounterText;
 }
 
-int16_t storeDataVersion() {
+isam::Status storeDataVersion() {
   // The counter keeps its number: one that cannot be read is not written over.
   CounterRecord stored;
-  if (const int16_t status = readVersionCounter(stored); status != isam::Ok) return status;
+  if (const isam::Status status = readVersionCounter(stored); status != isam::Ok) return status;
   stored.CounterText = CurrentDataVersion;
   const Table<CounterRecord> file = counters();
-  const int16_t status = file.put(VersionCounter, stored, isam::InsertOrReplace).code();
+  const isam::Status status = file.put(VersionCounter, stored, isam::InsertOrReplace);
   ReportArchiveError(status, OpWrite, file.archive(), VersionWritePosition);
   return status;
 }

@@ -51,7 +51,7 @@ int preselectedYear(const QStringList& years, int calendarYear);
 // Stores CurrentDataVersion as the text of counter "versione", keeping the counter's number: the
 // write's status, 0 when stored. A counter that cannot be read is not written over (its read's
 // failure is reported and the status is not 0); a failed write is reported (position 1306).
-[[nodiscard]] int16_t storeDataVersion();
+isam::Status storeDataVersion();
 
 // "Scelta azienda" from the menu, before the choice shows again: closes the accounts ("pc"),
 // counters ("pr") and year-status ("ct") files in that order, reporting each close

@@ -18,7 +18,7 @@ bool storeCompanyPassword(const CompanyRecord& record, const QString& stored, in
   CompanyRecord changed = record;
   changed.CompanyPassword = stored;
   const Table<CompanyRecord> table = passwordStoreCompanies();
-  const int16_t status = table.put(CompanyCode, changed, isam::Rewrite).code();
+  const isam::Status status = table.put(CompanyCode, changed, isam::Rewrite);
   const bool written = status == 0;
   // The company in use is the one a later password check reads.
   if (written) workingContext().editCompany() = changed;

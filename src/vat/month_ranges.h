@@ -20,9 +20,9 @@ KeyRange monthKeyRanges(const QString& workYear, int month, std::initializer_lis
 // Scans the month's values in order; `visit` returns false to stop. 0 when every range was read
 // or the visit stopped; otherwise the scan's failure.
 template <typename R, typename Visit>
-[[nodiscard]] int16_t scanKeyRanges(const Table<R>& table, typename Table<R>::Index index, const KeyRange& ranges,
+isam::Status scanKeyRanges(const Table<R>& table, typename Table<R>::Index index, const KeyRange& ranges,
                       Visit&& visit) {
-  return table.scan(index, ranges, Direction::Forward, [&](const Read<R>& read) { return visit(read.record()); }).code();
+  return table.scan(index, ranges, Direction::Forward, [&](const Read<R>& read) { return visit(read.record()); });
 }
 
 } // namespace zenfo

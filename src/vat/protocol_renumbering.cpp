@@ -61,12 +61,12 @@ Outcome FreeProtocolNumber(const QString& typed, const std::function<bool()>& st
 
   std::vector<RenumberedLine> numbered;
   bool highestHeld = false;
-  const int16_t read = journal.scan(byProtocol, KeyText(protocolText(n).toStdString()), KeyText(protocolText(HighestProtocol).toStdString()),
+  const isam::Status read = journal.scan(byProtocol, KeyText(protocolText(n).toStdString()), KeyText(protocolText(HighestProtocol).toStdString()),
                Direction::Forward, [&](const Read<PurchaseJournalRecord>& read) {
                  if (read.record().ProtocolNumber.toInt() == HighestProtocol) highestHeld = true;
                  numbered.push_back({read.key, read.record()});
                  return true;
-               }).code();
+               });
   // A line that cannot be read would keep its protocol while the others move onto it.
   if (read != isam::Ok) {
     IsamStatus = read;
@@ -79,7 +79,7 @@ Outcome FreeProtocolNumber(const QString& typed, const std::function<bool()>& st
   });
   if (highestHeld && wouldTakeHighest) return silentRefusal();
 
-  int16_t status = session.begin(journal) ? int16_t(isam::Ok) : session.status();
+  isam::Status status = session.begin(journal) ? int16_t(isam::Ok) : session.status();
   for (size_t i = 0; status == isam::Ok && i < moved.size(); ++i) {
     if (step && !step()) {
       // The operator stopped it: nothing changed, and nothing to beep about.
@@ -87,7 +87,7 @@ Outcome FreeProtocolNumber(const QString& typed, const std::function<bool()>& st
       cancelled.beep = false;
       return cancelled;
     }
-    status = journal.put(moved[i].key, moved[i].line, isam::Rewrite).code();
+    status = journal.put(moved[i].key, moved[i].line, isam::Rewrite);
   }
   // Renumbered without the disk's confirmation is renumbered: going on as done keeps the
   // operator from moving the same lines a second time.

@@ -113,7 +113,7 @@ ReceiptsRegisterResult composeReceiptsRegister(const ReceiptsRegisterSettings& s
   return composer.finish();
 }
 
-int16_t scanReceiptsJournalMonth(int32_t receiptsJournal, int month, const QString& workYear,
+isam::Status scanReceiptsJournalMonth(int32_t receiptsJournal, int month, const QString& workYear,
                                  const std::function<bool(const ReceiptsJournalRecord&)>& visit) {
   return scanKeyRanges(Table<ReceiptsJournalRecord>("ic", receiptsJournal),
                        Table<ReceiptsJournalRecord>::on<&ReceiptsJournalRecord::RegistrationDateKey>,

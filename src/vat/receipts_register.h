@@ -56,7 +56,7 @@ ReceiptsRegisterResult composeReceiptsRegister(const ReceiptsRegisterSettings& s
                                                const std::vector<ReceiptsJournalRecord>& lines);
 
 // The receipts journal's lines of `month` in registration-date order, by the engine's range scan.
-[[nodiscard]] int16_t scanReceiptsJournalMonth(int32_t receiptsJournal, int month, const QString& workYear,
+isam::Status scanReceiptsJournalMonth(int32_t receiptsJournal, int month, const QString& workYear,
                                  const std::function<bool(const ReceiptsJournalRecord&)>& visit);
 
 // The print's run over the data files: the VAT table read once (positions 837 to 861), the

@@ -69,11 +69,11 @@ std::optional<ReceiptsSummary> summariseReceiptsJournal(const QString& from, con
   if (!session.useShared<ReceiptsJournalRecord>()) return std::nullopt;
   // The keys are the counter's numbers after a blank: their value is the registration order.
   const Table<ReceiptsJournalRecord> journal = workingContext().tableAsOpen<ReceiptsJournalRecord>();
-  const int16_t status = journal.scan(Table<ReceiptsJournalRecord>::on<&ReceiptsJournalRecord::RegistrationDateKey>, KeyText(from), KeyText(to),
+  const isam::Status status = journal.scan(Table<ReceiptsJournalRecord>::on<&ReceiptsJournalRecord::RegistrationDateKey>, KeyText(from), KeyText(to),
             Direction::Forward, [&](const Read<ReceiptsJournalRecord>& read) {
               sums.add(read.key.trimmed().toLongLong(), read.record(), from, to);
               return true;
-            }).code();
+            });
   if (!readFinished(status, journal.archive(), ReceiptsSummaryReadPosition)) return std::nullopt;
   return sums.summary();
 }

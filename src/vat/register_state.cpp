@@ -20,7 +20,7 @@ Table<CounterRecord> counters() { return workingContext().table<CounterRecord>()
 
 std::optional<RegisterState> readRegisterState(std::string_view counter, int16_t position) {
   const Read<CounterRecord> read = counters().find(std::string(counter));
-  if (position != 0) ReportArchiveError(read.status().code(), OpRead, CountersArchive, position);
+  if (position != 0) ReportArchiveError(read.status(), OpRead, CountersArchive, position);
   if (!read) return std::nullopt;
   return RegisterState{read.record().CounterValue, read.record().CounterText};
 }
@@ -37,15 +37,15 @@ StoreResult changeCounter(std::string_view counter, const std::function<void(Cou
   const Read<CounterRecord> read = counters().find(key);
   // A missing counter is written afresh; one that cannot be read is not written over.
   if (read.status() != isam::NotFound)
-    ReportArchiveError(read.status().code(), OpRead, CountersArchive, readPosition != 0 ? readPosition : writePosition);
+    ReportArchiveError(read.status(), OpRead, CountersArchive, readPosition != 0 ? readPosition : writePosition);
   if (read.status() != isam::Ok && read.status() != isam::NotFound) {
     unlockCounter(counter);
     return StoreResult::WriteFailed;
   }
   CounterRecord record = read.ok() ? read.record() : CounterRecord{};
   change(record);
-  int16_t written = counters().put(key, record, isam::InsertOrReplace).code();
-  if (written == isam::Ok) written = counters().flush().code();
+  isam::Status written = counters().put(key, record, isam::InsertOrReplace);
+  if (written == isam::Ok) written = counters().flush();
   ReportArchiveError(written, OpWrite, CountersArchive, writePosition);
   unlockCounter(counter);
   return written == isam::Ok ? StoreResult::Stored : StoreResult::WriteFailed;

@@ -83,7 +83,7 @@ JournalWalk walkJournalMonth(typename Table<R>::Index index, const KeyRange& ran
     walk.readFailed = true;
     return walk;
   }
-  const int16_t status = scanKeyRanges(workingContext().tableAsOpen<R>(), index, ranges, [&](const R& line) {
+  const isam::Status status = scanKeyRanges(workingContext().tableAsOpen<R>(), index, ranges, [&](const R& line) {
     if (step && !step()) {
       walk.cancelled = true;
       return false;

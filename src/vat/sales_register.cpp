@@ -157,7 +157,7 @@ SalesRegisterResult composeSalesRegister(const SalesRegisterSettings& settings, 
   return composer.finish();
 }
 
-int16_t scanSalesJournalMonth(int32_t salesJournal, int month, const QString& workYear,
+isam::Status scanSalesJournalMonth(int32_t salesJournal, int month, const QString& workYear,
                               const std::function<bool(const SalesJournalRecord&)>& visit) {
   return scanKeyRanges(Table<SalesJournalRecord>("iv", salesJournal), Table<SalesJournalRecord>::on<&SalesJournalRecord::DateNumberKey>,
                        monthKeyRanges(workYear, month, {0, 5}), visit);

@@ -94,7 +94,7 @@ SalesRegisterResult composeSalesRegister(const SalesRegisterSettings& settings, 
 // The sales journal's lines of `month` in the order of index 13 (registration date and
 // document number), read by the engine's range scan from the month's first key. `visit` returns
 // false to stop. The scan's status: 0 when every line was read or `visit` stopped it.
-[[nodiscard]] int16_t scanSalesJournalMonth(int32_t salesJournal, int month, const QString& workYear,
+isam::Status scanSalesJournalMonth(int32_t salesJournal, int month, const QString& workYear,
                               const std::function<bool(const SalesJournalRecord&)>& visit);
 
 // The print's run over the data files: the VAT table (read once, positions 777 to 801 and 7811),

@@ -69,12 +69,12 @@ void readJournal(Progress& progress, std::vector<VatJournalLine>& lines, VatBook
     return;
   }
   const Table<R> journal = workingContext().tableAsOpen<R>();
-  const int16_t status = journal.scan(Table<R>::primary, std::nullopt, std::nullopt, Direction::Forward,
+  const isam::Status status = journal.scan(Table<R>::primary, std::nullopt, std::nullopt, Direction::Forward,
                                       [&](const Read<R>& line) {
                                         if (!progress.step()) return false;
                                         lines.push_back(lineOf(line.record()));
                                         return true;
-                                      }).code();
+                                      });
   if (progress.cancelled()) read.cancelled = true;
   else if (!readFinished(status, journal.archive(), SettlementJournalReadPosition))
     read.readFailed = true;

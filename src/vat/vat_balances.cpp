@@ -32,7 +32,7 @@ VatBalanceRecord recordOf(const VatBalanceSlots& held) {
 
 [[nodiscard]] std::optional<VatBalanceSlots> readOpen(const Table<VatBalanceRecord>& balances, int16_t position) {
   const Read<VatBalanceRecord> read = balances.find(BalancesKey);
-  ReportArchiveError(read.status().code(), OpRead, VatBalancesArchive, position);
+  ReportArchiveError(read.status(), OpRead, VatBalancesArchive, position);
   if (!read) return std::nullopt;
   return slotsOf(read.record());
 }
@@ -80,7 +80,7 @@ VatBalancesRead readVatBalances(int16_t position) {
   const OpenBalances file;
   if (!file.ok()) return {std::nullopt, true};
   const Read<VatBalanceRecord> read = file.table().find(BalancesKey);
-  ReportArchiveError(read.status().code(), OpRead, VatBalancesArchive, position);
+  ReportArchiveError(read.status(), OpRead, VatBalancesArchive, position);
   if (!read) return {std::nullopt, read.status() != isam::NotFound};
   return {slotsOf(read.record()), false};
 }
@@ -102,8 +102,8 @@ Outcome changeVatBalanceSlot(int slot, Currency value, int16_t readPosition, int
   std::optional<VatBalanceSlots> held = readOpen(balances, readPosition);
   if (!held) return Outcome::failure();
   held->slot(slot) = value;
-  int16_t written = balances.put(BalancesKey, recordOf(*held), isam::Rewrite).code();
-  if (written == isam::Ok) written = balances.flush().code();
+  isam::Status written = balances.put(BalancesKey, recordOf(*held), isam::Rewrite);
+  if (written == isam::Ok) written = balances.flush();
   ReportArchiveError(written, OpWrite, VatBalancesArchive, writePosition);
   if (written != isam::Ok) return Outcome::failure();
   return Outcome::success();

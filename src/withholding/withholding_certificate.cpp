@@ -62,7 +62,7 @@ std::optional<std::map<QString, std::vector<CertificateRow>>> collectCertificate
                                                            Currency::fromDouble(r.AmountPaid)});
                             return true;
                           });
-  if (!readFinished(status.code(), WithholdingArchive, RowsReadPosition)) return std::nullopt;
+  if (!readFinished(status, WithholdingArchive, RowsReadPosition)) return std::nullopt;
   return rows;
 }
 
@@ -151,7 +151,7 @@ std::optional<CertificateDocuments> composeAllCertificates(const std::vector<Sum
     const Read<AccountRecord> read = chartNames().find(payee.key);
     if (read) account = read.record();
     else if (read.status() == isam::NotFound) account.AccountName = payee.name;
-    else if (!readFinished(read.status().code(), chartNames().archive(), CertificatePayeeReadPosition)) return std::nullopt;
+    else if (!readFinished(read.status(), chartNames().archive(), CertificatePayeeReadPosition)) return std::nullopt;
     documents.append(composeCertificate(account, found->second, settings, CompanyReadRecord));
   }
   return documents;

@@ -21,7 +21,7 @@ Outcome insertNumbered(const R& record) {
   if (!file.useShared<R>() || !counter.lockCounter(NumberCounter)) return Outcome::failure();
   const Table<R> table = workingContext().tableAsOpen<R>();
   std::string key;
-  int16_t status = isam::Ok;
+  isam::Status status = isam::Ok;
   bool numbered = true;
   for (;;) {
     const std::optional<int32_t> number = takeCounterNumber(NumberCounter, 8109, 8110);
@@ -30,7 +30,7 @@ Outcome insertNumbered(const R& record) {
       break;
     }
     key = counterKey(NumberCounter, *number);
-    status = table.put(key, record, isam::InsertOnly).code();
+    status = table.put(key, record, isam::InsertOnly);
     if (status != isam::Duplicate) break;
   }
   if (numbered) ReportArchiveError(status, OpWrite, WithholdingArchive, 8852);

@@ -34,7 +34,7 @@ enum class WithholdingOrder { Registration, PaymentDate };
 // One payee's records in the file open as `table`, in registration (key) order or in payment
 // date order. The status of the read: 0, or the failure that ended it.
 template <typename R>
-[[nodiscard]] int16_t supplierWithholdings(const Table<R>& table, const QString& supplierKey, WithholdingOrder order,
+isam::Status supplierWithholdings(const Table<R>& table, const QString& supplierKey, WithholdingOrder order,
                              std::vector<R>& records) {
   auto keep = [&records](const Read<R>& read) {
     records.push_back(read.record());
@@ -44,10 +44,10 @@ template <typename R>
   // orders one payee's records by date.
   if (order == WithholdingOrder::Registration)
     return table.scan(Table<R>::template on<&R::SupplierKey>, KeyText(supplierKey), KeyText(supplierKey),
-                      Direction::Forward, keep).code();
+                      Direction::Forward, keep);
   // The payee's five digits followed by the payment date's eight.
   return table.scan(Table<R>::template on<&R::SupplierDateKey>, KeyRange::withPrefix(supplierKey, 8), Direction::Forward,
-                    keep).code();
+                    keep);
 }
 
 } // namespace zenfo

@@ -53,8 +53,8 @@ Outcome deleteRegistration(const QString& key) {
   const Table<R> table = workingContext().tableAsOpen<R>();
   const Read<R> found = table.find(key);
   if (found.status() == isam::NotFound) return Outcome::refusal({}, {}).withoutBeep();
-  if (!readFinished(found.status().code(), WithholdingArchive, 8539)) return Outcome::failure();
-  const int16_t status = table.remove(key).code();
+  if (!readFinished(found.status(), WithholdingArchive, 8539)) return Outcome::failure();
+  const isam::Status status = table.remove(key);
   ReportArchiveError(status, OpDelete, WithholdingArchive, 8539);
   return status == isam::Ok ? Outcome::success(key) : Outcome::failure();
 }

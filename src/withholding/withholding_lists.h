@@ -70,9 +70,9 @@ template <typename R, typename Visit>
 [[nodiscard]] bool walkFromDate(const QString& fromKey, Visit&& visit) {
   WorkSession session;
   if (!session.useShared<R>()) return false;
-  const int16_t status = workingContext().tableAsOpen<R>().scan(
+  const isam::Status status = workingContext().tableAsOpen<R>().scan(
       Table<R>::template on<&R::PaymentDate>, KeyText(fromKey), std::nullopt, Direction::Forward,
-      [&](const Read<R>& read) { return visit(read.record(), read.key); }).code();
+      [&](const Read<R>& read) { return visit(read.record(), read.key); });
   return readFinished(status, WithholdingArchive, WithholdingListReadPosition);
 }
 

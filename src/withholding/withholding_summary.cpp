@@ -55,7 +55,7 @@ std::optional<std::map<QString, SupplierTotals>> SumSupplierWithholdings(const Q
                             t.withheld += Currency::fromDouble(r.Withholding);
                             return true;
                           });
-  if (!readFinished(status.code(), WithholdingArchive, TotalsReadPosition)) return std::nullopt;
+  if (!readFinished(status, WithholdingArchive, TotalsReadPosition)) return std::nullopt;
   return totals;
 }
 
@@ -85,12 +85,12 @@ QStringList summaryTotalLines(const SupplierTotals& grand) {
 bool visitWithholdingPayees(const std::function<void(const QString& key, const AccountRecord& account)>& visit,
                             const std::function<bool(std::string_view key)>& wanted) {
   const Table<AccountRecord> chart = chartNames();
-  const int16_t status = chart.scanWanted(nameIndexOf<AccountRecord>(), std::nullopt, std::nullopt, Direction::Forward,
+  const isam::Status status = chart.scanWanted(nameIndexOf<AccountRecord>(), std::nullopt, std::nullopt, Direction::Forward,
                                           wanted, [&](const Read<AccountRecord>& read) {
                                             if (acceptsAccountType(NameKind::SupplierOrAgent, read.record().AccountType))
                                               visit(read.key, read.record());
                                             return true;
-                                          }).code();
+                                          });
   return readFinished(status, chart.archive(), PayeesReadPosition);
 }
 
@@ -141,7 +141,7 @@ std::optional<ReportLines> composeWithholdingSummary(const std::vector<SummaryPa
       const Read<AccountRecord> read = chartNames().find(payee.key);
       if (read) account = read.record();
       else if (read.status() == isam::NotFound) account.AccountName = payee.name;
-      else if (!readFinished(read.status().code(), chartNames().archive(), PayeeReadPosition)) return std::nullopt;
+      else if (!readFinished(read.status(), chartNames().archive(), PayeeReadPosition)) return std::nullopt;
       print(summaryPartyLines(account, found->second) << SummaryRule);
       grand += found->second;
     }

@@ -44,12 +44,12 @@ TEST_F(ImportDataAccessTest, ShowArchiveErrorShowsTheOneBoxOfEachFailure) {
 
 TEST_F(ImportDataAccessTest, TheSharedProceduresReportThroughTheToolOnceInstalled) {
   installToolArchiveErrorReport();
-  IsamStatus = 0;
-  ReportArchiveError(4, 2, 1, 23);
+  IsamStatus = isam::Ok;
+  ReportArchiveError(isam::DamagedMap, 2, 1, 23);
   EXPECT_EQ(messages.beeps(), 1);
   EXPECT_EQ(messages.prompts(), QStringList{failureBox(" 4", "apertura file", "piano conti", " 23").prompt});
   messages.clear();
-  ReportArchiveError(2, 3, 20, 40);
+  ReportArchiveError(isam::Duplicate, 3, 20, 40);
   EXPECT_EQ(messages.prompts(), QStringList{failureBox(" 2", "chiusura file", "codici pag.", " 40").prompt});
   EXPECT_EQ(IsamStatus, 0);
 }

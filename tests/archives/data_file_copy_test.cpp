@@ -61,7 +61,7 @@ TEST_F(DataFileCopy, ADiskThatFillsAtAnyWriteLeavesNoCopyAndTheSourceWhole) {
   const SeedRows source = codes({"01", "04", "22"});
   createFileWithRecords({name("civa"), "civa"}, source);
   const QStringList before = diskFiles();
-  int16_t status = 0;
+  isam::Status status = isam::Ok;
   int writes = 0;
   for (; writes < 200; ++writes) {
     isam::setDiskFullAfterWrites(writes);

@@ -948,7 +948,7 @@ TEST_F(RestoreTest, EveryDataFileHoldsItsSchemaOnItsFirstPageAndItsMetaRowsOnALe
   int32_t handle = 0;
   ASSERT_EQ(datafiles::open(fileName("2016", "AA", "sd"), handle), isam::Ok);
   std::vector<DocumentDueDate> found;
-  const int16_t scanned =
+  const isam::Status scanned =
       findDocumentDueDates(Table<DueDateRecord>("sd", handle), "C00001", "1", "01/01/2016", DueSelection::All, found);
   EXPECT_EQ(datafiles::close(handle), 0);
   EXPECT_TRUE(scanned == isam::Ok || scanned == isam::NotFound) << scanned;

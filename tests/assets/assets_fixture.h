@@ -44,7 +44,7 @@ class AssetsTest : public GuiTest {
   void SetUp() override {
     useCompany(QStringLiteral("AB"));
     workingContext().editCompany().CompanyName = QStringLiteral("ROSSI SRL");
-    IsamStatus = 0;
+    IsamStatus = isam::Ok;
     seedNewCompanyYear();
     openInUse<CounterRecord>();
     registerLookupWindows();

@@ -15,7 +15,7 @@ namespace zenfo::test {
 void BankTest::SetUp() {
   useCompany(QStringLiteral("AB"));
   workingContext().editCompany().CompanyName = QStringLiteral("ROSSI SRL");
-  IsamStatus = 0;
+  IsamStatus = isam::Ok;
   seedNewCompanyYear();
   openInUse<CounterRecord>();
 }

@@ -16,7 +16,7 @@ namespace {
 using ArchiveErrors = CompanyYearTest;
 
 TEST_F(ArchiveErrors, StatusZeroDoesNothing) {
-  IsamStatus = 0;
+  IsamStatus = isam::Ok;
   ReportArchiveError(IsamStatus, OpOpen, 5, 25);
   EXPECT_EQ(messages.beeps(), 0);
   EXPECT_TRUE(messages.shown().empty());
@@ -32,7 +32,7 @@ TEST_F(ArchiveErrors, EveryStatusSaysWhyAndWhatToDo) {
   for (int code = INT16_MIN; code <= INT16_MAX; ++code) {
     if (!archiveFailureReason(int16_t(code)).contains(whatToDo)) ADD_FAILURE() << "no advice for " << code;
   }
-  const QString unexpected = archiveFailureReason(-5);
+  const QString unexpected = archiveFailureReason(int16_t{-5});
   EXPECT_TRUE(unexpected.contains(u"rivolgersi all'assistenza"));
   QSet<QString> reasons{unexpected};
   const isam::StatusCode failures[] = {isam::NotFound,    isam::Duplicate,   isam::BadArgument, isam::DamagedMap,
@@ -116,7 +116,7 @@ TEST_F(ArchiveErrors, WhatFollowsAFailedOpenIsLoggedWithoutASecondBox) {
 }
 
 TEST_F(ArchiveErrors, LogEntriesAreFourLinesAppended) {
-  IsamStatus = 13;
+  IsamStatus = isam::FileMissing;
   ReportArchiveError(IsamStatus, OpOpen, 5, 25);
   ActivityLogLine = QStringLiteral("Effettuato backup ROSSI SRL");
   setActivityLogTimeForTests(QTime(18, 4, 0));
@@ -134,7 +134,7 @@ TEST_F(ArchiveErrors, LogEntriesAreFourLinesAppended) {
 
 TEST_F(ArchiveErrors, BeforeACompanyIsChosenTheLogIsInTheDataDirectory) {
   useCompanyYear(QString(), QString());
-  IsamStatus = 13;
+  IsamStatus = isam::FileMissing;
   ReportArchiveError(IsamStatus, OpOpen, 3, 1);
   EXPECT_TRUE(QFile::exists(DataPath + "--.isx"));
   EXPECT_EQ(logEntries().size(), 1);
@@ -142,7 +142,7 @@ TEST_F(ArchiveErrors, BeforeACompanyIsChosenTheLogIsInTheDataDirectory) {
 
 TEST_F(ArchiveErrors, ALogThatCannotBeWrittenLosesTheEntrySilently) {
   useDataPath(dir.path() + "/missing/");
-  IsamStatus = 14;
+  IsamStatus = isam::IoError;
   ReportArchiveError(IsamStatus, OpWrite, 1, 2);
   EXPECT_EQ(messages.shown().size(), 1u); // the box shows all the same
   EXPECT_FALSE(QFile::exists(activityLogName()));

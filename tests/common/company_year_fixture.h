@@ -39,7 +39,7 @@ protected:
     useCompanyYear(QStringLiteral("AB"), QStringLiteral("2016"));
     workingContext().editCompany().CompanyName = QStringLiteral("ROSSI SRL");
     TodayText = QStringLiteral("20/01/2016");
-    IsamStatus = 0;
+    IsamStatus = isam::Ok;
     setActivityLogTimeForTests(QTime(9, 30, 5));
     seedNewCompanyYear();
     openInUse<CounterRecord>();

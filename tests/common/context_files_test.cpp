@@ -48,7 +48,7 @@ TEST_F(ContextFiles, EachTagReachesItsOwnFile) {
 // open's status, not as a handle that is no file's (5).
 TEST_F(ContextFiles, AFileThatWillNotOpenIsLeftClosed) {
   removeFile("tt");
-  IsamStatus = 7;
+  IsamStatus = isam::Busy;
   EXPECT_EQ(workingContext().table<EntryLineRecord>().find(" 1").status(), isam::FileMissing);
   EXPECT_FALSE(workingContext().isOpen<EntryLineRecord>());
   EXPECT_EQ(IsamStatus, 7);

@@ -60,7 +60,7 @@ TEST_F(Counters, RetryProceduresStepOverTakenKeys) {
     void (*open)();
     std::optional<int32_t> (*retry)(const DueDateRecord&);
     const int32_t* handle;
-    int16_t (*close)();
+    isam::Status (*close)();
   } cases[] = {
       {"scaclird", "sd", DueBook::Customers, OpenCustomerDueFile, NextCustomerDueNumber,
        &workingContext().handleOf<CustomerDues>(), [] { return workingContext().closeQuietly<CustomerDues>(); }},
@@ -87,7 +87,7 @@ TEST_F(Counters, RetryProceduresStepOverTakenKeys) {
     EXPECT_EQ(VmxGet(*c.handle, 0, isam::Find, counterKey(c.counter, 46), k2, k3, stored), 0);
     EXPECT_EQ(stored, image);
     EXPECT_EQ(dump(c.target).size(), 5u);
-    c.close();
+    EXPECT_EQ(c.close(), isam::Ok);
   }
   EXPECT_TRUE(messages.shown().empty());
 }
@@ -109,7 +109,7 @@ TEST_F(Counters, AFailingWriteEndsTheRetryAtOnce) {
 
 TEST_F(Counters, AMissingCounterStartsFromZeroAndIsCreated) {
   removeCounter("dati");
-  int16_t failure = -1;
+  isam::Status failure = int16_t{-1};
   EXPECT_EQ(takeCounterNumber("dati", 228, 229, &failure), 1);
   EXPECT_EQ(failure, 0);
   EXPECT_EQ(counter("dati")->CounterValue, 1);
@@ -135,7 +135,7 @@ TEST_F(Counters, ANumberWiderThanItsKeyIsRefused) {
     setCounter(c.counter, c.last - 1);
     EXPECT_EQ(takeCounterNumber(c.counter, 1, 2), c.last);
     messages.clear();
-    int16_t failure = -1;
+    isam::Status failure = int16_t{-1};
     EXPECT_EQ(takeCounterNumber(c.counter, 1, 2, &failure), std::nullopt);
     EXPECT_EQ(failure, isam::BadArgument);
     EXPECT_EQ(counter(c.counter)->CounterValue, c.last);
@@ -202,7 +202,7 @@ TEST_F(Counters, InsideAUnitACounterNotLockedBeforehandIsRefusedAtOnce) {
     }
     messages.clear();
     ASSERT_EQ(isam::beginUnit({workingContext().handleOf<CounterRecord>()}), 0);
-    int16_t failure = -1;
+    isam::Status failure = int16_t{-1};
     EXPECT_EQ(takeCounterNumber("iv", 244, 245, &failure), std::nullopt);
     EXPECT_EQ(failure, isam::BadArgument);
     EXPECT_EQ(isam::commitUnit(), 0);
@@ -223,7 +223,7 @@ TEST_F(Counters, ANumberInAUnitWithoutTheCountersFileIsRefused) {
   int32_t journal = 0;
   openFileInto("iv", journal);
   ASSERT_EQ(isam::beginUnit({journal}), 0);
-  int16_t failure = -1;
+  isam::Status failure = int16_t{-1};
   EXPECT_EQ(takeCounterNumber("iv", 244, 245, &failure), std::nullopt);
   EXPECT_EQ(failure, isam::BadArgument);
   EXPECT_EQ(isam::commitUnit(), 0);
@@ -250,7 +250,7 @@ TEST_F(Counters, AfterThirtySecondsOfWaitingTheOperatorChooses) {
 
   // Wait once more, then give up.
   messages.answerNext(AnswerYes); messages.answerNext(AnswerNo);
-  int16_t failure = -1;
+  isam::Status failure = int16_t{-1};
   EXPECT_EQ(takeCounterNumber("iv", 244, 245, &failure), std::nullopt);
   EXPECT_EQ(failure, isam::Locked);
   const ShownMessage question{"Il progressivo iv è in uso su un'altra postazione. Riprovare?", 36, "Attenzione"};

@@ -48,7 +48,7 @@ TEST_F(OutcomePresenterTest, ShowsWhatEachOutcomeTellsTheOperator) {
     QPointer<Form> w = openWindow(name, [name] { return new OutcomeWindow(name); }, OpenMode::Child);
     focusControl(*w, "text1");
     messages.clear();
-    IsamStatus = 0;
+    IsamStatus = isam::Ok;
 
     presentOutcome(*w, c.outcome);
     processEvents();

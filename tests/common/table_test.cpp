@@ -176,11 +176,11 @@ class TableTest : public ::testing::Test {
   }
   std::vector<std::string> walked(typename Table<R>::Index index, Direction direction, int16_t expectedEnd = 1) {
     std::vector<std::string> keys;
-    const int16_t end = table().walk(index, direction, [&](const Read<R>& read) {
+    const isam::Status end = table().walk(index, direction, [&](const Read<R>& read) {
       EXPECT_EQ(read.record(), c.make(rowOf(read.key.toStdString()))) << read.key.toStdString();
       keys.push_back(read.key.toStdString());
       return true;
-    }).code();
+    });
     EXPECT_EQ(end, expectedEnd);
     return keys;
   }

@@ -31,7 +31,7 @@ TEST_F(WorkingContextUnderGuard, GlobalsImagesAndSeamsComeBack) {
     WorkingContextGuard guard;
     useYear(QStringLiteral("2017"));
     PrintOrientation = 1;
-    IsamStatus = 20;
+    IsamStatus = isam::Corrupt;
     workingContext().editCompany().CompanyName = QStringLiteral("BIANCHI SRL");
     UserName = QStringLiteral("altro");
     setDataFilePassword("altra");

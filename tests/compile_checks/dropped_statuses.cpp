@@ -32,7 +32,7 @@ int16_t usesEveryStatus(const Table<AccountRecord>& accounts, WorkSession& sessi
 #if ZENFO_DROP == 2
   session.commit();
 #else
-  kept |= session.commit();
+  kept |= session.commit().code();
 #endif
 #if ZENFO_DROP == 3
   accounts.find("00001");
@@ -52,7 +52,7 @@ int16_t usesEveryStatus(const Table<AccountRecord>& accounts, WorkSession& sessi
 #if ZENFO_DROP == 6
   session.lockCounter("mcc");
 #else
-  kept |= session.lockCounter("mcc").status;
+  kept |= session.lockCounter("mcc").status.code();
 #endif
   QString error;
 #if ZENFO_DROP == 7
@@ -68,7 +68,7 @@ int16_t usesEveryStatus(const Table<AccountRecord>& accounts, WorkSession& sessi
 #if ZENFO_DROP == 9
   datafiles::close(handle);
 #else
-  kept |= datafiles::close(handle);
+  kept |= datafiles::close(handle).code();
 #endif
   // An engine call's status, dropped in every spelling a caller may take.
 #if ZENFO_DROP == 10

@@ -83,8 +83,8 @@ isam::Status fillUnit(const Handles& hs, int32_t& n) {
 }
 
 isam::Status runUnit(const Handles& hs, const std::vector<int32_t>& order, int32_t& n) {
-  if (isam::Status st = isam::beginUnit(order).code()) return st;
-  if (isam::Status st = fillUnit(hs, n)) return isam::firstFailure(st, isam::rollbackUnit().code()).code();
+  if (isam::Status st = isam::beginUnit(order)) return st;
+  if (isam::Status st = fillUnit(hs, n)) return isam::firstFailure(st, isam::rollbackUnit());
   return isam::commitUnit();
 }
 

@@ -65,7 +65,7 @@ void MasterdataTest::SetUp() {
   workingContext().editCompany().CompanyName = QStringLiteral("ROSSI SRL");
   LinesPerPage = 65;
   AutoCompleteParam = false;
-  IsamStatus = 0;
+  IsamStatus = isam::Ok;
 
   seedNewCompanyYear();
   createFileWithRecords("civa", installedVatCodes());

@@ -41,6 +41,14 @@ void handsOnReadOnly(int16_t& position) {
   report(IsamStatus, position);
   auto shown = std::cref(IsamStatus);
 }
+
+// The same variable as the engine's status type: read, never written.
+const isam::Status& seenAsStatus() { return IsamStatus; }
+void showStatus(const isam::Status& status);
+void readsAsStatus() {
+  const isam::Status& seen = IsamStatus;
+  showStatus(IsamStatus);
+}
 """
 
 
@@ -89,6 +97,11 @@ class StatusWritesTest(unittest.TestCase):
             ("void keep() {\n  auto bound = std::ref(IsamStatus);\n}\n", 2, "keep"),
             ("void fill(int16_t& status);\nvoid pass() {\n  fill(IsamStatus);\n}\n", 3, "pass"),
             ("void pass() {\n  auto fill = [](int a, int16_t& s) { s = a; };\n  fill(1, IsamStatus);\n}\n", 3, "pass"),
+            # The variable held as the engine's status type writes the same ways.
+            ("void keep() {\n  isam::Status& status = IsamStatus;\n}\n", 2, "keep"),
+            ("isam::Status& lastStatus() {\n  return IsamStatus;\n}\n", 2, "lastStatus"),
+            ("void keep() {\n  auto status = []() -> isam::Status& { return IsamStatus; };\n}\n", 2, "keep"),
+            ("void fill(isam::Status& status);\nvoid pass() {\n  fill(IsamStatus);\n}\n", 3, "pass"),
         ]
         for text, line, function in cases:
             with self.subTest(function=function), tempfile.TemporaryDirectory() as root:

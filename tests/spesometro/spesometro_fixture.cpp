@@ -15,7 +15,7 @@ namespace zenfo::test {
 
 void SpesometroTest::SetUp() {
   useCompanyYear(QStringLiteral("AB"), QStringLiteral("2014"));
-  IsamStatus = 0;
+  IsamStatus = isam::Ok;
   SpesometroYear = 0;
   registerSpesometroWindows();
 }

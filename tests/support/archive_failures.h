@@ -50,8 +50,8 @@ class ArchiveFailureRecorder {
 
  private:
   ScopedHandler<ArchiveErrorReporter> reporter_{
-      setArchiveErrorReporter, [this](int16_t status, int16_t operation, int16_t archive, int16_t position) {
-        failures.push_back({status, operation, archive, position});
+      setArchiveErrorReporter, [this](isam::Status status, int16_t operation, int16_t archive, int16_t position) {
+        failures.push_back({status.code(), operation, archive, position});
       }};
 };
 

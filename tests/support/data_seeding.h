@@ -133,10 +133,10 @@ std::vector<std::pair<std::string, R>> readRecords(const DataFileRef& file) {
   std::vector<std::pair<std::string, R>> out;
   int32_t handle = 0;
   EXPECT_EQ(datafiles::open(file.name, handle), 0) << file.name.toStdString();
-  const int16_t status = Table<R>(file.prefix, handle).walk(Table<R>::primary, Direction::Forward, [&](const Read<R>& read) {
+  const isam::Status status = Table<R>(file.prefix, handle).walk(Table<R>::primary, Direction::Forward, [&](const Read<R>& read) {
     out.emplace_back(read.key.toStdString(), read.record());
     return true;
-  }).code();
+  });
   EXPECT_EQ(datafiles::close(handle), 0);
   EXPECT_EQ(status, isam::NotFound) << file.name.toStdString();
   return out;

@@ -322,9 +322,9 @@ class BookLoader {
   void put(std::string_view prefix, const QString& key, const R& record) {
     int32_t& handle = handles_[std::string(prefix)];
     if (handle == 0) {
-      const int16_t status = datafiles::open(dataFileName(prefix), handle);
+      const isam::Status status = datafiles::open(dataFileName(prefix), handle);
       if (status != isam::Ok) {
-        problem(QStringLiteral("cannot open \"%1\": status %2").arg(QLatin1String(prefix.data(), prefix.size())).arg(status));
+        problem(QStringLiteral("cannot open \"%1\": status %2").arg(QLatin1String(prefix.data(), prefix.size())).arg(status.code()));
         return;
       }
     }

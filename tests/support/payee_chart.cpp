@@ -16,7 +16,7 @@ void openPayeeChartYear(const QString& year) {
   useCompany(QStringLiteral("AB"));
   workingContext().editCompany().CompanyName = QStringLiteral("ROSSI SRL");
   useYear(year);
-  IsamStatus = 0;
+  IsamStatus = isam::Ok;
   seedNewCompanyYear();
   openInUse<CounterRecord>();
   openInUse<AccountRecord>();

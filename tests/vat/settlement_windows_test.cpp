@@ -165,7 +165,7 @@ TEST_F(SettlementWindowTest, TextFieldsShowTheEditPopUpAndRunsReadUnderTheHourgl
   const ScopedHandler pointer{setBusyPointer, [&](bool on) { busy += on ? 1 : -1; }};
   int readsUnderHourglass = 0;
   int readsWithoutIt = 0;
-  const ScopedHandler reporter{setArchiveErrorReporter, [&](int16_t, int16_t, int16_t, int16_t) {
+  const ScopedHandler reporter{setArchiveErrorReporter, [&](isam::Status, int16_t, int16_t, int16_t) {
                                  ++(busy > 0 ? readsUnderHourglass : readsWithoutIt);
                                }};
 

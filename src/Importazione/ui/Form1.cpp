@@ -206,7 +206,7 @@ void Form1::ListArchiveYears() {
   years->clear();
   const Read<CompanyRecord> named = readCompanyByName(company);
   if (!named) {
-    ReportArchiveError(named.status().code(), OpRead, 3, 1294);
+    ReportArchiveError(named.status(), OpRead, 3, 1294);
     return;
   }
   const QStringList found = yearsWithYearFile(named.key);
@@ -224,7 +224,7 @@ void Form1::importRows() {
   if (table.rows.empty()) return;
   const Read<CompanyRecord> company = readCompanyByName(text("combo5"));
   if (!company) {
-    ReportArchiveError(company.status().code(), OpRead, 3, 1294);
+    ReportArchiveError(company.status(), OpRead, 3, 1294);
     return;
   }
   // Marked open, as the main program marks it: no other workstation restores or rebuilds it

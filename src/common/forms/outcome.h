@@ -40,7 +40,7 @@ struct Outcome {
   int16_t operation = 0;
   int16_t archive = 0;
   int16_t position = 0;
-  int16_t status = 0;
+  isam::Status status = isam::Ok;
   bool reported = true;
 
   bool done() const { return kind == Done; }
@@ -77,7 +77,7 @@ struct Outcome {
     o.operation = operation;
     o.archive = archive;
     o.position = position;
-    o.status = status.code();
+    o.status = status;
     o.reported = false;
     return o;
   }

@@ -21,7 +21,7 @@ template <typename R>
 Lookup lookUp(const Read<R>& read, int16_t archive, int16_t position) {
   if (read.ok()) return Lookup::Found;
   if (read.status() == isam::NotFound) return Lookup::NotFound;
-  ReportArchiveError(read.status().code(), OpRead, archive, position);
+  ReportArchiveError(read.status(), OpRead, archive, position);
   return Lookup::Failed;
 }
 

@@ -64,7 +64,7 @@ QStringList chartLookupNames(NameKind kind, const QString& from) {
   // lists nothing.
   const Table<AccountRecord> chart = chartNames();
   if (chart.handle() == 0) return {};
-  ReportArchiveError(chart.rewind(nameIndexOf<AccountRecord>()).code(), OpRead, ChartArchive, startPosition(kind));
+  ReportArchiveError(chart.rewind(nameIndexOf<AccountRecord>()), OpRead, ChartArchive, startPosition(kind));
   const NamesInOrder entries = namesInReaderOrder(chart, startPosition(kind));
   if (!entries) return {};
   // A name typed in full is among the ones offered, so that one the type-ahead has just

@@ -35,21 +35,21 @@ class NameCache {
     if (const auto known = values_.constFind(key); known != values_.constEnd()) return *known;
     const Read<R> read = table_.find(key);
     if (read.status() == isam::NotFound) return *values_.insert(key, Value{});
-    if (!readFinished(read.status().code(), table_.archive(), position_)) {
-      status_ = read.status().code();
+    if (!readFinished(read.status(), table_.archive(), position_)) {
+      status_ = read.status();
       return std::nullopt;
     }
     return *values_.insert(key, std::invoke(Take, read.record()));
   }
 
   // The status of the read that failed (reported), 0 while none has.
-  [[nodiscard]] int16_t status() const { return status_; }
+  isam::Status status() const { return status_; }
   bool failed() const { return status_ != isam::Ok; }
 
  private:
   Table<R> table_;
   int16_t position_;
-  int16_t status_ = isam::Ok;
+  isam::Status status_ = isam::Ok;
   QHash<QString, Value> values_;
 };
 

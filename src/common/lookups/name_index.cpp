@@ -43,12 +43,12 @@ Lookup findChartEntryWhere(int16_t position, ChartEntry& entry,
                            const std::function<bool(const QString& key, const AccountRecord&)>& wanted) {
   const Table<AccountRecord> chart = chartNames();
   std::optional<ChartEntry> found;
-  const int16_t ended = chart.scan(nameIndexOf<AccountRecord>(), std::nullopt, std::nullopt, Direction::Forward,
+  const isam::Status ended = chart.scan(nameIndexOf<AccountRecord>(), std::nullopt, std::nullopt, Direction::Forward,
                                    [&](const Read<AccountRecord>& read) {
                                      if (!wanted(read.key, read.record())) return true;
                                      found = ChartEntry{read.key, read.record()};
                                      return false;
-                                   }).code();
+                                   });
   if (!readFinished(ended, chart.archive(), position)) return Lookup::Failed;
   if (!found) return Lookup::NotFound;
   entry = *found;

@@ -40,12 +40,11 @@ constexpr typename Table<R>::Index nameIndexOf() {
 // One read on the name index of `names` (isam::Find or isam::Next), into `record` only when the
 // read succeeded; a record that does not convert counts as a failed read.
 template <class R>
-[[nodiscard]]
-int16_t readByName(const Table<R>& names, int mode, const QString& name, R& record, std::string* key = nullptr) {
+isam::Status readByName(const Table<R>& names, int mode, const QString& name, R& record, std::string* key = nullptr) {
   constexpr auto index = nameIndexOf<R>();
   const Read<R> read = mode == isam::Next ? names.next(index) : names.find(index, name);
   if (read && key) *key = read.key.toStdString();
-  return read.into(record).code();
+  return read.into(record);
 }
 
 // Places the name index of `names` for a list that goes on from `from` (Table::startAt): the
@@ -53,7 +52,7 @@ int16_t readByName(const Table<R>& names, int mode, const QString& name, R& reco
 // then standing where the name would; an empty `from` is the beginning of the index, before
 // every name, "3" and "770" too.
 template <class R>
-[[nodiscard]] int16_t startByName(const Table<R>& names, const QString& from, R& record) {
+isam::Status startByName(const Table<R>& names, const QString& from, R& record) {
   return names.startAt(nameIndexOf<R>(), from).into(record);
 }
 
@@ -114,7 +113,7 @@ template <class R>
   // next time.
   return keptNamesOr(std::is_same_v<R, AccountRecord> ? 0 : 1, state, [&]() -> NamesInOrder {
     std::vector<NamedEntry> entries;
-    const int16_t ended = names.scan(nameIndexOf<R>(), std::nullopt, std::nullopt, Direction::Forward,
+    const isam::Status ended = names.scan(nameIndexOf<R>(), std::nullopt, std::nullopt, Direction::Forward,
                                      [&](const Read<R>& read) {
                                        const R& r = read.record();
                                        if constexpr (std::is_same_v<R, AccountRecord>)
@@ -122,7 +121,7 @@ template <class R>
                                        else
                                          entries.push_back({NameOrderKey(r.AssetDescription), QString(), read.key, {}, {}});
                                        return true;
-                                     }).code();
+                                     });
     if (position ? !readFinished(ended, names.archive(), *position) : ended != isam::Ok) return nullptr;
     std::stable_sort(entries.begin(), entries.end(),
                      [](const NamedEntry& a, const NamedEntry& b) { return a.name.compare(b.name) < 0; });

@@ -8,24 +8,24 @@
 
 namespace zenfo::datafiles {
 
-int16_t create(const DataFileInfo& file, const QString& name) {
-  return VmxCreate(name.toStdString(), file.keyLength, 0, 0, 0, std::string(file.templateText)).code();
+isam::Status create(const DataFileInfo& file, const QString& name) {
+  return VmxCreate(name.toStdString(), file.keyLength, 0, 0, 0, std::string(file.templateText));
 }
 
-int16_t createLike(int32_t like, const QString& name) {
+isam::Status createLike(int32_t like, const QString& name) {
   std::string templateText;
   int keyLength = 0;
   if (!isam::fileLayout(like, templateText, keyLength)) return isam::BadHandle;
-  return VmxCreate(name.toStdString(), keyLength, 0, 0, 0, templateText).code();
+  return VmxCreate(name.toStdString(), keyLength, 0, 0, 0, templateText);
 }
 
-int16_t open(const QString& name, int32_t& handle) {
-  if (const int16_t fault = records::openFault(name)) {
+isam::Status open(const QString& name, int32_t& handle) {
+  if (const isam::Status fault = records::openFault(name)) {
     handle = 0;
     return fault;
   }
   int32_t opened = 0;
-  const int16_t status = VmxOpen(name.toStdString(), 0, 3, opened, dataFilePassword()).code();
+  const isam::Status status = VmxOpen(name.toStdString(), 0, 3, opened, dataFilePassword());
   handle = status == isam::Ok ? opened : 0;
   return status;
 }
@@ -35,9 +35,9 @@ bool opens(const QString& name) {
   return open(name, handle) == isam::Ok && close(handle) == isam::Ok;
 }
 
-int16_t close(int32_t& handle) {
+isam::Status close(int32_t& handle) {
   if (handle == 0) return isam::Ok;
-  const int16_t status = VmxClose(handle).code();
+  const isam::Status status = VmxClose(handle);
   handle = 0;
   return status;
 }
@@ -46,24 +46,24 @@ void closeWhenFree(int32_t& handle) {
   if (handle != 0) isam::closeWhenFree(std::exchange(handle, 0));
 }
 
-int16_t seed(int32_t handle, const SeedRecord& record) {
-  return VmxPut(handle, record.key, record.values, record.mode).code();
+isam::Status seed(int32_t handle, const SeedRecord& record) {
+  return VmxPut(handle, record.key, record.values, record.mode);
 }
 
-int16_t kill(const QString& name) { return VmxKill(name.toStdString()).code(); }
+isam::Status kill(const QString& name) { return VmxKill(name.toStdString()); }
 
-int16_t copyRecords(int32_t source, int32_t target) {
+isam::Status copyRecords(int32_t source, int32_t target) {
   // The source's own transaction keeps other writers out while it is read.
-  if (int16_t st = isam::beginTransaction(source).code()) return st;
-  if (int16_t st = isam::beginTransaction(target).code()) return isam::firstFailure(st, isam::rollbackTransaction(source)).code();
+  if (const isam::Status st = isam::beginTransaction(source)) return st;
+  if (const isam::Status st = isam::beginTransaction(target)) return isam::firstFailure(st, isam::rollbackTransaction(source));
   isam::Record values;
   std::string indexValue, key;
-  int16_t st = VmxBOF(source, 0).code();
-  while (st == 0 && (st = VmxGet(source, 0, isam::Next, {}, indexValue, key, values).code()) == 0)
-    st = VmxPut(target, key, values, isam::InsertOnly).code();
-  if (st == isam::NotFound) st = 0;
-  st = st == 0 ? isam::commitTransaction(target).code() : isam::firstFailure(st, isam::rollbackTransaction(target)).code();
-  return isam::firstFailure(st, isam::rollbackTransaction(source)).code();
+  isam::Status st = VmxBOF(source, 0);
+  while (st == isam::Ok && (st = VmxGet(source, 0, isam::Next, {}, indexValue, key, values)) == isam::Ok)
+    st = VmxPut(target, key, values, isam::InsertOnly);
+  if (st == isam::NotFound) st = isam::Ok;
+  st = st == isam::Ok ? isam::commitTransaction(target) : isam::firstFailure(st, isam::rollbackTransaction(target));
+  return isam::firstFailure(st, isam::rollbackTransaction(source));
 }
 
 } // namespace zenfo::datafiles

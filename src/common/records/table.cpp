@@ -32,17 +32,17 @@ Seam<ReadFault> fault;
 ReadFault readFault() { return fault.get(); }
 ReadFault setReadFault(ReadFault next) { return fault.set(next); }
 
-int16_t findFault(std::string_view prefix) {
+isam::Status findFault(std::string_view prefix) {
   const ReadFault set = fault.get();
-  return set.finds && (set.file.empty() || set.file == prefix) ? set.status : int16_t(0);
+  return set.finds && (set.file.empty() || set.file == prefix) ? isam::Status(set.status) : isam::Ok;
 }
 
-int16_t openFault(const QString& fileName) {
+isam::Status openFault(const QString& fileName) {
   const ReadFault set = fault.get();
-  if (!set.opens) return 0;
+  if (!set.opens) return isam::Ok;
   // Disk names fold the base name's case: "Kra" and "kra" are one file.
-  return set.file.empty() || fileName.compare(dataFileName(set.file), Qt::CaseInsensitive) == 0 ? set.status
-                                                                                                : int16_t(0);
+  return set.file.empty() || fileName.compare(dataFileName(set.file), Qt::CaseInsensitive) == 0 ? isam::Status(set.status)
+                                                                                                : isam::Ok;
 }
 
 void checkTableLayout(const DataFileInfo& file, const void* recordTag,

@@ -83,7 +83,7 @@ class [[nodiscard]] Read {
 
   // The record of a read that succeeded.
   const R& record() const& {
-    if (!ok()) qFatal("Read: a record reached past a read that ended with status %d", int(status_));
+    if (!ok()) qFatal("Read: a record reached past a read that ended with status %d", int(status_.code()));
     return record_;
   }
   const R& record() const&& = delete;
@@ -95,11 +95,11 @@ class [[nodiscard]] Read {
   }
 
  private:
-  static constexpr int16_t MovedFrom = isam::BadArgument;
+  static constexpr isam::StatusCode MovedFrom = isam::BadArgument;
 
   template <typename>
   friend class Table;
-  int16_t status_ = isam::NotFound;
+  isam::Status status_ = isam::NotFound;
   R record_{};
 };
 
@@ -117,7 +117,7 @@ namespace records {
 // the open of a damaged file or of one another workstation keeps busy does; the reads of files
 // that opened go on as they are. Status 0 is no fault.
 struct ReadFault {
-  int16_t status = 0;
+  isam::Status status = isam::Ok;
   int after = 0;
   bool finds = false;
   std::string_view file{};
@@ -127,9 +127,9 @@ ReadFault readFault();
 // Installs `fault` and hands back the one it replaces.
 ReadFault setReadFault(ReadFault fault);
 // The status a find on the file of `prefix` ends with under the fault set; 0 for none.
-[[nodiscard]] int16_t findFault(std::string_view prefix);
+isam::Status findFault(std::string_view prefix);
 // The status an open of the file named `fileName` ends with under the fault set; 0 for none.
-[[nodiscard]] int16_t openFault(const QString& fileName);
+isam::Status openFault(const QString& fileName);
 
 // The records one range read has handed over while a fault is set.
 class FaultCount {
@@ -140,8 +140,8 @@ class FaultCount {
   // Whether the read may hand over one more record.
   bool admits() { return fault_.status == 0 || handed_++ < fault_.after; }
   // The status the read ends with: the fault's, unless the read failed of itself.
-  [[nodiscard]] int16_t ended(int16_t status) const {
-    return fault_.status != 0 && (status == isam::Ok || status == isam::NotFound) ? fault_.status : status;
+  isam::Status ended(isam::Status status) const {
+    return fault_.status != 0 && (status == isam::Ok || status == isam::NotFound) ? isam::Status(fault_.status) : status;
   }
 
  private:
@@ -251,13 +251,13 @@ class Table {
 
   // The file of `prefix` in the file table, open as `handle`.
   Table(std::string_view prefix, int32_t handle) : Table(fileFor(prefix), handle) {}
-  Table(std::string_view prefix, int32_t handle, int16_t failedOpen) : Table(fileFor(prefix), handle, failedOpen) {}
+  Table(std::string_view prefix, int32_t handle, isam::Status failedOpen) : Table(fileFor(prefix), handle, failedOpen) {}
   Table(const DataFileInfo& file, int32_t handle) : file_(&file), handle_(handle) {
     static constexpr char tag = 0;
     records::checkTableLayout(file, &tag, &Codec::templateText);
   }
   // Over no file, its open having ended with `failedOpen` (not 0).
-  Table(const DataFileInfo& file, int32_t handle, int16_t failedOpen) : Table(file, handle) {
+  Table(const DataFileInfo& file, int32_t handle, isam::Status failedOpen) : Table(file, handle) {
     if (handle == 0) failedOpen_ = failedOpen;
   }
 
@@ -280,7 +280,7 @@ class Table {
   Read<R> previous(Index index = primary) const { return get(index, isam::Previous, std::string()); }
   // Back before the first entry of the index.
   [[nodiscard]] isam::Status rewind(Index index = primary) const {
-    return failedOpen_ != isam::Ok ? isam::Status(failedOpen_) : VmxBOF(handle_, index.number());
+    return failedOpen_ != isam::Ok ? failedOpen_ : VmxBOF(handle_, index.number());
   }
 
   // Hands each record of the index, in its order or backwards, to `visit` (called with a
@@ -291,8 +291,7 @@ class Table {
     // Backwards starts past every value: no stored text, UTF-8 as they all are, sorts after a
     // 0xFF byte.
     if (direction == Direction::Backward) return walkFrom(index, std::string(1, '\xff'), direction, visit);
-    const int16_t status = rewind(index).code();
-    if (status != isam::Ok) return status;
+    if (const isam::Status status = rewind(index)) return status;
     records::FaultCount fault;
     return fault.ended(steps(index, direction, visit, fault));
   }
@@ -302,8 +301,7 @@ class Table {
   Read<R> startAt(Index index, const KeyText& from) const {
     if (!from.text().empty()) return get(index, isam::Find, from);
     Read<R> out;
-    const int16_t rewound = rewind(index).code();
-    if (rewound != isam::Ok) out.status_ = rewound;
+    if (const isam::Status rewound = rewind(index)) out.status_ = rewound;
     return out;
   }
 
@@ -375,10 +373,10 @@ class Table {
       stopped = !visit(read);
       return !stopped;
     };
-    int16_t status = isam::Ok;
+    isam::Status status = isam::Ok;
     for (std::size_t i = 0; i < spans.size() && status == isam::Ok && !stopped; ++i) {
       const KeyRange::Span& span = spans[direction == Direction::Forward ? i : spans.size() - 1 - i];
-      status = scanRange(rangeOf(index, span, direction), matches, inRange).code();
+      status = scanRange(rangeOf(index, span, direction), matches, inRange);
     }
     return status;
   }
@@ -444,7 +442,7 @@ class Table {
     Read<R> read;
     read.status_ = isam::Ok;
     records::FaultCount fault;
-    const int16_t status = isam::scan(handle_, range, fields, [&](const std::string& key, const isam::Record& values) {
+    const isam::Status status = isam::scan(handle_, range, fields, [&](const std::string& key, const isam::Record& values) {
       if (!fault.admits()) return false;
       if (index == primary) {
         // The index value shares the key's string: let go of it first, or the key's rewrite
@@ -461,8 +459,8 @@ class Table {
         return true;
       }
       return bool(visit(std::as_const(read)));
-    }).code();
-    return fault.ended(status == isam::Ok && undecoded ? int16_t(isam::Corrupt) : status);
+    });
+    return fault.ended(status == isam::Ok && undecoded ? isam::Status(isam::Corrupt) : status);
   }
 
  public:
@@ -473,15 +471,15 @@ class Table {
   // The bytes the record takes as stored, which isam::kLongestRecord bounds.
   std::size_t storedLength(const R& record) const { return isam::storedLength(Codec::toRecord(record, *file_)); }
   [[nodiscard]] isam::Status remove(const KeyText& key) const {
-    return failedOpen_ != isam::Ok ? isam::Status(failedOpen_) : VmxDelete(handle_, key.text());
+    return failedOpen_ != isam::Ok ? failedOpen_ : VmxDelete(handle_, key.text());
   }
   [[nodiscard]] isam::Status lock(const KeyText& key) const {
-    return failedOpen_ != isam::Ok ? isam::Status(failedOpen_) : VmxLock(handle_, key.text());
+    return failedOpen_ != isam::Ok ? failedOpen_ : VmxLock(handle_, key.text());
   }
   [[nodiscard]] isam::Status unlock(const KeyText& key) const { return VmxUnlock(handle_, key.text()); }
   // unlock for a lock's owner going out of scope (isam::releaseLock).
   void release(const KeyText& key) const { isam::releaseLock(handle_, key.text()); }
-  [[nodiscard]] isam::Status flush() const { return failedOpen_ != isam::Ok ? isam::Status(failedOpen_) : VmxFlush(handle_); }
+  [[nodiscard]] isam::Status flush() const { return failedOpen_ != isam::Ok ? failedOpen_ : VmxFlush(handle_); }
 
  private:
   static const DataFileInfo& fileFor(std::string_view prefix) {
@@ -498,12 +496,12 @@ class Table {
     }
     if (mode == isam::Find) {
       out.status_ = records::findFault(file_->prefix);
-      if (out.status_ != isam::Ok) return out;
+      if (out.status_) return out;
     }
     std::string indexValue, primaryKey;
     isam::Record values;
-    out.status_ = VmxGet(handle_, index.number(), mode, key1.text(), indexValue, primaryKey, values).code();
-    if (out.status_ != isam::Ok) return out;
+    out.status_ = VmxGet(handle_, index.number(), mode, key1.text(), indexValue, primaryKey, values);
+    if (out.status_) return out;
     out.key = QString::fromStdString(primaryKey);
     // On the primary key the index value is the key: one shared string serves both.
     out.indexValue = index == primary ? out.key : QString::fromStdString(indexValue);
@@ -515,18 +513,18 @@ class Table {
   }
 
   template <typename Visit>
-  [[nodiscard]] int16_t steps(Index index, Direction direction, Visit& visit, records::FaultCount& fault) const {
+  [[nodiscard]] isam::Status steps(Index index, Direction direction, Visit& visit, records::FaultCount& fault) const {
     const int mode = direction == Direction::Forward ? isam::Next : isam::Previous;
     for (;;) {
       const Read<R> read = get(index, mode, std::string());
-      if (!read.ok()) return read.status().code();
+      if (!read.ok()) return read.status();
       if (!fault.admits() || !visit(read)) return isam::Ok;
     }
   }
 
   const DataFileInfo* file_;
   int32_t handle_;
-  int16_t failedOpen_ = isam::Ok;
+  isam::Status failedOpen_ = isam::Ok;
 };
 
 // The reads through a table under one read lock while this lives (isam::holdReads): for the run
@@ -536,7 +534,7 @@ class Table {
 class HeldReads {
  public:
   template <typename R>
-  explicit HeldReads(const Table<R>& table) : handle_(table.handle()), held_(isam::holdReads(handle_).code() == isam::Ok) {}
+  explicit HeldReads(const Table<R>& table) : handle_(table.handle()), held_(isam::holdReads(handle_) == isam::Ok) {}
   HeldReads(const HeldReads&) = delete;
   HeldReads& operator=(const HeldReads&) = delete;
   ~HeldReads() {
@@ -555,7 +553,7 @@ class HeldReads {
 class TableUnit {
  public:
   template <typename... Tables>
-  explicit TableUnit(const Tables&... tables) : status_(isam::beginUnit({tables.handle()...}).code()) {}
+  explicit TableUnit(const Tables&... tables) : status_(isam::beginUnit({tables.handle()...})) {}
   TableUnit(const TableUnit&) = delete;
   TableUnit& operator=(const TableUnit&) = delete;
   ~TableUnit() {
@@ -568,20 +566,20 @@ class TableUnit {
   // A call from the visitor of a scan that reads in the unit is refused (3) and the unit goes on,
   // to be ended later or rolled back when it goes out of scope.
   [[nodiscard]] isam::Status commit() {
-    if (status_ != isam::Ok || ended_) return status_ != isam::Ok ? isam::Status(status_) : isam::BadArgument;
+    if (status_ != isam::Ok || ended_) return status_ != isam::Ok ? status_ : isam::BadArgument;
     const isam::Status status = isam::commitUnit();
     ended_ = !isam::inUnit();
     return status;
   }
   [[nodiscard]] isam::Status rollback() {
-    if (status_ != isam::Ok || ended_) return status_ != isam::Ok ? isam::Status(status_) : isam::BadArgument;
+    if (status_ != isam::Ok || ended_) return status_ != isam::Ok ? status_ : isam::BadArgument;
     const isam::Status status = isam::rollbackUnit();
     ended_ = !isam::inUnit();
     return status;
   }
 
  private:
-  int16_t status_;
+  isam::Status status_;
   bool ended_ = false;
 };
 

@@ -207,7 +207,7 @@ void AGENDA::registragg() {
     storedTooLong_ = true;
     return;
   }
-  const int16_t status = storeDiaryDay(EditedDay, UserName, page);
+  const isam::Status status = storeDiaryDay(EditedDay, UserName, page);
   if (status == isam::Ok) {
     dirty_ = false;
     storeFailureShown_ = false;

@@ -51,7 +51,7 @@ void storeNotesPage(const NotesPageFile& pages, const QString& key, const QTextE
     toldFor = key;
     return;
   }
-  const int16_t status = pages.store(key, page);
+  const isam::Status status = pages.store(key, page);
   if (status == 0) {
     toldFor.clear();
     return;

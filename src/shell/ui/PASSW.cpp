@@ -77,7 +77,7 @@ void PASSW::load() {
   // is made against the record of the company in use as the file holds it.
   const Read<CompanyRecord> record = readCompanyInUse();
   if (!record) {
-    ReportArchiveError(record.status().code(), OpRead, companiesArchive(), LoadReadPosition);
+    ReportArchiveError(record.status(), OpRead, companiesArchive(), LoadReadPosition);
     unload();
     return;
   }
@@ -135,7 +135,7 @@ void PASSW::confirm() {
   // meanwhile is kept.
   const Read<CompanyRecord> current = readCompanyInUse();
   if (!current) {
-    ReportArchiveError(current.status().code(), OpRead, companiesArchive(), WriteReadPosition);
+    ReportArchiveError(current.status(), OpRead, companiesArchive(), WriteReadPosition);
     return;
   }
   if (current.record().CompanyPassword != provenPassword_) {

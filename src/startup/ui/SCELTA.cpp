@@ -86,7 +86,7 @@ void SCELTA::FillYearList() {
   auto* years = control<QComboBox>(QStringLiteral("Combo2"));
   fillList(years, {});
   const Read<CompanyRecord> company = readCompanyByName(name);
-  ReportArchiveError(company.status().code(), OpRead, companiesArchive(), 1294);
+  ReportArchiveError(company.status(), OpRead, companiesArchive(), 1294);
   if (!company) return;
   const QStringList listed = yearsWithYearFile(company.key);
   fillList(years, listed);

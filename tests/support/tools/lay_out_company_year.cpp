@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
   zenfo::FileSetFailure failure;
   if (!zenfo::createFileSet(QDir(folder).path() + u'/', year, request.positional[2], set, &failure)) {
     std::fprintf(stderr, "zenfo-lay-out-company-year: %s, status %d\n",
-                 failure.file ? std::string(failure.file->prefix).c_str() : "?", int(failure.status));
+                 failure.file ? std::string(failure.file->prefix).c_str() : "?", int(failure.status.code()));
     return 1;
   }
   return 0;
