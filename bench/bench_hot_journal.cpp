@@ -193,10 +193,10 @@ void Planted_EveryKindAnswered(benchmark::State& state) {
       std::string message;
       const int16_t opened = VmxOpen(made.path, 0, 3, h, "").code();
       const int16_t closed = opened == 0 ? VmxClose(h).code() : int16_t(0);
-      const int16_t read = isam::openForReading(made.path, h);
+      const isam::Status read = isam::openForReading(made.path, h);
       const int16_t readClosed = read == 0 ? VmxClose(h).code() : int16_t(0);
       const int16_t rebuilt = VTRebuild(made.path + ".isd", message, zero, records, indexes).code();
-      benchmark::DoNotOptimize(opened + closed + read + readClosed + rebuilt);
+      benchmark::DoNotOptimize(opened + closed + read.code() + readClosed + rebuilt);
       state.PauseTiming();
       fs::remove_all(planted);
       state.ResumeTiming();

@@ -207,7 +207,7 @@ bool declaresSums(const char* header, size_t size) {
   return kind == SumKind::Content || kind == SumKind::Place;
 }
 
-int16_t compactFile(int32_t handle) {
+isam::Status compactFile(int32_t handle) {
   HandleParts f;
   HandleInfo info;
   if (!handleParts(handle, f) || !handleInfo(handle, info)) return BadHandle;

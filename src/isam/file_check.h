@@ -1,6 +1,8 @@
 // Checking a data file that comes from outside (a restore) before the program uses it.
 #pragma once
 
+#include "isam/isam.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -25,12 +27,12 @@ bool declaresSums(const char* header, size_t size);
 // Opens a file for the tools that only read it (isamdump): like VmxOpen, but nothing is ever
 // written to it: a file made before checksums is read as it is, and one a crash left with a
 // journal to roll back is refused (its status) until the program opens it.
-[[nodiscard]] int16_t openForReading(const std::string& path, int32_t& handle);
+isam::Status openForReading(const std::string& path, int32_t& handle);
 
 // Writes the open file (a handle of its own, outside any unit and transaction) again without its
 // free pages, its records and indexes as they were; for a copy that leaves the program (a backup),
 // never a file in use. Ok, or why it could not be done (the file is then as it was).
-[[nodiscard]] int16_t compactFile(int32_t handle);
+isam::Status compactFile(int32_t handle);
 
 // Whether the open file (a handle outside any unit and transaction) is whole: its size is the
 // pages its header declares and its free pages are among them; its schema is exactly the
@@ -69,7 +71,7 @@ struct [[nodiscard]] Soundness {
 // not named (see cutPagesPastCount). A page whose copy in a journal left by a crash fails its
 // checksum is named too. Ok, or why the file could not be read. By open handle, or by path
 // ("<name>" or "<name>.ISD"), which only reads.
-[[nodiscard]] int16_t pagesFailingChecksum(int32_t handle, std::vector<uint32_t>& failing);
-[[nodiscard]] int16_t pagesFailingChecksum(const std::string& path, std::vector<uint32_t>& failing);
+isam::Status pagesFailingChecksum(int32_t handle, std::vector<uint32_t>& failing);
+isam::Status pagesFailingChecksum(const std::string& path, std::vector<uint32_t>& failing);
 
 } // namespace isam

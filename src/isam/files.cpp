@@ -91,7 +91,7 @@ bool writeMap(const std::string& ismPath, int keyLength, const std::string& temp
   return ok;
 }
 
-int16_t readMap(const std::string& ismPath, int& keyLength, std::string& templateText) {
+isam::Status readMap(const std::string& ismPath, int& keyLength, std::string& templateText) {
   // A map is small: what is longer (a tail of zeros, a file without end) is no map, and is not
   // read past one byte more than the longest map.
   std::string content(mapfile::kLongestText + 1, '\0');
@@ -225,7 +225,7 @@ std::string createIndexesSql(const Template& tmpl) {
   return sql.str();
 }
 
-int16_t statusFromSqlite(sqlite3* db, int rc) {
+isam::Status statusFromSqlite(sqlite3* db, int rc) {
   const int primary = rc & 0xff;
   const int recorded = primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN ? takeFailedCallError() : 0;
   const int err = recorded ? recorded : db ? sqlite3_system_errno(db) : 0;
@@ -252,16 +252,16 @@ int16_t statusFromSqlite(sqlite3* db, int rc) {
   }
 }
 
-int16_t writeFailure(sqlite3* db, int rc, uint64_t points) {
+isam::Status writeFailure(sqlite3* db, int rc, uint64_t points) {
   return commitPointsPassed() != points ? int16_t(NotConfirmed) : statusFromSqlite(db, rc);
 }
 
-int16_t readOnlyOpeningStatus(int error) {
+isam::Status readOnlyOpeningStatus(int error) {
   if (error == 0 || error == EACCES || error == EPERM || error == EROFS) return ReadOnly;
   return statusFromErrno(error);
 }
 
-int16_t statusFromErrno(int error) {
+isam::Status statusFromErrno(int error) {
   if (error == ENOSPC || error == EDQUOT) return DiskFull;
   if (outOfDescriptors(error)) return TooManyFiles;
   if (error == ENOMEM) return OutOfMemory;

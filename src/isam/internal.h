@@ -71,7 +71,7 @@ ReadFailures readFailuresOf(sqlite3* db, const char* schema);
 // start: the first `firstChunk` bytes, then `chunk` at a time, through `buffer` (at least as large
 // as both). A read of one whole page is checked by the shim against the page's sum; larger ones
 // are not. Ok; Corrupt for a page whose sum fails; IoError for any other failed read or write.
-[[nodiscard]] int16_t copyFileBytes(sqlite3_file* file, uint64_t end, size_t firstChunk, size_t chunk, unsigned char* buffer, int fd);
+isam::Status copyFileBytes(sqlite3_file* file, uint64_t end, size_t firstChunk, size_t chunk, unsigned char* buffer, int fd);
 // A scan stepping one statement under the transaction the handle reads in (a hold, a bulk
 // transaction, a unit) marks the handle while it runs, its visitor's calls included: while it is
 // marked, a call that would finalize that statement or end that transaction under it (closing
@@ -89,7 +89,7 @@ class StreamedScan {
   bool inTransaction_ = false; // begun inside the handle's bulk transaction
 };
 bool scanStreamsThrough(int32_t handle);
-[[nodiscard]] int16_t cachedStatement(int32_t handle, const std::string& sql, sqlite3_stmt*& out);
+isam::Status cachedStatement(int32_t handle, const std::string& sql, sqlite3_stmt*& out);
 // True the first time a handle asks about `name`: an index of the engine's own is tried once per
 // handle, so a file that cannot take it (a full disk) costs one attempt, not one per scan.
 bool firstAttemptAt(int32_t handle, const std::string& name);
@@ -109,7 +109,7 @@ struct StoredMatch {
 // and make the result Corrupt once the rest have been visited; a failed step ends it with that
 // failure. With `match`, a record whose stored values differ is passed over undecoded, and so is
 // one whose key `wanted` refuses. The statement is reset afterwards.
-[[nodiscard]] int16_t stepRecords(sqlite3* db, sqlite3_stmt* st, const Template& tmpl, const ScanVisitor& visit,
+isam::Status stepRecords(sqlite3* db, sqlite3_stmt* st, const Template& tmpl, const ScanVisitor& visit,
                     const std::function<void(const std::string& key)>& unreadable = {},
                     const StoredMatch* match = nullptr,
                     const std::function<bool(std::string_view key)>& wanted = {});
@@ -178,13 +178,13 @@ const char* vfsName();
 // SQL and its pragmas: Ok with `*out` set, or the status with nothing left open. With `gate`, a
 // wait for another process's lock already at the opening marks that gate (installBusyHandler), so
 // a writer that never pauses lets the opening in as it lets a read in.
-[[nodiscard]] int16_t openDatabase(const std::string& isd, int flags, sqlite3** out, ReaderGate* gate = nullptr);
+isam::Status openDatabase(const std::string& isd, int flags, sqlite3** out, ReaderGate* gate = nullptr);
 // A connection opened by `open` (a status, the connection left in `db`) on files it is to write.
 // SQLite opens a file the system would not open for writing for reading alone, quietly
 // (`readOnly` tells), and every save through it would fail: one refusal may be a share's passing
 // error and is asked again once; one that stays closes the connection and is told as what the
 // system answered (readOnlyOpeningStatus). A failed `open` is its own status, `db` as it left it.
-[[nodiscard]] int16_t openForWriting(sqlite3*& db, const std::function<int16_t()>& open,
+isam::Status openForWriting(sqlite3*& db, const std::function<isam::Status()>& open,
                                      const std::function<bool()>& readOnly);
 
 // Page checksums (page_checksums.cpp). Every page of a data file ends in bytes its header
@@ -233,7 +233,7 @@ bool sumsOfTheNewKind(sqlite3* db);
 bool addPageChecksums(const std::string& isd);
 // Pages of `schema` on `db`, free ones included, whose sum fails or that a file cut short lacks
 // (file_check.h says which); Ok, or why the file could not be read under a shared lock.
-[[nodiscard]] int16_t pagesFailingChecksum(sqlite3* db, const char* schema, std::vector<uint32_t>& failing);
+isam::Status pagesFailingChecksum(sqlite3* db, const char* schema, std::vector<uint32_t>& failing);
 // A rollback journal a crash left, read like a damaged file may be: what it holds is found from
 // its own bytes and the data file's page size, never from the numbers of its header, which are
 // then held against it. Every number read is bounded by the journal's or the data file's size.
@@ -380,7 +380,7 @@ void forgetRefusedWriteOpening();
 // The status of a file that opened for reading alone where writing was asked, the system having
 // refused writing with `error`: read-only for a permission, a read-only file system or no reason
 // known, and otherwise what the error is (a full disk, a share's error).
-[[nodiscard]] int16_t readOnlyOpeningStatus(int error);
+isam::Status readOnlyOpeningStatus(int error);
 
 // The page SQLite keeps at its lock byte, 1 GiB into a file, in a file of pages of `pageSize`:
 // SQLite never writes it (a file that grows past it has zeros or a hole there), so it carries no
@@ -473,14 +473,14 @@ void owesFolderSync(const std::string& path);
 inline bool outOfDescriptors(int err) { return err == EMFILE || err == ENFILE; }
 
 // Maps an SQLite result (and the OS error behind it) to an engine status.
-[[nodiscard]] int16_t statusFromSqlite(sqlite3* db, int rc);
+isam::Status statusFromSqlite(sqlite3* db, int rc);
 // The status of a write that SQLite failed with `rc`, `points` being commitPointsPassed() before
 // it: one failed past its commit point is made, and only the disk's confirmation of it failed.
-[[nodiscard]] int16_t writeFailure(sqlite3* db, int rc, uint64_t points);
+isam::Status writeFailure(sqlite3* db, int rc, uint64_t points);
 // The status of a call on a file the system failed with `error`: a full disk, no descriptor or
 // memory left, a permission refused and a file system mounted read-only each as such, anything
 // else an I/O error.
-[[nodiscard]] int16_t statusFromErrno(int error);
+isam::Status statusFromErrno(int error);
 
 // Disk names of a logical file.
 struct DiskNames {
@@ -496,7 +496,7 @@ DiskNames diskNamesFromIsd(const std::string& isdName);
 // longer than any map or no plain file, refused having read at most one byte more than a map can
 // hold; TooManyFiles or IoError when it cannot be read.
 [[nodiscard]] bool writeMap(const std::string& ismPath, int keyLength, const std::string& templateText);
-[[nodiscard]] int16_t readMap(const std::string& ismPath, int& keyLength, std::string& templateText);
+isam::Status readMap(const std::string& ismPath, int& keyLength, std::string& templateText);
 
 // Schema helpers.
 std::string indexColumn(int field);            // "i<field>"
@@ -530,7 +530,7 @@ OwnIndex ownIndexOf(const Template& tmpl, int index, const std::vector<int>& fie
 // engine's and reads, even when the rest of the schema is not. It runs nothing but reads, so it
 // comes before any statement that could fire what a foreign schema holds. With `layoutGiven`,
 // the schema is judged for the layout passed in, and the meta table's rows are not read.
-[[nodiscard]] int16_t checkOwnSchema(sqlite3* db, int& keyLength, std::string& templateText, bool layoutGiven = false);
+isam::Status checkOwnSchema(sqlite3* db, int& keyLength, std::string& templateText, bool layoutGiven = false);
 // Forgets the schemas worked out so far, so that the next checks work them out again (tests: each
 // round of threads then meets the caches empty, as the first restore after a start does).
 void forgetWorkedOutSchemas();
@@ -706,8 +706,8 @@ bool mapByteLockedElsewhere(int fd, off_t offset, short type);
 // again while nobody waits stands aside for a few milliseconds for the one it followed.
 class RecordLocks {
  public:
-  [[nodiscard]] int16_t lock(int fd, const std::string& key);
-  [[nodiscard]] int16_t unlock(int fd, const std::string& key);
+  isam::Status lock(int fd, const std::string& key);
+  isam::Status unlock(int fd, const std::string& key);
   // unlock for an owner with nobody to answer: a byte the system would not unlock stays held, and
   // comes off with the handle's close.
   void release(int fd, const std::string& key);
@@ -717,7 +717,7 @@ class RecordLocks {
   int waitingAhead(int fd, const std::string& key);
 
  private:
-  [[nodiscard]] int16_t taken(int fd, off_t lockByte);
+  isam::Status taken(int fd, off_t lockByte);
   [[nodiscard]] bool joinLine(int fd, off_t lockByte); // false (errno set) when no place could be taken
   int ahead(int fd, off_t lockByte);
   void stopWaiting(int fd, off_t lockByte);
@@ -743,17 +743,17 @@ struct HandleInfo {
 [[nodiscard]] bool handleInfo(int32_t handle, HandleInfo& out);
 // Runs the handle's statements on `db`, where its file is attached as `schema`. Every cached
 // statement and read-ahead is dropped.
-[[nodiscard]] int16_t useConnection(int32_t handle, sqlite3* db, const std::string& schema);
+isam::Status useConnection(int32_t handle, sqlite3* db, const std::string& schema);
 // Puts the handle back on its own connection when its unit ends. Nobody is left to answer: when
 // its write statements cannot be made again, every later write through it answers why.
 void handBack(int32_t handle);
 
 // The open unit's say over a call (unit.cpp): Ok, the unit's first failure for a call through one
 // of its handles, or 3 for a write through a handle outside the unit on one of its files.
-[[nodiscard]] int16_t unitRefusal(int32_t handle, const std::string& isd, bool write);
+isam::Status unitRefusal(int32_t handle, const std::string& isd, bool write);
 // A statement through `handle` failed in a way that spoils its transaction: when the handle is
 // one of the unit's, the unit keeps the status as its outcome.
-void unitStatementFailed(int32_t handle, sqlite3* db, int16_t status);
+void unitStatementFailed(int32_t handle, sqlite3* db, isam::Status status);
 bool handleInUnit(int32_t handle);
 
 } // namespace isam::detail

@@ -85,10 +85,10 @@ struct OpenFile {
   bool inTransaction = false;
   // The first failure that ended a bulk transaction behind the caller's back; every later call
   // in that transaction reports it until the caller ends the transaction.
-  int16_t failed = Ok;
+  isam::Status failed = Ok;
   // Why its write statements could not be made again when a unit handed it back: the unit's
   // commit stands, so this handle's later writes answer it instead.
-  int16_t unwritable = Ok;
+  isam::Status unwritable = Ok;
   WalkBatch batch;
   int readHolds = 0;          // holdReads calls not yet released
   int streamedScans = 0;      // scans stepping a statement of this handle now (StreamedScan)
@@ -127,13 +127,13 @@ bool isIndex(const OpenFile& f, int index) {
   return index == 0 || std::binary_search(f.indexedFields.begin(), f.indexedFields.end(), index);
 }
 
-[[nodiscard]] int16_t prepare(OpenFile& f, const std::string& sql, sqlite3_stmt** st) {
+isam::Status prepare(OpenFile& f, const std::string& sql, sqlite3_stmt** st) {
   if (*st) return Ok;
   const int rc = sqlite3_prepare_v3(f.db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, st, nullptr);
   return rc == SQLITE_OK ? int16_t(Ok) : statusFromSqlite(f.db, rc);
 }
 
-[[nodiscard]] int16_t statementsFor(OpenFile& f, int index, IndexStatements*& out) {
+isam::Status statementsFor(OpenFile& f, int index, IndexStatements*& out) {
   if (auto it = f.statements.find(index); it != f.statements.end() && it->second.batchPrev) {
     out = &it->second;
     return Ok;
@@ -145,7 +145,7 @@ bool isIndex(const OpenFile& f, int index) {
   const std::string desc = " ORDER BY " + c + " DESC" + (index == 0 ? "" : ", k DESC") + " LIMIT 1";
   const std::string after = index == 0 ? "WHERE k > ?1" : "WHERE (" + c + ", k) > (?1, ?2)";
   const std::string before = index == 0 ? "WHERE k < ?1" : "WHERE (" + c + ", k) < (?1, ?2)";
-  int16_t st = Ok;
+  isam::Status st = Ok;
   if (!st) st = prepare(f, sel + "WHERE " + c + " = ?1" + asc, &s.find);
   if (!st) st = prepare(f, sel + asc, &s.first);
   if (!st) st = prepare(f, sel + desc, &s.last);
@@ -165,9 +165,9 @@ std::string columnText(sqlite3_stmt* st, int i) {
 }
 
 // Runs a one-row select; on a row decodes it. Returns Ok, NotFound or a failure.
-[[nodiscard]] int16_t fetch(OpenFile& f, sqlite3_stmt* st, std::string& value, std::string& key, Record& record) {
+isam::Status fetch(OpenFile& f, sqlite3_stmt* st, std::string& value, std::string& key, Record& record) {
   const int rc = sqlite3_step(st);
-  int16_t result;
+  isam::Status result;
   if (rc == SQLITE_ROW) {
     // The entry's place is given even when its record cannot be decoded, so a walk can pass it.
     key = columnText(st, 0);
@@ -199,7 +199,7 @@ bool dataFileReplaced(const OpenFile& f) {
 bool readsReplacedFile(const OpenFile& f) { return sqlite3_get_autocommit(f.db) && dataFileReplaced(f); }
 
 // One step of a walk from the position `pos` (At), through the read-ahead batch.
-[[nodiscard]] int16_t batchStep(OpenFile& f, IndexStatements& s, int index, int mode, const Position& pos, std::string& value,
+isam::Status batchStep(OpenFile& f, IndexStatements& s, int index, int mode, const Position& pos, std::string& value,
                   std::string& key, Record& record) {
   WalkBatch& b = f.batch;
   // Each step, not only a batch's read: rows read ahead from a file replaced since are the old books.
@@ -268,7 +268,7 @@ bool validKey(const OpenFile& f, const std::string& key) {
 // program, never matched by "*.IS?", cleared by the next create or kill of the file.
 std::vector<std::string> createScratchNames(const DiskNames& n) { return {n.isd + "-new", n.isf + "-new", n.ism + "-new"}; }
 
-[[nodiscard]] int16_t prepareWrites(OpenFile& f) {
+isam::Status prepareWrites(OpenFile& f) {
   std::string cols = "k, d", marks = "?1, ?2", sets = "d = ?2";
   for (int field : f.indexedFields) {
     const std::string c = indexColumn(field), m = "?" + std::to_string(field + 2);
@@ -277,7 +277,7 @@ std::vector<std::string> createScratchNames(const DiskNames& n) { return {n.isd 
     sets += ", " + c + " = " + m;
   }
   const std::string table = f.schema + ".records";
-  int16_t st = prepare(f, "INSERT INTO " + table + "(" + cols + ") VALUES(" + marks + ")", &f.insert);
+  isam::Status st = prepare(f, "INSERT INTO " + table + "(" + cols + ") VALUES(" + marks + ")", &f.insert);
   if (!st) st = prepare(f, "INSERT OR REPLACE INTO " + table + "(" + cols + ") VALUES(" + marks + ")", &f.upsert);
   if (!st) st = prepare(f, "UPDATE " + table + " SET " + sets + " WHERE k = ?1", &f.update);
   if (!st) st = prepare(f, "DELETE FROM " + table + " WHERE k = ?1", &f.remove);
@@ -286,10 +286,10 @@ std::vector<std::string> createScratchNames(const DiskNames& n) { return {n.isd 
 
 // What a call must return at once: the first failure of the bulk transaction or unit it belongs
 // to, or a refusal of the open unit. A write outside any transaction first lets waiting readers in.
-[[nodiscard]] int16_t callRefusal(int32_t handle, OpenFile& f, bool write) {
+isam::Status callRefusal(int32_t handle, OpenFile& f, bool write) {
   if (f.failed) return f.failed;
   if (write && f.unwritable) return f.unwritable;
-  if (int16_t st = unitRefusal(handle, f.isd, write)) return st;
+  if (isam::Status st = unitRefusal(handle, f.isd, write)) return st;
   if (write && !f.inTransaction && f.db == f.ownDb) yieldToWaitingReaders(f.lockFd);
   return Ok;
 }
@@ -298,7 +298,7 @@ std::vector<std::string> createScratchNames(const DiskNames& n) { return {n.isd 
 // transaction whole; anything else (a full disk, an I/O error) leaves it in a state nobody should
 // commit, whether or not SQLite already rolled it back, and what follows must not pass for part
 // of it.
-void statementFailed(int32_t handle, OpenFile& f, int16_t st) {
+void statementFailed(int32_t handle, OpenFile& f, isam::Status st) {
   const bool gone = sqlite3_get_autocommit(f.db) || (st != Duplicate && st != NotFound);
   if (f.inTransaction && !f.failed && gone) f.failed = st;
   if (gone) unitStatementFailed(handle, f.db, st);
@@ -330,19 +330,19 @@ void clearColdJournal(sqlite3* db, const std::string& isf, ReaderGate& gate) {
 
 namespace isam::detail {
 
-int16_t openDatabase(const std::string& isd, int flags, sqlite3** out, ReaderGate* gate) {
+isam::Status openDatabase(const std::string& isd, int flags, sqlite3** out, ReaderGate* gate) {
   sqlite3* db = nullptr;
   forgetRefusedWriteOpening();
   int rc = sqlite3_open_v2(isd.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, vfsName());
   if (rc != SQLITE_OK) {
-    const int16_t st = statusFromSqlite(db, rc);
+    const isam::Status st = statusFromSqlite(db, rc);
     sqlite3_close_v2(db);
     return st;
   }
   sqlite3_extended_result_codes(db, 1);
   registerEngineSql(db);
   if (!pragmas(db, gate)) {
-    const int16_t st = statusFromSqlite(db, sqlite3_errcode(db));
+    const isam::Status st = statusFromSqlite(db, sqlite3_errcode(db));
     sqlite3_close_v2(db);
     return st == Ok ? int16_t(IoError) : st;
   }
@@ -350,9 +350,9 @@ int16_t openDatabase(const std::string& isd, int flags, sqlite3** out, ReaderGat
   return Ok;
 }
 
-int16_t openForWriting(sqlite3*& db, const std::function<int16_t()>& open, const std::function<bool()>& readOnly) {
+isam::Status openForWriting(sqlite3*& db, const std::function<isam::Status()>& open, const std::function<bool()>& readOnly) {
   for (int tries = 1;; ++tries) {
-    const int16_t st = open();
+    const isam::Status st = open();
     if (st != Ok || !readOnly()) return st;
     const int refused = refusedWriteOpening();
     sqlite3_close_v2(db);
@@ -388,7 +388,7 @@ bool handleInfo(int32_t handle, HandleInfo& out) {
 
 namespace {
 
-[[nodiscard]] int16_t switchConnection(OpenFile& f, sqlite3* db, const std::string& schema) {
+isam::Status switchConnection(OpenFile& f, sqlite3* db, const std::string& schema) {
   endHeldReads(f);
   f.finalizeStatements();
   f.batch.clear();
@@ -399,7 +399,7 @@ namespace {
 
 } // namespace
 
-int16_t useConnection(int32_t handle, sqlite3* db, const std::string& schema) {
+isam::Status useConnection(int32_t handle, sqlite3* db, const std::string& schema) {
   OpenFile* f = fileOf(handle);
   if (!f) return BadHandle;
   return switchConnection(*f, db, schema);
@@ -425,7 +425,7 @@ isam::Status VmxCreate(const std::string& path, int keyLength, int, int, int, co
   const std::string &tmpIsd = scratch[0], &tmpIsf = scratch[1], &tmpIsm = scratch[2];
 
   sqlite3* db = nullptr;
-  int16_t st = openDatabase(tmpIsd, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &db);
+  isam::Status st = openDatabase(tmpIsd, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &db);
   if (st == Ok && !reserveChecksumBytes(db)) st = statusFromSqlite(db, sqlite3_errcode(db));
   if (st == Ok) {
     // No journal for a file nobody else can see yet; a killed create leaves scratch to remove.
@@ -458,7 +458,7 @@ isam::Status VmxCreate(const std::string& path, int keyLength, int, int, int, co
 namespace {
 
 // VmxOpen, and the tools' opening that never writes the file (isam::openForReading).
-[[nodiscard]] int16_t openFile(const std::string& path, bool readOnly, int32_t& handle) {
+isam::Status openFile(const std::string& path, bool readOnly, int32_t& handle) {
   const DiskNames n = diskNames(path);
   if (!fileExists(n.isd)) return FileMissing;
   // A journal the program may not write (another user's, a folder made read-only for it) makes a
@@ -479,7 +479,7 @@ namespace {
   const WaitMarkRelease released(f->gate);
   // A handle every save through which would fail until it closes is, for the files the program
   // keeps open, its end: a file that opens for reading alone where writing is asked is refused.
-  int16_t st =
+  isam::Status st =
       readOnly ? openDatabase(n.isd, SQLITE_OPEN_READONLY, &f->ownDb, &f->gate)
                : openForWriting(
                      f->ownDb, [&] { return openDatabase(n.isd, SQLITE_OPEN_READWRITE, &f->ownDb, &f->gate); },
@@ -496,11 +496,11 @@ namespace {
   // Nothing before this reads or writes a table, so a schema of anything else than the engine's
   // is refused before anything it holds could run. A damaged map is told first, as the rebuild
   // needs it whole.
-  const int16_t schema = checkOwnSchema(f->db, f->keyLength, f->templateText);
+  const isam::Status schema = checkOwnSchema(f->db, f->keyLength, f->templateText);
   if (schema && f->keyLength <= 0) return schema;
   int mapKeyLength = 0;
   std::string mapTemplate;
-  if (const int16_t map = readMap(n.ism, mapKeyLength, mapTemplate); map != Ok) return map;
+  if (const isam::Status map = readMap(n.ism, mapKeyLength, mapTemplate); map != Ok) return map;
   if (mapKeyLength != f->keyLength || mapTemplate != f->templateText) return DamagedMap;
   if (schema) return schema;
   // A file made before pages carried checksums, or with checksums of the first kind, gains those
@@ -542,9 +542,9 @@ namespace {
 // A put or a delete through `st`, once `bind` has bound it; a failure is said as every failed
 // statement is (statementFailed). A single write, durable on its own, costs far more than the
 // look at its files; a unit's and a bulk transaction's look once, at their start.
-template <typename Bind> [[nodiscard]] int16_t writeThrough(int32_t handle, OpenFile& f, sqlite3_stmt* st, Bind&& bind) {
+template <typename Bind> isam::Status writeThrough(int32_t handle, OpenFile& f, sqlite3_stmt* st, Bind&& bind) {
   if (replacedForOwnCall(handle)) return Replaced;
-  if (int16_t refused = callRefusal(handle, f, true)) return refused;
+  if (isam::Status refused = callRefusal(handle, f, true)) return refused;
   const WaitMarkRelease released(f.gate);
   endHeldReads(f);
   f.batch.clear();
@@ -554,8 +554,8 @@ template <typename Bind> [[nodiscard]] int16_t writeThrough(int32_t handle, Open
   sqlite3_reset(st);
   sqlite3_clear_bindings(st);
   // Made; a lock the system would not take off after it is the disk's confirmation failing.
-  if (rc == SQLITE_DONE) return unlockOwedBy(f.db) ? int16_t(NotConfirmed) : int16_t(Ok);
-  const int16_t failure = writeFailure(f.db, rc, points);
+  if (rc == SQLITE_DONE) return unlockOwedBy(f.db) ? isam::Status(NotConfirmed) : isam::Status(Ok);
+  const isam::Status failure = writeFailure(f.db, rc, points);
   statementFailed(handle, f, failure);
   return failure;
 }
@@ -567,7 +567,7 @@ isam::Status VmxOpen(const std::string& path, int, int, int32_t& handle, const s
   return openFile(path, false, handle);
 }
 
-int16_t isam::openForReading(const std::string& path, int32_t& handle) { return openFile(path, true, handle); }
+isam::Status isam::openForReading(const std::string& path, int32_t& handle) { return openFile(path, true, handle); }
 
 isam::Status VmxClose(int32_t handle) {
   OpenFile* f = fileOf(handle);
@@ -583,7 +583,7 @@ isam::Status VmxClose(int32_t handle) {
 
 isam::Status VmxKill(const std::string& path) {
   const DiskNames n = diskNames(path);
-  int16_t st = Ok;
+  isam::Status st = Ok;
   std::vector<std::string> files = {n.isd, n.isf, n.ism};
   for (auto& p : createScratchNames(n)) files.push_back(std::move(p));
   for (const auto& p : files)
@@ -598,11 +598,11 @@ isam::Status VmxGet(int32_t handle, int index, int mode, const std::string& key1
   OpenFile* f = fileOf(handle);
   if (!f) return BadHandle;
   if (!isIndex(*f, index)) return BadArgument;
-  if (int16_t st = callRefusal(handle, *f, false)) return st;
+  if (isam::Status st = callRefusal(handle, *f, false)) return st;
   const WaitMarkRelease released(f->gate);
   if (mode != FindMode0 && mode != Find && mode != Next && mode != Previous) return BadArgument;
   IndexStatements* s = nullptr;
-  if (int16_t st = statementsFor(*f, index, s)) return st;
+  if (isam::Status st = statementsFor(*f, index, s)) return st;
   Position& pos = f->positions[index];
 
   sqlite3_stmt* stmt = nullptr;
@@ -640,7 +640,7 @@ isam::Status VmxGet(int32_t handle, int index, int mode, const std::string& key1
   if (stmt && readsReplacedFile(*f)) return Replaced;
   std::string value, key;
   Record r;
-  int16_t st;
+  isam::Status st;
   if (!stmt) {
     st = batchStep(*f, *s, index, mode, pos, value, key, r);
   } else {
@@ -682,7 +682,7 @@ isam::Status VmxPut(int32_t handle, const std::string& key, const Record& record
   if (!normaliseRecord(f->tmpl, record, r)) return BadArgument;
   const std::string blob = encodeRecord(f->tmpl, r);
   if (blob.size() > kLongestRecord) return BadArgument;
-  if (int16_t status = writeThrough(handle, *f, st, [&] {
+  if (isam::Status status = writeThrough(handle, *f, st, [&] {
         bindText(st, 1, key);
         sqlite3_bind_blob(st, 2, blob.data(), static_cast<int>(blob.size()), SQLITE_STATIC);
         for (int field : f->indexedFields) bindText(st, field + 2, indexValue(f->tmpl, r, field));
@@ -695,7 +695,7 @@ isam::Status VmxDelete(int32_t handle, const std::string& key) {
   OpenFile* f = fileOf(handle);
   if (!f) return BadHandle;
   if (!validKey(*f, key)) return BadArgument;
-  if (int16_t status = writeThrough(handle, *f, f->remove, [&] { bindText(f->remove, 1, key); })) return status;
+  if (isam::Status status = writeThrough(handle, *f, f->remove, [&] { bindText(f->remove, 1, key); })) return status;
   return sqlite3_changes(f->db) == 0 ? NotFound : Ok;
 }
 
@@ -740,7 +740,7 @@ Status beginTransaction(int32_t handle) {
   OpenFile* f = fileOf(handle);
   if (!f) return BadHandle;
   if (f->inTransaction || handleInUnit(handle)) return BadArgument;
-  if (int16_t refused = callRefusal(handle, *f, true)) return refused;
+  if (isam::Status refused = callRefusal(handle, *f, true)) return refused;
   const WaitMarkRelease released(f->gate);
   endHeldReads(*f);
   const int rc = sqlite3_exec(f->db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -764,7 +764,7 @@ Status commitTransaction(int32_t handle) {
   const int rc = sqlite3_exec(f->db, "COMMIT", nullptr, nullptr, nullptr);
   f->inTransaction = false;
   if (rc == SQLITE_OK) return Ok;
-  const int16_t st = writeFailure(f->db, rc, points);
+  const isam::Status st = writeFailure(f->db, rc, points);
   if (!sqlite3_get_autocommit(f->db)) sqlite3_exec(f->db, "ROLLBACK", nullptr, nullptr, nullptr);
   return st;
 }
@@ -774,7 +774,7 @@ Status rollbackTransaction(int32_t handle) {
   if (!f) return BadHandle;
   if (!f->inTransaction || f->scansInTransaction > 0) return BadArgument;
   f->batch.clear();
-  const int16_t st = f->failed;
+  const isam::Status st = f->failed;
   if (!sqlite3_get_autocommit(f->db)) sqlite3_exec(f->db, "ROLLBACK", nullptr, nullptr, nullptr);
   f->inTransaction = false;
   f->failed = Ok;
@@ -885,11 +885,11 @@ bool firstAttemptAt(int32_t handle, const std::string& name) {
   return f && f->attempted.insert(name).second;
 }
 
-int16_t cachedStatement(int32_t handle, const std::string& sql, sqlite3_stmt*& out) {
+isam::Status cachedStatement(int32_t handle, const std::string& sql, sqlite3_stmt*& out) {
   OpenFile* f = fileOf(handle);
   if (!f) return BadHandle;
   sqlite3_stmt*& st = f->scanStatements[sql];
-  const int16_t result = prepare(*f, sql, &st);
+  const isam::Status result = prepare(*f, sql, &st);
   out = st;
   return result;
 }

@@ -186,8 +186,6 @@ std::ostream& operator<<(std::ostream& out, Status status);
 // What a step and the clean-up after it (a close, a rollback) answer together: the step's failure
 // when it failed, else the clean-up's status. The clean-up runs either way: both are evaluated.
 [[nodiscard]] constexpr Status firstFailure(Status step, Status cleanUp) { return step != Ok ? step : cleanUp; }
-// The same over statuses the tree still keeps as numbers.
-[[nodiscard]] constexpr int16_t firstFailure(int16_t step, int16_t cleanUp) { return step != Ok ? step : cleanUp; }
 
 enum class FieldType : uint8_t { Text, Double, Int16, Int32 };
 

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
   // A journal waiting to be played back leaves the pages uncheckable but for its own copies.
   const auto reportDamagedPages = [&](bool journalWaits = false) {
     std::vector<uint32_t> failing;
-    if (const int16_t st = isam::pagesFailingChecksum(path, failing); st != 0) {
+    if (const isam::Status st = isam::pagesFailingChecksum(path, failing); st != 0) {
       if (!journalWaits) std::cerr << "isamdump: cannot check the pages of " << path << " (status " << st << ")\n";
       return true;
     }
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
   // Read only: dumping a file never changes it (an old file is not converted, a journal left by
   // a crash is not rolled back).
   int32_t h = 0;
-  if (int16_t st = isam::openForReading(path, h)) {
+  if (isam::Status st = isam::openForReading(path, h)) {
     if (isam::journalWaiting(path)) {
       // Not a fault of the file: the program's next opening plays the journal back (or finds it
       // damaged); until then the file holds part of an unfinished change and is not dumped.
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
   // A handle that does not close (a fault of the engine, not of the file) fails the dump too.
   bool closeFailed = false;
   const auto close = [&] {
-    if (const int16_t st = VmxClose(h).code()) {
+    if (const isam::Status st = VmxClose(h)) {
       std::cerr << "isamdump: cannot close " << path << " (status " << st << ")\n";
       closeFailed = true;
     }
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
   std::cout << tmplText << "\n";
   // A record that cannot be decoded is passed over: the dump shows every other one and then
   // fails with the status.
-  const int16_t st = isam::scan(h, {}, [&](const std::string& key, const isam::Record& r) {
+  const isam::Status st = isam::scan(h, {}, [&](const std::string& key, const isam::Record& r) {
     std::string line = key;
     size_t i = 0;
     for (const auto& f : tmpl.fields) {
@@ -83,9 +83,9 @@ int main(int argc, char** argv) {
     }
     std::cout << line << "\n";
     return true;
-  }).code();
+  });
   close();
-  if (st != 0) std::cerr << "isamdump: read failed (status " << st << ")\n";
+  if (st) std::cerr << "isamdump: read failed (status " << st << ")\n";
   const bool damaged = reportDamagedPages();
-  return st != 0 || damaged || closeFailed ? 1 : 0;
+  return st || damaged || closeFailed ? 1 : 0;
 }

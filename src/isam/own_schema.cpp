@@ -38,7 +38,7 @@ struct SchemaRow {
 };
 using Schema = std::vector<SchemaRow>; // in order
 
-[[nodiscard]] int16_t readSchema(sqlite3* db, Schema& out) {
+isam::Status readSchema(sqlite3* db, Schema& out) {
   out.clear();
   sqlite3_stmt* st = nullptr;
   int rc = sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM main.sqlite_schema", -1, &st, nullptr);
@@ -91,12 +91,12 @@ std::optional<std::pair<int, std::vector<int>>> ownIndexFields(const Template& t
 
 // The schema SQLite records for `sql` run on an empty database: the engine's schema as it stands
 // in every file the engine made, whatever text SQLite keeps of each statement.
-[[nodiscard]] int16_t schemaMadeBy(const std::string& sql, Schema& out) {
+isam::Status schemaMadeBy(const std::string& sql, Schema& out) {
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc == SQLITE_OK) rc = registerEngineSql(db);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-  const int16_t st = rc == SQLITE_OK ? readSchema(db, out) : int16_t(OutOfMemory);
+  const isam::Status st = rc == SQLITE_OK ? readSchema(db, out) : int16_t(OutOfMemory);
   sqlite3_close_v2(db);
   return st;
 }
@@ -107,7 +107,7 @@ std::optional<std::pair<int, std::vector<int>>> ownIndexFields(const Template& t
 std::mutex cacheGuard;
 std::map<std::string, Schema> expectedCache;
 
-[[nodiscard]] int16_t expectedSchema(const Template& tmpl, int keyLength, const std::string& templateText,
+isam::Status expectedSchema(const Template& tmpl, int keyLength, const std::string& templateText,
                        const std::vector<std::pair<int, std::vector<int>>>& own, Schema& out) {
   std::string sql = createSchemaSql(tmpl, keyLength, templateText);
   for (const auto& [index, fields] : own) sql += ownIndexOf(tmpl, index, fields).createSql("main", index) + ";";
@@ -118,7 +118,7 @@ std::map<std::string, Schema> expectedCache;
       return Ok;
     }
   }
-  if (int16_t st = schemaMadeBy(sql, out)) return st;
+  if (isam::Status st = schemaMadeBy(sql, out)) return st;
   const std::lock_guard held(cacheGuard);
   // Bounded: a file can name any number of own indexes.
   if (expectedCache.size() >= 256) expectedCache.clear();
@@ -130,7 +130,7 @@ std::map<std::string, Schema> expectedCache;
 // failure (no memory) is not kept, or every later opening would be refused until a restart.
 Schema metaCache; // empty until worked out
 
-[[nodiscard]] int16_t metaRows(Schema& out) {
+isam::Status metaRows(Schema& out) {
   {
     const std::lock_guard held(cacheGuard);
     if (!metaCache.empty()) {
@@ -141,7 +141,7 @@ Schema metaCache; // empty until worked out
   Schema all;
   Template t;
   if (!Template::parse("$", t)) return Corrupt;
-  if (int16_t st = schemaMadeBy(createSchemaSql(t, 1, "$"), all)) return st;
+  if (isam::Status st = schemaMadeBy(createSchemaSql(t, 1, "$"), all)) return st;
   Schema meta;
   for (const SchemaRow& row : all)
     if (row.table == "meta") meta.push_back(row);
@@ -178,9 +178,9 @@ bool storesUtf8(sqlite3* db) {
 
 } // namespace
 
-int16_t checkOwnSchema(sqlite3* db, int& keyLength, std::string& templateText, bool layoutGiven) {
+isam::Status checkOwnSchema(sqlite3* db, int& keyLength, std::string& templateText, bool layoutGiven) {
   Schema found;
-  if (int16_t st = readSchema(db, found)) return st;
+  if (isam::Status st = readSchema(db, found)) return st;
   if (!storesUtf8(db)) return Corrupt;
   // The meta table is read only once it is the plain table the engine makes: a view or a
   // computed column under that name would run whatever it says.
@@ -188,7 +188,7 @@ int16_t checkOwnSchema(sqlite3* db, int& keyLength, std::string& templateText, b
   for (const SchemaRow& row : found)
     if (row.table == "meta" || row.name == "meta") meta.push_back(row);
   Schema expectedMeta;
-  if (int16_t st = metaRows(expectedMeta)) return st;
+  if (isam::Status st = metaRows(expectedMeta)) return st;
   if (meta.empty() || meta != expectedMeta) return Corrupt;
   int metaKeyLength = keyLength;
   std::string metaTemplate = templateText;
@@ -208,7 +208,7 @@ int16_t checkOwnSchema(sqlite3* db, int& keyLength, std::string& templateText, b
       own.push_back(std::move(*fields));
     }
   Schema expected;
-  if (int16_t st = expectedSchema(tmpl, keyLength, templateText, own, expected)) return st;
+  if (isam::Status st = expectedSchema(tmpl, keyLength, templateText, own, expected)) return st;
   return found == expected ? int16_t(Ok) : int16_t(Corrupt);
 }
 

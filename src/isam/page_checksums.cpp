@@ -318,7 +318,7 @@ void setLockByteOffset(uint32_t offset) {
   lockByteOffset = offset;
 }
 
-int16_t pagesFailingChecksum(sqlite3* db, const char* schema, std::vector<uint32_t>& failing) {
+isam::Status pagesFailingChecksum(sqlite3* db, const char* schema, std::vector<uint32_t>& failing) {
   failing.clear();
   sqlite3_file* const file = openFileOf(db, schema);
   if (!file) return IoError;
@@ -400,21 +400,21 @@ std::optional<DeclaredPages> declaredPages(const char* header, size_t size) {
   return DeclaredPages{h.pageSize, h.pageCount, h.freePages};
 }
 
-int16_t pagesFailingChecksum(int32_t handle, std::vector<uint32_t>& failing) {
+isam::Status pagesFailingChecksum(int32_t handle, std::vector<uint32_t>& failing) {
   failing.clear();
   detail::HandleParts parts;
   if (!detail::handleParts(handle, parts)) return BadHandle;
   return detail::pagesFailingChecksum(parts.db, parts.schema.c_str(), failing);
 }
 
-int16_t pagesFailingChecksum(const std::string& path, std::vector<uint32_t>& failing) {
+isam::Status pagesFailingChecksum(const std::string& path, std::vector<uint32_t>& failing) {
   failing.clear();
   const detail::DiskNames n = detail::diskNamesFromIsd(path);
   if (!detail::fileExists(n.isd)) return FileMissing;
   // Read only: the check never writes the file, not even to roll back a journal.
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(n.isd.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, detail::vfsName());
-  int16_t st = rc == SQLITE_OK ? int16_t(Ok) : detail::statusFromSqlite(db, rc);
+  isam::Status st = rc == SQLITE_OK ? isam::Status(Ok) : detail::statusFromSqlite(db, rc);
   if (st == Ok) {
     sqlite3_extended_result_codes(db, 1);
     detail::registerEngineSql(db);

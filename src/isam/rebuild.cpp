@@ -28,7 +28,7 @@ struct Db {
   ~Db() { sqlite3_close_v2(db); } // a null connection closes as a no-op
 };
 
-[[nodiscard]] int16_t openRaw(const std::string& path, int flags, Db& out) {
+isam::Status openRaw(const std::string& path, int flags, Db& out) {
   int rc = sqlite3_open_v2(path.c_str(), &out.db, flags | SQLITE_OPEN_NOMUTEX, vfsName());
   if (rc != SQLITE_OK) return statusFromSqlite(out.db, rc);
   sqlite3_extended_result_codes(out.db, 1);
@@ -45,7 +45,7 @@ struct Outcome {
 };
 
 // Recomputes the index columns of every record and recreates the indexes, in one transaction.
-[[nodiscard]] int16_t reindex(sqlite3* db, const Template& tmpl, int keyLength, const std::string& templateText, Outcome& out) {
+isam::Status reindex(sqlite3* db, const Template& tmpl, int keyLength, const std::string& templateText, Outcome& out) {
   std::string sql = "BEGIN IMMEDIATE;DELETE FROM meta;";
   sql += "INSERT INTO meta VALUES('keylength','" + std::to_string(keyLength) + "');";
   std::string quoted;
@@ -68,7 +68,7 @@ struct Outcome {
   if (rc == SQLITE_OK && !indexed.empty())
     rc = sqlite3_prepare_v2(db, ("UPDATE records SET " + sets + " WHERE k = ?1").c_str(), -1, &upd, nullptr);
   std::vector<std::pair<std::string, Record>> rows;
-  int16_t read = Ok;
+  isam::Status read = Ok;
   if (rc == SQLITE_OK)
     read = stepRecords(
         db, sel, tmpl,
@@ -97,7 +97,7 @@ struct Outcome {
   sqlite3_finalize(upd);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, (createIndexesSql(tmpl) + "REINDEX;COMMIT;").c_str(), nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) return Ok;
-  const int16_t st = statusFromSqlite(db, rc);
+  const isam::Status st = statusFromSqlite(db, rc);
   sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   return st;
 }
@@ -180,8 +180,8 @@ std::string pageNumbersText(const std::vector<uint32_t>& pages) {
 
 // Why a file could not be made, in the operator's words, from the status the system's refusal
 // maps to (statusFromErrno).
-std::string reasonOf(int16_t status) {
-  switch (status) {
+std::string reasonOf(isam::Status status) {
+  switch (status.code()) {
     case NoPermission: return "permesso negato";
     case ReadOnly: return "il disco è in sola lettura";
     case DiskFull: return "il disco è pieno";
@@ -194,7 +194,7 @@ std::string reasonOf(int16_t status) {
 // Copies every record that can still be read into a fresh file, index values made again from
 // the records, and puts it in the damaged file's place. The damaged file set is kept beside it
 // whenever anything could not be read, so a rebuild never makes things worse.
-[[nodiscard]] int16_t salvage(const DiskNames& n, const Template& tmpl, int keyLength, const std::string& templateText,
+isam::Status salvage(const DiskNames& n, const Template& tmpl, int keyLength, const std::string& templateText,
                 const std::map<std::string, uint32_t>& roots, Outcome& out) {
   SalvageResult found;
   if (!salvagePages(n.isd, tmpl, roots, found)) return IoError;
@@ -207,12 +207,12 @@ std::string reasonOf(int16_t status) {
   if (const int fd = openPlainFile(scratch, O_RDWR | O_CREAT | O_EXCL, 0666); fd >= 0) {
     ::close(fd);
   } else {
-    const int16_t st = statusFromErrno(errno);
+    const isam::Status st = statusFromErrno(errno);
     out.failureText = "Impossibile creare la copia di lavoro " + fileNameOf(scratch) + " nella cartella " +
                       folderOf(scratch) + ": " + reasonOf(st);
     return st;
   }
-  int16_t st = Ok;
+  isam::Status st = Ok;
   {
     Db dst;
     st = openRaw(scratch, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, dst);
@@ -280,7 +280,7 @@ std::string reasonOf(int16_t status) {
     aside = fd >= 0 && ::close(fd) == 0 && std::rename(emptyJournal.c_str(), n.isf.c_str()) == 0;
   }
   if (!aside || std::rename(scratch.c_str(), n.isd.c_str()) != 0) {
-    const int16_t failure = statusFromErrno(errno);
+    const isam::Status failure = statusFromErrno(errno);
     for (const auto& p : {scratch, emptyJournal, asideIsd, asideIsf, asideIsm}) std::remove(p.c_str());
     return failure;
   }
@@ -313,10 +313,10 @@ isam::Status VTMakeMap(const std::string& fileName, int32_t&, int32_t& count) {
   std::string templateText;
   {
     Db db;
-    if (int16_t st = openRaw(n.isd, SQLITE_OPEN_READWRITE, db)) return st;
+    if (isam::Status st = openRaw(n.isd, SQLITE_OPEN_READWRITE, db)) return st;
     // The layout of a meta table that is the engine's, whatever else the file holds: a schema
     // refused past the meta table still names the layout. Without one, why it was refused.
-    const int16_t schema = checkOwnSchema(db.db, keyLength, templateText);
+    const isam::Status schema = checkOwnSchema(db.db, keyLength, templateText);
     if (keyLength <= 0) return schema != Ok ? schema : int16_t(Corrupt);
   }
   if (!writeMap(n.ism, keyLength, templateText)) return statusFromErrno(errno);
@@ -345,17 +345,17 @@ isam::Status VTRebuild(const std::string& fileName, std::string& message, int32_
   std::vector<uint32_t> failing; // pages whose checksum fails, free ones included
   {
     Db db;
-    const int16_t st = openRaw(n.isd, SQLITE_OPEN_READWRITE, db);
+    const isam::Status st = openRaw(n.isd, SQLITE_OPEN_READWRITE, db);
     // A file whose first page is damaged cannot even be opened: it is salvaged from its pages
     // with the layout its map gives.
     if (st != Ok && st != Corrupt) return st;
     if (db.db)
-      if (const int16_t checked = pagesFailingChecksum(db.db, "main", failing); checked != Ok) return checked;
+      if (const isam::Status checked = pagesFailingChecksum(db.db, "main", failing); checked != Ok) return checked;
     if (st == Ok) {
       // The layout is taken only from a meta table that is the engine's. A file holding more
       // than the engine's schema (a trigger would fire at the reindex's updates) or less is
       // copied record by record into a new one.
-      const int16_t schema = checkOwnSchema(db.db, keyLength, templateText);
+      const isam::Status schema = checkOwnSchema(db.db, keyLength, templateText);
       metaOk = keyLength > 0;
       healthy = schema == Ok && failing.empty() && integrityOk(db.db);
       if (!healthy) roots = schemaRoots(db.db);
@@ -363,7 +363,7 @@ isam::Status VTRebuild(const std::string& fileName, std::string& message, int32_
   }
   int mapKey = 0;
   std::string mapTemplate;
-  const int16_t map = readMap(n.ism, mapKey, mapTemplate);
+  const isam::Status map = readMap(n.ism, mapKey, mapTemplate);
   if (map != Ok && map != DamagedMap) return map;
   const bool mapOk = map == Ok;
   if (!metaOk) {
@@ -379,7 +379,7 @@ isam::Status VTRebuild(const std::string& fileName, std::string& message, int32_
   indexCount = int32_t(indexedFields(tmpl).size());
 
   Outcome out;
-  int16_t st;
+  isam::Status st;
   if (healthy) {
     {
       Db db;

@@ -127,7 +127,7 @@ int placesBefore(int fd, off_t lock, off_t place) {
 
 } // namespace
 
-int16_t RecordLocks::lock(int fd, const std::string& key) {
+isam::Status RecordLocks::lock(int fd, const std::string& key) {
   const off_t at = lockByte(key);
   if (held_.count(at)) return Ok;
   auto othersWaiting = [&] { return placeTaken(fd, at, 0, kPlaces, true, Places::Waiting).has_value(); };
@@ -160,7 +160,7 @@ int16_t RecordLocks::lock(int fd, const std::string& key) {
   return IoError;
 }
 
-int16_t RecordLocks::unlock(int fd, const std::string& key) {
+isam::Status RecordLocks::unlock(int fd, const std::string& key) {
   release(fd, key);
   return held_.count(lockByte(key)) ? IoError : Ok;
 }
@@ -177,7 +177,7 @@ void RecordLocks::withdrawWaits(int fd) {
 
 int RecordLocks::waitingAhead(int fd, const std::string& key) { return ahead(fd, lockByte(key)); }
 
-int16_t RecordLocks::taken(int fd, off_t at) {
+isam::Status RecordLocks::taken(int fd, off_t at) {
   held_.insert(at);
   if (waiting_.count(at)) servedInLine_.insert(at);
   stopWaiting(fd, at);

@@ -49,7 +49,7 @@ struct Statement {
 };
 
 // A statement of its own for `sql` on `db`.
-[[nodiscard]] int16_t ownStatement(sqlite3* db, const std::string& sql, Statement& s) {
+isam::Status ownStatement(sqlite3* db, const std::string& sql, Statement& s) {
   const int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &s.st, nullptr);
   if (rc != SQLITE_OK) return statusFromSqlite(db, rc);
   s.own = true;
@@ -58,15 +58,15 @@ struct Statement {
 
 // The handle's cached statement for `sql`, or one of its own when the cached one is running (a
 // visitor scanning again on the same handle inside a transaction).
-[[nodiscard]] int16_t statementFor(int32_t handle, const HandleParts& f, const std::string& sql, Statement& s) {
-  if (int16_t status = cachedStatement(handle, sql, s.st)) return status;
+isam::Status statementFor(int32_t handle, const HandleParts& f, const std::string& sql, Statement& s) {
+  if (isam::Status status = cachedStatement(handle, sql, s.st)) return status;
   return sqlite3_stmt_busy(s.st) ? ownStatement(f.db, sql, s) : int16_t(Ok);
 }
 
 // Runs a statement without rows through the handle's cached statements.
-[[nodiscard]] int16_t execute(int32_t handle, const HandleParts& f, const char* sql) {
+isam::Status execute(int32_t handle, const HandleParts& f, const char* sql) {
   Statement s;
-  if (int16_t status = statementFor(handle, f, sql, s)) return status;
+  if (isam::Status status = statementFor(handle, f, sql, s)) return status;
   const int rc = sqlite3_step(s.st);
   return rc == SQLITE_DONE ? int16_t(Ok) : statusFromSqlite(f.db, rc);
 }
@@ -109,7 +109,7 @@ struct RangeRead {
   // Asked once the range has been read, under the same read transaction or on the copy of the
   // file the take went on in (`copy`, else null): Ok, or the status the scan ends with once it
   // has handed its records over.
-  std::function<int16_t(sqlite3* copy)> afterRows;
+  std::function<isam::Status(sqlite3* copy)> afterRows;
 
   // A take in parts goes on after the last row it stepped (resume == Start: from the range's
   // start). Ordered by the primary key, one statement takes the keys after that row's. Ordered by
@@ -297,11 +297,11 @@ class TakenRows {
   // Gives every row in the order taken to `visit(key, blob, damaged)` until it returns false. Ok,
   // or the failure to read a spilled piece back.
   template <typename Visit>
-  [[nodiscard]] int16_t each(Visit&& visit) {
+  isam::Status each(Visit&& visit) {
     for (Piece& p : pieces_) {
       const char* bytes = p.bytes.get();
       if (!bytes) {
-        if (int16_t status = readBack(p)) return status;
+        if (isam::Status status = readBack(p)) return status;
         bytes = free_.bytes.get();
       }
       for (size_t at = 0; at < p.size;) {
@@ -373,7 +373,7 @@ class TakenRows {
   }
 
   // Reads a spilled piece into the free memory.
-  [[nodiscard]] int16_t readBack(const Piece& p) {
+  isam::Status readBack(const Piece& p) {
     if (!free_.bytes || free_.capacity < p.size) {
       free_.bytes.reset(new (std::nothrow) char[p.size]);
       free_.capacity = free_.bytes ? p.size : 0;
@@ -401,7 +401,7 @@ struct TakeTransactionEnd {
   const RangeRead& r;
   ~TakeTransactionEnd() {
     // It only read: its end writes nothing. A failed read may have ended it already.
-    int16_t ended = IoError;
+    isam::Status ended = IoError;
     try {
       ended = execute(r.handle, *r.f, "COMMIT");
     } catch (...) {
@@ -595,9 +595,9 @@ bool copyForTake(const RangeRead& r, TakenRows& rows, TakePosition& take) {
 // counter starts the take again in this transaction. `more` tells whether the range goes on, in
 // another part or in the copy. The rows taken before a failure are kept, to be handed over before
 // it, as a streamed scan does.
-[[nodiscard]] int16_t takePart(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_t& after, bool& more) {
+isam::Status takePart(const RangeRead& r, TakenRows& rows, TakePosition& take, isam::Status& after, bool& more) {
   more = false;
-  if (int16_t status = execute(r.handle, *r.f, "BEGIN")) return status;
+  if (isam::Status status = execute(r.handle, *r.f, "BEGIN")) return status;
   const TakeTransactionEnd end{r};
   const auto began = std::chrono::steady_clock::now();
   take.policy.setRows(takeSettings.get().partRows, takeSettings.get().copyAfterRows);
@@ -605,7 +605,7 @@ bool copyForTake(const RangeRead& r, TakenRows& rows, TakePosition& take) {
   bool held = false; // the counter has been held against the take's state in this transaction
   for (;;) {
     Statement s;
-    if (int16_t status = statementFor(r.handle, *r.f, r.sql(take.resume), s)) return status;
+    if (isam::Status status = statementFor(r.handle, *r.f, r.sql(take.resume), s)) return status;
     sqlite3_stmt* const st = s.st;
     r.bind(st);
     if (take.resume != RangeRead::Start) r.bindResume(st, take.lastKey, take.lastValue);
@@ -651,10 +651,10 @@ bool copyForTake(const RangeRead& r, TakenRows& rows, TakePosition& take) {
 // Takes the range's rows in parts (scan.h): between two parts a writer that waited for one
 // commits before the next begins. It ends with the range, or with a copy of the file made, that
 // the whole range is then read from. A scan kept busy hands over nothing, whichever part waited.
-[[nodiscard]] int16_t takeRows(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_t& after) {
+isam::Status takeRows(const RangeRead& r, TakenRows& rows, TakePosition& take, isam::Status& after) {
   for (;;) {
     bool more = false;
-    const int16_t status = takePart(r, rows, take, after, more);
+    const isam::Status status = takePart(r, rows, take, after, more);
     if (status == Busy) rows.clear();
     if (status != Ok || !more) return status;
     if (take.copy.db()) {
@@ -668,9 +668,9 @@ bool copyForTake(const RangeRead& r, TakenRows& rows, TakePosition& take) {
 
 // Steps `st`, the range's statement on the handle's connection or on `copy` (null: none), handing
 // each record over as it is read, and then asks `afterRows`.
-[[nodiscard]] int16_t stepRange(const RangeRead& r, sqlite3* copy, sqlite3_stmt* st, const ScanVisitor& visit, bool& stopped) {
+isam::Status stepRange(const RangeRead& r, sqlite3* copy, sqlite3_stmt* st, const ScanVisitor& visit, bool& stopped) {
   r.bind(st);
-  const int16_t status = stepRecords(
+  const isam::Status status = stepRecords(
       copy ? copy : r.f->db, st, *r.f->tmpl,
       [&](const std::string& key, const Record& record) {
         stopped = !visit(key, record);
@@ -686,10 +686,10 @@ bool copyForTake(const RangeRead& r, TakenRows& rows, TakePosition& take) {
 // file, the whole range from the copy as it is read (the copy holds the state the take's rows came
 // from, and it is the scan's alone: nothing is locked while the visitor works). Nothing touches
 // the handle once the visitor runs, which may close it.
-[[nodiscard]] int16_t takeThenVisit(const RangeRead& r, const ScanVisitor& visit, bool& stopped) {
+isam::Status takeThenVisit(const RangeRead& r, const ScanVisitor& visit, bool& stopped) {
   TakenRows rows;
   TakePosition take;
-  int16_t status, after = Ok;
+  isam::Status status, after = Ok;
   {
     // However the take ends, a mark it left on the gate goes with it, before the visitor runs.
     const WaitMarkRelease released(*r.f->gate);
@@ -697,13 +697,13 @@ bool copyForTake(const RangeRead& r, TakenRows& rows, TakePosition& take) {
   }
   if (sqlite3* const copy = take.copy.db(); copy && status == Ok) {
     Statement s;
-    if (int16_t failed = ownStatement(copy, r.sql(), s)) return failed;
+    if (isam::Status failed = ownStatement(copy, r.sql(), s)) return failed;
     return stepRange(r, copy, s.st, visit, stopped);
   }
   std::string key;
   Record record;
   bool damaged = false;
-  const int16_t read = rows.each([&](std::string_view rowKey, std::string_view blob, bool unreadable) {
+  const isam::Status read = rows.each([&](std::string_view rowKey, std::string_view blob, bool unreadable) {
     if (unreadable || !decodeSlots(r.slots, blob.data(), blob.size(), record)) {
       damaged = true;
       return true;
@@ -719,7 +719,7 @@ bool copyForTake(const RangeRead& r, TakenRows& rows, TakePosition& take) {
 
 // Reads the range and hands its records over: taken whole on the handle's own connection outside
 // any transaction, else stepping one statement under the transaction the handle reads in.
-[[nodiscard]] int16_t readRange(const RangeRead& r, const ScanVisitor& visit, bool& stopped) {
+isam::Status readRange(const RangeRead& r, const ScanVisitor& visit, bool& stopped) {
   stopped = false;
   if (r.f->ownConnection && sqlite3_get_autocommit(r.f->db)) return takeThenVisit(r, visit, stopped);
   // The visitor runs while the statement is stepped: until the scan ends, the engine refuses the
@@ -728,7 +728,7 @@ bool copyForTake(const RangeRead& r, TakenRows& rows, TakePosition& take) {
   const StreamedScan streaming(r.handle);
   const WaitMarkRelease released(*r.f->gate);
   Statement s;
-  if (int16_t status = statementFor(r.handle, *r.f, r.sql(), s)) return status;
+  if (isam::Status status = statementFor(r.handle, *r.f, r.sql(), s)) return status;
   return stepRange(r, nullptr, s.st, visit, stopped);
 }
 
@@ -773,7 +773,7 @@ RangeRead plainRead(int32_t handle, const HandleParts& f, const ScanRange& range
 
 // A scan matching fields: through the engine's own index when the file has it, else testing the
 // stored bytes of every record of the range.
-[[nodiscard]] int16_t matchedScan(int32_t handle, const HandleParts& f, const ScanRange& range, int length,
+isam::Status matchedScan(int32_t handle, const HandleParts& f, const ScanRange& range, int length,
                     std::vector<FieldMatch> matches, const ScanVisitor& visit) {
   const Template& tmpl = *f.tmpl;
   std::sort(matches.begin(), matches.end(), [](const FieldMatch& a, const FieldMatch& b) { return a.field < b.field; });
@@ -821,17 +821,17 @@ RangeRead plainRead(int32_t handle, const HandleParts& f, const ScanRange& range
   // A record whose bytes do not read holds no values in the index, so no match finds it: the
   // range is asked for such records apart, under the same read transaction, and a scan that met
   // one ends with Corrupt as always.
-  r.afterRows = [&](sqlite3* copy) -> int16_t {
+  r.afterRows = [&](sqlite3* copy) -> isam::Status {
     std::vector<std::string> unreadable = rangeOnly;
     unreadable.push_back(own.values.front() + " IS NULL");
     Statement s;
     const std::string sql =
         "SELECT k, d FROM " + f.schema + ".records INDEXED BY " + own.name + whereSql(unreadable) + " LIMIT 1";
-    if (int16_t failed = copy ? ownStatement(copy, sql, s) : statementFor(handle, f, sql, s)) return failed;
+    if (isam::Status failed = copy ? ownStatement(copy, sql, s) : statementFor(handle, f, sql, s)) return failed;
     bindRange(s.st, range, length);
     const int rc = sqlite3_step(s.st);
     if (rc == SQLITE_ROW) return Corrupt;
-    return rc == SQLITE_DONE ? int16_t(Ok) : statusFromSqlite(copy ? copy : f.db, rc);
+    return rc == SQLITE_DONE ? isam::Status(Ok) : statusFromSqlite(copy ? copy : f.db, rc);
   };
   return readRange(r, visit, stopped);
 }
@@ -871,7 +871,7 @@ double progressBetween(std::string_view first, std::string_view last, std::strin
   return std::clamp((values[2] - values[0]) / span, 0.0, 1.0);
 }
 
-int16_t stepRecords(sqlite3* db, sqlite3_stmt* st, const Template& tmpl, const ScanVisitor& visit,
+isam::Status stepRecords(sqlite3* db, sqlite3_stmt* st, const Template& tmpl, const ScanVisitor& visit,
                     const std::function<void(const std::string& key)>& unreadable, const StoredMatch* match,
                     const std::function<bool(std::string_view key)>& wanted) {
   const std::vector<FieldType> slots = slotTypes(tmpl);
@@ -889,8 +889,8 @@ int16_t stepRecords(sqlite3* db, sqlite3_stmt* st, const Template& tmpl, const S
     stopped = !visit(key, record);
     return !stopped;
   });
-  const int16_t result =
-      rc == SQLITE_DONE || stopped ? (damaged ? int16_t(Corrupt) : int16_t(Ok)) : statusFromSqlite(db, rc);
+  const isam::Status result =
+      rc == SQLITE_DONE || stopped ? (damaged ? isam::Status(Corrupt) : isam::Status(Ok)) : statusFromSqlite(db, rc);
   sqlite3_reset(st);
   return result;
 }

@@ -24,7 +24,7 @@ using detail::HandleParts;
 // settles a crashed writer's journal first. A read that had to wait has marked the file's gate;
 // the mark goes as soon as the lock is taken (or the wait given up), or every writer would hold
 // back before each of its transactions until the handle next reads.
-[[nodiscard]] int16_t takeReadLock(int32_t handle) {
+isam::Status takeReadLock(int32_t handle) {
   HandleParts parts;
   if (!detail::handleParts(handle, parts)) return BadHandle;
   const detail::WaitMarkRelease released(*parts.gate);
@@ -66,7 +66,7 @@ ssize_t copyWriteAt(int fd, const unsigned char* data, size_t size, off_t at) {
 
 } // namespace
 
-int16_t detail::copyFileBytes(sqlite3_file* file, uint64_t end, size_t firstChunk, size_t chunk, unsigned char* buffer,
+isam::Status detail::copyFileBytes(sqlite3_file* file, uint64_t end, size_t firstChunk, size_t chunk, unsigned char* buffer,
                               int fd) {
   for (uint64_t at = 0; at < end;) {
     const size_t length = size_t(std::min<uint64_t>(at == 0 ? firstChunk : chunk, end - at));

@@ -32,7 +32,7 @@ struct Unit {
   sqlite3* db = nullptr;
   detail::ReaderGate gate; // the unit's connection waits without marking any file's gate
   std::vector<Member> members;
-  int16_t failed = Ok;
+  Status failed = Ok;
   std::vector<std::function<void(bool)>> atEnd;
 };
 
@@ -45,12 +45,12 @@ const Member* memberOf(int32_t handle) {
   return nullptr;
 }
 
-[[nodiscard]] int16_t execStatus(sqlite3* db, const std::string& sql) {
+isam::Status execStatus(sqlite3* db, const std::string& sql) {
   const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
   return rc == SQLITE_OK ? int16_t(Ok) : detail::statusFromSqlite(db, rc);
 }
 
-[[nodiscard]] int16_t attach(sqlite3* db, const std::string& isd, const std::string& schema) {
+isam::Status attach(sqlite3* db, const std::string& isd, const std::string& schema) {
   sqlite3_stmt* st = nullptr;
   int rc = sqlite3_prepare_v2(db, ("ATTACH ?1 AS " + schema).c_str(), -1, &st, nullptr);
   if (rc == SQLITE_OK) {
@@ -69,11 +69,11 @@ std::string schemaOf(size_t i) { return i == 0 ? "main" : "u" + std::to_string(i
 
 // The unit's connection with every member file open for writing (openForWriting: a member opened
 // for reading alone is asked again once, then told as what the system answered).
-[[nodiscard]] int16_t openMembers(Unit& u, const std::vector<Member>& members) {
+isam::Status openMembers(Unit& u, const std::vector<Member>& members) {
   return detail::openForWriting(
       u.db,
       [&] {
-        int16_t st = detail::openDatabase(members[0].info.isd, SQLITE_OPEN_READWRITE, &u.db);
+        isam::Status st = detail::openDatabase(members[0].info.isd, SQLITE_OPEN_READWRITE, &u.db);
         if (st == Ok) {
           detail::installBusyHandler(u.db, &u.gate);
           for (size_t i = 1; i < members.size() && st == Ok; ++i) st = attach(u.db, members[i].info.isd, schemaOf(i));
@@ -128,7 +128,7 @@ Status beginUnit(const std::vector<int32_t>& handles) {
   for (const Member& m : members) detail::yieldToWaitingReaders(m.info.lockFd);
 
   auto u = std::make_unique<Unit>();
-  int16_t st = openMembers(*u, members);
+  isam::Status st = openMembers(*u, members);
   if (st == Ok) st = execStatus(u->db, "BEGIN IMMEDIATE");
   if (st != Ok) {
     sqlite3_close_v2(u->db);
@@ -137,7 +137,7 @@ Status beginUnit(const std::vector<int32_t>& handles) {
   u->members = std::move(members);
   current = u.release();
   for (size_t i = 0; i < current->members.size(); ++i)
-    if (int16_t failure = detail::useConnection(current->members[i].handle, current->db, schemaOf(i))) {
+    if (isam::Status failure = detail::useConnection(current->members[i].handle, current->db, schemaOf(i))) {
       sqlite3_exec(current->db, "ROLLBACK", nullptr, nullptr, nullptr);
       endUnit(false);
       return failure;
@@ -147,7 +147,7 @@ Status beginUnit(const std::vector<int32_t>& handles) {
 
 Status commitUnit() {
   if (!current || scanInUnit()) return BadArgument;
-  int16_t st = current->failed;
+  isam::Status st = current->failed;
   if (st == Ok) {
     const uint64_t points = detail::commitPointsPassed();
     const int rc = sqlite3_exec(current->db, "COMMIT", nullptr, nullptr, nullptr);
@@ -163,7 +163,7 @@ Status commitUnit() {
 
 Status rollbackUnit() {
   if (!current || scanInUnit()) return BadArgument;
-  const int16_t st = current->failed;
+  const Status st = current->failed;
   abandonUnit();
   return st;
 }
@@ -184,7 +184,7 @@ void atUnitEnd(std::function<void(bool committed)> work) {
 
 namespace detail {
 
-int16_t unitRefusal(int32_t handle, const std::string& isd, bool write) {
+isam::Status unitRefusal(int32_t handle, const std::string& isd, bool write) {
   if (!current) return Ok;
   if (memberOf(handle)) return current->failed;
   if (write)
@@ -193,7 +193,7 @@ int16_t unitRefusal(int32_t handle, const std::string& isd, bool write) {
   return Ok;
 }
 
-void unitStatementFailed(int32_t handle, sqlite3*, int16_t status) {
+void unitStatementFailed(int32_t handle, sqlite3*, isam::Status status) {
   if (current && !current->failed && memberOf(handle)) current->failed = status;
 }
 

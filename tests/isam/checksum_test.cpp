@@ -864,7 +864,7 @@ TEST(PageChecksums, ACompactionKilledAtAnyPointIsSoundAtTheNextOpening) {
       int32_t child;
       if (VmxOpen(path, 0, 3, child, "").code()) _exit(1);
       isam::detail::setCrashAfterDiskOperations(point);
-      _exit(isam::compactFile(child));
+      _exit(isam::compactFile(child).code());
     }));
     if (exit != 0) {
       ASSERT_EQ(exit, isam::detail::kCrashExitCode) << point;

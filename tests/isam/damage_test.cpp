@@ -387,7 +387,7 @@ TEST(PlantedMap, AnythingInAMapsPlaceAnswersAStatus) {
     const auto statuses = isamtest::statusesInChild([&] {
       int32_t h = 0, zero = 0, c1 = 0, c2 = 0;
       std::string message;
-      return std::vector<int16_t>{VmxOpen(path, 0, 3, h, "").code(), isam::openForReading(path, h),
+      return std::vector<int16_t>{VmxOpen(path, 0, 3, h, "").code(), isam::openForReading(path, h).code(),
                                   VTRebuild(path + ".isd", message, zero, c1, c2).code()};
     });
     ASSERT_TRUE(statuses) << "it ended the process or waited without end";
@@ -476,7 +476,7 @@ TEST(PlantedJournal, AnythingInAJournalsPlaceAnswersAStatus) {
       const isam::Status found = opened ? int16_t(-1) : VmxGet(h, 0, Find, salvageKey(0), k2, k3, r).code();
       const isam::Status put = opened ? int16_t(-1) : VmxPut(h, salvageKey(1), salvageRecord(6), 1).code();
       const isam::Status closed = opened ? int16_t(-1) : VmxClose(h).code();
-      std::vector<int16_t> out{opened.code(), found.code(), put.code(), closed.code(), openForReading(path, reading), pagesFailingChecksum(path, failing),
+      std::vector<int16_t> out{opened.code(), found.code(), put.code(), closed.code(), openForReading(path, reading).code(), pagesFailingChecksum(path, failing).code(),
                                VTRebuild(path + ".isd", message, zero, records, indexes).code()};
       out.push_back(int16_t(std::min<uint64_t>(mibWritten() - before, INT16_MAX)));
       return out;

@@ -26,8 +26,8 @@ struct Handle {
   ~Handle() {
     if (fd >= 0) ::close(fd);
   }
-  int16_t lock() { return locks.lock(fd, "iv"); }
-  int16_t unlock() { return locks.unlock(fd, "iv"); }
+  isam::Status lock() { return locks.lock(fd, "iv"); }
+  isam::Status unlock() { return locks.unlock(fd, "iv"); }
   int ahead() { return locks.waitingAhead(fd, "iv"); }
   int fd;
   RecordLocks locks;
@@ -123,7 +123,7 @@ TEST_F(LockLine, OneHoldingBackForTheFirstInLineStandsInLineMeanwhile) {
   ASSERT_EQ(holder.unlock(), 0);
 
   std::atomic<int16_t> asked{-1};
-  std::thread asking([&] { asked = asker.lock(); });
+  std::thread asking([&] { asked = asker.lock().code(); });
   // The first in line does not ask again until the asker stands behind it.
   while (onlooker.ahead() < 2 && asked == -1) std::this_thread::yield();
   EXPECT_EQ(asked, -1) << "the asker took the lock without standing in line";
