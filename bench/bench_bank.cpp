@@ -121,7 +121,8 @@ void Bank_CancelPaymentMovement(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     QStringList keys;
-    postMovements({{{"00051", "20161215", "Incasso", Currency::fromWhole(5), Currency(), true}}}, &keys);
+    if (!postMovements({{{"00051", "20161215", "Incasso", Currency::fromWhole(5), Currency(), true}}}, &keys).done())
+      state.SkipWithError("the movement to cancel was not posted");
     state.ResumeTiming();
     if (!cancelMovement(keys.value(0)).done()) state.SkipWithError("cancellation failed");
   }

@@ -135,7 +135,8 @@ void Cu_OpenWork(benchmark::State& state) {
   book();
   CuCoverValues cover;
   cover.fiscalCode = QStringLiteral("RSSMRA80A01H501U");
-  writeCuWork(cuEdition(CuEditionId::Cu2015), DataPath, cover, someRows(sized(5000)));
+  if (!writeCuWork(cuEdition(CuEditionId::Cu2015), DataPath, cover, someRows(sized(5000))).done())
+    state.SkipWithError("the work file was not written");
   for (auto _ : state)
     benchmark::DoNotOptimize(readCuWork(cuEdition(CuEditionId::Cu2015), DataPath, cover.fiscalCode, {}, nullptr));
 }

@@ -346,7 +346,7 @@ TEST_F(PreviousVersionTest, ACopyWhoseLastSyncFailsSaysOneTrueThing) {
   PowerCuts cuts(DataPath, {".aziende-in-uso"});
   const QTemporaryDir saved;
   cuts.save(saved.path());
-  const SwapSteps steps = swapStepsOf([&] { copy(source); });
+  const SwapSteps steps = swapStepsOf([&] { EXPECT_TRUE(copy(source).done()); });
   cuts.putBack(saved.path());
   ASSERT_GT(steps.folderSyncsAfterMoves, 3);
   for (int failed = steps.folderSyncs - steps.folderSyncsAfterMoves; failed < steps.folderSyncs; ++failed) {

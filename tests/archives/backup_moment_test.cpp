@@ -105,7 +105,7 @@ class BackupMoment : public BackupTest {
     setCounter("2016", "AA", "scafornrd", 1);
   }
   QString backUp(const QString& name) {
-    runBackup({"Azienda modello", "2016", name, archiveFolder(), false});
+    EXPECT_TRUE(runBackup({"Azienda modello", "2016", name, archiveFolder(), false}).done());
     return archiveFolder() + name + ".zip";
   }
   // Restores `zip` through the window, answering yes, and expects it refused as not one moment for
@@ -114,7 +114,7 @@ class BackupMoment : public BackupTest {
     const auto before = snapshot();
     messages.clear();
     messages.answerNext(AnswerYes);
-    runRestore(zip, true);
+    EXPECT_TRUE(runRestore(zip, true).closeWindow);
     EXPECT_EQ(messages.prompts().value(1),
               "Il ripristino non è stato effettuato\nI file del backup non sono una copia di un solo momento "
               "degli archivi: " + why + " Nessun archivio è stato modificato.");

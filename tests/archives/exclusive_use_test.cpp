@@ -24,7 +24,7 @@ namespace {
 class ExclusiveUseTest : public BackupTest {
  protected:
   QString backUp(bool commonFiles) {
-    runBackup({"Azienda modello", "2016", "copia", archiveFolder(), false, commonFiles});
+    EXPECT_TRUE(runBackup({"Azienda modello", "2016", "copia", archiveFolder(), false, commonFiles}).done());
     const QString zip = archiveFolder() + "copia.zip";
     EXPECT_EQ(messages.prompts(), QStringList{"Operazione effettuata\nIl backup è stato salvato nel file " + zip});
     messages.clear();
@@ -35,7 +35,7 @@ class ExclusiveUseTest : public BackupTest {
   QString restore(const QString& zip, bool withCompanies) {
     messages.clear();
     messages.answerNext(AnswerYes);
-    runRestore(zip, withCompanies);
+    EXPECT_TRUE(runRestore(zip, withCompanies).closeWindow);
     const QStringList prompts = messages.prompts();
     if (prompts.value(0).startsWith("Il ripristino non è stato effettuato\n"))
       EXPECT_EQ(prompts.size(), 1) << prompts.join("|").toStdString();

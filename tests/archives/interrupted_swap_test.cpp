@@ -98,7 +98,7 @@ class InterruptedSwap : public BackupTest {
     int steps = 0;
   };
   void prepare(Restore& r, bool wholeFolder = false) {
-    runBackup({"Azienda modello", "2016", "copia", archiveFolder(), wholeFolder, false});
+    EXPECT_TRUE(runBackup({"Azienda modello", "2016", "copia", archiveFolder(), wholeFolder, false}).done());
     AccountRecord extra;
     extra.AccountName = "Conto dopo il backup";
     put("2016", "AA", "pc", "00999", extra.toRecord());
@@ -985,7 +985,7 @@ TEST_F(InterruptedSwap, ARecordANewerVersionLeftSaysToUpgradeThisWorkstation) {
 
 TEST_F(InterruptedSwap, ASwapThatCannotBeSettledKeepsEveryWorkFolderAndIsSaid) {
   const QString zip = [&] {
-    runBackup({"Azienda modello", "2016", "copia", archiveFolder(), false, false});
+    EXPECT_TRUE(runBackup({"Azienda modello", "2016", "copia", archiveFolder(), false, false}).done());
     return archiveFolder() + "copia.zip";
   }();
   const auto restore = [&] { restoreBackupArchive(zip, DataPath, false); };
@@ -1006,7 +1006,7 @@ TEST_F(InterruptedSwap, ASwapThatCannotBeSettledKeepsEveryWorkFolderAndIsSaid) {
   EXPECT_EQ(entriesFrom(".lavoro-"), left);
   // The backup and the restore refuse to work over it, saying why.
   messages.clear();
-  runBackup({"Azienda modello", "2016", "copia2", archiveFolder(), false, false});
+  EXPECT_TRUE(runBackup({"Azienda modello", "2016", "copia2", archiveFolder(), false, false}).failed());
   EXPECT_EQ(messages.prompts(), QStringList{"Il backup non è stato effettuato\n" + *unsettled});
   EXPECT_EQ(entriesFrom(".lavoro-"), left);
 

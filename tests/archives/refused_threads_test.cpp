@@ -47,7 +47,7 @@ TEST_F(RefusedThreadsTest, ARestoreWhoseThreadsAreRefusedInTurnIsDoneOrSaysSoAnd
     SCOPED_TRACE(wholeFolder ? "whole folder" : "company-year");
     const QString name = wholeFolder ? "intera" : "azienda";
     messages.clear();
-    runBackup({"Azienda modello", "2016", name, archiveFolder(), wholeFolder});
+    EXPECT_TRUE(runBackup({"Azienda modello", "2016", name, archiveFolder(), wholeFolder}).done());
     const QString zip = archiveFolder() + name + ".zip";
     ASSERT_TRUE(QFileInfo::exists(zip)) << messages.prompts().join('\n').toStdString();
     QTemporaryDir counted;

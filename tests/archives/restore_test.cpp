@@ -44,7 +44,7 @@ class RestoreTest : public BackupTest {
  protected:
   QString backUp(const QString& company, bool wholeDirectory = false) {
     messages.clear();
-    runBackup({company, "2016", "copia", archiveFolder(), wholeDirectory});
+    EXPECT_TRUE(runBackup({company, "2016", "copia", archiveFolder(), wholeDirectory}).done());
     const QString zip = archiveFolder() + "copia.zip";
     EXPECT_EQ(messages.prompts(), QStringList{"Operazione effettuata\nIl backup è stato salvato nel file " + zip});
     messages.clear();
@@ -128,7 +128,7 @@ TEST_F(RestoreTest, TheNameIsReadAsTheBackupReadsTheOneItWrites) {
   const QString name = "Backup archivi Azienda modello 2016";
   const QString zip = home + "/Backup/" + name + ".zip";
   messages.answerNext(AnswerYes);  // "crearla?"
-  runBackup({"Azienda modello", "2016", name, "~/Backup", false});
+  EXPECT_TRUE(runBackup({"Azienda modello", "2016", name, "~/Backup", false}).done());
   ASSERT_EQ(messages.prompts().last(), "Operazione effettuata\nIl backup è stato salvato nel file " + zip);
   const QString confirm = "Gli archivi saranno sostituiti con quelli di backup. Confermare l'operazione?";
   for (const QString& typed : {"~/Backup/" + name + ".zip", "Backup/" + name + ".zip", zip}) {
@@ -176,7 +176,7 @@ TEST_F(RestoreTest, WithoutTheCompaniesBoxTheCommonFilesOfBeforeStay) {
 
 TEST_F(RestoreTest, ACompanyYearArchiveWithTheCommonFilesFillsAnEmptyDataFolder) {
   messages.clear();
-  runBackup({"Azienda modello", "2016", "copia", archiveFolder(), false, true});
+  EXPECT_TRUE(runBackup({"Azienda modello", "2016", "copia", archiveFolder(), false, true}).done());
   ASSERT_EQ(messages.prompts(),
             QStringList{"Operazione effettuata\nIl backup è stato salvato nel file " + archiveFolder() + "copia.zip"});
   QTemporaryDir fresh;
@@ -801,7 +801,7 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
     const QString logBefore = logText();
     messages.clear();
     messages.answerNext(AnswerYes);
-    runRestore(zip, c.withCommonFiles);
+    EXPECT_TRUE(runRestore(zip, c.withCommonFiles).closeWindow);
     ASSERT_FALSE(messages.shown().empty());
     EXPECT_EQ(messages.shown().back(),
               (ShownMessage{"Il ripristino non è stato effettuato\n" + c.reason, 48, ""}));
@@ -825,7 +825,7 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
   setRestoreFreeSpaceForTests(qint64(48) << 20);
   messages.clear();
   messages.answerNext(AnswerYes);
-  runRestore(good, true);
+  EXPECT_TRUE(runRestore(good, true).closeWindow);
   EXPECT_EQ(messages.shown().back(), (ShownMessage{"Ripristino effettuato", 64, ""}));
   EXPECT_EQ(fileBytes(DataPath + "tmpdataz.ISD"), companies);
   setRestoreFreeSpaceForTests(freeSpace);
@@ -1065,7 +1065,7 @@ TEST_F(RestoreTest, AReadTheDiskRefusesWhileTheWrittenFilesAreCheckedIsToldAsThe
   from = 8;
   messages.clear();
   messages.answerNext(AnswerYes);
-  runRestore(zip, true);
+  EXPECT_TRUE(runRestore(zip, true).closeWindow);
   isam::detail::setDiskFault(previous);
   ASSERT_FALSE(messages.shown().empty());
   EXPECT_EQ(messages.shown().back(),
@@ -1233,7 +1233,7 @@ TEST_F(RestoreTest, FilesNamedLikeTheProgramsOnlyInUnicodeStay) {
   writeFile("2016AAPC.ISM", "un gemello");
   messages.clear();
   messages.answerNext(AnswerYes);
-  runRestore(zip, true);
+  EXPECT_TRUE(runRestore(zip, true).closeWindow);
   EXPECT_EQ(messages.shown().back(), (ShownMessage{"Ripristino effettuato", 64, ""}));
   for (const QString& name : operators) EXPECT_EQ(fileBytes(DataPath + name), ("del titolare: " + name).toUtf8()) << name.toStdString();
   EXPECT_FALSE(QFileInfo::exists(DataPath + "2016AAPC.ISM"));
@@ -1563,7 +1563,7 @@ TEST_F(RestoreTest, TextFilesComeBackUnderTheProgramsNamesAndOnlyForYearsWithDat
   // The log of no year would not fit beside the files that come back: passed over, it takes no room.
   const qint64 freeSpace = setRestoreFreeSpaceForTests(qint64(36) << 20);
   messages.answerNext(AnswerYes);
-  runRestore(zip, true);
+  EXPECT_TRUE(runRestore(zip, true).closeWindow);
   setRestoreFreeSpaceForTests(freeSpace);
   ASSERT_EQ(messages.shown().back(), (ShownMessage{"Ripristino effettuato", 64, ""}));
   // The files of no company-year are passed over unread: only what comes back is written.
@@ -1578,7 +1578,7 @@ TEST_F(RestoreTest, TextFilesComeBackUnderTheProgramsNamesAndOnlyForYearsWithDat
   EXPECT_EQ(fileBytes(DataPath + "2016AABK.DAT"), "02/02/2016\r\n");
   const QString again = backUp("Azienda modello", true);
   messages.answerNext(AnswerYes);
-  runRestore(again, true);
+  EXPECT_TRUE(runRestore(again, true).closeWindow);
   EXPECT_EQ(messages.shown().back(), (ShownMessage{"Ripristino effettuato", 64, ""}));
 }
 

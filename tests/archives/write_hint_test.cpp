@@ -41,7 +41,7 @@ namespace {
 class WriteHintTest : public BackupTest {};
 
 TEST_F(WriteHintTest, AHintNotTakenChangesNothingAndAWriteErrorItAnswersStopsTheRestore) {
-  runBackup({"Azienda modello", "2016", "intera", archiveFolder(), true});
+  EXPECT_TRUE(runBackup({"Azienda modello", "2016", "intera", archiveFolder(), true}).done());
   const QString zip = archiveFolder() + "intera.zip";
   ASSERT_TRUE(QFileInfo::exists(zip)) << messages.prompts().join('\n').toStdString();
   QTemporaryDir counted;

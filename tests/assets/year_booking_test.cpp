@@ -114,7 +114,7 @@ TEST_F(YearBookingTest, NoOrAnEmptyOrOutOfRangeYearWritesNothing) {
   smallRegister();
   const AssetRecord before = *storedAsset("00001");
   Form* c = openCancel();
-  markYearRows({2017, "", "", 0}, 1);
+  ASSERT_TRUE(markYearRows({2017, "", "", 0}, 1).done());
   const AssetRecord booked = *storedAsset("00001");
   c->setText("text1", "2017");
   messages.answerNext(6); // "NO" to the second question

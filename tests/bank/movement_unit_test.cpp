@@ -234,6 +234,12 @@ TEST_F(MovementUnitTest, RandomOperationsWithRandomFailuresKeepEveryBalanceWhole
   };
   int dueDates = 0;
   setCounter("conto", 60);  // past the accounts the fixture put in directly
+  // Whatever an operation answers, on a full disk or not, the operator is told: a refusal beeps
+  // or says why, a failure was reported or carries the status to report.
+  const auto told = [](const Outcome& o) {
+    return o.done() || (o.refused() && (o.beep || !o.message.isEmpty())) ||
+           (o.failed() && (o.reported || o.status != isam::Ok));
+  };
 
   for (int step = 0; step < 120; ++step) {
     SCOPED_TRACE("step " + std::to_string(step));
@@ -241,27 +247,28 @@ TEST_F(MovementUnitTest, RandomOperationsWithRandomFailuresKeepEveryBalanceWhole
     for (const BankAccountItem& item : listBankAccounts(CashAccountListed::Yes)) accounts.push_back(item.key);
     // Every account may have been deleted by now; the operations below each name one.
     if (accounts.empty()) {
-      registerBankAccount(bankNamed(QStringLiteral("Banca %1").arg(step)));
+      EXPECT_TRUE(told(registerBankAccount(bankNamed(QStringLiteral("Banca %1").arg(step)))));
       continue;
     }
     std::vector<QString> movements;
     for (const std::string& line : dump("cx")) movements.push_back(QString::fromStdString(line.substr(0, 8)));
 
     if (random() % 4 == 0) isam::setDiskFullAfterWrites(int(random() % 6));
+    Outcome outcome = Outcome::success();
     switch (random() % 10) {
-      case 0: registerBankAccount(bankNamed(QStringLiteral("Banca %1").arg(step))); break;
+      case 0: outcome = registerBankAccount(bankNamed(QStringLiteral("Banca %1").arg(step))); break;
       case 1: {
         BankAccountEntry entry;
         entry.name = QStringLiteral("Cambiata %1").arg(step);
         const QString key = pick(accounts);
         const std::optional<BankAccountRecord> loaded = readBankAccount(key);
-        changeBankAccount(key, loaded ? bankAccountEntryOf(*loaded) : BankAccountEntry{}, entry);
+        outcome = changeBankAccount(key, loaded ? bankAccountEntryOf(*loaded) : BankAccountEntry{}, entry);
         break;
       }
-      case 2: deleteBankAccount(pick(accounts)); break;
-      case 3: postMovement({pick(accounts), "20160401", "Versamento", amount(), Currency(), false}); break;
-      case 4: postMovement({pick(accounts), "20160402", "Prelevamento", Currency(), amount(), false}); break;
-      case 5: postTransfer("20160403", pick(accounts), pick(accounts), "Giroconto", amount()); break;
+      case 2: outcome = deleteBankAccount(pick(accounts)); break;
+      case 3: outcome = postMovement({pick(accounts), "20160401", "Versamento", amount(), Currency(), false}); break;
+      case 4: outcome = postMovement({pick(accounts), "20160402", "Prelevamento", Currency(), amount(), false}); break;
+      case 5: outcome = postTransfer("20160403", pick(accounts), pick(accounts), "Giroconto", amount()); break;
       case 6: {
         QStringList keys;
         const QString account = pick(accounts);
@@ -294,12 +301,13 @@ TEST_F(MovementUnitTest, RandomOperationsWithRandomFailuresKeepEveryBalanceWhole
         if (!(paidAmount > Currency())) break;
         MovementEntry movement{pick(accounts), "20160405", "Pagamento", Currency(), Currency(), true};
         (book == DueBook::Customers ? movement.debit : movement.credit) = paidAmount;
-        postPayment(movement, paid);
+        outcome = postPayment(movement, paid);
         break;
       }
       default:
-        if (!movements.empty()) cancelMovement(pick(movements));
+        if (!movements.empty()) outcome = cancelMovement(pick(movements));
     }
+    EXPECT_TRUE(told(outcome)) << outcome.message.toStdString();
     isam::setDiskFullFault(false);
     messages.clear();
 

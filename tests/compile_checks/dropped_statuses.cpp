@@ -2,6 +2,7 @@
 // its status instead, and the build must refuse it: the compile.dropped_* tests (CMakeLists.txt)
 // build each case and pass only on the compiler's refusal of that very call.
 #include "common/company_use.h"
+#include "common/forms/outcome.h"
 #include "common/records/account_record.h"
 #include "common/records/data_files.h"
 #include "common/records/table.h"
@@ -120,6 +121,12 @@ int16_t usesEveryStatus(const Table<AccountRecord>& accounts, WorkSession& sessi
   kept |= [&]() -> qint16 { return VmxFlush(handle); }();
 #else
   kept |= [&]() -> qint16 { return VmxFlush(handle).code(); }();
+#endif
+  // What a rule answers a window: a refusal or a failure dropped is never shown.
+#if ZENFO_DROP == 19
+  Outcome::refusal(QStringLiteral("no"), QString());
+#else
+  kept |= int16_t(Outcome::refusal(QStringLiteral("no"), QString()).refused());
 #endif
   return kept;
 }

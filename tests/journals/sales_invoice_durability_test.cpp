@@ -150,13 +150,16 @@ TEST_F(SalesInvoiceDurability, AProcessKilledWhileRegisteringLeavesEachInvoiceWh
     if (child == 0) {
       reopenInChild();
       JournalRegistration done;
-      RegisterSalesInvoice(numbered(number), done);
-      ::_exit(0);
+      ::_exit(RegisterSalesInvoice(numbered(number), done).done() ? 0 : 1);
     }
     ::usleep(useconds_t(2000 + (run * 7919) % 40000));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
+    // A registration that ended before the kill was made, not refused.
+    if (WIFEXITED(status)) {
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
     const std::string key = DocumentNumberKey(QString::number(number), false).toStdString();
     std::string registration;
     for (const std::string& line : dumpDataFile(dataFileName("iv")))

@@ -120,7 +120,7 @@ void BACK1::backUp() {
     return;
   }
   const Hourglass busy;
-  runBackup(choice, [this](int percent) { showProgress(percent); });
+  presentOutcome(*this, runBackup(choice, [this](int percent) { showProgress(percent); }));
 }
 
 } // namespace zenfo

@@ -9,7 +9,8 @@
 //             Most rules report the failure where it happens (`reported`); one that did not is
 //             reported by the presenter. The window keeps what was typed.
 //
-// Any kind may close the window afterwards (`closeWindow`).
+// Any kind may close the window afterwards (`closeWindow`). The type is marked: a window that lets
+// an outcome go would never show its refusal, nor close when it says so, and the build refuses it.
 #pragma once
 
 #include "isam/isam.h"
@@ -22,7 +23,7 @@ namespace zenfo {
 // The title of the box of most refusals.
 inline const QString ErrorTitle = QStringLiteral("Errore");
 
-struct Outcome {
+struct [[nodiscard]] Outcome {
   enum Kind { Done, Refused, Failed };
 
   Kind kind = Done;

@@ -1,6 +1,7 @@
 #include "masterdata/ui/anpc1.h"
 
 #include "common/ui/forms/forms.h"
+#include "common/ui/forms/outcome_presenter.h"
 #include "common/globals.h"
 #include "masterdata/account_deletion.h"
 
@@ -40,7 +41,7 @@ anpc1::anpc1(const QString& name) : Form(anpc1Spec(), anpc1Controls()), name_(na
 void anpc1::load() { setText("Label2", name_); }
 
 void anpc1::confirm() {
-  deleteAccount(ExchangeCode);
+  presentOutcome(*this, deleteAccount(ExchangeCode));
   unload();
 }
 
