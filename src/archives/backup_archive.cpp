@@ -738,7 +738,14 @@ RestoreOutcome extractChecked(const QString& zipPath, const QString& dataPath, b
         return {RestoreUnknownCompany, unlisted->name};
       judging.allow(entries.size());
     }
-    const auto judged = [&] { return judging.judgementOf(archive.get(), i); };
+    // The entry's pages as judged, for the check of its file once written (its database comes
+    // last of its logical file's entries, so the check starts in this same turn).
+    std::optional<uint64_t> judgedTag;
+    const auto judged = [&] {
+      const Judgement judgement = judging.judgementOf(archive.get(), i);
+      judgedTag = judgement.tag;
+      return judgement.extraction;
+    };
     if (const Extraction extraction = extract(archive.get(), entry, folder, progress, judged); extraction != Extraction::Done) {
       // A file extracted before it that is not whole is said first, as its check came first.
       if (RestoreOutcome refused = checks.finish(); refused.result != RestoreDone) return refused;
@@ -750,7 +757,8 @@ RestoreOutcome extractChecked(const QString& zipPath, const QString& dataPath, b
     std::vector<Entry> file;
     std::copy_if(extracted.begin(), extracted.end(), std::back_inserter(file),
                  [&](const Entry& one) { return baseOf(one) == baseOf(entry); });
-    if (RestoreOutcome refused = checks.start(file, folder); refused.result != RestoreDone) return refused;
+    if (RestoreOutcome refused = checks.start(file, folder, judging.key(), judgedTag); refused.result != RestoreDone)
+      return refused;
     if (const QString refused = firstNotTextFile(file, folder); !refused.isEmpty()) {
       if (RestoreOutcome earlier = checks.finish(); earlier.result != RestoreDone) return earlier;
       return {RestoreNotTextFile, refused};

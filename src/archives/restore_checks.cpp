@@ -42,31 +42,32 @@ std::vector<const DataFileInfo*> layoutsOf(const QString& name) {
 // not for several threads at once). It holds at most `rowsHeldAtOnce` bytes of rows that run onto
 // overflow pages at a time (or one such row however long). `stop` set ends the judging early
 // (NotDataFile): its answer is then no longer wanted.
-Extraction judgeDataFile(zip_t* archive, const Entry& entry, const std::vector<const DataFileInfo*>& layouts,
-                         uint64_t rowsHeldAtOnce, const std::atomic<bool>& stop) {
+Judgement judgeDataFile(zip_t* archive, const Entry& entry, const std::vector<const DataFileInfo*>& layouts,
+                        uint64_t rowsHeldAtOnce, const std::atomic<bool>& stop, const isam::ArrivalKey& key) {
   std::vector<isam::FileLayout> forms;
   for (const DataFileInfo* layout : layouts) forms.push_back({std::string(layout->templateText), layout->keyLength});
-  isam::ArrivingDataFile judged(entry.size, forms, rowsHeldAtOnce);
+  isam::ArrivingDataFile judged(entry.size, forms, rowsHeldAtOnce, &key);
   const Extraction judging = readThrough(archive, entry, [&](const char* bytes, zip_int64_t size, zip_uint64_t) {
     return !stop && judged.take(bytes, size_t(size));
   });
-  if (judging != Extraction::Done) return judging;
+  if (judging != Extraction::Done) return {judging, std::nullopt};
   const auto ownLayout = [&] {
     return std::any_of(layouts.begin(), layouts.end(), [&](const DataFileInfo* layout) {
       return judged.holdsLayout(std::string(layout->templateText), layout->keyLength);
     });
   };
-  if (!judged.whole() || !ownLayout()) return Extraction::NotDataFile;
+  if (!judged.whole() || !ownLayout()) return {Extraction::NotDataFile, std::nullopt};
   // Rows that run onto overflow pages are judged whole as their pages arrive once more, in as
   // many readings as holding them a bounded amount at a time takes; each only inflates.
   while (judged.rowsToReread()) {
     const Extraction rejudging = readThrough(archive, entry, [&](const char* bytes, zip_int64_t size, zip_uint64_t) {
       return !stop && judged.takeAgain(bytes, size_t(size));
     });
-    if (rejudging != Extraction::Done) return rejudging;
+    if (rejudging != Extraction::Done) return {rejudging, std::nullopt};
   }
   // Those rows may fit only another of the layouts than the file's meta rows name.
-  return ownLayout() ? Extraction::Done : Extraction::NotDataFile;
+  if (!ownLayout()) return {Extraction::NotDataFile, std::nullopt};
+  return {Extraction::Done, judged.tagOfPages()};
 }
 
 } // namespace
@@ -133,9 +134,9 @@ void JudgingAhead::allow(size_t end) {
   changed_.notify_all();
 }
 
-Extraction JudgingAhead::judgementOf(zip_t* archive, size_t i) {
+Judgement JudgingAhead::judgementOf(zip_t* archive, size_t i) {
   if (workers_.empty())
-    return judgeDataFile(archive, entries_[i], layouts_[i], isam::ArrivingDataFile::kRowsHeldAtOnce, stop_);
+    return judgeDataFile(archive, entries_[i], layouts_[i], isam::ArrivingDataFile::kRowsHeldAtOnce, stop_, key_);
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [&] { return answers_[i].has_value(); });
   if (answers_[i]->thrown) std::rethrow_exception(answers_[i]->thrown);
@@ -154,8 +155,8 @@ void JudgingAhead::judgeInTurn(zip_t* archive) {
       if (stop_ || next_ == entries_.size()) return;
       i = next_++;
     }
-    auto answer = outcomeOf<Extraction>(
-        [&] { return judgeDataFile(archive, entries_[i], layouts_[i], rowsHeldAtOnce_, stop_); });
+    auto answer = outcomeOf<Judgement>(
+        [&] { return judgeDataFile(archive, entries_[i], layouts_[i], rowsHeldAtOnce_, stop_, key_); });
     {
       const std::lock_guard lock(mutex_);
       answers_[i] = std::move(answer);
@@ -211,7 +212,8 @@ DataFileChecks::~DataFileChecks() {
   }
 }
 
-RestoreOutcome DataFileChecks::start(const std::vector<Entry>& file, const QString& folder) {
+RestoreOutcome DataFileChecks::start(const std::vector<Entry>& file, const QString& folder, const isam::ArrivalKey& key,
+                                     std::optional<uint64_t> judged) {
   QStringList started;
   for (const Entry& entry : file) {
     if (parseProgramFileName(entry.name).kind != ProgramFileKind::KeyedFile) continue;
@@ -236,7 +238,8 @@ RestoreOutcome DataFileChecks::start(const std::vector<Entry>& file, const QStri
     std::thread worker;
     // A thread the system refuses ends the restore (RestoreInterrupted) with this handle closed.
     try {
-      worker = std::thread([this, over, check = isam::soundCheckOf(handle)] {
+      auto check = judged ? isam::soundCheckOf(handle, key, *judged) : isam::soundCheckOf(handle);
+      worker = std::thread([this, over, check = std::move(check)] {
         ThreadOutcome<isam::Soundness> outcome = outcomeOf<isam::Soundness>(check);
         {
           const std::lock_guard lock(mutex_);

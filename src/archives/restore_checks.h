@@ -5,6 +5,7 @@
 #pragma once
 
 #include "archives/restore_outcome.h"
+#include "isam/file_check.h"
 
 #include <zip.h>
 
@@ -42,6 +43,13 @@ struct Entry {
 [[nodiscard]] bool isDataFileEntry(const Entry& entry);
 
 enum class Extraction { Done, Failed, NotDataFile };
+
+// What judging a data file's entry came to and, when Done, the tag of the pages judged
+// (isam::ArrivingDataFile::tagOfPages), for the check of the file once written.
+struct Judgement {
+  Extraction extraction = Extraction::Failed;
+  std::optional<uint64_t> tag;
+};
 
 // Inflates the entry, handing its bytes to `take` as they come; `take` returning false stops it
 // (NotDataFile). Done only when the entry gave exactly the size it declares and its checksum
@@ -123,18 +131,21 @@ class JudgingAhead {
   // The entries before `end` may be judged.
   void allow(size_t end);
   // The judging of data file entry `i`, once allowed.
-  [[nodiscard]] Extraction judgementOf(zip_t* archive, size_t i);
+  [[nodiscard]] Judgement judgementOf(zip_t* archive, size_t i);
+  // The key the pages judged are tagged under.
+  const isam::ArrivalKey& key() const { return key_; }
 
  private:
   void judgeInTurn(zip_t* archive);
 
   static constexpr size_t kMostThreads = 8;
   const std::vector<Entry>& entries_;
+  const isam::ArrivalKey key_; // drawn before any thread starts
   std::vector<std::vector<const DataFileInfo*>> layouts_; // of each data file, found before any thread starts
   uint64_t rowsHeldAtOnce_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::vector<std::optional<ThreadOutcome<Extraction>>> answers_;
+  std::vector<std::optional<ThreadOutcome<Judgement>>> answers_;
   size_t allowed_ = 0, next_ = 0;
   std::atomic<bool> stop_{false};
   std::vector<std::thread> workers_;
@@ -158,8 +169,10 @@ class DataFileChecks {
   // Starts the checks of the data files of `file` (the extracted entries of one logical name)
   // in `folder`; the restore's outcome when one of these, or of an earlier file, is known to fail
   // (RestoreDone otherwise): the entry not a whole data file, or the one the disk would not read
-  // back.
-  [[nodiscard]] RestoreOutcome start(const std::vector<Entry>& file, const QString& folder);
+  // back. `judged`: the tag, under `key`, of the pages its database was judged by as it arrived
+  // (isam::soundCheckOf).
+  [[nodiscard]] RestoreOutcome start(const std::vector<Entry>& file, const QString& folder, const isam::ArrivalKey& key,
+                                     std::optional<uint64_t> judged);
   // Waits for every check started; the outcome of the first file that failed (RestoreDone when
   // none did).
   [[nodiscard]] RestoreOutcome finish() { return firstFault({}); }

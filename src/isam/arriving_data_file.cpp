@@ -84,6 +84,11 @@ struct ArrivingDataFile::Trees {
   std::vector<Index> indexes;
 };
 
+struct ArrivingDataFile::Tagging {
+  explicit Tagging(const KeyedHash& hash) : pages(hash) {}
+  KeyedHash::Stream pages;
+};
+
 ArrivingDataFile::ArrivingDataFile(uint64_t size, uint64_t longestPayload) : size_(size), longestPayload_(longestPayload) {}
 
 ArrivingDataFile::~ArrivingDataFile() = default;
@@ -289,9 +294,11 @@ uint64_t longestPayloadOfAny(const std::vector<FileLayout>& layouts) {
 
 } // namespace
 
-ArrivingDataFile::ArrivingDataFile(uint64_t size, const std::vector<FileLayout>& layouts, uint64_t rowsHeldAtOnce)
+ArrivingDataFile::ArrivingDataFile(uint64_t size, const std::vector<FileLayout>& layouts, uint64_t rowsHeldAtOnce,
+                                   const ArrivalKey* key)
     : ArrivingDataFile(size, longestPayloadOfAny(layouts)) {
   rowsHeldAtOnce_ = rowsHeldAtOnce;
+  if (key && key->keyed()) tagging_ = std::make_unique<Tagging>(KeyedHash(key->bytes()));
   rows_ = std::make_unique<RowForms>();
   for (const FileLayout& layout : layouts) {
     RowForms::Form form;
@@ -310,6 +317,11 @@ ArrivingDataFile::ArrivingDataFile(uint64_t size, const std::vector<FileLayout>&
   refused_ = rows_->forms.empty() || rows_->forms.size() > kMostLayouts;
 }
 
+std::optional<uint64_t> ArrivingDataFile::tagOfPages() const {
+  if (!tagging_ || refused_ || !declared_ || pagesTaken_ != declared_->pages) return std::nullopt;
+  return tagging_->pages.value();
+}
+
 bool ArrivingDataFile::judgePage() {
   if (++pagesTaken_ > declared_->pages) return false;
   // SQLite's page at the lock byte is never written: nothing of it is judged, and no tree or list
@@ -318,6 +330,7 @@ bool ArrivingDataFile::judgePage() {
     map_->pages.emplace_back();
     return true;
   }
+  if (tagging_) tagging_->pages.add(page_);
   const auto* page = reinterpret_cast<const unsigned char*>(page_.data());
   if (!holdsAs(kindOfReserve(reserve_), page, page_.size(), pagesTaken_)) return false;
   const uint32_t usable = declared_->pageSize - reserve_;

@@ -66,10 +66,11 @@ namespace isam {
 // it (each page's first and last key are kept, and an inner page's); and once every row was
 // judged whole, each index of the records table holds exactly one row for each record, of the
 // record's value and key: the sums of a hash of those, keyed at random for each file, and the
-// counts, are compared. The whole check of the file written (fileSound: SQLite's checks and its
-// own walks of each tree) no longer finds what these let through in a file whose keys and index
-// values lie whole in their cells. The meta table and its index, which holdsLayout reads through
-// SQLite, are left to that check.
+// counts, are compared. The walks of each tree of the whole check of the file written (fileSound)
+// find nothing these let through: the check of a file written exactly as judged
+// (soundCheckOf given tagOfPages) leaves them out. The meta table and its index, which
+// holdsLayout reads through SQLite, and the structure as SQLite's own checks read it, are left to
+// that check.
 //
 // At most kMostLayouts layouts.
 struct FileLayout {
@@ -81,7 +82,9 @@ class ArrivingDataFile {
   ArrivingDataFile(uint64_t size, uint64_t longestPayload);
   static constexpr size_t kMostLayouts = 4;
   static constexpr uint64_t kRowsHeldAtOnce = uint64_t(64) << 20;
-  ArrivingDataFile(uint64_t size, const std::vector<FileLayout>& layouts, uint64_t rowsHeldAtOnce = kRowsHeldAtOnce);
+  // Given `key`, every page taken is tagged under it (tagOfPages).
+  ArrivingDataFile(uint64_t size, const std::vector<FileLayout>& layouts, uint64_t rowsHeldAtOnce = kRowsHeldAtOnce,
+                   const ArrivalKey* key = nullptr);
   ~ArrivingDataFile();
   ArrivingDataFile(const ArrivingDataFile&) = delete;
   ArrivingDataFile& operator=(const ArrivingDataFile&) = delete;
@@ -115,8 +118,13 @@ class ArrivingDataFile {
   // before writing a file: another schema, or another file's records under the same schema (the
   // program has many files of one schema), is never written.
   bool holdsLayout(const std::string& templateText, int keyLength) const;
+  // Once every page was taken, given a key that was drawn: the keyed hash of the file's pages in
+  // order, but for SQLite's page at the lock byte, which no one reads; what soundCheckOf compares
+  // with the pages of the file written.
+  [[nodiscard]] std::optional<uint64_t> tagOfPages() const;
 
  private:
+  struct Tagging;
   struct PageMap;
   struct RowForms;
   struct Rereading;
@@ -151,6 +159,7 @@ class ArrivingDataFile {
   std::unique_ptr<PageMap> map_; // what each page may be and what it names, for `whole`
   std::unique_ptr<RowForms> rows_; // the layouts' rows each cell is judged against; none without layouts
   std::unique_ptr<Rereading> again_; // the second reading's rows under way
+  std::unique_ptr<Tagging> tagging_; // the pages taken, tagged; none without a key
 };
 
 // The longest payload a cell of a data file of this layout can have: a row of its records table

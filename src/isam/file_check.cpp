@@ -56,6 +56,15 @@ uint64_t KeyedHash::operator()(std::string_view bytes) const { return Stream(*th
 
 } // namespace detail
 
+ArrivalKey::ArrivalKey() {
+  static const bool ready = sodium_init() >= 0;
+  if (!ready) return;
+  randombytes_buf(key_, sizeof key_);
+  keyed_ = true;
+}
+
+ArrivalKey::~ArrivalKey() { sodium_memzero(key_, sizeof key_); }
+
 namespace {
 
 using namespace detail;
@@ -217,8 +226,14 @@ isam::Status compactFile(int32_t handle) {
 
 namespace {
 
+// The pages of a file as a restore judged them on arrival: their tag (tagOfPages) and its key.
+struct JudgedPages {
+  KeyedHash key;
+  uint64_t tag = 0;
+};
+
 // The checks of fileSound over the file's own connection, outside any transaction.
-bool fileSoundThrough(const HandleParts& f, const std::string& isd) {
+bool fileSoundThrough(const HandleParts& f, const std::string& isd, const std::optional<JudgedPages>& judged) {
   const ReadTransaction reading(f.db);
   if (!pagesMatchSize(f.db, isd)) return false;
   int keyLength = 0;
@@ -239,7 +254,16 @@ bool fileSoundThrough(const HandleParts& f, const std::string& isd) {
   // A changed byte the structure does not notice (a value in a record, a free page) fails its
   // page's checksum.
   std::vector<uint32_t> failing;
-  if (pagesFailingChecksum(f.db, f.schema.c_str(), failing) != Ok || !failing.empty()) return false;
+  std::optional<KeyedHash::Stream> read;
+  if (judged) read.emplace(judged->key);
+  if (pagesFailingChecksum(f.db, f.schema.c_str(), failing, read ? &*read : nullptr) != Ok || !failing.empty())
+    return false;
+  // The very pages a restore judged whole as they arrived: each tree's rows in their order, every
+  // record decoded to the layout its meta rows name, each index exactly its records' rows, all
+  // judged of these bytes before any of them was written. The walks below would find nothing
+  // more; what that judging leaves (the meta table, the engine's own indexes, the structure as
+  // SQLite reads it) was checked above.
+  if (read && read->value() == judged->tag) return true;
   const KeyedHash hash;
   std::vector<IndexRows> indexRows;
   if (!hash.keyed() || !recordsInOrderDecodeAndIndexColumnsAgree(f.db, *f.tmpl, keyLength, hash, indexRows)) return false;
@@ -253,20 +277,31 @@ bool fileSoundThrough(const HandleParts& f, const std::string& isd) {
 
 bool fileSound(int32_t handle) { return soundCheckOf(handle)().sound; }
 
-std::function<Soundness()> soundCheckOf(int32_t handle) {
+namespace {
+
+std::function<Soundness()> wholeCheckOf(int32_t handle, std::optional<JudgedPages> judged) {
   HandleParts f;
   HandleInfo info;
   if (!handleParts(handle, f) || !handleInfo(handle, info) || !f.ownConnection || info.inTransaction ||
       !sqlite3_get_autocommit(f.db))
     return [] { return Soundness{}; };
-  return [f = std::move(f), isd = std::move(info.isd)] {
+  return [f = std::move(f), isd = std::move(info.isd), judged = std::move(judged)] {
     // A check that failed while the disk refused a read of the file found nothing of the file:
     // SQLite's own checks say an unread page as a message like any damage.
     const ReadFailures before = readFailuresOf(f.db, f.schema.c_str());
-    if (fileSoundThrough(f, isd)) return Soundness{true, 0};
+    if (fileSoundThrough(f, isd, judged)) return Soundness{true, 0};
     const ReadFailures after = readFailuresOf(f.db, f.schema.c_str());
     return Soundness{false, after.count > before.count ? after.error : 0};
   };
+}
+
+} // namespace
+
+std::function<Soundness()> soundCheckOf(int32_t handle) { return wholeCheckOf(handle, std::nullopt); }
+
+std::function<Soundness()> soundCheckOf(int32_t handle, const ArrivalKey& key, uint64_t judgedTag) {
+  if (!key.keyed()) return wholeCheckOf(handle, std::nullopt);
+  return wholeCheckOf(handle, JudgedPages{KeyedHash(key.bytes()), judgedTag});
 }
 
 } // namespace isam

@@ -58,11 +58,39 @@ struct [[nodiscard]] Soundness {
   int readError = 0;
 };
 
+// A key drawn at random for one restore, under which the pages of each data file are tagged as
+// they arrive (ArrivingDataFile::tagOfPages) and again as they are read back once written
+// (soundCheckOf): equal tags show that the file written holds the very pages that were judged,
+// even should the archive change between its readings, for no one outside the program knows the
+// key. Neither key nor tags leave the program.
+class ArrivalKey {
+ public:
+  ArrivalKey();
+  ~ArrivalKey();
+  ArrivalKey(const ArrivalKey&) = default;
+  ArrivalKey& operator=(const ArrivalKey&) = default;
+  // False when no key could be drawn: nothing is then tagged.
+  [[nodiscard]] bool keyed() const { return keyed_; }
+  const unsigned char (&bytes() const)[16] { return key_; }
+
+ private:
+  unsigned char key_[16] = {};
+  bool keyed_ = false;
+};
+
 // fileSound in two steps, so that the check may run on a thread of its own: soundCheckOf reads
 // what the check needs of the handle, on the thread that uses the handles (they are for one
 // thread at a time); the check it answers may then run once, on any thread, while the handle
 // stays open and nothing else uses it (other files may be opened and closed meanwhile).
+//
+// Given the tag of the pages a restore judged whole as they arrived (tagOfPages, under `key`):
+// once SQLite's checks, the meta table's and every page's checksum hold, a file whose pages read
+// back carry that same tag is whole without the walks of its trees, which would find nothing
+// the judging on arrival did not (arriving_data_file.h); a file whose pages differ from those
+// judged (an archive changed meanwhile, a disk that answers other bytes, an opening that changed
+// the file) is checked whole as any other.
 [[nodiscard]] std::function<Soundness()> soundCheckOf(int32_t handle);
+[[nodiscard]] std::function<Soundness()> soundCheckOf(int32_t handle, const ArrivalKey& key, uint64_t judgedTag);
 
 // The pages (numbered from 1) of a data file whose checksum fails, free pages included, and those
 // the header counts beyond the end of a file cut short (at most as many as the file holds: a

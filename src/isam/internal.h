@@ -231,9 +231,6 @@ bool sumsOfTheNewKind(sqlite3* db);
 // read as it is and gains them at a later opening or rebuild: the answer is no failure of the
 // caller's, which goes on either way.
 bool addPageChecksums(const std::string& isd);
-// Pages of `schema` on `db`, free ones included, whose sum fails or that a file cut short lacks
-// (file_check.h says which); Ok, or why the file could not be read under a shared lock.
-isam::Status pagesFailingChecksum(sqlite3* db, const char* schema, std::vector<uint32_t>& failing);
 // A rollback journal a crash left, read like a damaged file may be: what it holds is found from
 // its own bytes and the data file's page size, never from the numbers of its header, which are
 // then held against it. Every number read is bounded by the journal's or the data file's size.
@@ -623,6 +620,13 @@ class KeyedHash {
   uint64_t k0_ = 0, k1_ = 0; // the key, as two little-endian words
   bool keyed_ = false;
 };
+
+// Pages of `schema` on `db`, free ones included, whose sum fails or that a file cut short lacks
+// (file_check.h says which); Ok, or why the file could not be read under a shared lock. Given
+// `read`, every page read whole is added to it in order (SQLite's page at the lock byte is not
+// read).
+isam::Status pagesFailingChecksum(sqlite3* db, const char* schema, std::vector<uint32_t>& failing,
+                                  KeyedHash::Stream* read = nullptr);
 
 bool fileExists(const std::string& path);
 // The folder of a path, with its "/" (empty for a bare name), and the name after it.

@@ -318,7 +318,8 @@ void setLockByteOffset(uint32_t offset) {
   lockByteOffset = offset;
 }
 
-isam::Status pagesFailingChecksum(sqlite3* db, const char* schema, std::vector<uint32_t>& failing) {
+isam::Status pagesFailingChecksum(sqlite3* db, const char* schema, std::vector<uint32_t>& failing,
+                                  KeyedHash::Stream* read) {
   failing.clear();
   sqlite3_file* const file = openFileOf(db, schema);
   if (!file) return IoError;
@@ -366,6 +367,7 @@ isam::Status pagesFailingChecksum(sqlite3* db, const char* schema, std::vector<u
     // The shim checks each whole page it reads; the first one tells it whether the file has sums.
     const bool firstHolds = file->pMethods->xRead(file, page.data(), int(pageSize), 0) == SQLITE_OK;
     if (!firstHolds && inFile > 0) failing.push_back(1);
+    if (firstHolds && read) read->add(page.data(), pageSize);
     // The header's page count is believed only from a first page whose sum holds, while the
     // header's two change counters agree (as SQLite believes it then).
     const SumKind kind = kindOfReserve(page[DatabaseHeader::kReserveAt]);
@@ -375,10 +377,13 @@ isam::Status pagesFailingChecksum(sqlite3* db, const char* schema, std::vector<u
     // Pages past the count are no part of the file: a shrinking killed between its commit and
     // cutting the file leaves them, and the next writable opening cuts them (cutPagesPastCount).
     const uint32_t checked = declared && declared < inFile ? declared : inFile;
-    for (uint32_t n = 2; n <= checked; ++n)
-      if (n != lockBytePage(pageSize) &&
-          file->pMethods->xRead(file, page.data(), int(pageSize), sqlite3_int64(n - 1) * pageSize) != SQLITE_OK)
+    for (uint32_t n = 2; n <= checked; ++n) {
+      if (n == lockBytePage(pageSize)) continue;
+      if (file->pMethods->xRead(file, page.data(), int(pageSize), sqlite3_int64(n - 1) * pageSize) != SQLITE_OK)
         failing.push_back(n);
+      else if (read)
+        read->add(page.data(), pageSize);
+    }
     // Pages the count names beyond the end of a file cut short; at most as many as the file
     // still holds, so that a wild count costs no more than the file's size to report.
     for (uint64_t n = uint64_t(inFile) + 1; n <= declared && n <= 2 * uint64_t(inFile); ++n)

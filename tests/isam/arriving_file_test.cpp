@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 
 using isamtest::TempDir;
@@ -646,8 +647,9 @@ std::pair<size_t, size_t> firstValueAt(const std::string& bytes, uint32_t page, 
 uint32_t childOf(const std::string& bytes, uint32_t page, uint32_t i) { return arrivingNumber(bytes, cellAt(bytes, page, i)); }
 
 // The bytes written as a data file of kArrivingLayouts' layout: whether they open, as a file
-// whose only fault its whole check alone finds does, and pass fileSound.
-bool soundOnceWritten(const TempDir& dir, const std::string& bytes) {
+// whose only fault its whole check alone finds does, and pass `check` (fileSound).
+bool soundOnceWritten(const TempDir& dir, const std::string& bytes,
+                      const std::function<bool(int32_t)>& check = [](int32_t h) { return isam::fileSound(h); }) {
   const std::string path = dir.file("scritto");
   std::ofstream(path + ".ISD", std::ios::binary | std::ios::trunc) << bytes;
   EXPECT_TRUE(isam::detail::writeMap(path + ".ISM", kArrivingLayouts[0].keyLength, kArrivingLayouts[0].templateText));
@@ -655,10 +657,30 @@ bool soundOnceWritten(const TempDir& dir, const std::string& bytes) {
   const isam::Status opened = VmxOpen(path, 0, 3, h, "");
   EXPECT_EQ(opened, 0) << "the file opens";
   if (opened != 0) return false;
-  const bool sound = isam::fileSound(h);
+  const bool sound = check(h);
   EXPECT_EQ(VmxClose(h), 0);
   return sound;
 }
+
+// `judged` as a restore takes it: judged as it arrives against kArrivingLayouts, its pages
+// tagged; then `written` (the same bytes, unless an archive changed between its readings) checked
+// once written, given that tag. False when the judging refuses `judged`.
+bool soundAsRestored(const TempDir& dir, const std::string& judged, const std::string& written) {
+  const isam::ArrivalKey key;
+  isam::ArrivingDataFile judging(judged.size(), kArrivingLayouts, isam::ArrivingDataFile::kRowsHeldAtOnce, &key);
+  for (size_t at = 0; at < judged.size(); at += 1000)
+    if (!judging.take(judged.data() + at, std::min<size_t>(1000, judged.size() - at))) return false;
+  if (!judging.whole()) return false;
+  while (judging.rowsToReread())
+    for (size_t at = 0; at < judged.size(); at += 3000)
+      if (!judging.takeAgain(judged.data() + at, std::min<size_t>(3000, judged.size() - at))) return false;
+  if (!judging.holdsLayout(kArrivingLayouts[0].templateText, kArrivingLayouts[0].keyLength)) return false;
+  const std::optional<uint64_t> tag = judging.tagOfPages();
+  EXPECT_TRUE(tag.has_value()) << "a file judged whole has its pages tagged";
+  if (!tag) return false;
+  return soundOnceWritten(dir, written, [&](int32_t h) { return isam::soundCheckOf(h, key, *tag)().sound; });
+}
+bool soundAsRestored(const TempDir& dir, const std::string& bytes) { return soundAsRestored(dir, bytes, bytes); }
 
 } // namespace
 
@@ -756,8 +778,12 @@ TEST(ArrivingDataFile, RowsOutOfOrderAndIndexesNotTheirRecordsAreRefused) {
     EXPECT_TRUE(arrivesWhole(changed)) << "the structure is whole";
     EXPECT_FALSE(arrivesAs(changed, kArrivingLayouts));
     EXPECT_FALSE(soundOnceWritten(dir, changed));
+    // The archive changed between the judging's reading and the writing's: the file written is
+    // not the one judged, and is checked whole.
+    EXPECT_FALSE(soundAsRestored(dir, own, changed));
   }
   EXPECT_TRUE(soundOnceWritten(dir, own));
+  EXPECT_TRUE(soundAsRestored(dir, own));
 }
 
 // A row whose cell announces a byte more than its values take is refused at its page, as is a
@@ -926,9 +952,64 @@ TEST(FileSound, TreesInAnotherOrderThanTheEnginesAndAMetaIndexNotItsTableAreRefu
   };
   EXPECT_TRUE(soundOnceWritten(dir, own));
   EXPECT_TRUE(soundOnceWritten(dir, withOwnIndex));
+  EXPECT_TRUE(soundAsRestored(dir, own));
+  EXPECT_TRUE(soundAsRestored(dir, withOwnIndex));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_NE(c.bytes, own);
     EXPECT_FALSE(soundOnceWritten(dir, c.bytes));
+    EXPECT_FALSE(soundAsRestored(dir, c.bytes)) << "refused as it arrives, or by the check once written";
+    EXPECT_FALSE(soundAsRestored(dir, own, c.bytes)) << "written other than judged";
   }
+}
+
+// The check of a file written exactly as a restore judged it as it arrived (soundCheckOf given the
+// tag of its pages) leaves out the walks of its trees, and answers as the whole check does: a
+// byte changed at random on any page but the first, mostly where a row's header, key and index
+// values lie, its page's sum made to hold again, thousands of times over a file of short records
+// and of records on overflow pages, is either refused as it arrives or found the same by both
+// (sound, or damaged where only SQLite's own checks find it).
+TEST(ArrivingDataFile, AFileWrittenAsJudgedIsCheckedWithoutTheWalksAsTheWholeCheckWould) {
+  TempDir dir;
+  const std::string path = dir.file("casuali");
+  int32_t h = 0;
+  ASSERT_NO_FATAL_FAILURE(createdAndOpen(path, h));
+  for (int i = 1; i <= 300; ++i) {
+    const std::string text = i % 60 == 0 ? std::string(6000, char('a' + i % 26)) : std::string(size_t(i % 50), 'x');
+    ASSERT_EQ(VmxPut(h, std::to_string(i), {"C" + std::to_string(i % 40), text, double(i)}, 1), 0);
+  }
+  for (int i = 7; i <= 300; i += 11) ASSERT_EQ(VmxDelete(h, std::to_string(i)), 0);
+  ASSERT_EQ(VmxClose(h), 0);
+  const std::string own = plantedjournal::bytesOf(path + ".ISD");
+  const uint32_t pages = uint32_t(own.size() / kArrivingPage);
+  const size_t reserve = uint8_t(own[20]);
+  ASSERT_GT(pages, 10u);
+  ASSERT_TRUE(soundAsRestored(dir, own));
+  std::mt19937 random(20261218);
+  int passed = 0, foundOnlyOnceWritten = 0;
+  for (int i = 0; i < 3000; ++i) {
+    std::string bytes = own;
+    const uint32_t page = 2 + uint32_t(random() % (pages - 1));
+    const size_t start = size_t(page - 1) * kArrivingPage;
+    // Most changes fall where a row's header, key and index values lie, at the start of a cell
+    // of a b-tree page; the others anywhere on the page.
+    const uint8_t kind = uint8_t(own[start]);
+    const uint32_t cells = kind == 2 || kind == 5 || kind == 10 || kind == 13 ? arrivingNumber(own, start + 1) & 0xFFFF : 0;
+    size_t at = start + random() % (kArrivingPage - reserve);
+    if (cells > 0 && i % 4 != 0) {
+      const size_t pointer = start + (kind == 2 || kind == 5 ? 12 : 8) + 2 * (random() % cells);
+      at = std::min(start + (uint8_t(own[pointer]) << 8 | uint8_t(own[pointer + 1])) + random() % 40,
+                    start + kArrivingPage - reserve - 1);
+    }
+    bytes[at] = char(uint8_t(bytes[at]) ^ uint8_t(1 + random() % 255));
+    restamp(bytes, page, true);
+    if (!arrivesAs(bytes, kArrivingLayouts)) continue;
+    ++passed;
+    SCOPED_TRACE("page " + std::to_string(page) + ", byte " + std::to_string(at % kArrivingPage));
+    const bool whole = soundOnceWritten(dir, bytes);
+    EXPECT_EQ(soundAsRestored(dir, bytes), whole);
+    foundOnlyOnceWritten += whole ? 0 : 1;
+  }
+  EXPECT_GT(passed, 0) << "some changes pass as they arrive: a byte of a text no index holds, of a page's free space";
+  EXPECT_GT(foundOnlyOnceWritten, 0) << "some pass as they arrive and only SQLite's checks of the file written find them";
 }
