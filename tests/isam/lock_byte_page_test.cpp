@@ -72,6 +72,23 @@ TEST(LockBytePage, AFileGrownPastItPassesEveryCheckAndTheRebuild) {
 
   ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
   EXPECT_TRUE(isam::fileSound(h));
+  // The pages of the file rebuilt, judged as a restore judges them arriving, but the one at the
+  // lock byte, are those the check of the file written reads back: it is found the one judged.
+  std::ifstream again(isd, std::ios::binary);
+  const std::string rebuiltBytes(std::istreambuf_iterator<char>(again), {});
+  const isam::ArrivalKey key;
+  isam::ArrivingDataFile tagged(rebuiltBytes.size(), {isam::FileLayout{tmpl, 8}}, isam::ArrivingDataFile::kRowsHeldAtOnce, &key);
+  for (size_t at = 0; taken && at < rebuiltBytes.size(); at += 1000)
+    taken = tagged.take(rebuiltBytes.data() + at, std::min<size_t>(1000, rebuiltBytes.size() - at));
+  EXPECT_TRUE(taken);
+  const std::optional<uint64_t> tag = tagged.tagOfPages();
+  ASSERT_TRUE(tag.has_value());
+  isam::detail::HandleParts parts;
+  ASSERT_TRUE(isam::detail::handleParts(h, parts));
+  isam::detail::KeyedHash::Stream readBack{isam::detail::KeyedHash(key.bytes())};
+  EXPECT_EQ(isam::detail::pagesFailingChecksum(parts.db, parts.schema.c_str(), failing, &readBack), 0);
+  EXPECT_EQ(readBack.value(), *tag);
+  EXPECT_TRUE(isam::soundCheckOf(h, key, *tag)().sound);
   // As a backup copies it, page by page through the engine's checked reads: byte for byte.
   std::size_t failedAt = 0;
   ASSERT_EQ(isam::copyAsOneState({{h, dir.file("copia.ISD")}}, failedAt), 0);
