@@ -62,7 +62,7 @@ isam::Status copySmallFile(const QString& from, const QString& to) {
   QByteArray bytes;
   if (!from.isEmpty()) {
     QFile source(from);
-    if (!source.open(QIODevice::ReadOnly)) return source.exists() ? int16_t(isam::IoError) : int16_t(isam::FileMissing);
+    if (!source.open(QIODevice::ReadOnly)) return source.exists() ? isam::Status(isam::IoError) : isam::Status(isam::FileMissing);
     bytes = source.readAll();
     if (source.error() != QFileDevice::NoError) return isam::IoError;
   }
@@ -78,7 +78,7 @@ isam::Status copySmallFile(const QString& from, const QString& to) {
     }
     done += written;
   }
-  return ::close(fd) == 0 ? int16_t(isam::Ok) : copyFailureStatus(errno);
+  return ::close(fd) == 0 ? isam::Status(isam::Ok) : copyFailureStatus(errno);
 }
 
 } // namespace
@@ -87,7 +87,7 @@ bool BackupSnapshot::copyGroup(const std::vector<const KeyedFile*>& group, const
   std::vector<int32_t> handles(group.size(), 0);
   std::vector<isam::HeldCopy> held;
   for (std::size_t i = 0; i < group.size(); ++i) {
-    const isam::Status opened = group[i]->isd.isEmpty() ? int16_t(isam::FileMissing)
+    const isam::Status opened = group[i]->isd.isEmpty() ? isam::Status(isam::FileMissing)
                                                    : datafiles::open(group[i]->logical, handles[i]);
     if (opened != isam::Ok) {
       // The open's failure is the one told: those opened before it are let go.

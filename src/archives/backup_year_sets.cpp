@@ -70,7 +70,7 @@ isam::Status listedCompanies(const QString& logicalName, QSet<QString>& codes) {
     if (!isFreeSlot(read.record())) codes.insert(read.key.trimmed().toUpper());
     return true;
   });
-  return isam::firstFailure(walked == isam::NotFound ? int16_t(isam::Ok) : walked, datafiles::close(handle));
+  return isam::firstFailure(walked == isam::NotFound ? isam::Status(isam::Ok) : walked, datafiles::close(handle));
 }
 
 } // namespace zenfo

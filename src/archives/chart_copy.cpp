@@ -74,7 +74,7 @@ bool copyRecords(const ChartCopyInput& input, const Table<AccountRecord>& target
 bool copyWithCounter(const ChartCopyInput& input, const Table<AccountRecord>& chart,
                      const Table<CounterRecord>& counters) {
   WorkSession session;
-  if (!reported(session.begin(chart, counters) ? int16_t(isam::Ok) : session.status(), OpWrite, kCharts, 962) ||
+  if (!reported(session.begin(chart, counters) ? isam::Status(isam::Ok) : session.status(), OpWrite, kCharts, 962) ||
       !copyRecords(input, chart))
     return false;
   const std::optional<CounterRecord> conto = readConto(workingContext().tableAsOpen<CounterRecord>(), 964);

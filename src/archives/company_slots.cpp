@@ -40,7 +40,7 @@ CompanyFound findCompanyByName(const QString& name) {
   const Read<CompanyRecord> read = companies().find(NameIndex, name);
   // A record that cannot be decoded is no company of that name, and nothing to report.
   CompanyFound found;
-  found.status = read.status() == isam::Corrupt ? int16_t(isam::Ok) : read.status();
+  found.status = read.status() == isam::Corrupt ? isam::Status(isam::Ok) : read.status();
   if (read) found.code = read.key;
   return found;
 }

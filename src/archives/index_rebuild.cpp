@@ -94,13 +94,13 @@ isam::Status copyChartRecords(int32_t scratch) {
   if (written != 0) return written;
   if (read != 0 || !decoded) {
     // A record that cannot be read would be missing from the copy: the chart is kept.
-    const isam::Status failure = read != 0 ? read : int16_t(isam::Corrupt);
+    const isam::Status failure = read != 0 ? read : isam::Status(isam::Corrupt);
     ReportArchiveError(failure, OpRead, 1, 953);
     return failure;
   }
   // A copy the disk did not confirm is in the scratch all the same, and takes the chart's place.
   const isam::Status committed = session.commit();
-  return commitMade(committed, OpWrite, 1, 952) ? int16_t(isam::Ok) : committed;
+  return commitMade(committed, OpWrite, 1, 952) ? isam::Status(isam::Ok) : committed;
 }
 
 // Mended losing records: the message names them and the damaged original kept beside the file.

@@ -108,7 +108,7 @@ bool putNew(const Table<R>& file, const KeyText& key, const R& record, isam::Put
 // The records of one new file are written in one unit of their own.
 template <typename R>
 bool beginBulk(WorkSession& session, const Table<R>& file) {
-  return checked(session.begin(file) ? int16_t(isam::Ok) : session.status(), OpWrite, file, at(file.file().prefix).write);
+  return checked(session.begin(file) ? isam::Status(isam::Ok) : session.status(), OpWrite, file, at(file.file().prefix).write);
 }
 template <typename R>
 bool commitBulk(WorkSession& session, const Table<R>& file) {

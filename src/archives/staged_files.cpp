@@ -51,7 +51,7 @@ bool publishFiles(const QString& workPath, const QString& dataPath, const QStrin
   qsizetype failedAt = -1;
   if (moveFilesAllOrNothing(moves, &failedAt)) return true;
   const FileMove& failed = moves[size_t(failedAt)];
-  reportFileFailure(QFileInfo::exists(failed.to) ? int16_t(isam::FileExists) : int16_t(isam::IoError), OpCreate,
+  reportFileFailure(QFileInfo::exists(failed.to) ? isam::Status(isam::FileExists) : isam::Status(isam::IoError), OpCreate,
                     owners[size_t(failedAt)]->prefix, owners[size_t(failedAt)]->create);
   return false;
 }

@@ -36,7 +36,7 @@ constexpr int16_t AssetWalkSite = 1160;
 bool raiseCounterTo(int32_t floor) {
   const Table<CounterRecord> counters = workingContext().table<CounterRecord>();
   const Read<CounterRecord> current = counters.find(std::string(AssetCounter));
-  const isam::Status read = current.status() == isam::NotFound ? int16_t(isam::Ok) : current.status();
+  const isam::Status read = current.status() == isam::NotFound ? isam::Status(isam::Ok) : current.status();
   ReportArchiveError(read, OpRead, countersArchive(), CounterReadSite);
   if (read != isam::Ok) return false;
   if (current.ok() && current.record().CounterValue >= floor) return true;

@@ -102,7 +102,7 @@ isam::Status readMap(const std::string& ismPath, int& keyLength, std::string& te
     // A map that is not there, or is no plain file, is no map; one the system would not open is
     // a map nobody could read just now, which the rebuild would not read either.
     if (map.fd < 0)
-      return map.error == ENOENT || map.error == kNotAPlainFile || map.error == ELOOP ? int16_t(DamagedMap)
+      return map.error == ENOENT || map.error == kNotAPlainFile || map.error == ELOOP ? isam::Status(DamagedMap)
                                                                                        : statusFromErrno(map.error);
     lockMapGuard(map.fd, F_RDLCK);
     while (got < content.size()) {
@@ -132,7 +132,7 @@ isam::Status readMap(const std::string& ismPath, int& keyLength, std::string& te
   }
   templateText = tmpl.substr(9);
   Template t;
-  return Template::parse(templateText, t) ? int16_t(Ok) : int16_t(DamagedMap);
+  return Template::parse(templateText, t) ? isam::Status(Ok) : isam::Status(DamagedMap);
 }
 
 std::string indexColumn(int field) { return "i" + std::to_string(field); }
@@ -241,7 +241,7 @@ isam::Status statusFromSqlite(sqlite3* db, int rc) {
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
     case SQLITE_FORMAT: return Corrupt;
-    case SQLITE_CANTOPEN: return err == ENOENT ? int16_t(FileMissing) : statusFromErrno(err);
+    case SQLITE_CANTOPEN: return err == ENOENT ? isam::Status(FileMissing) : statusFromErrno(err);
     default:
       // A connection SQLite opened for reading alone, asked to write (a hot journal it cannot
       // play back is an I/O error of its own).
@@ -253,7 +253,7 @@ isam::Status statusFromSqlite(sqlite3* db, int rc) {
 }
 
 isam::Status writeFailure(sqlite3* db, int rc, uint64_t points) {
-  return commitPointsPassed() != points ? int16_t(NotConfirmed) : statusFromSqlite(db, rc);
+  return commitPointsPassed() != points ? isam::Status(NotConfirmed) : statusFromSqlite(db, rc);
 }
 
 isam::Status readOnlyOpeningStatus(int error) {

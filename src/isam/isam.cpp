@@ -130,7 +130,7 @@ bool isIndex(const OpenFile& f, int index) {
 isam::Status prepare(OpenFile& f, const std::string& sql, sqlite3_stmt** st) {
   if (*st) return Ok;
   const int rc = sqlite3_prepare_v3(f.db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, st, nullptr);
-  return rc == SQLITE_OK ? int16_t(Ok) : statusFromSqlite(f.db, rc);
+  return rc == SQLITE_OK ? isam::Status(Ok) : statusFromSqlite(f.db, rc);
 }
 
 isam::Status statementsFor(OpenFile& f, int index, IndexStatements*& out) {
@@ -173,8 +173,8 @@ isam::Status fetch(OpenFile& f, sqlite3_stmt* st, std::string& value, std::strin
     key = columnText(st, 0);
     value = columnText(st, 2);
     result = decodeRecord(f.tmpl, sqlite3_column_blob(st, 1), static_cast<size_t>(sqlite3_column_bytes(st, 1)), record)
-                 ? int16_t(Ok)
-                 : int16_t(Corrupt);
+                 ? isam::Status(Ok)
+                 : isam::Status(Corrupt);
   } else if (rc == SQLITE_DONE) {
     result = NotFound;
   } else {
@@ -249,7 +249,7 @@ isam::Status batchStep(OpenFile& f, IndexStatements& s, int index, int mode, con
   const WalkBatch::Row& row = b.rows[b.next++];
   value = row.value;
   key = row.key;
-  return decodeRecord(f.tmpl, row.blob.data(), row.blob.size(), record) ? int16_t(Ok) : int16_t(Corrupt);
+  return decodeRecord(f.tmpl, row.blob.data(), row.blob.size(), record) ? isam::Status(Ok) : isam::Status(Corrupt);
 }
 
 // Ends the read transaction a hold began, before anything that needs the connection without it.
@@ -344,7 +344,7 @@ isam::Status openDatabase(const std::string& isd, int flags, sqlite3** out, Read
   if (!pragmas(db, gate)) {
     const isam::Status st = statusFromSqlite(db, sqlite3_errcode(db));
     sqlite3_close_v2(db);
-    return st == Ok ? int16_t(IoError) : st;
+    return st == Ok ? isam::Status(IoError) : st;
   }
   *out = db;
   return Ok;
@@ -517,7 +517,7 @@ isam::Status openFile(const std::string& path, bool readOnly, int32_t& handle) {
   f->indexedFields = indexedFields(f->tmpl);
 
   if (f->lockFd < 0) f->lockFd = openPlainFile(n.ism, readOnly ? O_RDONLY : O_RDWR);
-  if (f->lockFd < 0) return errno == kNotAPlainFile || errno == ENOENT ? int16_t(DamagedMap) : statusFromErrno(errno);
+  if (f->lockFd < 0) return errno == kNotAPlainFile || errno == ENOENT ? isam::Status(DamagedMap) : statusFromErrno(errno);
   f->gate.fd = f->lockFd;
   f->ism = n.ism;
   struct stat opened {};
@@ -526,7 +526,7 @@ isam::Status openFile(const std::string& path, bool readOnly, int32_t& handle) {
   f->isdInode = opened.st_ino;
 
   st = prepareWrites(*f);
-  if (st) return st == IoError ? int16_t(Corrupt) : st;
+  if (st) return st == IoError ? isam::Status(Corrupt) : st;
 
   for (size_t i = 0; i < handles.size(); ++i)
     if (!handles[i]) {

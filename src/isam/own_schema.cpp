@@ -96,7 +96,7 @@ isam::Status schemaMadeBy(const std::string& sql, Schema& out) {
   int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc == SQLITE_OK) rc = registerEngineSql(db);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-  const isam::Status st = rc == SQLITE_OK ? readSchema(db, out) : int16_t(OutOfMemory);
+  const isam::Status st = rc == SQLITE_OK ? readSchema(db, out) : isam::Status(OutOfMemory);
   sqlite3_close_v2(db);
   return st;
 }
@@ -194,7 +194,7 @@ isam::Status checkOwnSchema(sqlite3* db, int& keyLength, std::string& templateTe
   std::string metaTemplate = templateText;
   if (!layoutGiven && !readMeta(db, metaKeyLength, metaTemplate)) {
     const int rc = sqlite3_errcode(db);
-    return rc == SQLITE_OK || rc == SQLITE_ERROR ? int16_t(Corrupt) : statusFromSqlite(db, rc);
+    return rc == SQLITE_OK || rc == SQLITE_ERROR ? isam::Status(Corrupt) : statusFromSqlite(db, rc);
   }
   keyLength = metaKeyLength;
   templateText = metaTemplate;
@@ -209,7 +209,7 @@ isam::Status checkOwnSchema(sqlite3* db, int& keyLength, std::string& templateTe
     }
   Schema expected;
   if (isam::Status st = expectedSchema(tmpl, keyLength, templateText, own, expected)) return st;
-  return found == expected ? int16_t(Ok) : int16_t(Corrupt);
+  return found == expected ? isam::Status(Ok) : isam::Status(Corrupt);
 }
 
 } // namespace isam::detail

@@ -339,7 +339,7 @@ isam::Status pagesFailingChecksum(sqlite3* db, const char* schema, std::vector<u
     // of a transaction until then: what it can tell is the journal's damage.
     failing = inJournal;
     std::sort(failing.begin(), failing.end());
-    return failing.empty() ? statusFromSqlite(db, settled) : int16_t(Ok);
+    return failing.empty() ? statusFromSqlite(db, settled) : isam::Status(Ok);
   }
   const bool ownLock = sqlite3_get_autocommit(db);
   if (ownLock) {

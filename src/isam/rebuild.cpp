@@ -248,7 +248,7 @@ isam::Status salvage(const DiskNames& n, const Template& tmpl, int keyLength, co
   }
   if (st != Ok) {
     std::remove(scratch.c_str());
-    return st == IoError && errno == ENOSPC ? int16_t(DiskFull) : st;
+    return st == IoError && errno == ENOSPC ? isam::Status(DiskFull) : st;
   }
 
   std::set<std::string> have;
@@ -286,7 +286,7 @@ isam::Status salvage(const DiskNames& n, const Template& tmpl, int keyLength, co
   }
   // The rebuilt file stands in the place of the damaged one; a folder the disk would not sync may
   // lose that to a power cut: made, not confirmed.
-  const int16_t made = syncFolderOf(n.isd) ? int16_t(Ok) : int16_t(NotConfirmed);
+  const isam::Status made = syncFolderOf(n.isd) ? isam::Status(Ok) : isam::Status(NotConfirmed);
 
   out.records = static_cast<int32_t>(found.records.size());
   out.unreadable = found.unreadable;
@@ -317,7 +317,7 @@ isam::Status VTMakeMap(const std::string& fileName, int32_t&, int32_t& count) {
     // The layout of a meta table that is the engine's, whatever else the file holds: a schema
     // refused past the meta table still names the layout. Without one, why it was refused.
     const isam::Status schema = checkOwnSchema(db.db, keyLength, templateText);
-    if (keyLength <= 0) return schema != Ok ? schema : int16_t(Corrupt);
+    if (keyLength <= 0) return schema != Ok ? schema : isam::Status(Corrupt);
   }
   if (!writeMap(n.ism, keyLength, templateText)) return statusFromErrno(errno);
   count = 1;

@@ -60,7 +60,7 @@ isam::Status ownStatement(sqlite3* db, const std::string& sql, Statement& s) {
 // visitor scanning again on the same handle inside a transaction).
 isam::Status statementFor(int32_t handle, const HandleParts& f, const std::string& sql, Statement& s) {
   if (isam::Status status = cachedStatement(handle, sql, s.st)) return status;
-  return sqlite3_stmt_busy(s.st) ? ownStatement(f.db, sql, s) : int16_t(Ok);
+  return sqlite3_stmt_busy(s.st) ? ownStatement(f.db, sql, s) : isam::Status(Ok);
 }
 
 // Runs a statement without rows through the handle's cached statements.
@@ -68,7 +68,7 @@ isam::Status execute(int32_t handle, const HandleParts& f, const char* sql) {
   Statement s;
   if (isam::Status status = statementFor(handle, f, sql, s)) return status;
   const int rc = sqlite3_step(s.st);
-  return rc == SQLITE_DONE ? int16_t(Ok) : statusFromSqlite(f.db, rc);
+  return rc == SQLITE_DONE ? isam::Status(Ok) : statusFromSqlite(f.db, rc);
 }
 
 // A secondary index holds the first n characters of its field; the bounds are cut the same way
@@ -379,7 +379,7 @@ class TakenRows {
       free_.capacity = free_.bytes ? p.size : 0;
       if (!free_.bytes) return OutOfMemory;
     }
-    return wholeAt(::pread, fd_, free_.bytes.get(), p.size, p.offset) ? int16_t(Ok) : int16_t(IoError);
+    return wholeAt(::pread, fd_, free_.bytes.get(), p.size, p.offset) ? isam::Status(Ok) : isam::Status(IoError);
   }
 
   const size_t bound_, pieceSize_;
@@ -713,7 +713,7 @@ isam::Status takeThenVisit(const RangeRead& r, const ScanVisitor& visit, bool& s
     return !stopped;
   });
   if (read != Ok) return read;
-  if (stopped || status == Ok) return damaged ? int16_t(Corrupt) : stopped ? int16_t(Ok) : after;
+  if (stopped || status == Ok) return damaged ? isam::Status(Corrupt) : stopped ? isam::Status(Ok) : after;
   return status;
 }
 

@@ -30,7 +30,7 @@ isam::Status takeReadLock(int32_t handle) {
   const detail::WaitMarkRelease released(*parts.gate);
   const std::string settle = "SELECT count(*) FROM \"" + parts.schema + "\".sqlite_master";
   const int rc = sqlite3_exec(parts.db, settle.c_str(), nullptr, nullptr, nullptr);
-  return rc == SQLITE_OK ? int16_t(Ok) : detail::statusFromSqlite(parts.db, rc);
+  return rc == SQLITE_OK ? isam::Status(Ok) : detail::statusFromSqlite(parts.db, rc);
 }
 
 // A seam set by tests only, before any copy runs; enrolled, so a test's guard puts it back.
@@ -53,7 +53,7 @@ ssize_t copyWriteAt(int fd, const unsigned char* data, size_t size, off_t at) {
   unsigned char header[100] = {};
   // A first page whose bytes fail is damage; one the disk would not read is the disk's failure.
   if (const int rc = size >= 100 ? file->pMethods->xRead(file, header, sizeof header, 0) : SQLITE_OK; rc != SQLITE_OK)
-    return rc == SQLITE_IOERR_DATA ? int16_t(Corrupt) : detail::statusFromErrno(errno);
+    return rc == SQLITE_IOERR_DATA ? isam::Status(Corrupt) : detail::statusFromErrno(errno);
   const uint32_t pageSize = size >= 100 ? detail::headerPageSize(header) : 0;
   if (size > 0 && pageSize == 0) return Corrupt;
   const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -71,7 +71,7 @@ isam::Status detail::copyFileBytes(sqlite3_file* file, uint64_t end, size_t firs
   for (uint64_t at = 0; at < end;) {
     const size_t length = size_t(std::min<uint64_t>(at == 0 ? firstChunk : chunk, end - at));
     const int rc = file->pMethods->xRead(file, buffer, int(length), sqlite3_int64(at));
-    if (rc != SQLITE_OK) return rc == SQLITE_IOERR_DATA ? int16_t(Corrupt) : int16_t(IoError);
+    if (rc != SQLITE_OK) return rc == SQLITE_IOERR_DATA ? isam::Status(Corrupt) : isam::Status(IoError);
     if (!detail::wholeAt(copyWriteAt, fd, buffer, length, off_t(at))) return detail::statusFromErrno(errno);
     at += length;
   }

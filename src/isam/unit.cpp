@@ -47,7 +47,7 @@ const Member* memberOf(int32_t handle) {
 
 isam::Status execStatus(sqlite3* db, const std::string& sql) {
   const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-  return rc == SQLITE_OK ? int16_t(Ok) : detail::statusFromSqlite(db, rc);
+  return rc == SQLITE_OK ? isam::Status(Ok) : detail::statusFromSqlite(db, rc);
 }
 
 isam::Status attach(sqlite3* db, const std::string& isd, const std::string& schema) {
@@ -132,7 +132,7 @@ Status beginUnit(const std::vector<int32_t>& handles) {
   if (st == Ok) st = execStatus(u->db, "BEGIN IMMEDIATE");
   if (st != Ok) {
     sqlite3_close_v2(u->db);
-    return st == Ok ? int16_t(IoError) : st;
+    return st == Ok ? isam::Status(IoError) : st;
   }
   u->members = std::move(members);
   current = u.release();

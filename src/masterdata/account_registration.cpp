@@ -35,7 +35,7 @@ Outcome registerAccount(const AccountRegistration& entry, AccountRecord& written
   if (!entry.mastro) {
     const Read<AccountRecord> chosen = findAccountByName(entry.mastroName);
     if (!chosen || chosen.record().AccountType != MastroKind) {
-      ReportArchiveError(chosen ? int16_t(isam::NotFound) : chosen.status(), OpRead, AccountsArchive, 192);
+      ReportArchiveError(chosen ? isam::Status(isam::NotFound) : chosen.status(), OpRead, AccountsArchive, 192);
       return Outcome::failure();
     }
     mastro = chosen.record();

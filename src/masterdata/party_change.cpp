@@ -118,7 +118,7 @@ Outcome changeParty(const LoadedParty& party, const PartyEntry& entry, PartyKind
     const Read<AccountRecord> reread = accounts.find(party.key);
     if (!reread || reread.record().AccountType != partyKindCode(kind)) {
       // Deleted on another workstation since it was loaded: a rewrite would bring it back.
-      ReportArchiveError(reread ? int16_t(isam::NotFound) : reread.status(), OpRead, AccountsArchive, ReReadPosition);
+      ReportArchiveError(reread ? isam::Status(isam::NotFound) : reread.status(), OpRead, AccountsArchive, ReReadPosition);
       return {Outcome::failure()};
     }
     const AccountRecord& stored = reread.record();

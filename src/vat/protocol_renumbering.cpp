@@ -79,7 +79,7 @@ Outcome FreeProtocolNumber(const QString& typed, const std::function<bool()>& st
   });
   if (highestHeld && wouldTakeHighest) return silentRefusal();
 
-  isam::Status status = session.begin(journal) ? int16_t(isam::Ok) : session.status();
+  isam::Status status = session.begin(journal) ? isam::Status(isam::Ok) : session.status();
   for (size_t i = 0; status == isam::Ok && i < moved.size(); ++i) {
     if (step && !step()) {
       // The operator stopped it: nothing changed, and nothing to beep about.

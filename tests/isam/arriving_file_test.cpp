@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -415,17 +416,20 @@ namespace {
 const std::vector<isam::FileLayout> kArrivingLayouts{{"x6$,$,#", 8}};
 
 // How a file's bytes fared judged against layouts: whether they passed, and how many further
-// readings the rows that run onto overflow pages took (up to the one that refused them).
+// readings the rows that run onto overflow pages took (up to the one that refused them); once
+// passed, whether they hold the first layout, and, given a key, the tag of their pages.
 struct Arrival {
   bool passed = false;
   int readings = 0;
+  bool holdsFirstLayout = false;
+  std::optional<uint64_t> tag;
 };
 
 // The bytes as they arrive, judged row by row against `layouts`, then as a whole and in further
 // readings for the rows that run onto overflow pages, at most `heldAtOnce` bytes of them at a time.
 Arrival arrivalAs(const std::string& bytes, const std::vector<isam::FileLayout>& layouts,
-                  uint64_t heldAtOnce = isam::ArrivingDataFile::kRowsHeldAtOnce) {
-  isam::ArrivingDataFile judged(bytes.size(), layouts, heldAtOnce);
+                  uint64_t heldAtOnce = isam::ArrivingDataFile::kRowsHeldAtOnce, const isam::ArrivalKey* key = nullptr) {
+  isam::ArrivingDataFile judged(bytes.size(), layouts, heldAtOnce, key);
   Arrival arrival;
   for (size_t at = 0; at < bytes.size(); at += 1000)
     if (!judged.take(bytes.data() + at, std::min<size_t>(1000, bytes.size() - at))) return arrival;
@@ -436,6 +440,8 @@ Arrival arrivalAs(const std::string& bytes, const std::vector<isam::FileLayout>&
       if (!judged.takeAgain(bytes.data() + at, std::min<size_t>(3000, bytes.size() - at))) return arrival;
   }
   arrival.passed = true;
+  arrival.holdsFirstLayout = judged.holdsLayout(layouts[0].templateText, layouts[0].keyLength);
+  arrival.tag = judged.tagOfPages();
   return arrival;
 }
 
@@ -667,18 +673,11 @@ bool soundOnceWritten(const TempDir& dir, const std::string& bytes,
 // once written, given that tag. False when the judging refuses `judged`.
 bool soundAsRestored(const TempDir& dir, const std::string& judged, const std::string& written) {
   const isam::ArrivalKey key;
-  isam::ArrivingDataFile judging(judged.size(), kArrivingLayouts, isam::ArrivingDataFile::kRowsHeldAtOnce, &key);
-  for (size_t at = 0; at < judged.size(); at += 1000)
-    if (!judging.take(judged.data() + at, std::min<size_t>(1000, judged.size() - at))) return false;
-  if (!judging.whole()) return false;
-  while (judging.rowsToReread())
-    for (size_t at = 0; at < judged.size(); at += 3000)
-      if (!judging.takeAgain(judged.data() + at, std::min<size_t>(3000, judged.size() - at))) return false;
-  if (!judging.holdsLayout(kArrivingLayouts[0].templateText, kArrivingLayouts[0].keyLength)) return false;
-  const std::optional<uint64_t> tag = judging.tagOfPages();
-  EXPECT_TRUE(tag.has_value()) << "a file judged whole has its pages tagged";
-  if (!tag) return false;
-  return soundOnceWritten(dir, written, [&](int32_t h) { return isam::soundCheckOf(h, key, *tag)().sound; });
+  const Arrival arrival = arrivalAs(judged, kArrivingLayouts, isam::ArrivingDataFile::kRowsHeldAtOnce, &key);
+  if (!arrival.passed || !arrival.holdsFirstLayout) return false;
+  EXPECT_TRUE(arrival.tag.has_value()) << "a file judged whole has its pages tagged";
+  if (!arrival.tag) return false;
+  return soundOnceWritten(dir, written, [&](int32_t h) { return isam::soundCheckOf(h, key, *arrival.tag)().sound; });
 }
 bool soundAsRestored(const TempDir& dir, const std::string& bytes) { return soundAsRestored(dir, bytes, bytes); }
 
