@@ -767,8 +767,13 @@ RestoreOutcome extractChecked(const QString& zipPath, const QString& dataPath, b
   if (RestoreOutcome refused = checks.finish(); refused.result != RestoreDone) return refused;
   // Without the common files an archive may have nothing left to restore: that is no restore.
   if (!holdsDataFile(extracted)) return {RestoreOnlyCommonFiles, {}};
-  if (const std::optional<SetDisagreement> disagreement = setDisagreementOf(extracted, folder, dataPath))
+  if (const std::optional<SetDisagreement> disagreement = setDisagreementOf(extracted, folder, dataPath)) {
+    // A file written here that the disk would not read back says nothing of the backup, as in the
+    // checks of each file after writing.
+    if (disagreement->unread == isam::IoError)
+      return {RestoreCannotReadBack, disagreement->entry, EntryRefusal::None, {}, ArchiveOpenFailure::None, EIO};
     return {RestoreNotOneMoment, disagreement->entry, EntryRefusal::None, disagreement->reason};
+  }
   return outcome;
 }
 

@@ -24,15 +24,18 @@ struct SetFile {
   bool kept = false;
 };
 
-QString unreadable(const QString& prefix, isam::Status status) {
-  return QStringLiteral("l'archivio \"%1\" non può essere letto per intero (stato %2)").arg(prefix).arg(status.code());
-}
-
-// What does not agree: the prefix of the file to name, and why.
+// What does not agree: the prefix of the file to name, and why; for a file that could not be read
+// through, the status it was read with.
 struct Finding {
   QString prefix;
   QString reason;
+  isam::Status status = isam::Ok;
 };
+
+Finding unreadable(const QString& prefix, isam::Status status) {
+  return {prefix, QStringLiteral("l'archivio \"%1\" non può essere letto per intero (stato %2)").arg(prefix).arg(status.code()),
+          status};
+}
 
 // The data files of one company-year open, by prefix; closed when it goes.
 class YearFiles {
@@ -47,7 +50,7 @@ class YearFiles {
   [[nodiscard]] std::optional<Finding> open(const std::map<QString, SetFile>& files) {
     for (const auto& [prefix, file] : files) {
       int32_t handle = 0;
-      if (const isam::Status status = datafiles::open(file.logical, handle); status != isam::Ok) return Finding{prefix, unreadable(prefix, status)};
+      if (const isam::Status status = datafiles::open(file.logical, handle); status != isam::Ok) return unreadable(prefix, status);
       handles_[prefix] = handle;
     }
     return std::nullopt;
@@ -81,7 +84,7 @@ std::variant<Highest, Finding> highestKey(const YearFiles& files, const QString&
     return false;
   });
   // Past the first entry (NotFound), the index holds no number.
-  if (status != isam::Ok && status != isam::NotFound) return Finding{prefix, unreadable(prefix, status)};
+  if (status != isam::Ok && status != isam::NotFound) return unreadable(prefix, status);
   return highest;
 }
 
@@ -121,7 +124,7 @@ std::optional<Finding> counterBehind(const YearFiles& files, const std::map<QStr
     if (const Finding* finding = std::get_if<Finding>(&found)) return *finding;
     const Highest highest = std::get<Highest>(found);
     const Read<CounterRecord> read = counters->find(check.counter);
-    if (!read && read.status() != isam::NotFound) return Finding{countersPrefix, unreadable(countersPrefix, read.status())};
+    if (!read && read.status() != isam::NotFound) return unreadable(countersPrefix, read.status());
     const int64_t value = read ? read.record().CounterValue : 0;
     if (value >= highest.value_or(0)) continue;
     const QString behind = QStringLiteral("il progressivo %1 dell'anno %2%3 vale %4")
@@ -179,7 +182,11 @@ std::optional<SetDisagreement> firstSetDisagreement(const QStringList& diskNames
     YearFiles files;
     std::optional<Finding> finding = files.open(set);
     if (!finding) finding = counterBehind(files, set, yearCompany.first);
-    if (finding) return SetDisagreement{entries[yearCompany][finding->prefix], finding->reason};
+    if (!finding) continue;
+    const auto file = set.find(finding->prefix);
+    const bool extracted = file != set.end() && !file->second.kept;
+    return SetDisagreement{entries[yearCompany][finding->prefix], finding->reason,
+                           extracted ? finding->status : isam::Status(isam::Ok)};
   }
   return std::nullopt;
 }

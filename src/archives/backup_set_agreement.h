@@ -31,6 +31,8 @@
 // company-year without "pr" in either has no counters to compare.
 #pragma once
 
+#include "isam/isam.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +43,7 @@ namespace zenfo {
 struct SetDisagreement {
   QString entry;  // the disk name of the file that does not agree (or that cannot be read)
   QString reason; // in Italian, to follow "I file del backup non sono una copia di un solo momento degli archivi: "
+  isam::Status unread = isam::Ok; // a file extracted from the archive that could not be read through: why
 };
 
 // The first disagreement among the data files `diskNames` extracted into `folder`, together with

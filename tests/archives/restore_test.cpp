@@ -33,6 +33,8 @@
 #include <QTemporaryFile>
 
 #include <latch>
+#include <limits>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -1037,28 +1039,39 @@ TEST_F(RestoreTest, EveryDataFileIsJudgedOnManyThreadsAsOnOne) {
 TEST_F(RestoreTest, AReadTheDiskRefusesWhileTheWrittenFilesAreCheckedIsToldAsTheDisks) {
   const QString zip = backUp("Azienda modello");
   const auto before = everyDataFile(DataPath);
-  const std::string inPlace = (DataPath + "2016aapc.ISD").toStdString();
-  // The chart written into the restore's work folder: the reads from the `from`-th on fail.
+  // A data file written into the restore's work folder, the chart and then the sales journal
+  // (which the check of the set's counters reads as well): the reads from the `from`-th on fail.
+  std::string refused = "2016aapc.ISD";
   std::atomic<int> reads{0}, from{0};
   const auto previous = isam::detail::setDiskFault([&](isam::detail::DiskCall call, const std::string& file) {
-    const bool written = file.size() > 13 && file.ends_with("/2016aapc.ISD") && file != inPlace;
+    const bool written = file.ends_with("/" + refused) && file != (DataPath + refused.c_str()).toStdString();
     return call == isam::detail::DiskCall::Read && written && reads++ >= from ? EIO : 0;
   });
-  std::map<int, int> results;
-  for (const int first : {0, 1, 2, 4, 8, 16, 40, 100}) {
-    SCOPED_TRACE("reads refused from the " + std::to_string(first) + "th");
+  for (const char* file : {"2016aapc.ISD", "2016aaiv.ISD"}) {
+    refused = file;
+    // How many times a whole restore reads it: the last reads are those of the last check.
     reads = 0;
-    from = first;
-    const RestoreOutcome outcome = restoreBackupArchive(zip, DataPath, true);
-    ++results[outcome.result];
-    if (outcome.result != RestoreDone) {
-      EXPECT_EQ(outcome.result, RestoreCannotReadBack);
-      EXPECT_EQ(outcome.entry, "2016aapc.ISD");
-      EXPECT_EQ(outcome.systemError, EIO);
+    from = std::numeric_limits<int>::max();
+    ASSERT_EQ(restoreBackupArchive(zip, DataPath, true).result, RestoreDone);
+    const int all = reads;
+    ASSERT_GT(all, 8);
+    std::map<int, int> results;
+    for (const int first : {0, 1, 2, 4, 8, all / 2, all - 3, all - 2, all - 1}) {
+      SCOPED_TRACE(refused + ": reads refused from the " + std::to_string(first) + "th");
+      reads = 0;
+      from = first;
+      const RestoreOutcome outcome = restoreBackupArchive(zip, DataPath, true);
+      ++results[outcome.result];
+      if (outcome.result != RestoreDone) {
+        EXPECT_EQ(outcome.result, RestoreCannotReadBack) << outcome.detail.toStdString();
+        EXPECT_EQ(outcome.entry.toStdString(), refused);
+        EXPECT_EQ(outcome.systemError, EIO);
+      }
+      EXPECT_EQ(everyDataFile(DataPath), before);
     }
-    EXPECT_EQ(everyDataFile(DataPath), before);
+    EXPECT_GT(results[RestoreCannotReadBack], 3) << refused << ": the reads were refused during the checks";
   }
-  EXPECT_GT(results[RestoreCannotReadBack], 3) << "the reads were refused during the checks";
+  refused = "2016aapc.ISD";
 
   // The words, through the window's procedure.
   reads = 0;
